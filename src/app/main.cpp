@@ -1,0 +1,106 @@
+// The `gritline` command: play in a window, run headless, or read and write the store.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/host/HeadlessHost.h"
+#include "shell/GameTypes.h"
+
+namespace {
+
+int PrefsCommand(const std::string& action, const std::string& key, const CLI::App& cmd,
+                 const std::string& dataDir, int intValue, float floatValue,
+                 const std::string& textValue) {
+  gl::Log::SetStderr(true);
+  gl::EngineOptions eo;
+  eo.dataDir = dataDir.empty() ? gl::DefaultDataDir() : dataDir;
+  gl::Engine engine(eo);
+  gl::PrefsStore& store = engine.prefs();
+  auto show = [](const gl::PrefValue& v) {
+    if (auto* i = std::get_if<int32_t>(&v)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&v)) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.9g", *f);
+      return std::string(buf);
+    }
+    return std::get<std::string>(v);
+  };
+  if (action == "list") {
+    for (auto& [k, v] : store.all()) std::cout << k << '\t' << gl::PrefKindName(v) << '\t' << show(v) << '\n';
+    return 0;
+  }
+  if (key.empty()) {
+    std::cerr << "gritline prefs " << action << ": a KEY is needed\n";
+    return gl::kExitBadArguments;
+  }
+  if (action == "get") {
+    const gl::PrefValue* v = store.Find(key);
+    if (!v) {
+      std::cerr << "no value under \"" << key << "\"\n";
+      return 1;
+    }
+    std::cout << show(*v) << '\n';
+    return 0;
+  }
+  int kinds = int(cmd.count("--int")) + int(cmd.count("--float")) + int(cmd.count("--text"));
+  if (kinds != 1) {
+    std::cerr << "gritline prefs set: give exactly one of --int, --float or --text\n";
+    return gl::kExitBadArguments;
+  }
+  if (cmd.count("--int")) store.SetInt(key, intValue);
+  if (cmd.count("--float")) store.SetFloat(key, floatValue);
+  if (cmd.count("--text")) store.SetString(key, textValue);
+  if (!store.Commit()) return 1;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Gritline: off-road racing against computer drivers"};
+  app.set_version_flag("--version", std::string("gritline ") + GRITLINE_VERSION);
+  gl::HostOptions o;
+  bool headless = false, demo = false, hasWindow = false;
+  std::string screenshot;
+  app.add_flag("--headless", headless, "Run without a window");
+  app.add_option("--scene", o.scene, "Start scene: a build-list name or a .scene.json file");
+  app.add_option("--data-dir", o.dataDir, "Where the preference store lives");
+  app.add_option("--seconds", o.seconds, "Headless: unscaled seconds to run");
+  app.add_option("--dt", o.dt, "Headless: frame time in seconds")->check(CLI::PositiveNumber);
+  app.add_option("--seed", o.seed, "Seed of the random generator");
+  app.add_option("--input", o.input, "Headless: input script (JSON Lines)");
+  app.add_option("--trace", o.trace, "Transcript categories, comma separated (all)");
+  app.add_option("--transcript", o.transcript, "Headless: transcript file (JSON Lines)");
+  app.add_option("--dump", o.dump, "Headless: write the final state of every object here");
+  app.add_option("--assets", o.assetDir, "Asset folder (the build's own by default)");
+  app.add_flag("--autopilot", o.autopilot, "The computer drives the player's car");
+  app.add_flag("--demo", demo, "Headless demo run of the first scene");
+  app.add_option("--screenshot", screenshot, "Window host: write the last frame as PNG");
+  app.add_flag("--has-window", hasWindow, "Exit 0 when this build can open a window");
+
+  CLI::App* prefs = app.add_subcommand("prefs", "Read and write the preference store");
+  std::string action, key, text;
+  int ival = 0;
+  float fval = 0;
+  prefs->add_option("action", action, "list, get or set")->required()->check(CLI::IsMember({"list", "get", "set"}));
+  prefs->add_option("key", key, "The key");
+  prefs->add_option("--int", ival, "Store a 32-bit integer");
+  prefs->add_option("--float", fval, "Store a float");
+  prefs->add_option("--text", text, "Store text");
+  prefs->add_option("--data-dir", o.dataDir, "Where the preference store lives");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int rc = app.exit(e);
+    return rc == 0 ? 0 : gl::kExitBadArguments;
+  }
+  RegisterGameTypes();
+  if (*prefs) return PrefsCommand(action, key, *prefs, o.dataDir, ival, fval, text);
+  if (hasWindow) return 1;  // the window host arrives with the renderer
+  if (!headless && !demo)
+    std::fprintf(stderr, "gritline: this build has no window host yet; running headless\n");
+  return gl::RunHeadless(o);
+}

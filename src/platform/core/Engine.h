@@ -1,0 +1,224 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Json.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+namespace gl {
+
+struct EngineOptions {
+  std::string dataDir;    // empty: the store lives in memory only
+  std::string assetDir;   // empty: the assets the build was configured with
+  uint64_t seed = 0;
+  bool headless = true;
+  bool autopilot = false;
+};
+
+// A part of the engine that joins the frame at fixed points (physics, renderer, services).
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void FixedStep(double /*dt*/) {}
+  virtual void Render() {}
+  virtual void EndOfFrame() {}
+  // Before the objects of the active scene are destroyed by a scene load.
+  virtual void SceneUnloading() {}
+  virtual void SceneActivated() {}
+};
+
+// The running engine: the world of objects, the frame loop and the services the game calls.
+// One exists at a time; the static faces (Time, Input, Prefs, SceneManager, ...) reach it.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+
+  // Runs one frame: dt of game time before scaling, realDt of real time. feedInput runs once
+  // the frame's time is set and before input is read, so fed actions belong to this frame.
+  void Frame(double dt, double realDt, const std::function<void()>& feedInput = {});
+  // Loads a scene now, as the first scene of a run; false when it cannot be loaded.
+  bool LoadFirstScene(const std::string& nameOrFile);
+
+  // World.
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return persistent_; }
+  GameObject* CreateGameObject(const std::string& name, GameObject* parent = nullptr);
+  // Copies an object with every reflected field; the copy is named original + "(Clone)".
+  GameObject* Instantiate(GameObject* original, GameObject* parent = nullptr);
+  GameObject* Instantiate(GameObject* original, const glm::vec3& pos, const glm::quat& rot,
+                          GameObject* parent = nullptr);
+  GameObject* InstantiateTemplate(const Json& tmpl, const std::string& source,
+                                  const glm::vec3& pos, const glm::quat& rot,
+                                  GameObject* parent = nullptr);
+  // Deferred to the end of the frame (or after delay seconds of game time).
+  void Destroy(GameObject* obj, float delay = 0);
+  void Destroy(Component* c);
+  void DontDestroyOnLoad(GameObject* obj);
+  void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive = true);
+  // Every live component, in creation order.
+  const std::vector<Component*>& components() const { return updateList_; }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) {
+    for (Component* c : updateList_)
+      if (c && c->alive() && (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (T* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  // In hierarchy order: parent before children, siblings in order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    auto collect = [&](const Scene& s) {
+      for (auto& r : s.roots()) {
+        auto v = r->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), v.begin(), v.end());
+      }
+    };
+    collect(*active_);
+    collect(persistent_);
+    return out;
+  }
+  // Resolves "Root/Child" against the active scene, then the survivors.
+  GameObject* FindPath(const std::string& path) const;
+
+  // Scene loading.
+  struct BuildEntry {
+    std::string name;
+    std::string file;
+  };
+  const std::vector<BuildEntry>& buildList() const { return build_; }
+  const std::string& identifier() const { return identifier_; }
+  int BuildIndexOf(const std::string& name) const;
+  void RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
+  std::string ResolveSceneFile(const std::string& nameOrFile, int* buildIndex) const;
+
+  // Services.
+  TimeState& time() { return time_; }
+  InputState& input() { return input_; }
+  PrefsStore& prefs() { return *prefs_; }
+  const EngineOptions& options() const { return options_; }
+  const std::string& assetDir() const { return assetDir_; }
+  void AddSubsystem(Subsystem* s);
+  void RemoveSubsystem(Subsystem* s);
+  void SetFocus(bool focused);
+  bool focused() const { return focused_; }
+  void RequestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  int qualityLevel = 3;
+  bool lastQualityExpensive = true;
+
+  // Routines and delayed calls (used through Component).
+  RoutineHandle StartRoutine(Component* owner, Routine r);
+  void StopRoutine(uint64_t id);
+  void StopRoutinesOf(const Component* owner);
+  bool RoutineRunning(uint64_t id) const;
+  size_t routineCount() const;
+  void AddInvoke(Component* owner, std::string key, std::function<void()> fn, double delay,
+                 double rate);
+  void CancelInvokes(const Component* owner, const std::string* key);
+  bool HasInvokes(const Component* owner) const;
+
+  // Lifecycle (used through GameObject and Component).
+  void ObjectActiveChanged(GameObject* obj);
+  void ComponentAttached(Component* c);
+  void ComponentEnabledChanged(Component* c);
+  // Gives every component of a subtree that has just entered the world its creation step.
+  void BringToLife(GameObject* root);
+  // Adds a root to the active scene and brings it to life.
+  void AdoptRoot(std::unique_ptr<GameObject> root, Scene* scene = nullptr);
+
+ private:
+  struct RoutineEntry {
+    uint64_t id;
+    std::coroutine_handle<Routine::promise_type> handle;
+    Component* owner;
+    std::shared_ptr<LifeToken> ownerLife;
+    bool running = false;
+    bool stopped = false;
+  };
+  struct InvokeEntry {
+    Component* owner;
+    std::shared_ptr<LifeToken> ownerLife;
+    std::string key;
+    std::function<void()> fn;
+    double at;
+    double rate;
+    int64_t frame;
+    bool cancelled = false;
+  };
+  struct PendingLoad {
+    std::string name;
+    std::string file;
+    int buildIndex = -1;
+    std::shared_ptr<AsyncOperation> op;  // null for a plain load
+    std::shared_ptr<std::optional<Json>> parsed;
+    std::shared_ptr<void> worker;
+    int64_t requestFrame = 0;
+  };
+
+  void LoadBuildList();
+  void ActivateScene(const std::string& name, const std::string& file, int buildIndex,
+                     const Json* parsed);
+  void UnloadActive();
+  void Awaken(GameObject* obj);
+  void SetHierarchyActive(GameObject* obj, bool active);
+  void DisableSubtree(GameObject* obj);
+  void RunStartQueue();
+  void ResumeRoutines(bool endOfFrame);
+  bool WaitOver(const RoutineEntry& e) const;
+  void Resume(RoutineEntry& e);
+  void FireInvokes();
+  void FlushDestroys();
+  void DestroyNow(GameObject* obj);
+  void DestroyComponentNow(Component* c);
+  void RemoveFromUpdateList(Component* c);
+  void CompactLists();
+  void ProcessPendingLoads();
+
+  EngineOptions options_;
+  std::string assetDir_;
+  std::string identifier_;
+  std::vector<BuildEntry> build_;
+  std::unique_ptr<Scene> active_;
+  Scene persistent_;
+  TimeState time_;
+  InputState input_;
+  std::unique_ptr<PrefsStore> prefs_;
+  std::vector<Subsystem*> subsystems_;
+  std::vector<Component*> updateList_;
+  bool updateListHoles_ = false;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  uint64_t nextRoutineId_ = 1;
+  std::vector<InvokeEntry> invokes_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  struct TimedDestroy {
+    Ref<GameObject> obj;
+    double at;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<PendingLoad> pendingLoads_;
+  double fixedAccumulator_ = 0;
+  bool focused_ = true;
+  bool quit_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace gl

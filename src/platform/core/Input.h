@@ -1,0 +1,73 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace gl {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0};       // pixels, origin bottom left
+  glm::vec2 deltaPosition{0};  // movement this frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// What the host fed for this frame. Key names are SDL's ("Escape", "Up", "P", "Space").
+class InputState {
+ public:
+  // Host side: call before the frame.
+  void SetKey(const std::string& key, bool down);
+  void SetPointer(glm::vec2 pos, bool primaryDown);
+  void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void SetTilt(glm::vec3 acceleration) { tilt_ = acceleration; }
+  // Extra axis input from a gamepad or on-screen control, added to the keys' value.
+  void SetAxisExtra(const std::string& axis, float v) { axisExtra_[axis] = v; }
+  // Engine side: turns the fed state into this frame's pressed and released sets.
+  void BeginFrame();
+  void ClearAll();
+
+  bool GetKey(const std::string& k) const { return held_.count(k) > 0; }
+  bool GetKeyDown(const std::string& k) const { return pressed_.count(k) > 0; }
+  bool GetKeyUp(const std::string& k) const { return released_.count(k) > 0; }
+  float GetAxis(const std::string& axis) const;
+  glm::vec2 pointer() const { return pointer_; }
+  bool pointerDown() const { return pointerDown_; }
+  bool pointerPressed() const { return pointerDown_ && !pointerWasDown_; }
+  bool pointerReleased() const { return !pointerDown_ && pointerWasDown_; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  glm::vec3 tilt() const { return tilt_; }
+
+ private:
+  std::set<std::string> fed_, held_, pressed_, released_;
+  glm::vec2 pointer_{0}, fedPointer_{0};
+  bool pointerDown_ = false, pointerWasDown_ = false, fedPointerDown_ = false;
+  std::vector<Touch> touches_;
+  glm::vec3 tilt_{0, -1, 0};
+  std::map<std::string, float> axisExtra_;
+};
+
+// The game's view of the input of the current frame.
+class Input {
+ public:
+  static bool GetKey(const std::string& key);
+  static bool GetKeyDown(const std::string& key);
+  static bool GetKeyUp(const std::string& key);
+  // "Fire1" is the primary pointer button.
+  static bool GetButton(const std::string& button);
+  static bool GetButtonDown(const std::string& button);
+  static bool GetButtonUp(const std::string& button);
+  // "Horizontal" (Left/A .. Right/D) and "Vertical" (Down/S .. Up/W), in [-1, 1].
+  static float GetAxis(const std::string& axis);
+  static glm::vec2 mousePosition();
+  static int touchCount();
+  static Touch GetTouch(int index);
+  static glm::vec3 acceleration();
+  // The device back key.
+  static bool BackPressed() { return GetKeyDown("Escape"); }
+};
+
+}  // namespace gl

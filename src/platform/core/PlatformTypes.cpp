@@ -1,0 +1,41 @@
+#include "platform/core/PlatformTypes.h"
+
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace gl {
+namespace {
+std::vector<void (*)()>& Registrars() {
+  static std::vector<void (*)()> r;
+  return r;
+}
+}  // namespace
+
+void AddPlatformRegistrar(void (*fn)()) { Registrars().push_back(fn); }
+
+void RegisterPlatformTypes() {
+  TypeRegistry::Register<RectTransform>("RectTransform");
+  TypeRegistry::Register<Canvas>("Canvas");
+  TypeRegistry::Register<Text>("Text");
+  TypeRegistry::Register<Image>("Image");
+  TypeRegistry::Register<Button>("Button");
+  TypeRegistry::Register<Toggle>("Toggle");
+  TypeRegistry::Register<Slider>("Slider");
+  TypeRegistry::Register<Dropdown>("Dropdown");
+  TypeRegistry::Register<InputField>("InputField");
+  TypeRegistry::Register<Camera>("Camera");
+  for (auto fn : Registrars()) fn();
+}
+
+}  // namespace gl

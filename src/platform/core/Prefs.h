@@ -1,0 +1,73 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gl {
+
+// One stored value: a 32-bit integer, a 32-bit float or text.
+using PrefValue = std::variant<int32_t, float, std::string>;
+const char* PrefKindName(const PrefValue& v);
+
+// The preference store: SQLite on disk, read from an in-memory copy. A frame's writes commit
+// together at the end of the frame, so a deduction and its unlock land together or not at all.
+class PrefsStore {
+ public:
+  // An empty dir keeps everything in memory (tests).
+  explicit PrefsStore(std::string dataDir);
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  int32_t GetInt(const std::string& key, int32_t def = 0) const;
+  float GetFloat(const std::string& key, float def = 0.f) const;
+  std::string GetString(const std::string& key, const std::string& def = "") const;
+  bool HasKey(const std::string& key) const;
+  void SetInt(const std::string& key, int32_t v);
+  void SetFloat(const std::string& key, float v);
+  void SetString(const std::string& key, const std::string& v);
+  const PrefValue* Find(const std::string& key) const;
+  const std::map<std::string, PrefValue>& all() const { return values_; }
+
+  // Writes pending values in one transaction. On failure every value stays in memory and
+  // pending, and the next commit tries again. Returns true when nothing is left pending.
+  bool Commit();
+  size_t pending() const { return dirty_.size(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  void Set(const std::string& key, PrefValue v);
+  bool Open();
+  bool LoadAll();
+  void CloseDb();
+  void MoveAside(const std::string& why);
+
+  std::string dir_;
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  std::map<std::string, PrefValue> values_;
+  std::vector<std::string> dirty_;
+  bool failureLogged_ = false;
+};
+
+// The game's face of the store of the running engine.
+class Prefs {
+ public:
+  static int32_t GetInt(const std::string& key, int32_t def = 0);
+  static float GetFloat(const std::string& key, float def = 0.f);
+  static std::string GetString(const std::string& key, const std::string& def = "");
+  static bool HasKey(const std::string& key);
+  static void SetInt(const std::string& key, int32_t v);
+  static void SetFloat(const std::string& key, float v);
+  static void SetString(const std::string& key, const std::string& v);
+  static void Save();
+  static PrefsStore& Store();
+};
+
+}  // namespace gl

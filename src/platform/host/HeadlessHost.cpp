@@ -1,0 +1,76 @@
+#include "platform/host/HeadlessHost.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transcript.h"
+#include "platform/host/InputScript.h"
+#include "platform/serialize/SceneIO.h"
+
+namespace gl {
+namespace {
+volatile std::sig_atomic_t g_signalled = 0;
+void OnSignal(int) { g_signalled = 1; }
+}  // namespace
+
+void InstallQuitSignals() {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+}
+bool QuitSignalled() { return g_signalled != 0; }
+
+std::string DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/gritline";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/gritline";
+  return ".gritline";
+}
+
+int RunHeadless(const HostOptions& o) {
+  if (!o.transcript.empty() && !Transcript::OpenFile(o.transcript)) {
+    std::fprintf(stderr, "gritline: cannot write the transcript %s\n", o.transcript.c_str());
+    return kExitBadArguments;
+  }
+  Transcript::SetTrace(o.trace);
+  int logSink = Log::AddSink([](LogLevel level, const std::string& msg) {
+    Transcript::Emit("log", {{"level", LogLevelName(level)}, {"msg", msg}});
+  });
+  int code = kExitOk;
+  {
+    EngineOptions eo;
+    eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    eo.assetDir = o.assetDir;
+    eo.seed = o.seed;
+    eo.headless = true;
+    eo.autopilot = o.autopilot;
+    Engine engine(eo);
+    InputScript script;
+    if (!o.input.empty()) script = InputScript::Load(o.input);
+    std::string start = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
+    if (start.empty() || !engine.LoadFirstScene(start)) {
+      std::fprintf(stderr, "gritline: the start scene \"%s\" cannot be loaded\n", start.c_str());
+      code = kExitSceneFailed;
+    } else {
+      InstallQuitSignals();
+      double dt = o.dt > 0 ? o.dt : 1.0 / 60.0;
+      while (!engine.quitRequested() && !QuitSignalled()) {
+        double next = engine.time().unscaledTime + dt;
+        if (next > o.seconds + 1e-9) break;
+        engine.Frame(dt, dt, [&] { script.Feed(next); });
+      }
+      if (!o.dump.empty()) {
+        std::ofstream out(o.dump);
+        out << DumpWorld(engine).dump(2) << "\n";
+        if (!out) Log::Error("The dump " + o.dump + " could not be written");
+      }
+    }
+  }
+  Log::RemoveSink(logSink);
+  Transcript::Close();
+  return code;
+}
+
+}  // namespace gl

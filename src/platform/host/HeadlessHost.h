@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+namespace gl {
+
+struct HostOptions {
+  std::string scene;       // build-list name or .scene.json path; empty: build 0
+  double seconds = 10;     // unscaled seconds to run
+  double dt = 1.0 / 60.0;  // frame time
+  uint64_t seed = 0;
+  std::string input;       // input script
+  std::string trace = "all";
+  std::string transcript;  // JSON Lines file
+  std::string dump;        // final state
+  std::string dataDir;
+  std::string assetDir;
+  bool autopilot = false;
+};
+
+// Exit codes of the command.
+constexpr int kExitOk = 0;
+constexpr int kExitBadArguments = 2;
+constexpr int kExitSceneFailed = 3;
+
+// Runs the game without a window: simulated real time, fixed frames, a seed. Returns the
+// command's exit code.
+int RunHeadless(const HostOptions& options);
+
+// The data directory: the given one, else $XDG_DATA_HOME/gritline, else
+// ~/.local/share/gritline.
+std::string DefaultDataDir();
+
+// Stops the run cleanly (committing the store) on SIGINT and SIGTERM.
+void InstallQuitSignals();
+bool QuitSignalled();
+
+}  // namespace gl

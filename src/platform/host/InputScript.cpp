@@ -1,0 +1,147 @@
+#include "platform/host/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/serialize/Reflect.h"
+#include "platform/serialize/SceneIO.h"
+#include "platform/ui/Button.h"
+
+namespace gl {
+
+InputScript InputScript::Parse(const std::string& text, const std::string& name) {
+  InputScript s;
+  s.name_ = name;
+  std::stringstream in(text);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    Json j;
+    try {
+      j = Json::parse(line);
+    } catch (const Json::parse_error& e) {
+      Log::Error(name + ":" + std::to_string(n) + ": not valid JSON (" + e.what() + ")");
+      continue;
+    }
+    if (!j.is_object() || !j.contains("at") || !j["at"].is_number()) {
+      Log::Error(name + ":" + std::to_string(n) + ": expected an action with a number \"at\"");
+      continue;
+    }
+    s.actions_.push_back({j["at"].get<double>(), j, n});
+  }
+  std::stable_sort(s.actions_.begin(), s.actions_.end(),
+                   [](const Action& a, const Action& b) { return a.at < b.at; });
+  return s;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    Log::Error(path + ": the input script cannot be read");
+    return {};
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), path);
+}
+
+void InputScript::Feed(double now) {
+  Engine* e = Engine::Current();
+  for (auto& k : taps_) e->input().SetKey(k, false);
+  taps_.clear();
+  for (auto it = holds_.begin(); it != holds_.end();) {
+    if (now + 1e-9 >= it->until) {
+      e->input().SetKey(it->key, false);
+      it = holds_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) Perform(actions_[next_++], now);
+}
+
+void InputScript::Perform(const Action& a, double now) {
+  Engine* e = Engine::Current();
+  const Json& j = a.spec;
+  std::string where = name_ + ":" + std::to_string(a.line) + ": ";
+  auto findObj = [&](const std::string& path) -> GameObject* {
+    GameObject* g = e->FindPath(path);
+    if (!g) Log::Warning(where + "no object at \"" + path + "\"");
+    return g;
+  };
+  auto findComp = [&](GameObject* g, const std::string& type) -> Component* {
+    Component* c = g->GetComponentByName(type);
+    if (!c) Log::Warning(where + "\"" + g->path() + "\" has no " + type);
+    return c;
+  };
+  if (j.contains("key") && j["key"].is_string()) {
+    std::string k = j["key"].get<std::string>();
+    e->input().SetKey(k, true);
+    taps_.push_back(k);
+  } else if (j.contains("hold") && j["hold"].is_string()) {
+    std::string k = j["hold"].get<std::string>();
+    double len = j.contains("for") && j["for"].is_number() ? j["for"].get<double>() : 0.1;
+    e->input().SetKey(k, true);
+    holds_.push_back({k, now + len});
+  } else if (j.contains("click") && j["click"].is_string()) {
+    GameObject* g = findObj(j["click"].get<std::string>());
+    if (!g) return;
+    auto* b = g->GetComponent<Button>();
+    if (!b) {
+      Log::Warning(where + "\"" + g->path() + "\" has no Button");
+      return;
+    }
+    if (!b->Press()) Log::Info(where + "click on \"" + g->path() + "\" ignored: not active or not interactable");
+  } else if (j.contains("call") && j["call"].is_string()) {
+    GameObject* g = findObj(j["call"].get<std::string>());
+    if (!g || !j.contains("method") || !j["method"].is_string()) return;
+    Component* c = j.contains("component") && j["component"].is_string()
+                       ? findComp(g, j["component"].get<std::string>())
+                       : nullptr;
+    if (!c) return;
+    const Json* arg = j.contains("arg") ? &j["arg"] : nullptr;
+    GameObject* objArg = nullptr;
+    if (arg && arg->is_object() && arg->contains("ref") && (*arg)["ref"].is_string())
+      objArg = findObj((*arg)["ref"].get<std::string>());
+    CallMethod(c, j["method"].get<std::string>(), arg, objArg);
+  } else if (j.contains("set") && j["set"].is_string()) {
+    GameObject* g = findObj(j["set"].get<std::string>());
+    if (!g || !j.contains("component") || !j.contains("field") || !j["field"].is_string()) return;
+    Component* c = findComp(g, j["component"].get<std::string>());
+    if (!c) return;
+    Json patch = Json::object();
+    patch[j["field"].get<std::string>()] = j.contains("value") ? j["value"] : Json();
+    ReadContext ctx;
+    ctx.file = name_ + ":" + std::to_string(a.line);
+    Reflector r = Reflector::Reading(patch, ctx, "$");
+    c->Reflect(r);
+    r.ReportUnknown(c->typeName(), {});
+    ResolveReferences(ctx, nullptr, [e](const std::string& p) { return e->FindPath(p); });
+  } else if (j.contains("touch") && j["touch"].is_array() && j["touch"].size() == 2) {
+    std::string ph = j.contains("phase") && j["phase"].is_string() ? j["phase"].get<std::string>() : "began";
+    Touch t;
+    t.position = {j["touch"][0].get<float>(), j["touch"][1].get<float>()};
+    t.phase = ph == "moved"     ? TouchPhase::Moved
+              : ph == "ended"   ? TouchPhase::Ended
+              : ph == "stationary" ? TouchPhase::Stationary
+              : ph == "canceled" ? TouchPhase::Canceled
+                                 : TouchPhase::Began;
+    e->input().SetTouches({t});
+    e->input().SetPointer(t.position, t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved ||
+                                          t.phase == TouchPhase::Stationary);
+  } else if (j.contains("focus") && j["focus"].is_boolean()) {
+    e->SetFocus(j["focus"].get<bool>());
+  } else if (j.contains("quit")) {
+    Application::Quit();
+  } else {
+    Log::Error(where + "unknown action " + j.dump());
+  }
+}
+
+}  // namespace gl

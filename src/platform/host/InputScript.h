@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Json.h"
+
+namespace gl {
+
+// Timed player actions, one JSON object per line: key, hold, click, call, set, touch,
+// focus, quit. `at` counts unscaled seconds since start.
+class InputScript {
+ public:
+  struct Action {
+    double at = 0;
+    Json spec;
+    int line = 0;
+  };
+  // Bad lines are logged with their line number and skipped.
+  static InputScript Parse(const std::string& text, const std::string& name);
+  static InputScript Load(const std::string& path);
+
+  // Performs every action due by unscaled time `now` (called before each frame with the
+  // frame's unscaled time) and keeps held keys down until their time is up.
+  void Feed(double now);
+  bool empty() const { return actions_.empty(); }
+  size_t size() const { return actions_.size(); }
+
+ private:
+  void Perform(const Action& a, double now);
+  std::string name_;
+  std::vector<Action> actions_;
+  size_t next_ = 0;
+  struct Hold {
+    std::string key;
+    double until;
+  };
+  std::vector<Hold> holds_;
+  std::vector<std::string> taps_;  // keys pressed for one frame
+};
+
+}  // namespace gl

@@ -1,0 +1,30 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/serialize/Reflect.h"
+
+namespace gl {
+
+// The root of a widget tree. Its widgets scale from the reference resolution to the screen.
+class Canvas : public Component {
+ public:
+  enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  glm::vec2 referenceResolution{1280.f, 720.f};
+  int sortingOrder = 0;
+
+  void Reflect(Reflector& r) override;
+};
+
+}  // namespace gl
+
+GL_ENUM_NAMES(gl::Canvas::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace")
+
+namespace gl {
+inline void Canvas::Reflect(Reflector& r) {
+  r.Field("renderMode", renderMode);
+  r.Field("referenceResolution", referenceResolution);
+  r.Field("sortingOrder", sortingOrder);
+}
+}  // namespace gl

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/serialize/Reflect.h"
+
+namespace gl {
+
+// A coloured or sprite rectangle; the fill amount cuts it horizontally or radially.
+class Image : public Component {
+ public:
+  enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+  AssetRef sprite;
+  Color color = Color::White();
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1.f;
+
+  void Reflect(Reflector& r) override;
+};
+
+}  // namespace gl
+
+GL_ENUM_NAMES(gl::Image::FillMethod, "None", "Horizontal", "Vertical", "Radial360")
+
+namespace gl {
+inline void Image::Reflect(Reflector& r) {
+  r.Field("sprite", sprite);
+  r.Field("color", color);
+  r.Field("fillMethod", fillMethod);
+  r.Field("fillAmount", fillAmount);
+}
+}  // namespace gl

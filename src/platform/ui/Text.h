@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/serialize/Reflect.h"
+
+namespace gl {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                        LowerLeft, LowerCenter, LowerRight };
+
+// A text label. Every change of its text is a `text` transcript event.
+class Text : public Component {
+ public:
+  const std::string& text() const { return text_; }
+  void setText(const std::string& t);
+  Color color = Color::White();
+  int fontSize = 24;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+
+  void Reflect(Reflector& r) override;
+
+ private:
+  std::string text_;
+};
+
+}  // namespace gl
+
+GL_ENUM_NAMES(gl::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
+              "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")

@@ -1,0 +1,10 @@
+#include "shell/GameTypes.h"
+
+#include "platform/core/PlatformTypes.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "shell/SampleTour.h"
+
+void RegisterGameTypes() {
+  gl::RegisterPlatformTypes();
+  gl::TypeRegistry::Register<SampleTour>("SampleTour");
+}
