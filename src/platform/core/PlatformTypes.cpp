@@ -2,6 +2,15 @@
 
 #include <vector>
 
+#include "platform/racekit/AiDriver.h"
+#include "platform/racekit/ChaseCamera.h"
+#include "platform/racekit/RaceCameraRig.h"
+#include "platform/racekit/RaceHud.h"
+#include "platform/racekit/RacePrefsLoader.h"
+#include "platform/racekit/RacerMarker.h"
+#include "platform/racekit/RacerNameTag.h"
+#include "platform/racekit/RacerStats.h"
+#include "platform/racekit/StandingsBoard.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -35,6 +44,15 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<Dropdown>("Dropdown");
   TypeRegistry::Register<InputField>("InputField");
   TypeRegistry::Register<Camera>("Camera");
+  TypeRegistry::Register<AiDriver>("AiDriver");
+  TypeRegistry::Register<ChaseCamera>("ChaseCamera");
+  TypeRegistry::Register<RaceCameraRig>("RaceCameraRig");
+  TypeRegistry::Register<RaceHud>("RaceHud");
+  TypeRegistry::Register<RacePrefsLoader>("RacePrefsLoader");
+  TypeRegistry::Register<RacerMarker>("RacerMarker");
+  TypeRegistry::Register<RacerNameTag>("RacerNameTag");
+  TypeRegistry::Register<RacerStats>("RacerStats");
+  TypeRegistry::Register<StandingsBoard>("StandingsBoard");
   for (auto fn : Registrars()) fn();
 }
 

@@ -1,0 +1,13 @@
+#include "platform/racekit/RaceController.h"
+
+namespace gl {
+
+RaceController* RaceController::instance = nullptr;
+
+RaceController::~RaceController() { Unregister(); }
+
+void RaceController::Unregister() {
+  if (instance == this) instance = nullptr;
+}
+
+}  // namespace gl

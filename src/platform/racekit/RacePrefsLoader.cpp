@@ -1,0 +1,75 @@
+#include "platform/racekit/RacePrefsLoader.h"
+
+#include <limits>
+
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Resources.h"
+
+namespace gl {
+namespace {
+void Took(const std::string& key, const std::string& value) {
+  Log::Info("RacePrefsLoader: " + key + " = " + value);
+}
+}  // namespace
+
+void RacePrefsLoader::LoadPreferences(RaceController& race) {
+  if (Prefs::HasKey("PlayerVehicle")) {
+    std::string name = Prefs::GetString("PlayerVehicle");
+    std::string path = resourceFolderPrefix + name;
+    if (Resources::LoadTemplate(path)) {
+      race.SetPlayerVehicle(TemplateRef{"resources/" + path});
+    } else {
+      Log::Error("RacePrefsLoader: stored PlayerVehicle \"" + name +
+                 "\" names no vehicle template at resources/" + path);
+      race.SetPlayerVehicle(TemplateRef{});
+    }
+    Took("PlayerVehicle", name);
+  }
+  if (Prefs::HasKey("PlayerName")) {
+    std::string name = Prefs::GetString("PlayerName");
+    if (!name.empty()) {
+      race.SetPlayerName(name);
+      Took("PlayerName", name);
+    }
+  }
+  if (Prefs::HasKey("Laps")) {
+    int laps = Prefs::GetInt("Laps");
+    race.SetTotalLaps(laps);
+    Took("Laps", std::to_string(laps));
+  }
+  if (Prefs::HasKey("Opponents")) {
+    int opponents = Prefs::GetInt("Opponents");
+    // The player makes one more racer; the most a 32-bit count can hold stays the most, so a
+    // huge stored count fills the grid instead of wrapping to a negative number.
+    int racers = opponents == std::numeric_limits<int>::max() ? opponents : opponents + 1;
+    race.SetTotalRacers(racers);
+    Took("Opponents", std::to_string(opponents));
+  }
+  if (Prefs::HasKey("AiDifficulty")) {
+    std::string level = Prefs::GetString("AiDifficulty");
+    // "Custom" and unknown names keep the race's own difficulty.
+    static const char* const kLevels[] = {"Easy", "Meduim", "Hard"};
+    for (int i = 0; i < 3; ++i)
+      if (level == kLevels[i]) {
+        race.SetAiDifficultyLevel(i + 1);
+        Took("AiDifficulty", level);
+      }
+  }
+  if (Prefs::HasKey("RaceType")) {
+    std::string type = Prefs::GetString("RaceType");
+    if (type.empty()) {
+      Log::Info("Race type was not loaded");
+    } else {
+      for (int i = 0; i < EnumInfo<RaceType>::count; ++i)
+        if (type == EnumInfo<RaceType>::names[i]) {
+          race.SetRaceType(static_cast<RaceType>(i));
+          Took("RaceType", type);
+        }
+    }
+  }
+}
+
+void RacePrefsLoader::Reflect(Reflector& r) { r.Field("resourceFolderPrefix", resourceFolderPrefix); }
+
+}  // namespace gl

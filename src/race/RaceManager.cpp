@@ -1,0 +1,336 @@
+#include "race/RaceManager.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transcript.h"
+#include "platform/racekit/ChaseCamera.h"
+#include "platform/racekit/RaceCameraRig.h"
+#include "platform/racekit/RaceHud.h"
+#include "platform/racekit/RacePrefsLoader.h"
+#include "platform/racekit/RacerMarker.h"
+#include "platform/racekit/RacerNameTag.h"
+#include "platform/racekit/StandingsBoard.h"
+
+RaceManager* RaceManager::instance = nullptr;
+
+namespace {
+// Every active object below root at any depth, parent before children, siblings in order.
+void CollectActiveBelow(gl::GameObject* root, std::vector<gl::GameObject*>& out) {
+  for (auto& ch : root->children()) {
+    if (!ch->activeInHierarchy()) continue;
+    out.push_back(ch.get());
+    CollectActiveBelow(ch.get(), out);
+  }
+}
+}  // namespace
+
+RaceManager::~RaceManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void RaceManager::Awake() {
+  instance = this;
+  gl::RaceController::instance = this;
+  if (!loadRacePreferences) return;
+  if (auto* loader = gl::Engine::Current()->FindObjectOfType<gl::RacePrefsLoader>())
+    loader->LoadPreferences(*this);
+  else
+    gl::Log::Warning("Add a DataLoader component to your scene to load race preferences!");
+}
+
+void RaceManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+  Unregister();
+}
+
+void RaceManager::Start() {
+  AdjustForRaceType();
+  ConfigureNodes();
+  SpawnRacers();
+}
+
+void RaceManager::AdjustForRaceType() {
+  switch (_raceType) {
+    case RaceType::Circuit:
+      timerType = TimerType::CountUp;
+      break;
+    case RaceType::LapKnockout:
+      if (totalRacers <= 1) totalRacers = 2;
+      totalLaps = totalRacers - 1;
+      timerType = TimerType::CountUp;
+      break;
+    case RaceType::TimeTrial:
+      enableReplay = false;
+      showStartingGrid = false;
+      timerType = TimerType::CountUp;
+      totalRacers = 1;
+      break;
+    case RaceType::SpeedTrap:
+      break;
+    case RaceType::Checkpoints:
+      timerType = TimerType::CountDown;
+      break;
+    case RaceType::Elimination:
+      if (totalRacers <= 1) totalRacers = 2;
+      eliminationCounter = eliminationTime;
+      timerType = TimerType::CountDown;
+      break;
+    case RaceType::Drift:
+      totalRacers = 1;
+      showStartingGrid = false;
+      timerType = timeLimit ? TimerType::CountDown : TimerType::CountUp;
+      break;
+  }
+}
+
+void RaceManager::ConfigureNodes() {
+  if (!pathContainer) {
+    gl::Log::Warning("RaceManager: no pathContainer set; the race has no path");
+    return;
+  }
+  std::vector<gl::GameObject*> nodes;
+  CollectActiveBelow(pathContainer, nodes);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    gl::GameObject* next = nodes[(i + 1) % nodes.size()];
+    if (next != nodes[i]) nodes[i]->transform().LookAt(next->transform().position());
+  }
+  raceDistance = 0;
+  for (size_t i = 0; i < nodes.size() && nodes.size() > 1; ++i)
+    raceDistance += glm::distance(nodes[i]->transform().position(),
+                                  nodes[(i + 1) % nodes.size()]->transform().position());
+}
+
+gl::GameObject* RaceManager::Spawn(const gl::TemplateRef& tmpl, const glm::vec3& pos,
+                                   const glm::quat& rot) {
+  auto json = tmpl.Load();
+  if (!json) {
+    gl::Log::Error("RaceManager: cannot load the template " + tmpl.path);
+    return nullptr;
+  }
+  return gl::Engine::Current()->InstantiateTemplate(*json, tmpl.path, pos, rot);
+}
+
+void RaceManager::SpawnRacers() {
+  if (playerCar.empty()) {
+    gl::Log::Error("Please add a player vehicle!");
+    return;
+  }
+  spawnpoints.clear();
+  if (spawnpointContainer) {
+    std::vector<gl::GameObject*> slots;
+    CollectActiveBelow(spawnpointContainer, slots);
+    for (gl::GameObject* s : slots) spawnpoints.emplace_back(s);
+  }
+  totalRacers = SetValue(totalRacers, static_cast<int>(spawnpoints.size()));
+  playerStartRank = SetValue(playerStartRank, totalRacers);
+  totalLaps = std::clamp(totalLaps, 1, 1000);
+
+  if (_playerSpawnPosition == PlayerSpawnPosition::Randomized)
+    playerStartRank = gl::Random::Range(1, totalRacers);  // 1 when there is one racer
+
+  if (static_cast<int>(opponentCars.size()) < totalRacers - 1) {
+    _aiSpawnType = AISpawnType::Randomized;
+    allowDuplicateRacers = true;
+  }
+
+  gl::GameObject* player = nullptr;
+  for (int i = 0; i < totalRacers && i < static_cast<int>(spawnpoints.size()); ++i) {
+    gl::GameObject* slot = spawnpoints[i];
+    bool playerSlot = i == playerStartRank - 1;
+    if (!playerSlot && !opponentCars.empty()) {
+      glm::vec3 pos = slot ? slot->transform().position() : glm::vec3(0);
+      glm::quat rot = slot ? slot->transform().rotation() : glm::quat(1, 0, 0, 0);
+      size_t pick = 0;
+      if (_aiSpawnType == AISpawnType::Randomized)
+        pick = static_cast<size_t>(gl::Random::Range(0, static_cast<int>(opponentCars.size())));
+      gl::TemplateRef tmpl = opponentCars[pick];
+      bool keep = _aiSpawnType == AISpawnType::Randomized && allowDuplicateRacers;
+      if (!keep) opponentCars.erase(opponentCars.begin() + static_cast<long>(pick));
+      Spawn(tmpl, pos, rot);
+    } else if (playerSlot) {
+      gl::GameObject* at = _raceType == RaceType::TimeTrial && timeTrialStartPoint
+                               ? timeTrialStartPoint.get()
+                               : slot;
+      glm::vec3 pos = at ? at->transform().position() : glm::vec3(0);
+      glm::quat rot = at ? at->transform().rotation() : glm::quat(1, 0, 0, 0);
+      player = Spawn(playerCar, pos, rot);
+    }
+  }
+  // The chase camera follows the car tagged "Player"; the template carries the tag.
+  if (player && !player->CompareTag("Player")) player = gl::GameObject::FindWithTag("Player");
+  if (player)
+    if (auto* chase = gl::Engine::Current()->FindObjectOfType<gl::ChaseCamera>(true))
+      chase->target = player;
+
+  if (auto* board = gl::Engine::Current()->FindObjectOfType<gl::StandingsBoard>())
+    board->RefreshRacerCount();
+  if (auto* hud = gl::Engine::Current()->FindObjectOfType<gl::RaceHud>()) hud->RefreshStandings();
+
+  SetRacerPreferences();
+
+  if (showStartingGrid) {
+    if (auto* rig = gl::Engine::Current()->FindObjectOfType<gl::RaceCameraRig>())
+      rig->ActivateStartingGridCamera();
+  }
+}
+
+void RaceManager::SetRacerPreferences() {
+  auto racers = gl::Engine::Current()->FindObjectsOfType<gl::RacerStats>();
+  if (opponentNamesList.empty()) LoadRacerNames();
+  for (gl::RacerStats* racer : racers) {
+    gl::GameObject* obj = racer->gameObject();
+    obj->name = ReplaceString(obj->name, "(Clone)");
+    if (obj->CompareTag("Player")) {
+      if (assignPlayerName) racer->displayName = playerName;
+      if (showRacerPointers && !playerPointer.empty())
+        if (gl::GameObject* p = Spawn(playerPointer, obj->transform().position(), glm::quat(1, 0, 0, 0)))
+          if (auto* marker = p->GetComponentInChildren<gl::RacerMarker>(true)) marker->SetRacer(racer);
+      continue;
+    }
+    if (assignAiRacerNames)
+      if (auto name = NextOpponentName()) racer->displayName = *name;
+    if (showRacerNames && !racerName.empty())
+      if (gl::GameObject* t = Spawn(racerName, obj->transform().position(), glm::quat(1, 0, 0, 0)))
+        if (auto* tag = t->GetComponentInChildren<gl::RacerNameTag>(true)) {
+          tag->racer = racer;
+          tag->Initialise();
+        }
+    if (showRacerPointers && !opponentPointer.empty())
+      if (gl::GameObject* p = Spawn(opponentPointer, obj->transform().position(), glm::quat(1, 0, 0, 0)))
+        if (auto* marker = p->GetComponentInChildren<gl::RacerMarker>(true)) marker->SetRacer(racer);
+    if (auto* ai = obj->GetComponentInChildren<gl::AiDriver>(true)) ai->SetDifficulty(aiDifficulty);
+  }
+}
+
+std::optional<std::string> RaceManager::NextOpponentName() {
+  if (opponentNamesList.empty()) {
+    // More opponents than names: hand the names out again with a number, "Rex 2", "Rex 3",
+    // so every opponent is named and no two share a name.
+    if (loadedNames_.empty()) return std::nullopt;
+    ++nameRound_;
+    for (const std::string& n : loadedNames_) opponentNamesList.push_back(n + " " + std::to_string(nameRound_));
+  }
+  size_t i = static_cast<size_t>(gl::Random::Range(0, static_cast<int>(opponentNamesList.size())));
+  std::string name = opponentNamesList[i];
+  opponentNamesList.erase(opponentNamesList.begin() + static_cast<long>(i));
+  return name;
+}
+
+void RaceManager::LoadRacerNames() {
+  auto text = gl::Resources::LoadText("RacerNames");
+  if (!text) {
+    gl::Log::Warning(
+        "Names not found! Please add a .txt file named 'RacerNames' with a list of names to "
+        "/Resources folder.");
+    return;
+  }
+  opponentNames = *text;
+  nameReader.clear();
+  nameReader.str(opponentNames);
+  loadedNames_.clear();
+  nameRound_ = 1;
+  std::string line;
+  size_t n = 0;
+  while (std::getline(nameReader, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ++n;
+    if (opponentNamesList.size() < n) opponentNamesList.push_back(line);
+    if (!line.empty()) loadedNames_.push_back(line);
+  }
+}
+
+int RaceManager::SetValue(int val, int otherVal) {
+  // A limit below 1 (no grid slots) is the answer itself: nothing can be spawned.
+  if (val > otherVal || otherVal < 1) return otherVal;
+  return val < 1 ? 1 : val;
+}
+
+std::string RaceManager::ReplaceString(std::string stringValue, const std::string& toRemove) {
+  if (toRemove.empty()) return stringValue;
+  for (size_t at = stringValue.find(toRemove); at != std::string::npos; at = stringValue.find(toRemove, at))
+    stringValue.erase(at, toRemove.size());
+  return stringValue;
+}
+
+void RaceManager::SwitchRaceState(RaceState state) {
+  _raceState = state;
+  gl::Transcript::Emit("race", {{"state", gl::EnumInfo<RaceState>::names[static_cast<int>(state)]}});
+}
+
+std::string RaceManager::FormatRaceTime(float seconds) const { return std::to_string(seconds); }
+void RaceManager::RacerFinished(gl::RacerStats&, int) {}
+void RaceManager::RacerKnockedOut(gl::RacerStats&, const std::string&) {}
+void RaceManager::RequestRespawn(gl::RacerStats&) {}
+void RaceManager::RequestPause() {}
+
+void RaceManager::Reflect(gl::Reflector& r) {
+  r.Field("iskinematic_Check", iskinematic_Check);
+  r.Field("aiDifficulty", aiDifficulty);
+  r.Field("_raceType", _raceType);
+  r.Field("_raceState", _raceState);
+  r.Field("_playerSpawnPosition", _playerSpawnPosition);
+  r.Field("_aiSpawnType", _aiSpawnType);
+  r.Field("timerType", timerType);
+  r.Field("totalLaps", totalLaps);
+  r.Field("totalRacers", totalRacers);
+  r.Field("playerStartRank", playerStartRank);
+  r.Field("countdownFrom", countdownFrom);
+  r.Field("currentCountdownTime", currentCountdownTime);
+  r.Field("raceDistance", raceDistance);
+  r.Field("countdownDelay", countdownDelay);
+  r.Field("initialCheckpointTime", initialCheckpointTime);
+  r.Field("driftTimeLimit", driftTimeLimit);
+  r.Field("eliminationTime", eliminationTime);
+  r.Field("eliminationCounter", eliminationCounter);
+  r.Field("ghostAlpha", ghostAlpha);
+  r.Field("goldDriftPoints", goldDriftPoints);
+  r.Field("silverDriftPoints", silverDriftPoints);
+  r.Field("bronzeDriftPoints", bronzeDriftPoints);
+  r.Field("pathContainer", pathContainer);
+  r.Field("spawnpointContainer", spawnpointContainer);
+  r.Field("checkpointContainer", checkpointContainer);
+  r.Field("timeTrialStartPoint", timeTrialStartPoint);
+  r.Field("playerCar", playerCar);
+  r.Field("playerPointer", playerPointer);
+  r.Field("opponentPointer", opponentPointer);
+  r.Field("racerName", racerName);
+  r.Field("activeGhostCar", activeGhostCar);
+  r.Field("opponentCars", opponentCars);
+  r.Field("spawnpoints", spawnpoints);
+  r.Field("raceRewards", raceRewards);
+  r.Field("opponentNamesList", opponentNamesList);
+  r.Field("eliminationList", eliminationList);
+  r.Field("playerName", playerName);
+  r.Field("ghostShader", ghostShader);
+  r.Field("ghostMaterial", ghostMaterial);
+  r.Field("continueAfterFinish", continueAfterFinish);
+  r.Field("showRacerNames", showRacerNames);
+  r.Field("showRacerPointers", showRacerPointers);
+  r.Field("showRaceInfoMessages", showRaceInfoMessages);
+  r.Field("forceWrongwayRespawn", forceWrongwayRespawn);
+  r.Field("raceStarted", raceStarted);
+  r.Field("raceCompleted", raceCompleted);
+  r.Field("loadRacePreferences", loadRacePreferences);
+  r.Field("allowDuplicateRacers", allowDuplicateRacers);
+  r.Field("assignAiRacerNames", assignAiRacerNames);
+  r.Field("assignPlayerName", assignPlayerName);
+  r.Field("enableGhostVehicle", enableGhostVehicle);
+  r.Field("useGhostMaterial", useGhostMaterial);
+  r.Field("enableReplay", enableReplay);
+  r.Field("autoStartReplay", autoStartReplay);
+  r.Field("showStartingGrid", showStartingGrid);
+  r.Field("timeTrialAutoDrive", timeTrialAutoDrive);
+  r.Field("penalties", penalties);
+  r.Field("timeLimit", timeLimit);
+  r.Field("timeLevelCheck", timeLevelCheck);
+  r.Method("ConfigureNodes", &RaceManager::ConfigureNodes);
+  r.Method("SpawnRacers", &RaceManager::SpawnRacers);
+  r.Method("SetRacerPreferences", &RaceManager::SetRacerPreferences);
+  r.Method("LoadRacerNames", &RaceManager::LoadRacerNames);
+}

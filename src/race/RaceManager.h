@@ -1,0 +1,163 @@
+#pragma once
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Signal.h"
+#include "platform/racekit/AiDriver.h"
+#include "platform/racekit/RaceController.h"
+#include "platform/racekit/RacerStats.h"
+#include "platform/serialize/Reflect.h"
+
+// The reward for one finishing position.
+struct RaceRewards {
+  int currency = 0;
+  std::string vehicleUnlock;
+  std::string trackUnlock;
+
+  void Reflect(gl::Reflector& r) {
+    r.Field("currency", currency);
+    r.Field("vehicleUnlock", vehicleUnlock);
+    r.Field("trackUnlock", trackUnlock);
+  }
+};
+
+// The race controller: one per race scene (the career level included). It takes over the
+// stored race settings, spawns and names the racers, and runs the race from the grid to the
+// player's finish. Kit components reach it through gl::RaceController::instance.
+class RaceManager : public gl::Component, public gl::RaceController {
+ public:
+  // The kit's vocabulary is the race's own: one definition, shared with the kit components.
+  using RaceType = gl::RaceType;
+  using RaceState = gl::RaceState;
+  using TimerType = gl::TimerType;
+  enum class PlayerSpawnPosition { Randomized, Selected };
+  enum class AISpawnType { Randomized, Order };
+
+  static RaceManager* instance;
+
+  bool iskinematic_Check = true;
+  gl::AiDifficulty aiDifficulty = gl::AiDifficulty::Custom;
+  RaceType _raceType = RaceType::Circuit;
+  RaceState _raceState = RaceState::StartingGrid;
+  PlayerSpawnPosition _playerSpawnPosition = PlayerSpawnPosition::Randomized;
+  AISpawnType _aiSpawnType = AISpawnType::Randomized;
+  TimerType timerType = TimerType::CountUp;
+  int totalLaps = 3;
+  int totalRacers = 4;
+  int playerStartRank = 4;
+  int countdownFrom = 3;
+  int currentCountdownTime = 0;
+  float raceDistance = 0;  // world units
+  float countdownDelay = 3;  // seconds
+ private:
+  float countdownTimer = 1;  // seconds left in the current countdown second
+ public:
+  float initialCheckpointTime = 10;  // seconds
+  float driftTimeLimit = 60;  // seconds
+  float eliminationTime = 30;  // seconds
+  float eliminationCounter = 0;  // seconds
+  float ghostAlpha = 0.3f;
+  float goldDriftPoints = 10000;
+  float silverDriftPoints = 5000;
+  float bronzeDriftPoints = 1000;
+  gl::Ref<gl::GameObject> pathContainer;
+  gl::Ref<gl::GameObject> spawnpointContainer;
+  gl::Ref<gl::GameObject> checkpointContainer;
+  gl::Ref<gl::GameObject> timeTrialStartPoint;
+  gl::TemplateRef playerCar;
+  gl::TemplateRef playerPointer;
+  gl::TemplateRef opponentPointer;
+  gl::TemplateRef racerName;
+  gl::Ref<gl::GameObject> activeGhostCar;
+  std::vector<gl::TemplateRef> opponentCars;
+  std::vector<gl::Ref<gl::GameObject>> spawnpoints;
+  std::vector<RaceRewards> raceRewards;
+  std::vector<std::string> opponentNamesList;
+  std::vector<gl::Ref<gl::RacerStats>> eliminationList;
+  std::string opponentNames;  // the text of the loaded names resource
+  std::istringstream nameReader;
+  std::string playerName = "You";
+  std::string ghostShader;
+  gl::AssetRef ghostMaterial;
+ private:
+  bool startCountdown = false;
+ public:
+  bool continueAfterFinish = true;
+  bool showRacerNames = true;
+  bool showRacerPointers = true;
+  bool showRaceInfoMessages = true;
+  bool forceWrongwayRespawn = false;
+  bool raceStarted = false;
+  bool raceCompleted = false;
+  bool loadRacePreferences = false;
+  bool allowDuplicateRacers = false;
+  bool assignAiRacerNames = true;
+  bool assignPlayerName = true;
+  bool enableGhostVehicle = true;
+  bool useGhostMaterial = false;
+  bool enableReplay = true;
+  bool autoStartReplay = false;
+  bool showStartingGrid = false;
+  bool timeTrialAutoDrive = true;
+  bool penalties = true;
+  bool timeLimit = false;
+  bool timeLevelCheck = false;
+
+  ~RaceManager() override;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void ConfigureNodes();
+  void SpawnRacers();
+  void SetRacerPreferences();
+  void LoadRacerNames();
+  int SetValue(int val, int otherVal);
+  std::string ReplaceString(std::string stringValue, const std::string& toRemove);
+
+  void SwitchRaceState(RaceState state);
+
+  void Reflect(gl::Reflector& r) override;
+
+  // gl::RaceController.
+  RaceType raceType() const override { return _raceType; }
+  RaceState raceState() const override { return _raceState; }
+  TimerType raceTimerType() const override { return timerType; }
+  int raceTotalLaps() const override { return totalLaps; }
+  bool raceShowsInfoMessages() const override { return showRaceInfoMessages; }
+  bool raceContinuesAfterFinish() const override { return continueAfterFinish; }
+  bool raceForcesWrongwayRespawn() const override { return forceWrongwayRespawn; }
+  bool raceHasStarted() const override { return raceStarted; }
+  bool raceHasCompleted() const override { return raceCompleted; }
+  float raceInitialCheckpointTime() const override { return initialCheckpointTime; }
+  float raceDriftTimeLimit() const override { return driftTimeLimit; }
+  float raceEliminationCounter() const override { return eliminationCounter; }
+  gl::GameObject* raceCheckpointContainer() const override { return checkpointContainer.get(); }
+  std::string FormatRaceTime(float seconds) const override;
+  void SetPlayerVehicle(const gl::TemplateRef& vehicle) override { playerCar = vehicle; }
+  void SetPlayerName(const std::string& name) override { playerName = name; }
+  void SetTotalLaps(int laps) override { totalLaps = laps; }
+  void SetTotalRacers(int racers) override { totalRacers = racers; }
+  void SetAiDifficultyLevel(int level) override { aiDifficulty = static_cast<gl::AiDifficulty>(level); }
+  void SetRaceType(RaceType type) override { _raceType = type; }
+  void RacerFinished(gl::RacerStats& racer, int rank) override;
+  void RacerKnockedOut(gl::RacerStats& racer, const std::string& reason) override;
+  void RequestRespawn(gl::RacerStats& racer) override;
+  void RequestPause() override;
+
+ private:
+  void AdjustForRaceType();
+  gl::GameObject* Spawn(const gl::TemplateRef& tmpl, const glm::vec3& pos, const glm::quat& rot);
+  std::optional<std::string> NextOpponentName();
+  // Names of the resource, kept for numbered repeats when the opponents outnumber them.
+  std::vector<std::string> loadedNames_;
+  int nameRound_ = 1;
+};
+
+GL_ENUM_NAMES(RaceManager::PlayerSpawnPosition, "Randomized", "Selected")
+GL_ENUM_NAMES(RaceManager::AISpawnType, "Randomized", "Order")
