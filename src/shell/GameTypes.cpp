@@ -3,8 +3,10 @@
 #include "platform/core/PlatformTypes.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "shell/SampleTour.h"
+#include "shell/soundsManager.h"
 
 void RegisterGameTypes() {
   gl::RegisterPlatformTypes();
   gl::TypeRegistry::Register<SampleTour>("SampleTour");
+  gl::TypeRegistry::Register<soundsManager>("soundsManager");
 }

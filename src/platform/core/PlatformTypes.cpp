@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -35,6 +37,8 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<Dropdown>("Dropdown");
   TypeRegistry::Register<InputField>("InputField");
   TypeRegistry::Register<Camera>("Camera");
+  TypeRegistry::Register<AudioSource>("AudioSource");
+  TypeRegistry::Register<AudioListener>("AudioListener");
   for (auto fn : Registrars()) fn();
 }
 
