@@ -11,6 +11,8 @@
 #include "platform/racekit/RacerNameTag.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/racekit/StandingsBoard.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -53,6 +55,8 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<RacerNameTag>("RacerNameTag");
   TypeRegistry::Register<RacerStats>("RacerStats");
   TypeRegistry::Register<StandingsBoard>("StandingsBoard");
+  TypeRegistry::Register<AudioSource>("AudioSource");
+  TypeRegistry::Register<AudioListener>("AudioListener");
   for (auto fn : Registrars()) fn();
 }
 
