@@ -2,6 +2,12 @@
 
 #include <vector>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/TerrainCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -35,6 +41,12 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<Dropdown>("Dropdown");
   TypeRegistry::Register<InputField>("InputField");
   TypeRegistry::Register<Camera>("Camera");
+  TypeRegistry::Register<Rigidbody>("Rigidbody");
+  TypeRegistry::Register<BoxCollider>("BoxCollider");
+  TypeRegistry::Register<SphereCollider>("SphereCollider");
+  TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
+  TypeRegistry::Register<MeshCollider>("MeshCollider");
+  TypeRegistry::Register<TerrainCollider>("TerrainCollider");
   for (auto fn : Registrars()) fn();
 }
 
