@@ -8,7 +8,16 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/racekit/AiDriver.h"
+#include "platform/racekit/BikeDrive.h"
+#include "platform/racekit/CarDrive.h"
+#include "platform/racekit/GridSpawner.h"
+#include "platform/racekit/PathCircuit.h"
+#include "platform/racekit/PlayerInput.h"
+#include "platform/racekit/RacerStats.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -47,6 +56,15 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
   TypeRegistry::Register<MeshCollider>("MeshCollider");
   TypeRegistry::Register<TerrainCollider>("TerrainCollider");
+  TypeRegistry::Register<ParticleEmitter>("ParticleEmitter");
+  TypeRegistry::Register<VehicleController>("VehicleController");
+  TypeRegistry::Register<CarDrive>("CarDrive");
+  TypeRegistry::Register<BikeDrive>("BikeDrive");
+  TypeRegistry::Register<PathCircuit>("PathCircuit");
+  TypeRegistry::Register<AiDriver>("AiDriver");
+  TypeRegistry::Register<PlayerInput>("PlayerInput");
+  TypeRegistry::Register<RacerStats>("RacerStats");
+  TypeRegistry::Register<GridSpawner>("GridSpawner");
   for (auto fn : Registrars()) fn();
 }
 
