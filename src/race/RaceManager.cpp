@@ -187,14 +187,14 @@ void RaceManager::SetRacerPreferences() {
     gl::GameObject* obj = racer->gameObject();
     obj->name = ReplaceString(obj->name, "(Clone)");
     if (obj->CompareTag("Player")) {
-      if (assignPlayerName) racer->displayName = playerName;
+      if (assignPlayerName) racer->racerName = playerName;
       if (showRacerPointers && !playerPointer.empty())
         if (gl::GameObject* p = Spawn(playerPointer, obj->transform().position(), glm::quat(1, 0, 0, 0)))
           if (auto* marker = p->GetComponentInChildren<gl::RacerMarker>(true)) marker->SetRacer(racer);
       continue;
     }
     if (assignAiRacerNames)
-      if (auto name = NextOpponentName()) racer->displayName = *name;
+      if (auto name = NextOpponentName()) racer->racerName = *name;
     if (showRacerNames && !racerName.empty())
       if (gl::GameObject* t = Spawn(racerName, obj->transform().position(), glm::quat(1, 0, 0, 0)))
         if (auto* tag = t->GetComponentInChildren<gl::RacerNameTag>(true)) {

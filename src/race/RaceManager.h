@@ -41,7 +41,7 @@ class RaceManager : public gl::Component, public gl::RaceController {
   static RaceManager* instance;
 
   bool iskinematic_Check = true;
-  gl::AiDifficulty aiDifficulty = gl::AiDifficulty::Custom;
+  gl::AiDriver::AiDifficulty aiDifficulty = gl::AiDriver::AiDifficulty::Custom;
   RaceType _raceType = RaceType::Circuit;
   RaceState _raceState = RaceState::StartingGrid;
   PlayerSpawnPosition _playerSpawnPosition = PlayerSpawnPosition::Randomized;
@@ -143,7 +143,7 @@ class RaceManager : public gl::Component, public gl::RaceController {
   void SetPlayerName(const std::string& name) override { playerName = name; }
   void SetTotalLaps(int laps) override { totalLaps = laps; }
   void SetTotalRacers(int racers) override { totalRacers = racers; }
-  void SetAiDifficultyLevel(int level) override { aiDifficulty = static_cast<gl::AiDifficulty>(level); }
+  void SetAiDifficultyLevel(int level) override { aiDifficulty = static_cast<gl::AiDriver::AiDifficulty>(level); }
   void SetRaceType(RaceType type) override { _raceType = type; }
   void RacerFinished(gl::RacerStats& racer, int rank) override;
   void RacerKnockedOut(gl::RacerStats& racer, const std::string& reason) override;

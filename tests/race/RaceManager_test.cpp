@@ -136,18 +136,18 @@ TEST(RaceManager, RacersAreNamedMarkedAndTagged) {
     EXPECT_EQ(r->gameObject()->name.find("(Clone)"), std::string::npos);
     if (r->CompareTag("Player")) {
       ++players;
-      EXPECT_EQ(r->displayName, "You");
+      EXPECT_EQ(r->racerName, "You");
     } else {
-      EXPECT_FALSE(r->displayName.empty());
-      names.insert(r->displayName);
-      EXPECT_EQ(r->gameObject()->GetComponent<gl::AiDriver>()->difficulty, gl::AiDifficulty::Hard);
+      EXPECT_FALSE(r->racerName.empty());
+      names.insert(r->racerName);
+      EXPECT_EQ(r->gameObject()->GetComponent<gl::AiDriver>()->difficulty, gl::AiDriver::AiDifficulty::Hard);
     }
   }
   EXPECT_EQ(players, 1);
   EXPECT_EQ(names.size(), 3u);  // no two opponents share a name
   auto tags = run.h.engine->FindObjectsOfType<gl::RacerNameTag>();
   ASSERT_EQ(tags.size(), 3u);
-  for (auto* t : tags) EXPECT_EQ(t->label->text(), t->racer->displayName);
+  for (auto* t : tags) EXPECT_EQ(t->label->text(), t->racer->racerName);
   EXPECT_EQ(run.h.engine->FindObjectsOfType<gl::RacerMarker>().size(), 4u);
   EXPECT_TRUE(run.rm().opponentNamesList.empty());
 }
@@ -162,8 +162,8 @@ TEST(RaceManager, MoreOpponentsThanNamesGetNumberedNames) {
   int numbered = 0;
   for (auto* r : run.racers())
     if (!r->CompareTag("Player")) {
-      names.insert(r->displayName);
-      numbered += r->displayName.size() > 2 && r->displayName.substr(r->displayName.size() - 2) == " 2";
+      names.insert(r->racerName);
+      numbered += r->racerName.size() > 2 && r->racerName.substr(r->racerName.size() - 2) == " 2";
     }
   EXPECT_EQ(names.size(), 5u);
   EXPECT_EQ(numbered, 2);
@@ -221,11 +221,11 @@ TEST(RaceManager, StoredPreferences) {
          EXPECT_TRUE(r.log.Contains("RacePrefsLoader: RaceType = Elimination"));
        }},
       {"AiDifficulty", std::string("Meduim"),
-       [](RaceRun& r) { EXPECT_EQ(r.rm().aiDifficulty, gl::AiDifficulty::Meduim); }},
+       [](RaceRun& r) { EXPECT_EQ(r.rm().aiDifficulty, gl::AiDriver::AiDifficulty::Meduim); }},
       {"AiDifficulty", std::string("Custom"),
-       [](RaceRun& r) { EXPECT_EQ(r.rm().aiDifficulty, gl::AiDifficulty::Easy); }},
+       [](RaceRun& r) { EXPECT_EQ(r.rm().aiDifficulty, gl::AiDriver::AiDifficulty::Easy); }},
       {"AiDifficulty", std::string("Medium"),
-       [](RaceRun& r) { EXPECT_EQ(r.rm().aiDifficulty, gl::AiDifficulty::Easy); }},
+       [](RaceRun& r) { EXPECT_EQ(r.rm().aiDifficulty, gl::AiDriver::AiDifficulty::Easy); }},
       {"Opponents", int32_t(3), [](RaceRun& r) { EXPECT_EQ(r.rm().totalRacers, 4); }},
       {"Opponents", int32_t(INT_MAX),
        [](RaceRun& r) {
@@ -245,7 +245,7 @@ TEST(RaceManager, StoredPreferences) {
          EXPECT_EQ(r.rm().playerName, "Ann");
          auto* car = gl::GameObject::FindWithTag("Player");
          ASSERT_NE(car, nullptr);
-         EXPECT_EQ(car->GetComponent<gl::RacerStats>()->displayName, "Ann");
+         EXPECT_EQ(car->GetComponent<gl::RacerStats>()->racerName, "Ann");
        }},
       {"PlayerVehicle", std::string("Opp2"),
        [](RaceRun& r) { EXPECT_EQ(r.rm().playerCar.path, "resources/vehicles/Opp2"); }},

@@ -94,6 +94,8 @@ Engine::~Engine() {
     if (e->handle) e->handle.destroy();
   routines_.clear();
   prefs_->Commit();
+  for (auto& s : owned_) RemoveSubsystem(s.get());
+  owned_.clear();
   g_current = previous_;
 }
 

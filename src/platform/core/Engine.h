@@ -116,6 +116,18 @@ class Engine {
   const std::string& assetDir() const { return assetDir_; }
   void AddSubsystem(Subsystem* s);
   void RemoveSubsystem(Subsystem* s);
+  // A subsystem the engine owns, made on first use by the module that needs it (physics);
+  // it outlives every object of the world.
+  template <class T>
+  T& OwnedSubsystem() {
+    for (auto& s : owned_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    auto made = std::make_unique<T>();
+    T& ref = *made;
+    AddSubsystem(made.get());
+    owned_.push_back(std::move(made));
+    return ref;
+  }
   void SetFocus(bool focused);
   bool focused() const { return focused_; }
   void RequestQuit() { quit_ = true; }
@@ -201,6 +213,7 @@ class Engine {
   InputState input_;
   std::unique_ptr<PrefsStore> prefs_;
   std::vector<Subsystem*> subsystems_;
+  std::vector<std::unique_ptr<Subsystem>> owned_;
   std::vector<Component*> updateList_;
   bool updateListHoles_ = false;
   std::vector<Ref<Component>> startQueue_;

@@ -2,8 +2,21 @@
 
 #include <vector>
 
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/TerrainCollider.h"
 #include "platform/racekit/AiDriver.h"
+#include "platform/racekit/BikeDrive.h"
+#include "platform/racekit/CarDrive.h"
 #include "platform/racekit/ChaseCamera.h"
+#include "platform/racekit/GridSpawner.h"
+#include "platform/racekit/PathCircuit.h"
+#include "platform/racekit/PlayerInput.h"
 #include "platform/racekit/RaceCameraRig.h"
 #include "platform/racekit/RaceHud.h"
 #include "platform/racekit/RacePrefsLoader.h"
@@ -11,9 +24,9 @@
 #include "platform/racekit/RacerNameTag.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/racekit/StandingsBoard.h"
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -57,6 +70,19 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<StandingsBoard>("StandingsBoard");
   TypeRegistry::Register<AudioSource>("AudioSource");
   TypeRegistry::Register<AudioListener>("AudioListener");
+  TypeRegistry::Register<Rigidbody>("Rigidbody");
+  TypeRegistry::Register<BoxCollider>("BoxCollider");
+  TypeRegistry::Register<SphereCollider>("SphereCollider");
+  TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
+  TypeRegistry::Register<MeshCollider>("MeshCollider");
+  TypeRegistry::Register<TerrainCollider>("TerrainCollider");
+  TypeRegistry::Register<ParticleEmitter>("ParticleEmitter");
+  TypeRegistry::Register<VehicleController>("VehicleController");
+  TypeRegistry::Register<CarDrive>("CarDrive");
+  TypeRegistry::Register<BikeDrive>("BikeDrive");
+  TypeRegistry::Register<PathCircuit>("PathCircuit");
+  TypeRegistry::Register<PlayerInput>("PlayerInput");
+  TypeRegistry::Register<GridSpawner>("GridSpawner");
   for (auto fn : Registrars()) fn();
 }
 

@@ -25,7 +25,7 @@ void RaceHud::ShowStandings() {
   std::string lines;
   for (size_t i = 0; i < order.size(); ++i) {
     if (i) lines += "\n";
-    lines += std::to_string(i + 1) + "  " + order[i]->displayName;
+    lines += std::to_string(i + 1) + "  " + order[i]->racerName;
   }
   standingsText->setText(lines);
 }

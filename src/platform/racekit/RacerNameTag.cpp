@@ -6,7 +6,7 @@ namespace gl {
 
 void RacerNameTag::Initialise() {
   if (!label) label = gameObject()->GetComponentInChildren<Text>(true);
-  if (label && racer) label->setText(racer->displayName);
+  if (label && racer) label->setText(racer->racerName);
   LateUpdate();
 }
 

@@ -6,23 +6,32 @@
 
 namespace gl {
 
-// One per racer: who it is and how far it has come. The race controller and the standings
-// read it; it lives on the racer's root object.
+class PathCircuit;
+
+// One per racer: who it is and how far round the path it has come.
 class RacerStats : public Component {
  public:
-  std::string displayName;
+  std::string racerName;  // the display name the HUD and the name tag show
   bool finished = false;
   bool knockedOut = false;
-  int laps = 0;
-  // World units along the path since the start of the race, laps included.
-  float distance = 0;
+  float distance = 0;  // along the path, metres from the start line
+  int laps = 0;        // times the start line was crossed forward after the first
   // Position counted from 1, as the standings last ranked it.
   int rank = 0;
 
   // Still in the race: neither finished nor knocked out.
   bool racing() const { return !finished && !knockedOut; }
 
+  // Laps plus the distance into the current one.
+  float totalDistance() const;
+
+  void Start() override;
+  void Update() override;
   void Reflect(Reflector& r) override;
+
+ private:
+  PathCircuit* path();
+  Ref<PathCircuit> path_;
 };
 
 }  // namespace gl
