@@ -1,14 +1,25 @@
 #include "race/RaceManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transcript.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/racekit/PathCircuit.h"
+#include "platform/racekit/RaceAudio.h"
+#include "platform/racekit/RaceHooks.h"
+#include "platform/vehicle/DriveControl.h"
+#include "race/RaceLevelLink.h"
+#include "shell/soundsManager.h"
 #include "platform/racekit/ChaseCamera.h"
 #include "platform/racekit/RaceCameraRig.h"
 #include "platform/racekit/RaceHud.h"
@@ -37,6 +48,7 @@ RaceManager::~RaceManager() {
 void RaceManager::Awake() {
   instance = this;
   gl::RaceController::instance = this;
+  gl::RaceHooks::pauseRequest = [this] { PauseRace(); };
   if (!loadRacePreferences) return;
   if (auto* loader = gl::Engine::Current()->FindObjectOfType<gl::RacePrefsLoader>())
     loader->LoadPreferences(*this);
@@ -45,11 +57,15 @@ void RaceManager::Awake() {
 }
 
 void RaceManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    gl::RaceHooks::Reset();
+  }
   Unregister();
 }
 
 void RaceManager::Start() {
+  if (soundsManager::instance) soundsManager::instance->playMode1Sound();
   AdjustForRaceType();
   ConfigureNodes();
   SpawnRacers();
@@ -70,6 +86,10 @@ void RaceManager::AdjustForRaceType() {
       showStartingGrid = false;
       timerType = TimerType::CountUp;
       totalRacers = 1;
+      // No countdown in a time trial: the music starts with the run.
+      if (auto* audio = gl::Engine::Current()->FindObjectOfType<gl::RaceAudio>())
+        if (audio->musicStartMode == gl::RaceAudio::MusicStartMode::BeforeCountdown)
+          audio->musicStartMode = gl::RaceAudio::MusicStartMode::AfterCountdown;
       break;
     case RaceType::SpeedTrap:
       break;
@@ -100,10 +120,13 @@ void RaceManager::ConfigureNodes() {
     gl::GameObject* next = nodes[(i + 1) % nodes.size()];
     if (next != nodes[i]) nodes[i]->transform().LookAt(next->transform().position());
   }
-  raceDistance = 0;
-  for (size_t i = 0; i < nodes.size() && nodes.size() > 1; ++i)
-    raceDistance += glm::distance(nodes[i]->transform().position(),
-                                  nodes[(i + 1) % nodes.size()]->transform().position());
+  auto* path = pathContainer->GetComponent<gl::PathCircuit>();
+  if (!path) {
+    gl::Log::Warning("RaceManager: pathContainer \"" + pathContainer->path() + "\" has no PathCircuit");
+    return;
+  }
+  path->Build();
+  raceDistance = path->distances().empty() ? 0.f : path->distances().back();
 }
 
 gl::GameObject* RaceManager::Spawn(const gl::TemplateRef& tmpl, const glm::vec3& pos,
@@ -152,7 +175,7 @@ void RaceManager::SpawnRacers() {
       gl::TemplateRef tmpl = opponentCars[pick];
       bool keep = _aiSpawnType == AISpawnType::Randomized && allowDuplicateRacers;
       if (!keep) opponentCars.erase(opponentCars.begin() + static_cast<long>(pick));
-      Spawn(tmpl, pos, rot);
+      Hold(Spawn(tmpl, pos, rot), false);
     } else if (playerSlot) {
       gl::GameObject* at = _raceType == RaceType::TimeTrial && timeTrialStartPoint
                                ? timeTrialStartPoint.get()
@@ -160,6 +183,7 @@ void RaceManager::SpawnRacers() {
       glm::vec3 pos = at ? at->transform().position() : glm::vec3(0);
       glm::quat rot = at ? at->transform().rotation() : glm::quat(1, 0, 0, 0);
       player = Spawn(playerCar, pos, rot);
+      Hold(player, true);
     }
   }
   // The chase camera follows the car tagged "Player"; the template carries the tag.
@@ -177,7 +201,131 @@ void RaceManager::SpawnRacers() {
   if (showStartingGrid) {
     if (auto* rig = gl::Engine::Current()->FindObjectOfType<gl::RaceCameraRig>())
       rig->ActivateStartingGridCamera();
+  } else {
+    BeginCountdown(countdownDelay);
   }
+}
+
+void RaceManager::Hold(gl::GameObject* car, bool held) {
+  if (!car) return;
+  // Every racer waits for the start signal with its input off; the player's car is also
+  // held in place, so nothing can nudge it off its slot before the last tick.
+  for (auto& c : car->components())
+    if (auto* drive = dynamic_cast<gl::DriveControl*>(c.get())) drive->SetInputEnabled(false);
+  if (held)
+    if (auto* body = car->GetComponent<gl::Rigidbody>()) body->SetKinematic(true);
+}
+
+namespace {
+void Release(gl::GameObject* car) {
+  if (!car) return;
+  if (auto* body = car->GetComponent<gl::Rigidbody>()) body->SetKinematic(false);
+}
+gl::GameObject* PlayerCar() { return gl::GameObject::FindWithTag("Player"); }
+template <class T>
+T* Find() {
+  return gl::Engine::Current()->FindObjectOfType<T>();
+}
+}  // namespace
+
+void RaceManager::BeginCountdown(float delay) { StartCoroutine(Countdown(delay)); }
+
+gl::Routine RaceManager::Countdown(float delay) {
+  if (_raceType == RaceType::TimeTrial) co_return;
+  SwitchRaceState(RaceState::Racing);
+  if (auto* rig = Find<gl::RaceCameraRig>()) rig->ActivatePlayerCamera();
+  if (auto* audio = Find<gl::RaceAudio>())
+    if (audio->musicStartMode == gl::RaceAudio::MusicStartMode::BeforeCountdown) audio->StartMusic();
+  co_await gl::WaitForSeconds{delay};
+  startCountdown = true;
+  currentCountdownTime = countdownFrom + 1;
+  while (startCountdown) {
+    countdownTimer -= gl::Time::deltaTime();
+    if (currentCountdownTime <= 0) {
+      startCountdown = false;
+      if (auto* hud = Find<gl::RaceHud>()) hud->SetCountdownText("GO!");
+      if (auto* audio = Find<gl::RaceAudio>()) audio->PlayStartRaceSound();
+      Release(PlayerCar());
+      iskinematic_Check = false;
+      StartRace();
+      co_await gl::WaitForSeconds{1};
+      if (auto* hud = Find<gl::RaceHud>()) hud->SetCountdownText("");
+      co_await gl::NextFrame{};
+      co_return;
+    }
+    if (countdownTimer < 0.01f) {
+      currentCountdownTime -= 1;
+      countdownTimer = 1;
+      if (currentCountdownTime >= 1) {
+        if (auto* hud = Find<gl::RaceHud>()) hud->SetCountdownText(std::to_string(currentCountdownTime));
+        if (auto* audio = Find<gl::RaceAudio>()) audio->PlayCountdownSound();
+      } else {
+        timeLevelCheck = true;
+        StartCoroutine(startTime());
+        if (RaceLevelLink::instance) RaceLevelLink::instance->ShowRacePanel();
+        if (auto* chase = Find<gl::ChaseCamera>()) Release(chase->target);
+      }
+    }
+    co_await gl::NextFrame{};
+  }
+}
+
+gl::Routine RaceManager::startTime() {
+  co_await gl::WaitForSeconds{1};
+  if (RaceLevelLink::instance) RaceLevelLink::instance->ShowLevelTimer();
+}
+
+void RaceManager::StartRace() {
+  for (gl::RacerStats* racer : gl::Engine::Current()->FindObjectsOfType<gl::RacerStats>()) {
+    for (auto& c : racer->gameObject()->components())
+      if (auto* drive = dynamic_cast<gl::DriveControl*>(c.get())) drive->SetInputEnabled(true);
+    if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
+  }
+  if (auto* audio = Find<gl::RaceAudio>())
+    if (audio->musicStartMode == gl::RaceAudio::MusicStartMode::AfterCountdown) audio->StartMusic();
+  raceStarted = true;
+}
+
+void RaceManager::Update() {}
+
+void RaceManager::PauseRace() {
+  if (raceCompleted || _raceState == RaceState::StartingGrid) return;
+  if (_raceState == RaceState::Paused) {
+    SwitchRaceState(RaceState::Racing);
+    gl::Time::setTimeScale(1);
+    if (auto* audio = Find<gl::RaceAudio>()) audio->ApplyVolume();
+  } else {
+    SwitchRaceState(RaceState::Paused);
+    gl::Time::setTimeScale(0);
+    gl::AudioListener::setVolume(0);
+  }
+}
+
+void RaceManager::EndRace(int rank) {
+  StartCoroutine(EndRaceRoutine());
+  raceCompleted = true;
+  (void)rank;  // the reward for the rank is paid by the rewards step
+}
+
+gl::Routine RaceManager::EndRaceRoutine() {
+  if (auto* hud = Find<gl::RaceHud>()) {
+    hud->HideRacePanelChildren();
+    hud->SetFinishedText("RACE COMPLETED");
+  }
+  co_await gl::WaitForSeconds{3};
+  SwitchRaceState(RaceState::Complete);
+}
+
+std::string RaceManager::FormatTime(float time) const {
+  // Beyond a few months the integer casts below would overflow; no race runs that long.
+  if (!std::isfinite(time)) time = 0;
+  time = std::clamp(time, -1e7f, 1e7f);
+  int minutes = static_cast<int>(std::floor(time / 60.f));
+  int seconds = static_cast<int>(time) % 60;
+  int hundredths = static_cast<int>(time * 100.f) % 100;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", minutes, seconds, hundredths);
+  return buf;
 }
 
 void RaceManager::SetRacerPreferences() {
@@ -261,13 +409,15 @@ std::string RaceManager::ReplaceString(std::string stringValue, const std::strin
 void RaceManager::SwitchRaceState(RaceState state) {
   _raceState = state;
   gl::Transcript::Emit("race", {{"state", gl::EnumInfo<RaceState>::names[static_cast<int>(state)]}});
+  if (auto* hud = Find<gl::RaceHud>()) hud->UpdatePanels(state);
 }
 
-std::string RaceManager::FormatRaceTime(float seconds) const { return std::to_string(seconds); }
-void RaceManager::RacerFinished(gl::RacerStats&, int) {}
+void RaceManager::RacerFinished(gl::RacerStats& racer, int rank) {
+  if (racer.CompareTag("Player")) EndRace(rank);
+}
 void RaceManager::RacerKnockedOut(gl::RacerStats&, const std::string&) {}
 void RaceManager::RequestRespawn(gl::RacerStats&) {}
-void RaceManager::RequestPause() {}
+void RaceManager::RequestPause() { PauseRace(); }
 
 void RaceManager::Reflect(gl::Reflector& r) {
   r.Field("iskinematic_Check", iskinematic_Check);

@@ -120,7 +120,17 @@ class RaceManager : public gl::Component, public gl::RaceController {
   int SetValue(int val, int otherVal);
   std::string ReplaceString(std::string stringValue, const std::string& toRemove);
 
+  void Update() override;
+  gl::Routine Countdown(float delay);
+  gl::Routine startTime();
+  void StartRace();
   void SwitchRaceState(RaceState state);
+  void PauseRace();
+  void EndRace(int rank);
+  gl::Routine EndRaceRoutine();
+  std::string FormatTime(float time) const;
+  // The countdown with countdownDelay, as RaceHud's start control and the scene start begin it.
+  void BeginCountdown(float delay);
 
   void Reflect(gl::Reflector& r) override;
 
@@ -138,7 +148,7 @@ class RaceManager : public gl::Component, public gl::RaceController {
   float raceDriftTimeLimit() const override { return driftTimeLimit; }
   float raceEliminationCounter() const override { return eliminationCounter; }
   gl::GameObject* raceCheckpointContainer() const override { return checkpointContainer.get(); }
-  std::string FormatRaceTime(float seconds) const override;
+  std::string FormatRaceTime(float seconds) const override { return FormatTime(seconds); }
   void SetPlayerVehicle(const gl::TemplateRef& vehicle) override { playerCar = vehicle; }
   void SetPlayerName(const std::string& name) override { playerName = name; }
   void SetTotalLaps(int laps) override { totalLaps = laps; }
@@ -152,6 +162,8 @@ class RaceManager : public gl::Component, public gl::RaceController {
 
  private:
   void AdjustForRaceType();
+  // Holds or releases a car's physics body (kinematic while held).
+  static void Hold(gl::GameObject* car, bool held);
   gl::GameObject* Spawn(const gl::TemplateRef& tmpl, const glm::vec3& pos, const glm::quat& rot);
   std::optional<std::string> NextOpponentName();
   // Names of the resource, kept for numbered repeats when the opponents outnumber them.

@@ -5,6 +5,31 @@
 
 namespace gl {
 
+void RaceHud::SetCountdownText(const std::string& text) {
+  if (countdownText) countdownText->setText(text);
+}
+
+void RaceHud::SetFinishedText(const std::string& text) {
+  if (finishedText) finishedText->setText(text);
+}
+
+void RaceHud::HideRacePanelChildren() {
+  if (!racePanel) return;
+  for (auto& ch : racePanel->children()) ch->SetActive(false);
+}
+
+void RaceHud::UpdatePanels(RaceState state) {
+  const Ref<GameObject>* panels[] = {&startingGridPanel, &racingPanel, &pausedPanel,
+                                     &completePanel,     &knockedOutPanel};
+  RaceState of[] = {RaceState::StartingGrid, RaceState::Racing, RaceState::Paused,
+                    RaceState::Complete, RaceState::KnockedOut};
+  // Hide first, so no two panels are ever shown together.
+  for (int i = 0; i < 5; ++i)
+    if (*panels[i] && of[i] != state) (*panels[i])->SetActive(false);
+  for (int i = 0; i < 5; ++i)
+    if (*panels[i] && of[i] == state) (*panels[i])->SetActive(true);
+}
+
 void RaceHud::RefreshStandings() {
   standings.clear();
   for (RacerStats* s : Engine::Current()->FindObjectsOfType<RacerStats>()) standings.emplace_back(s);
@@ -31,8 +56,16 @@ void RaceHud::ShowStandings() {
 }
 
 void RaceHud::Reflect(Reflector& r) {
+  r.Field("countdownText", countdownText);
   r.Field("standingsText", standingsText);
   r.Field("standings", standings);
+  r.Field("racePanel", racePanel);
+  r.Field("finishedText", finishedText);
+  r.Field("startingGridPanel", startingGridPanel);
+  r.Field("racingPanel", racingPanel);
+  r.Field("pausedPanel", pausedPanel);
+  r.Field("knockedOutPanel", knockedOutPanel);
+  r.Field("completePanel", completePanel);
   r.Method("RefreshStandings", &RaceHud::RefreshStandings);
 }
 

@@ -1,0 +1,67 @@
+#include "platform/racekit/RaceAudio.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+
+namespace gl {
+
+void RaceAudio::Awake() {
+  if (!soundSource) soundSource = gameObject()->GetComponent<AudioSource>();
+  ApplyVolume();
+}
+
+void RaceAudio::Start() {
+  if (musicStartMode == MusicStartMode::Immediately) StartMusic();
+}
+
+void RaceAudio::ApplyVolume() {
+  masterVolume = Prefs::GetFloat("MasterVolume", 1.f);
+  AudioListener::setVolume(masterVolume);
+}
+
+void RaceAudio::StartMusic() {
+  if (!musicSource) {
+    Log::Warning("RaceAudio: no musicSource set; the race plays no music");
+    return;
+  }
+  if (music) musicSource->clip = music;
+  musicSource->loop = true;
+  musicSource->Play();
+}
+
+void RaceAudio::OneShot(const AudioClipRef& clip, AudioSource* from) {
+  if (!clip) return;
+  if (!from) from = soundSource.get();
+  if (from) from->PlayOneShot(clip);
+}
+
+void RaceAudio::PlayCountdownSound() { OneShot(countdownSound, nullptr); }
+void RaceAudio::PlayStartRaceSound() { OneShot(startRaceSound, nullptr); }
+
+void RaceAudio::PlaySound(const std::string& name, GameObject* at) {
+  for (const RaceSound& s : sounds)
+    if (s.name == name) {
+      AudioSource* from = !s.nonPositional && at ? at->GetComponent<AudioSource>() : nullptr;
+      OneShot(s.clip, from);
+      return;
+    }
+  Log::Warning("RaceAudio: no sound named \"" + name + "\"");
+}
+
+void RaceAudio::Reflect(Reflector& r) {
+  r.Field("musicStartMode", musicStartMode);
+  r.Field("musicSource", musicSource);
+  r.Field("music", music);
+  r.Field("soundSource", soundSource);
+  r.Field("countdownSound", countdownSound);
+  r.Field("startRaceSound", startRaceSound);
+  r.Field("sounds", sounds);
+  r.Field("masterVolume", masterVolume);
+  r.Method("StartMusic", &RaceAudio::StartMusic);
+  r.Method("ApplyVolume", &RaceAudio::ApplyVolume);
+  r.Method("PlaySound", &RaceAudio::PlayNamedSound);
+}
+
+}  // namespace gl
