@@ -17,6 +17,7 @@
 #include "platform/racekit/GridSpawner.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/PlayerInput.h"
+#include "platform/racekit/RaceAudio.h"
 #include "platform/racekit/RaceCameraRig.h"
 #include "platform/racekit/RaceHud.h"
 #include "platform/racekit/RacePrefsLoader.h"
@@ -61,6 +62,7 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<Camera>("Camera");
   TypeRegistry::Register<AiDriver>("AiDriver");
   TypeRegistry::Register<ChaseCamera>("ChaseCamera");
+  TypeRegistry::Register<RaceAudio>("RaceAudio");
   TypeRegistry::Register<RaceCameraRig>("RaceCameraRig");
   TypeRegistry::Register<RaceHud>("RaceHud");
   TypeRegistry::Register<RacePrefsLoader>("RacePrefsLoader");

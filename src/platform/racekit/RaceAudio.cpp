@@ -22,11 +22,10 @@ void RaceAudio::ApplyVolume() {
 }
 
 void RaceAudio::StartMusic() {
-  if (!musicSource) {
-    Log::Warning("RaceAudio: no musicSource set; the race plays no music");
-    return;
-  }
+  // A race whose music comes from the sounds manager sets no clip here.
+  if (!musicSource) return;
   if (music) musicSource->clip = music;
+  if (!musicSource->clip) return;
   musicSource->loop = true;
   musicSource->Play();
 }
