@@ -94,6 +94,10 @@ Engine::~Engine() {
     if (e->handle) e->handle.destroy();
   routines_.clear();
   prefs_->Commit();
+  while (!ownedSubsystems_.empty()) {
+    RemoveSubsystem(ownedSubsystems_.back().get());
+    ownedSubsystems_.pop_back();
+  }
   g_current = previous_;
 }
 

@@ -4,6 +4,9 @@
 
 #include "platform/render/Camera.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/services/AdService.h"
+#include "platform/services/HouseAd.h"
+#include "platform/services/LargeBanner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -35,6 +38,9 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<Dropdown>("Dropdown");
   TypeRegistry::Register<InputField>("InputField");
   TypeRegistry::Register<Camera>("Camera");
+  TypeRegistry::Register<AdService>("AdService");
+  TypeRegistry::Register<HouseAd>("HouseAd");
+  TypeRegistry::Register<LargeBanner>("LargeBanner");
   for (auto fn : Registrars()) fn();
 }
 
