@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/Application.h"
@@ -15,6 +16,8 @@ namespace {
 // The session number of the last line of an earlier run's file, 0 when there is none. Only the
 // tail is read, so a long history costs nothing at start-up.
 int LastSession(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) return 0;
   in.seekg(0, std::ios::end);
