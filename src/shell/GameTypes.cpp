@@ -8,6 +8,7 @@
 #include "shell/SampleTour.h"
 #include "shell/ServicesDemo.h"
 #include "shell/events_manager.h"
+#include "shell/soundsManager.h"
 
 void RegisterGameTypes() {
   gl::RegisterPlatformTypes();
@@ -18,4 +19,5 @@ void RegisterGameTypes() {
   gl::TypeRegistry::Register<RewaredAdsEvents>("RewaredAdsEvents");
   gl::TypeRegistry::Register<ServicesDemo>("ServicesDemo");
   RewardManager::InstallAdHandler();
+  gl::TypeRegistry::Register<soundsManager>("soundsManager");
 }

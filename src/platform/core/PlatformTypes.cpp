@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/services/AdService.h"
@@ -41,6 +43,8 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<AdService>("AdService");
   TypeRegistry::Register<HouseAd>("HouseAd");
   TypeRegistry::Register<LargeBanner>("LargeBanner");
+  TypeRegistry::Register<AudioSource>("AudioSource");
+  TypeRegistry::Register<AudioListener>("AudioListener");
   for (auto fn : Registrars()) fn();
 }
 
