@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -35,6 +39,10 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<Dropdown>("Dropdown");
   TypeRegistry::Register<InputField>("InputField");
   TypeRegistry::Register<Camera>("Camera");
+  TypeRegistry::Register<MeshFilter>("MeshFilter");
+  TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Register<Light>("Light");
+  TypeRegistry::Register<RenderSettings>("RenderSettings");
   for (auto fn : Registrars()) fn();
 }
 
