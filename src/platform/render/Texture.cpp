@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -51,6 +52,8 @@ float TilingNoise(float x, float y, int period, uint32_t seed) {
 }
 
 Texture::Texture(int w, int h) : width_(std::max(1, w)), height_(std::max(1, h)) {
+  static std::atomic<uint64_t> nextId{1};
+  id_ = nextId++;
   pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
 }
 

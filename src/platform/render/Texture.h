@@ -23,6 +23,8 @@ class Texture {
   void SetPixel(int x, int y, const Color& c);
   // Bumped by every change so the renderer knows to upload again.
   uint64_t version() const { return version_; }
+  // Unique for the life of the process, so caches never confuse a new texture with a freed one.
+  uint64_t id() const { return id_; }
   bool repeat = true;
 
   // "textures/Dirt": assets/textures/Dirt.png, else the procedural assets/textures/Dirt.json.
@@ -40,6 +42,7 @@ class Texture {
   int width_, height_;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
+  uint64_t id_;
 };
 
 // Smooth value noise in [0, 1], tiling with the given period; deterministic for a seed.
