@@ -2,12 +2,17 @@
 
 #include <vector>
 
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/services/AdService.h"
+#include "platform/services/HouseAd.h"
+#include "platform/services/LargeBanner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -43,6 +48,11 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<RenderSettings>("RenderSettings");
+  TypeRegistry::Register<AdService>("AdService");
+  TypeRegistry::Register<HouseAd>("HouseAd");
+  TypeRegistry::Register<LargeBanner>("LargeBanner");
+  TypeRegistry::Register<AudioSource>("AudioSource");
+  TypeRegistry::Register<AudioListener>("AudioListener");
   for (auto fn : Registrars()) fn();
 }
 

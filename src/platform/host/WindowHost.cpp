@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/audio/MixerBackend.h"
+#include "platform/audio/SdlMixerAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transcript.h"
@@ -307,10 +307,9 @@ int RunWindow(const HostOptions& o, const WindowOptions& w) {
     eo.headless = false;
     eo.autopilot = o.autopilot;
     Engine engine(eo);
-    MixerBackend audio;
+    Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
     DrawStep draw(host, engine);
     engine.AddSubsystem(&draw);
-    engine.AddSubsystem(&audio);
     InputScript script;
     if (!o.input.empty()) script = InputScript::Load(o.input);
     std::string start = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
@@ -335,6 +334,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& w) {
     } else {
       InstallQuitSignals();
       uint64_t freq = SDL_GetPerformanceFrequency(), before = SDL_GetPerformanceCounter();
+      bool focused = true;
       while (!engine.quitRequested() && !host.closeRequested() && !QuitSignalled()) {
         uint64_t now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a debugger) must not throw the cars a huge time step.
@@ -344,12 +344,12 @@ int RunWindow(const HostOptions& o, const WindowOptions& w) {
           host.PumpEvents(engine);
           script.Feed(engine.time().unscaledTime + dt);
           // The game falls silent while it is in the background.
-          if (audio.paused() == engine.focused()) audio.SetPaused(!engine.focused());
+          if (focused != engine.focused()) Audio::backend().SetPaused(!(focused = engine.focused()));
         });
         host.Present();
       }
     }
-    engine.RemoveSubsystem(&audio);
+    Audio::SetBackend(nullptr);
     engine.RemoveSubsystem(&draw);
   }
   Transcript::Close();
