@@ -24,7 +24,15 @@ MixerBackend::MixerBackend() {
     }
     startedAudio_ = true;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0 && startedAudio_) {
+    // A driver that starts but has no device behind it: mix silently instead.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      Log::Warning(std::string("No audio device: ") + Mix_GetError());
+      return;
+    }
+  } else if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) {
     Log::Warning(std::string("No audio device: ") + Mix_GetError());
     return;
   }
