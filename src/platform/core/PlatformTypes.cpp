@@ -5,6 +5,10 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/services/AdService.h"
 #include "platform/services/HouseAd.h"
@@ -40,6 +44,10 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<Dropdown>("Dropdown");
   TypeRegistry::Register<InputField>("InputField");
   TypeRegistry::Register<Camera>("Camera");
+  TypeRegistry::Register<MeshFilter>("MeshFilter");
+  TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Register<Light>("Light");
+  TypeRegistry::Register<RenderSettings>("RenderSettings");
   TypeRegistry::Register<AdService>("AdService");
   TypeRegistry::Register<HouseAd>("HouseAd");
   TypeRegistry::Register<LargeBanner>("LargeBanner");
