@@ -94,8 +94,10 @@ Engine::~Engine() {
     if (e->handle) e->handle.destroy();
   routines_.clear();
   prefs_->Commit();
-  for (auto& s : owned_) RemoveSubsystem(s.get());
-  owned_.clear();
+  while (!ownedSubsystems_.empty()) {
+    RemoveSubsystem(ownedSubsystems_.back().get());
+    ownedSubsystems_.pop_back();
+  }
   g_current = previous_;
 }
 
@@ -462,6 +464,14 @@ void Engine::SetHierarchyActive(GameObject* g, bool parentActive) {
   if (now == g->activeInHierarchy_) return;
   g->activeInHierarchy_ = now;
   if (now) {
+    // Flags first, so every component that wakes sees the whole subtree shown.
+    std::function<void(GameObject*)> show = [&](GameObject* o) {
+      for (auto& ch : o->children_) {
+        ch->activeInHierarchy_ = ch->activeSelf_;
+        if (ch->activeSelf_) show(ch.get());
+      }
+    };
+    show(g);
     Awaken(g);
     return;
   }

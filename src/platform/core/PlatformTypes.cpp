@@ -15,10 +15,15 @@
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/PlayerInput.h"
 #include "platform/racekit/RacerStats.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/services/AdService.h"
+#include "platform/services/HouseAd.h"
+#include "platform/services/LargeBanner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -65,6 +70,11 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<PlayerInput>("PlayerInput");
   TypeRegistry::Register<RacerStats>("RacerStats");
   TypeRegistry::Register<GridSpawner>("GridSpawner");
+  TypeRegistry::Register<AdService>("AdService");
+  TypeRegistry::Register<HouseAd>("HouseAd");
+  TypeRegistry::Register<LargeBanner>("LargeBanner");
+  TypeRegistry::Register<AudioSource>("AudioSource");
+  TypeRegistry::Register<AudioListener>("AudioListener");
   for (auto fn : Registrars()) fn();
 }
 

@@ -178,9 +178,11 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
 void PrefsStore::Set(const std::string& key, PrefValue v) {
-  Json shown;
-  std::visit([&](auto& x) { shown = x; }, v);
-  Transcript::Emit("prefs", {{"key", key}, {"kind", PrefKindName(v)}, {"value", shown}});
+  if (Transcript::Active()) {
+    Json shown;
+    std::visit([&](auto& x) { shown = x; }, v);
+    Transcript::Emit("prefs", {{"key", key}, {"kind", PrefKindName(v)}, {"value", shown}});
+  }
   values_[key] = std::move(v);
   if (std::find(dirty_.begin(), dirty_.end(), key) == dirty_.end()) dirty_.push_back(key);
 }

@@ -121,7 +121,7 @@ PhysicsWorld::~PhysicsWorld() {
 PhysicsWorld& PhysicsWorld::Get() {
   Engine* e = Engine::Current();
   if (g_world && g_worldEngine == e) return *g_world;
-  PhysicsWorld& w = e->OwnedSubsystem<PhysicsWorld>();
+  PhysicsWorld& w = e->Service<PhysicsWorld>();
   g_world = &w;
   g_worldEngine = e;
   return w;

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace gl {
+
+// The ears of the scene, usually on the main camera. Volume and pause are global, not per
+// listener: they hold for the whole process, across scene loads, whichever listener exists.
+class AudioListener : public Component {
+ public:
+  static float volume();
+  // Clamped to 0..1; a value that is not a number is refused with a warning.
+  static void setVolume(float volume);
+  static bool pause();
+  static void setPause(bool paused);
+};
+
+}  // namespace gl

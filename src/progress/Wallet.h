@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+// The currency balance: one copy in memory for the whole process, one under "Currency".
+// Every change goes through here so that the two stay in step: Add starts from the stored
+// value (it may run before the garage ever loaded the balance), Deduct starts from memory
+// (purchases only happen in the garage, after its Load).
+class Wallet {
+ public:
+  // What a player without a stored balance starts with.
+  static constexpr int kStartingBalance = 0;
+
+  // The balance in memory: 0 at launch until the first Load. Affordability tests and balance
+  // labels read this.
+  static int Balance() { return balance_; }
+
+  // Takes the stored balance, or resets when the player has none yet.
+  static void Load();
+  static void Save();
+  static void Add(int amount);
+  // Subtracts the whole amount when the balance is at least 1 (callers check the price
+  // first), then stores the balance in every case.
+  static void Deduct(int amount);
+  // Stores 1 under a vehicle's or track's name.
+  static void Unlock(const std::string& name);
+  static void Reset();
+
+ private:
+  static inline int balance_ = 0;
+};

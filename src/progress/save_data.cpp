@@ -1,0 +1,86 @@
+#include "progress/save_data.h"
+
+#include <algorithm>
+
+#include "platform/core/Prefs.h"
+#include "progress/PrefKeys.h"
+
+int SaveDataNotification::Subscribe(Callback callback) {
+  int id = nextId_.fetch_add(1);
+  auto fn = std::make_shared<const Callback>(std::move(callback));
+  auto old = list_.load();
+  std::shared_ptr<const List> next;
+  do {
+    auto grown = std::make_shared<List>(*old);
+    grown->push_back({id, fn});
+    next = std::move(grown);
+  } while (!list_.compare_exchange_weak(old, next));
+  return id;
+}
+
+void SaveDataNotification::Unsubscribe(int id) {
+  auto old = list_.load();
+  std::shared_ptr<const List> next;
+  do {
+    auto found = std::find_if(old->begin(), old->end(), [id](auto& s) { return s.id == id; });
+    if (found == old->end()) return;
+    auto shrunk = std::make_shared<List>(*old);
+    shrunk->erase(shrunk->begin() + (found - old->begin()));
+    next = std::move(shrunk);
+  } while (!list_.compare_exchange_weak(old, next));
+}
+
+void SaveDataNotification::Raise() const {
+  auto snapshot = list_.load();
+  for (auto& s : *snapshot) (*s.callback)();
+}
+
+size_t SaveDataNotification::subscriberCount() const { return list_.load()->size(); }
+
+SaveDataNotification save_data::allCashUpdate;
+SaveDataNotification save_data::allGemsUpdate;
+
+save_data& save_data::instance() {
+  static save_data* const shared = new save_data();  // lives to the end of the process
+  return *shared;
+}
+
+namespace {
+int Read(const char* key, int absent) { return gl::Prefs::GetInt(key, absent); }
+void Write(const char* key, int value) { gl::Prefs::SetInt(key, value); }
+}  // namespace
+
+int save_data::Coins() const { return Read(keys::coins, 0); }
+void save_data::Coins(int v) {
+  Write(keys::coins, v);
+  allCashUpdate.Raise();
+}
+int save_data::Gems() const { return Read(keys::gems, 0); }
+void save_data::Gems(int v) {
+  Write(keys::gems, v);
+  allGemsUpdate.Raise();
+}
+int save_data::mode() const { return Read(keys::mode, 1); }
+void save_data::mode(int v) { Write(keys::mode, v); }
+int save_data::checkAd() const { return Read(keys::removeads, 0); }
+void save_data::checkAd(int v) { Write(keys::removeads, v); }
+int save_data::finalPlayer() const { return Read(keys::selectedPlayer, 0); }
+void save_data::finalPlayer(int v) { Write(keys::selectedPlayer, v); }
+int save_data::weaponNum() const { return Read(keys::weaponNum, 0); }
+void save_data::weaponNum(int v) { Write(keys::weaponNum, v); }
+int save_data::Level() const { return Read(keys::Level, 1); }
+void save_data::Level(int v) { Write(keys::Level, v); }
+int save_data::Level1() const { return Read(keys::Level1, 1); }
+void save_data::Level1(int v) { Write(keys::Level1, v); }
+int save_data::Level2() const { return Read(keys::Level2, 1); }
+void save_data::Level2(int v) { Write(keys::Level2, v); }
+int save_data::ModeID() const { return Read(keys::playMode, 1); }
+void save_data::ModeID(int v) { Write(keys::playMode, v); }
+int save_data::unlockLevels() const { return Read(keys::unlockLevels, 0); }
+void save_data::unlockLevels(int v) { Write(keys::unlockLevels, v); }
+int save_data::ModeID1() const { return Read(keys::playMode1, 1); }
+void save_data::ModeID1(int v) { Write(keys::playMode1, v); }
+int save_data::ModeID2() const { return Read(keys::playMode2, 1); }
+void save_data::ModeID2(int v) { Write(keys::playMode2, v); }
+int save_data::ModeSelectionOn() const { return Read(keys::ModeSelectionOn, 0); }
+void save_data::ModeSelectionOn(int v) { Write(keys::ModeSelectionOn, v); }

@@ -1,0 +1,73 @@
+#pragma once
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A notification without arguments whose subscriber list may be changed from any thread.
+// Subscribing and unsubscribing replace the whole list by compare-and-swap; raising reads one
+// snapshot, so a subscriber removed during a raise may still be called by that raise.
+class SaveDataNotification {
+ public:
+  using Callback = std::function<void()>;
+  // Returns the id that Unsubscribe takes.
+  int Subscribe(Callback callback);
+  void Unsubscribe(int id);
+  void Raise() const;
+  size_t subscriberCount() const;
+
+ private:
+  struct Subscriber {
+    int id;
+    std::shared_ptr<const Callback> callback;
+  };
+  using List = std::vector<Subscriber>;
+  std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
+  std::atomic<int> nextId_{1};
+};
+
+// The process-wide progress holder. The two career choices live in memory for this launch;
+// every property reads or writes its stored key at each access and holds nothing itself.
+class save_data {
+ public:
+  // Created on first use and never replaced.
+  static save_data& instance();
+  // Raised after Coins (resp. Gems) has been stored, so a subscriber reads the new value.
+  static SaveDataNotification allCashUpdate;
+  static SaveDataNotification allGemsUpdate;
+
+  int CurrentLevel = 1;
+  int CurrentPlayer = 0;
+
+  int Coins() const;
+  void Coins(int value);
+  int Gems() const;
+  void Gems(int value);
+  int mode() const;
+  void mode(int value);
+  int checkAd() const;
+  void checkAd(int value);
+  int finalPlayer() const;
+  void finalPlayer(int value);
+  int weaponNum() const;
+  void weaponNum(int value);
+  int Level() const;
+  void Level(int value);
+  int Level1() const;
+  void Level1(int value);
+  int Level2() const;
+  void Level2(int value);
+  int ModeID() const;
+  void ModeID(int value);
+  int unlockLevels() const;
+  void unlockLevels(int value);
+  int ModeID1() const;
+  void ModeID1(int value);
+  int ModeID2() const;
+  void ModeID2(int value);
+  int ModeSelectionOn() const;
+  void ModeSelectionOn(int value);
+
+ private:
+  save_data() = default;
+};

@@ -1,0 +1,146 @@
+#include "progress/Wallet.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+
+namespace {
+
+// Each test starts like a launch: balance 0 in memory, an empty store.
+class WalletTest : public testing::Test {
+ protected:
+  WalletTest() {
+    {
+      gl::Engine previousRun;
+      Wallet::Reset();
+    }
+    engine = std::make_unique<gl::Engine>();
+  }
+  int Stored() const { return gl::Prefs::GetInt("Currency", -12345); }
+  std::unique_ptr<gl::Engine> engine;
+};
+
+TEST_F(WalletTest, FirstLoadOnAFreshStoreResets) {
+  gl::LogCapture log;
+  EXPECT_EQ(Wallet::Balance(), 0);
+  Wallet::Load();
+  EXPECT_TRUE(gl::Prefs::HasKey("Currency"));
+  EXPECT_EQ(Stored(), 0);
+  EXPECT_EQ(Wallet::Balance(), 0);
+  EXPECT_EQ(log.Count("Player data has been reset."), 1);
+}
+
+TEST_F(WalletTest, LoadTakesTheStoredBalance) {
+  gl::Prefs::SetInt("Currency", 700);
+  gl::LogCapture log;
+  Wallet::Load();
+  EXPECT_EQ(Wallet::Balance(), 700);
+  EXPECT_FALSE(log.Contains("Player data has been reset."));
+}
+
+TEST_F(WalletTest, DeductWorksFromMemoryAndAlwaysStores) {
+  struct Case {
+    int balance, amount, after;
+  } cases[] = {
+      {0, 100, 0},     // nothing to take from: unchanged, but stored
+      {150, 100, 50},  //
+      {100, 100, 0},   //
+      {1, 100, -99},   // the whole amount: callers check the price first
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.balance);
+    gl::Prefs::SetInt("Currency", c.balance);
+    Wallet::Load();
+    gl::Prefs::SetInt("Currency", 99999);  // deduct does not re-read the store
+    Wallet::Deduct(c.amount);
+    EXPECT_EQ(Wallet::Balance(), c.after);
+    EXPECT_EQ(Stored(), c.after);
+  }
+}
+
+TEST_F(WalletTest, AddStartsFromTheStoredValue) {
+  gl::Prefs::SetInt("Currency", 250);
+  Wallet::Load();
+  gl::Prefs::SetInt("Currency", 300);
+  Wallet::Add(200);
+  EXPECT_EQ(Wallet::Balance(), 500);
+  EXPECT_EQ(Stored(), 500);
+}
+
+TEST_F(WalletTest, ALevelWonBeforeTheGarageLoadedKeepsTheStoredBalance) {
+  gl::Prefs::SetInt("Currency", 2000);
+  Wallet::Add(500);  // no Load in this run yet
+  EXPECT_EQ(Stored(), 2500);
+  EXPECT_EQ(Wallet::Balance(), 2500);
+}
+
+TEST_F(WalletTest, AddWithoutAStoredBalanceStartsFromMemory) {
+  Wallet::Add(40);
+  EXPECT_EQ(Stored(), 40);
+  EXPECT_EQ(Wallet::Balance(), 40);
+}
+
+TEST_F(WalletTest, ARewardFollowedByAPurchaseKeepsTheReward) {
+  gl::Prefs::SetInt("Currency", 100);
+  Wallet::Load();
+  Wallet::Add(500);
+  Wallet::Deduct(450);
+  EXPECT_EQ(Wallet::Balance(), 150);
+  EXPECT_EQ(Stored(), 150);
+}
+
+TEST_F(WalletTest, ABalanceNearTheLimitSticksInsteadOfWrapping) {
+  gl::Prefs::SetInt("Currency", INT_MAX - 10);
+  Wallet::Add(500);
+  EXPECT_EQ(Stored(), INT_MAX);
+  gl::Prefs::SetInt("Currency", 1);
+  Wallet::Load();
+  Wallet::Deduct(INT_MAX);
+  Wallet::Deduct(INT_MAX);  // balance below 1: untouched
+  EXPECT_EQ(Wallet::Balance(), 1 - INT_MAX);
+}
+
+TEST_F(WalletTest, UnlockStoresOneUnderTheName) {
+  EXPECT_FALSE(gl::Prefs::HasKey("Rover"));
+  Wallet::Unlock("Rover");
+  EXPECT_EQ(gl::Prefs::GetInt("Rover"), 1);
+  EXPECT_EQ(engine->prefs().all().size(), 1u);
+}
+
+TEST_F(WalletTest, ResetStoresTheStartingBalance) {
+  gl::Prefs::SetInt("Currency", 900);
+  Wallet::Load();
+  gl::LogCapture log;
+  Wallet::Reset();
+  EXPECT_EQ(Wallet::Balance(), Wallet::kStartingBalance);
+  EXPECT_EQ(Stored(), 0);
+  EXPECT_TRUE(log.Contains("Player data has been reset."));
+}
+
+TEST_F(WalletTest, TheBalanceSurvivesARelaunchThroughTheStore) {
+  std::string dir = testing::TempDir() + "wallet_relaunch";
+  std::filesystem::remove_all(dir);
+  engine.reset();
+  {
+    gl::EngineOptions options;
+    options.dataDir = dir;
+    gl::Engine run(options);
+    Wallet::Load();
+    Wallet::Add(320);
+    run.Frame(1.0 / 60, 1.0 / 60);  // the frame's writes commit at its end
+  }
+  gl::EngineOptions options;
+  options.dataDir = dir;
+  gl::Engine next(options);
+  Wallet::Load();
+  EXPECT_EQ(Wallet::Balance(), 320);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

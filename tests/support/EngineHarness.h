@@ -1,0 +1,52 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transcript.h"
+#include "platform/serialize/SceneIO.h"
+#include "shell/GameTypes.h"
+
+// A headless engine for a test: a fresh temporary data directory, a fixed frame time and
+// the transcript captured in memory.
+class EngineHarness {
+ public:
+  explicit EngineHarness(gl::EngineOptions o = {}, bool tempData = false) {
+    RegisterGameTypes();
+    if (tempData && o.dataDir.empty()) o.dataDir = MakeTempDir();
+    dataDir = o.dataDir;
+    gl::Transcript::SetCapture(true);
+    engine = std::make_unique<gl::Engine>(o);
+  }
+  ~EngineHarness() {
+    engine.reset();
+    gl::Transcript::SetCapture(false);
+  }
+
+  static std::string MakeTempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "gritline-test-XXXXXX").string();
+    char* d = mkdtemp(tmpl.data());
+    return d ? std::string(d) : std::string();
+  }
+
+  void Frames(int n, double dt = 1.0 / 60.0) {
+    for (int i = 0; i < n; ++i) engine->Frame(dt, dt);
+  }
+  // Loads a scene from JSON text as the active scene.
+  bool LoadSceneText(const std::string& json, const std::string& name = "Test") {
+    std::string file = MakeTempDir() + "/" + name + ".scene.json";
+    FILE* f = std::fopen(file.c_str(), "w");
+    std::fputs(json.c_str(), f);
+    std::fclose(f);
+    return engine->LoadFirstScene(file);
+  }
+  int CountEvents(const std::string& ev) const {
+    int n = 0;
+    for (auto& e : gl::Transcript::Captured()) n += e["ev"] == ev;
+    return n;
+  }
+
+  std::string dataDir;
+  std::unique_ptr<gl::Engine> engine;
+};
