@@ -2,6 +2,19 @@
 
 #include <vector>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/racekit/AiDriver.h"
+#include "platform/racekit/BikeDrive.h"
+#include "platform/racekit/CarDrive.h"
+#include "platform/racekit/GridSpawner.h"
+#include "platform/racekit/PathCircuit.h"
+#include "platform/racekit/PlayerInput.h"
+#include "platform/racekit/RacerStats.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
@@ -9,6 +22,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/services/AdService.h"
 #include "platform/services/HouseAd.h"
@@ -48,6 +63,21 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<RenderSettings>("RenderSettings");
+  TypeRegistry::Register<Rigidbody>("Rigidbody");
+  TypeRegistry::Register<BoxCollider>("BoxCollider");
+  TypeRegistry::Register<SphereCollider>("SphereCollider");
+  TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
+  TypeRegistry::Register<MeshCollider>("MeshCollider");
+  TypeRegistry::Register<TerrainCollider>("TerrainCollider");
+  TypeRegistry::Register<ParticleEmitter>("ParticleEmitter");
+  TypeRegistry::Register<VehicleController>("VehicleController");
+  TypeRegistry::Register<CarDrive>("CarDrive");
+  TypeRegistry::Register<BikeDrive>("BikeDrive");
+  TypeRegistry::Register<PathCircuit>("PathCircuit");
+  TypeRegistry::Register<AiDriver>("AiDriver");
+  TypeRegistry::Register<PlayerInput>("PlayerInput");
+  TypeRegistry::Register<RacerStats>("RacerStats");
+  TypeRegistry::Register<GridSpawner>("GridSpawner");
   TypeRegistry::Register<AdService>("AdService");
   TypeRegistry::Register<HouseAd>("HouseAd");
   TypeRegistry::Register<LargeBanner>("LargeBanner");

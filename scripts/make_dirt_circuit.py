@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Writes the DirtCircuit test track and the test vehicle templates. Run from the repository
+root after changing the layout; the files it writes are checked in."""
+import json
+import math
+
+OUT = "assets"
+
+
+def yaw_deg(d):
+    return math.degrees(math.atan2(d[0], d[2]))
+
+
+def r3(v):
+    return [round(x, 3) for x in v]
+
+
+# The loop: a wobbly oval, so there are long sweepers, a hairpin-ish bend and short straights.
+N = 20
+nodes = []
+for i in range(N):
+    th = 2 * math.pi * i / N
+    r = 85 + 22 * math.sin(2 * th) + 9 * math.cos(3 * th)
+    nodes.append((r * math.cos(th), 0.0, r * math.sin(th) * 0.8))
+
+
+def direction(i):
+    a, b = nodes[(i - 1) % N], nodes[(i + 1) % N]
+    d = (b[0] - a[0], 0, b[2] - a[2])
+    n = math.hypot(d[0], d[2])
+    return (d[0] / n, 0, d[2] / n)
+
+
+path_children = [{"name": "Node%d" % i, "transform": {"position": r3(nodes[i])}} for i in range(N)]
+
+d0 = direction(0)
+right0 = (d0[2], 0, -d0[0])
+start = nodes[0]
+slots = []
+for k in range(6):
+    row, col = k // 2, k % 2
+    back = 10 + row * 9
+    side = (-2.6 if col == 0 else 2.6)
+    p = (start[0] - d0[0] * back + right0[0] * side, 0.9, start[2] - d0[2] * back + right0[2] * side)
+    slots.append({"name": "Slot%d" % (k + 1),
+                  "transform": {"position": r3(p), "rotation": [0, round(yaw_deg(d0), 3), 0]}})
+
+checkpoints = []
+for n, i in enumerate([0, 5, 10, 15]):
+    d = direction(i)
+    checkpoints.append({"name": "Checkpoint%d" % (n + 1), "layer": "Trigger",
+                        "transform": {"position": r3((nodes[i][0], 2, nodes[i][2])),
+                                      "rotation": [0, round(yaw_deg(d), 3), 0]},
+                        "components": [{"type": "BoxCollider", "isTrigger": True,
+                                        "size": [24, 4, 2]}]})
+
+# Gentle swells of at most half a metre; the cars feel them, the drivers need not.
+RES = 33
+SIZE = 320.0
+heights = []
+for z in range(RES):
+    for x in range(RES):
+        wx, wz = -SIZE / 2 + x * SIZE / (RES - 1), -SIZE / 2 + z * SIZE / (RES - 1)
+        h = 0.5 + 0.5 * math.sin(wx / 23.0) * math.cos(wz / 19.0)
+        heights.append(round(h * 0.25, 4))
+
+tt = (start[0] - d0[0] * 40, 0.9, start[2] - d0[2] * 40)
+scene = {
+    "name": "DirtCircuit",
+    "objects": [
+        {"name": "Ground", "layer": "Terrain", "transform": {"position": [0, -0.5, 0]},
+         "components": [{"type": "BoxCollider", "size": [800, 1, 800], "surface": "Dirt"}]},
+        {"name": "Terrain", "layer": "Terrain",
+         "transform": {"position": [-SIZE / 2, 0, -SIZE / 2]},
+         "components": [{"type": "TerrainCollider", "resolution": RES, "size": [SIZE, 2, SIZE],
+                         "surface": "Dirt", "heights": heights}]},
+        {"name": "Path", "components": [{"type": "PathCircuit", "smoothSteps": 8}],
+         "children": path_children},
+        {"name": "GridSlots", "children": slots},
+        {"name": "Checkpoints", "children": checkpoints},
+        {"name": "TimeTrialStart",
+         "transform": {"position": r3(tt), "rotation": [0, round(yaw_deg(d0), 3), 0]}},
+        {"name": "Grid", "components": [{
+            "type": "GridSpawner", "gridSlots": {"ref": "GridSlots"},
+            "vehicles": [{"template": "resources/vehicles/RoverAI"},
+                         {"template": "resources/vehicles/SprinterAI"},
+                         {"template": "resources/vehicles/HaulerAI"},
+                         {"template": "resources/vehicles/SprinterAI"},
+                         {"template": "resources/vehicles/RoverAI"}],
+            "playerVehicle": {"template": "resources/vehicles/Rover"}, "playerSlot": 6}]},
+        {"name": "MainCamera", "tag": "MainCamera",
+         "transform": {"position": r3((start[0] - d0[0] * 60, 25, start[2] - d0[2] * 60)),
+                       "rotation": [20, round(yaw_deg(d0), 3), 0]},
+         "components": [{"type": "Camera", "fieldOfView": 60}]},
+    ],
+}
+with open(OUT + "/scenes/DirtCircuit.scene.json", "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
+
+# Vehicles: the chassis and its collider on a child, as the race expects.
+CARS = {
+    "Rover": {"mass": 1200, "maxSpeed": 32, "engineForce": 7000, "grip": 1.6},
+    "Sprinter": {"mass": 950, "maxSpeed": 37, "engineForce": 6200, "grip": 1.35},
+    "Hauler": {"mass": 1800, "maxSpeed": 28, "engineForce": 10000, "grip": 1.9},
+}
+
+
+def vehicle(name, drive, body_child, player, mass, rb_extra=None):
+    comps = [dict({"type": "Rigidbody", "mass": mass, "angularDrag": 0.1,
+                   "centerOfMass": [0, -0.35, 0]}, **(rb_extra or {}))]
+    comps.append(drive)
+    comps.append({"type": "RacerStats", "racerName": name})
+    if player:
+        comps.append({"type": "PlayerInput"})
+        comps.append({"type": "AiDriver", "enabled": False, "difficulty": "Hard"})
+    else:
+        comps.append({"type": "AiDriver", "difficulty": "Meduim"})
+    obj = {"name": name, "layer": "Default", "components": comps, "children": body_child}
+    if player:
+        obj["tag"] = "Player"
+    return obj
+
+
+for name, c in CARS.items():
+    drive = {"type": "VehicleController", "maxSpeed": c["maxSpeed"],
+             "engineForce": c["engineForce"], "grip": c["grip"],
+             "brakeForce": c["mass"] * 10}
+    body = [{"name": "Body", "transform": {"position": [0, 0.25, 0]},
+             "components": [{"type": "BoxCollider", "size": [1.8, 0.7, 4.1]}]}]
+    for player in (True, False):
+        tmpl = vehicle(name if player else name + "AI", drive, body, player, c["mass"])
+        with open(OUT + "/resources/vehicles/%s.json" % tmpl["name"], "w") as f:
+            json.dump(tmpl, f, indent=1)
+            f.write("\n")
+
+flames = {"name": "Nitro", "transform": {"position": [0, 0.2, -2.1]},
+          "children": [{"name": "FlameL", "transform": {"position": [-0.4, 0, 0]},
+                        "components": [{"type": "ParticleEmitter"}]},
+                       {"name": "FlameR", "transform": {"position": [0.4, 0, 0]},
+                        "components": [{"type": "ParticleEmitter"}]}]}
+buggy = vehicle("Buggy", {"type": "CarDrive", "maxSpeed": 27, "nitroGroup": {"ref": "Nitro"}},
+                [{"name": "Body", "transform": {"position": [0, 0.35, 0]},
+                  "components": [{"type": "BoxCollider", "size": [1.7, 0.6, 3.6]}]}, flames],
+                True, 900, {"centerOfMass": [0, 0, 0]})
+bike_flames = json.loads(json.dumps(flames))
+bike_flames["children"] = bike_flames["children"][:1]
+bike_flames["children"][0]["transform"]["position"] = [0, 0, 0]
+bike = vehicle("Trailbike", {"type": "BikeDrive", "maxSpeed": 29, "nitroGroup": {"ref": "Nitro"}},
+               [{"name": "Body", "transform": {"position": [0, 0.45, 0]},
+                 "components": [{"type": "CapsuleCollider", "radius": 0.35, "height": 2.1,
+                                 "direction": 2}]}, bike_flames],
+               True, 260, {"centerOfMass": [0, 0, 0]})
+for t in (buggy, bike):
+    with open(OUT + "/resources/vehicles/%s.json" % t["name"], "w") as f:
+        json.dump(t, f, indent=1)
+        f.write("\n")

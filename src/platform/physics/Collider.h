@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/serialize/Reflect.h"
+
+class btCollisionShape;
+
+namespace gl {
+
+class Rigidbody;
+class PhysicsWorld;
+
+// What a wheel feels under it; the vehicle controller picks its grip by this.
+enum class SurfaceType { Road, Dirt, Snow };
+
+// A solid shape or a trigger volume. On an object (or a descendant of one) with a Rigidbody it
+// moves with that body; otherwise it is static scenery. The object's layer decides what it
+// collides with.
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  glm::vec3 center{0.f};  // offset from the object's origin, in its local space
+  SurfaceType surface = SurfaceType::Road;
+
+  // The body this collider moves with; null for scenery.
+  Rigidbody* attachedRigidbody() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Reflect(Reflector& r) override;
+
+  // Physics side: a new shape in local units scaled by the object's world scale. Null when the
+  // collider's data cannot make one (logged).
+  virtual std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) = 0;
+  // Set by the physics world.
+  uint64_t physicsId = 0;
+  void* physicsEntry = nullptr;
+};
+
+}  // namespace gl
+
+GL_ENUM_NAMES(gl::SurfaceType, "Road", "Dirt", "Snow")

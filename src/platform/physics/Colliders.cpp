@@ -1,0 +1,150 @@
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/TerrainCollider.h"
+
+namespace gl {
+
+Rigidbody* Collider::attachedRigidbody() const {
+  Rigidbody* rb = gameObject()->GetComponentInParent<Rigidbody>();
+  return rb && rb->physicsEntry ? rb : nullptr;
+}
+void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
+void Collider::OnDisable() { PhysicsWorld::Get().RemoveCollider(this); }
+void Collider::Reflect(Reflector& r) {
+  r.Field("isTrigger", isTrigger);
+  r.Field("center", center);
+  r.Field("surface", surface);
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const glm::vec3& s) {
+  glm::vec3 h = glm::abs(size * s) * 0.5f;
+  return std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+}
+void BoxCollider::Reflect(Reflector& r) {
+  Collider::Reflect(r);
+  r.Field("size", size);
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const glm::vec3& s) {
+  glm::vec3 a = glm::abs(s);
+  return std::make_unique<btSphereShape>(std::abs(radius) * std::max({a.x, a.y, a.z}));
+}
+void SphereCollider::Reflect(Reflector& r) {
+  Collider::Reflect(r);
+  r.Field("radius", radius);
+}
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const glm::vec3& s) {
+  glm::vec3 a = glm::abs(s);
+  int axis = std::clamp(direction, 0, 2);
+  float along = a[axis];
+  float across = std::max(a[(axis + 1) % 3], a[(axis + 2) % 3]);
+  float rad = std::abs(radius) * across;
+  float cyl = std::max(0.f, std::abs(height) * along - 2 * rad);
+  if (axis == 0) return std::make_unique<btCapsuleShapeX>(rad, cyl);
+  if (axis == 2) return std::make_unique<btCapsuleShapeZ>(rad, cyl);
+  return std::make_unique<btCapsuleShape>(rad, cyl);
+}
+void CapsuleCollider::Reflect(Reflector& r) {
+  Collider::Reflect(r);
+  r.Field("radius", radius);
+  r.Field("height", height);
+  r.Field("direction", direction);
+}
+
+MeshCollider::MeshCollider() = default;
+MeshCollider::~MeshCollider() = default;
+std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& s) {
+  int n = int(vertices.size());
+  if (triangles.size() < 3 || triangles.size() % 3 != 0) {
+    Log::Error("MeshCollider on " + gameObject()->path() +
+               ": triangles must hold three vertex indices per triangle; no collision");
+    return nullptr;
+  }
+  mesh_ = std::make_unique<btTriangleMesh>();
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) {
+      Log::Error("MeshCollider on " + gameObject()->path() + ": triangle " + std::to_string(i / 3) +
+                 " names a vertex out of range; skipped");
+      continue;
+    }
+    auto v = [&](int k) {
+      glm::vec3 p = (vertices[k] - center) * s;
+      return btVector3(p.x, p.y, p.z);
+    };
+    mesh_->addTriangle(v(a), v(b), v(c));
+  }
+  if (mesh_->getNumTriangles() == 0) return nullptr;
+  // The collider's pose includes the centre offset; the vertices are already in place.
+  return std::make_unique<btBvhTriangleMeshShape>(mesh_.get(), true);
+}
+void MeshCollider::Reflect(Reflector& r) {
+  Collider::Reflect(r);
+  r.Field("vertices", vertices);
+  r.Field("triangles", triangles);
+}
+
+TerrainCollider::TerrainCollider() = default;
+TerrainCollider::~TerrainCollider() = default;
+std::unique_ptr<btCollisionShape> TerrainCollider::MakeShape(const glm::vec3& s) {
+  int res = resolution;
+  if (res < 2 || heights.size() != size_t(res) * size_t(res)) {
+    Log::Error("TerrainCollider on " + gameObject()->path() + ": heights holds " +
+               std::to_string(heights.size()) + " samples, expected resolution x resolution = " +
+               std::to_string(res < 2 ? 4 : res * res) + "; no collision");
+    return nullptr;
+  }
+  samples_.resize(heights.size());
+  minH_ = 1e30f;
+  maxH_ = -1e30f;
+  for (size_t i = 0; i < heights.size(); ++i) {
+    samples_[i] = heights[i] * size.y * s.y;
+    minH_ = std::min(minH_, samples_[i]);
+    maxH_ = std::max(maxH_, samples_[i]);
+  }
+  if (maxH_ - minH_ < 1e-3f) maxH_ = minH_ + 1e-3f;
+  auto shape = std::make_unique<btHeightfieldTerrainShape>(res, res, samples_.data(), 1.f, minH_,
+                                                           maxH_, 1, PHY_FLOAT, false);
+  float sx = size.x * s.x / float(res - 1), sz = size.z * s.z / float(res - 1);
+  shape->setLocalScaling(btVector3(sx, 1.f, sz));
+  // Bullet centres a height field on its bounds; wrap it so the origin is the first sample.
+  auto wrap = std::make_unique<btCompoundShape>(false);
+  btTransform off(btQuaternion::getIdentity(),
+                  btVector3(size.x * s.x * 0.5f, (minH_ + maxH_) * 0.5f, size.z * s.z * 0.5f));
+  wrap->addChildShape(off, shape.get());
+  ownedShape_ = std::move(shape);
+  return wrap;
+}
+float TerrainCollider::SampleHeight(const glm::vec3& world) const {
+  int res = resolution;
+  if (res < 2 || heights.size() != size_t(res) * size_t(res)) return transform().position().y;
+  glm::vec3 local = world - transform().TransformPoint(center);
+  float fx = std::clamp(local.x / size.x, 0.f, 1.f) * float(res - 1);
+  float fz = std::clamp(local.z / size.z, 0.f, 1.f) * float(res - 1);
+  int x0 = std::min(int(fx), res - 2), z0 = std::min(int(fz), res - 2);
+  float tx = fx - float(x0), tz = fz - float(z0);
+  auto h = [&](int x, int z) { return heights[size_t(z) * size_t(res) + size_t(x)] * size.y; };
+  float a = h(x0, z0) + (h(x0 + 1, z0) - h(x0, z0)) * tx;
+  float b = h(x0, z0 + 1) + (h(x0 + 1, z0 + 1) - h(x0, z0 + 1)) * tx;
+  return transform().TransformPoint(center).y + a + (b - a) * tz;
+}
+void TerrainCollider::Reflect(Reflector& r) {
+  Collider::Reflect(r);
+  r.Field("resolution", resolution);
+  r.Field("size", size);
+  r.Field("heights", heights);
+}
+
+}  // namespace gl

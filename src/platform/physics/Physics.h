@@ -1,0 +1,43 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/render/Camera.h"
+
+namespace gl {
+
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+  glm::vec3 point{0.f};
+  glm::vec3 normal{0.f, 1.f, 0.f};
+  float distance = 0;
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;
+};
+
+// The game's face of the physics world of the running engine.
+class Physics {
+ public:
+  // Every layer but "Ignore Raycast".
+  static constexpr int kDefaultRaycastLayers = ~(1 << 2);
+
+  // The nearest collider along the ray within maxDistance whose layer is in layerMask. Trigger
+  // volumes are skipped unless hitTriggers is set.
+  static bool Raycast(const Ray& ray, RaycastHit* hit, float maxDistance = 1e6f,
+                      int layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
+  static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                      float maxDistance = 1e6f, int layerMask = kDefaultRaycastLayers,
+                      bool hitTriggers = false);
+
+  // The collision matrix; starts from the "ignore" pairs of assets/layers.json.
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int a, int b);
+  // The layers that objects on `layer` collide with.
+  static int CollisionMask(int layer);
+
+  static glm::vec3 gravity();
+  static void setGravity(const glm::vec3& g);
+};
+
+}  // namespace gl

@@ -1,0 +1,160 @@
+#include "platform/racekit/PathCircuit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace gl {
+namespace {
+glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
+                     const glm::vec3& p3, float t) {
+  float t2 = t * t, t3 = t2 * t;
+  return 0.5f * ((2.f * p1) + (-p0 + p2) * t + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * t2 +
+                 (-p0 + 3.f * p1 - 3.f * p2 + p3) * t3);
+}
+}  // namespace
+
+void PathCircuit::Awake() { Build(); }
+
+void PathCircuit::Build() {
+  built_ = true;
+  nodes_.clear();
+  points_.clear();
+  distances_.clear();
+  for (auto& ch : gameObject()->children())
+    if (ch->activeSelf()) nodes_.emplace_back(ch.get());
+  int n = int(nodes_.size());
+  if (n < 2) {
+    Log::Warning("PathCircuit on " + gameObject()->path() + " has " + std::to_string(n) +
+                 " active nodes; a path needs at least two");
+    if (n == 1) points_.push_back(nodes_[0]->transform().position());
+    distances_ = {0.f};
+    if (n == 1) distances_.push_back(0.f);
+    return;
+  }
+  std::vector<glm::vec3> p(n);
+  for (int i = 0; i < n; ++i) p[i] = nodes_[i]->transform().position();
+  int steps = std::max(1, smoothSteps);
+  for (int i = 0; i < n; ++i)
+    for (int s = 0; s < steps; ++s)
+      points_.push_back(CatmullRom(p[(i + n - 1) % n], p[i], p[(i + 1) % n], p[(i + 2) % n],
+                                   float(s) / float(steps)));
+  distances_.push_back(0.f);
+  for (size_t i = 0; i < points_.size(); ++i)
+    distances_.push_back(distances_.back() +
+                         glm::length(points_[(i + 1) % points_.size()] - points_[i]));
+}
+
+void PathCircuit::Ensure() {
+  if (!built_) Build();
+}
+
+const std::vector<float>& PathCircuit::distances() {
+  Ensure();
+  return distances_;
+}
+float PathCircuit::totalLength() {
+  Ensure();
+  return distances_.back();
+}
+int PathCircuit::nodeCount() {
+  Ensure();
+  return int(nodes_.size());
+}
+GameObject* PathCircuit::Node(int i) {
+  Ensure();
+  return i >= 0 && i < int(nodes_.size()) ? nodes_[i].get() : nullptr;
+}
+float PathCircuit::NodeDistance(int node) {
+  Ensure();
+  size_t k = size_t(std::max(node, 0)) * size_t(std::max(1, smoothSteps));
+  return k < distances_.size() ? distances_[k] : 0.f;
+}
+
+float PathCircuit::Wrap(float d) {
+  float len = distances_.back();
+  if (len <= 0) return 0;
+  d = std::fmod(d, len);
+  return d < 0 ? d + len : d;
+}
+
+int PathCircuit::SegmentAt(float d) {
+  auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
+  int i = int(it - distances_.begin()) - 1;
+  return std::clamp(i, 0, std::max(0, int(points_.size()) - 1));
+}
+
+float PathCircuit::DistanceOf(const glm::vec3& world, float hint, float searchRange) {
+  Ensure();
+  int m = int(points_.size());
+  if (m < 2) return 0;
+  int first = 0, count = m;
+  if (hint >= 0 && searchRange * 2 < distances_.back()) {
+    first = SegmentAt(Wrap(hint - searchRange));
+    int last = SegmentAt(Wrap(hint + searchRange));
+    count = (last - first + m) % m + 1;
+  }
+  float best = 1e30f, bestD = 0;
+  for (int k = 0; k < count; ++k) {
+    int i = (first + k) % m;
+    glm::vec3 a = points_[i], b = points_[(i + 1) % m];
+    glm::vec3 ab = b - a;
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 0 ? std::clamp(glm::dot(world - a, ab) / len2, 0.f, 1.f) : 0.f;
+    glm::vec3 q = a + ab * t;
+    float dd = glm::dot(world - q, world - q);
+    if (dd < best) {
+      best = dd;
+      bestD = distances_[i] + (distances_[i + 1] - distances_[i]) * t;
+    }
+  }
+  return Wrap(bestD);
+}
+
+glm::vec3 PathCircuit::PositionAt(float d) {
+  Ensure();
+  int m = int(points_.size());
+  if (m == 0) return transform().position();
+  if (m == 1) return points_[0];
+  d = Wrap(d);
+  int i = SegmentAt(d);
+  float seg = distances_[i + 1] - distances_[i];
+  float t = seg > 0 ? (d - distances_[i]) / seg : 0.f;
+  return points_[i] + (points_[(i + 1) % m] - points_[i]) * t;
+}
+
+glm::vec3 PathCircuit::DirectionAt(float d) {
+  Ensure();
+  int m = int(points_.size());
+  if (m < 2) return transform().forward();
+  int i = SegmentAt(Wrap(d));
+  glm::vec3 v = points_[(i + 1) % m] - points_[i];
+  float len = glm::length(v);
+  return len > 0 ? v / len : transform().forward();
+}
+
+float PathCircuit::CurvatureAt(float d, float span) {
+  glm::vec3 a = DirectionAt(d - span * 0.5f), b = DirectionAt(d + span * 0.5f);
+  a.y = b.y = 0;
+  if (glm::length(a) < 1e-4f || glm::length(b) < 1e-4f) return 0;
+  float c = std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.f, 1.f);
+  return std::acos(c) / std::max(span, 1e-3f);
+}
+
+int PathCircuit::NodeIndexBefore(float d) {
+  Ensure();
+  if (nodes_.empty()) return -1;
+  d = Wrap(d);
+  int i = SegmentAt(d) / std::max(1, smoothSteps);
+  return std::clamp(i, 0, int(nodes_.size()) - 1);
+}
+GameObject* PathCircuit::NodeBefore(float d) { return Node(NodeIndexBefore(d)); }
+
+void PathCircuit::Reflect(Reflector& r) {
+  r.Field("smoothSteps", smoothSteps);
+  r.Method("Build", &PathCircuit::Build);
+}
+
+}  // namespace gl

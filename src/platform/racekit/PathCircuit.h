@@ -1,0 +1,51 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/serialize/Reflect.h"
+
+namespace gl {
+
+// The race path: the active children of this object, in order, joined into a closed loop and
+// smoothed. Distances run from the first node (the start line) forward round the loop.
+class PathCircuit : public Component {
+ public:
+  int smoothSteps = 8;  // samples per node-to-node segment; 1 keeps the straight segments
+
+  // Rebuilds from the current children.
+  void Build();
+  // Cumulative distance at each sample; the last entry is back at the start: the total length.
+  const std::vector<float>& distances();
+  float totalLength();
+  int nodeCount();
+  // Distance along the path of the first sample of each node.
+  float NodeDistance(int node);
+  GameObject* Node(int index);
+
+  // The distance along the path of the nearest point to a world position. With a hint (the
+  // last known distance) only the path within searchRange of it is searched.
+  float DistanceOf(const glm::vec3& world, float hint = -1, float searchRange = 40.f);
+  glm::vec3 PositionAt(float distance);
+  glm::vec3 DirectionAt(float distance);
+  // Turning per metre (radians) around a distance, over the given span.
+  float CurvatureAt(float distance, float span = 8.f);
+  // The node last passed at a distance (its index); -1 when there are no nodes.
+  int NodeIndexBefore(float distance);
+  GameObject* NodeBefore(float distance);
+
+  void Awake() override;
+  void Reflect(Reflector& r) override;
+
+ private:
+  void Ensure();
+  float Wrap(float d);
+  int SegmentAt(float d);
+
+  bool built_ = false;
+  std::vector<Ref<GameObject>> nodes_;
+  std::vector<glm::vec3> points_;  // loop samples; segment i runs from point i to point i+1
+  std::vector<float> distances_;   // points_.size() + 1 entries
+};
+
+}  // namespace gl

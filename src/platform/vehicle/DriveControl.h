@@ -1,0 +1,24 @@
+#pragma once
+#include <glm/glm.hpp>
+
+namespace gl {
+
+// What every drivable controller offers its drivers (the player's keys, the computer driver)
+// and the race: inputs that count only while the input switch is on, and read-outs.
+class DriveControl {
+ public:
+  virtual ~DriveControl() = default;
+  // steer -1..1 (right positive), throttle and brake 0..1.
+  virtual void SetInputs(float steer, float throttle, float brake, bool handbrake) = 0;
+  virtual void FireNitro() = 0;
+  virtual float speed() const = 0;  // metres per second along the forward direction
+  virtual glm::vec3 forwardDirection() const = 0;
+  // The speed the controller reaches on flat ground, metres per second.
+  virtual float topSpeed() const = 0;
+  // The widest steering lock, degrees.
+  virtual float steerLock() const = 0;
+  virtual bool inputEnabled() const = 0;
+  virtual void SetInputEnabled(bool on) = 0;
+};
+
+}  // namespace gl

@@ -1,0 +1,217 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace gl {
+namespace {
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+}  // namespace
+
+// Wheel rays see what the chassis collides with, never the chassis itself nor trigger volumes,
+// and remember the surface each wheel stands on.
+struct VehicleController::Raycaster : btVehicleRaycaster {
+  VehicleController* owner = nullptr;
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& out) override {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    int layer = w.BodyLayer(owner->rb_);
+    int mask = layer < 0 ? ~0 : w.Mask(layer);
+    glm::vec3 a = ToGlm(from), d = ToGlm(to - from);
+    float len = glm::length(d);
+    RaycastHit hit;
+    if (!w.Raycast(a, d, len, mask, false, owner->chassis_, &hit)) return nullptr;
+    out.m_hitPointInWorld = btVector3(hit.point.x, hit.point.y, hit.point.z);
+    out.m_hitNormalInWorld = btVector3(hit.normal.x, hit.normal.y, hit.normal.z);
+    out.m_distFraction = hit.distance / len;
+    // Wheels are cast in order; match by the ray's start to be independent of it.
+    int best = 0;
+    float bestD = 1e30f;
+    for (int i = 0; i < owner->vehicle_->getNumWheels(); ++i) {
+      float dd = (owner->vehicle_->getWheelInfo(i).m_raycastInfo.m_hardPointWS - from).length2();
+      if (dd < bestD) {
+        bestD = dd;
+        best = i;
+      }
+    }
+    owner->surfaces_[best & 3] = hit.collider->surface;
+    return owner->chassis_;
+  }
+};
+
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() { Teardown(); }
+
+void VehicleController::Teardown() {
+  if (vehicle_ && Engine::Current()) PhysicsWorld::Get().dynamicsWorld()->removeAction(vehicle_.get());
+  vehicle_.reset();
+  raycaster_.reset();
+  chassis_ = nullptr;
+}
+
+void VehicleController::OnDisable() { Teardown(); }
+
+void VehicleController::Build() {
+  Teardown();
+  if (!rb_) rb_ = gameObject()->GetComponent<Rigidbody>();
+  if (!rb_) {
+    Log::Error("VehicleController on " + gameObject()->path() + " needs a Rigidbody on its object");
+    setEnabled(false);
+    return;
+  }
+  chassis_ = rb_->body();
+  if (!chassis_) return;
+  raycaster_ = std::make_unique<Raycaster>();
+  raycaster_->owner = this;
+  btRaycastVehicle::btVehicleTuning tuning;
+  tuning.m_suspensionStiffness = suspensionStiffness;
+  tuning.m_suspensionDamping = suspensionDamping;
+  tuning.m_suspensionCompression = suspensionCompression;
+  tuning.m_frictionSlip = grip;
+  tuning.m_maxSuspensionTravelCm = suspensionRest * 100.f;
+  tuning.m_maxSuspensionForce = 1e7f;
+  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis_, raycaster_.get());
+  vehicle_->setCoordinateSystem(0, 1, 2);
+  glm::vec3 com = rb_->centerOfMass;
+  btVector3 down(0, -1, 0), axle(-1, 0, 0);
+  const float xs[4] = {-halfTrack, halfTrack, -halfTrack, halfTrack};
+  const float zs[4] = {frontAxle, frontAxle, rearAxle, rearAxle};
+  for (int i = 0; i < 4; ++i) {
+    btVector3 cp(xs[i] - com.x, wheelHeight - com.y, zs[i] - com.z);
+    btWheelInfo& wi = vehicle_->addWheel(cp, down, axle, suspensionRest, wheelRadius, tuning, i < 2);
+    wi.m_rollInfluence = rollInfluence;
+  }
+  PhysicsWorld::Get().dynamicsWorld()->addAction(vehicle_.get());
+}
+
+void VehicleController::SetInputs(float steer, float throttle, float brake, bool handbrake) {
+  steerIn_ = std::clamp(steer, -1.f, 1.f);
+  throttleIn_ = std::clamp(throttle, 0.f, 1.f);
+  brakeIn_ = std::clamp(brake, 0.f, 1.f);
+  handbrakeIn_ = handbrake;
+}
+
+void VehicleController::FireNitro() {
+  if (canControl) nitroLeft_ = nitroDuration;
+}
+
+void VehicleController::FixedUpdate() {
+  if (!rb_) rb_ = gameObject()->GetComponent<Rigidbody>();
+  if (!rb_ || rb_->body() != chassis_ || !vehicle_) Build();
+  if (!vehicle_) return;
+  float dt = Time::fixedDeltaTime();
+  float steerIn = canControl ? steerIn_ : 0.f;
+  float throttle = canControl ? throttleIn_ : 0.f;
+  float brake = canControl ? brakeIn_ : 0.f;
+  bool handbrake = canControl && handbrakeIn_;
+  float v = speed();
+  float av = std::abs(v);
+
+  float t = std::clamp(av / std::max(maxSpeed, 0.1f), 0.f, 1.f);
+  float lock = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
+  float step = steerSpeed * dt;
+  steer_ += std::clamp(steerIn - steer_, -step, step);
+  float steerRad = glm::radians(steer_ * lock);
+  vehicle_->setSteeringValue(steerRad, 0);
+  vehicle_->setSteeringValue(steerRad, 1);
+
+  float drive = 0, brakeImpulse = 0;
+  if (throttle > 0 && v > -1.f) {
+    drive = throttle * engineForce * std::max(0.f, 1.f - (v > 0 ? v : 0.f) / std::max(maxSpeed, 0.1f));
+  } else if (brake > 0 && v < 1.f) {
+    drive = -brake * engineForce * 0.5f * std::max(0.f, 1.f - av / std::max(reverseSpeed, 0.1f));
+  }
+  if (brake > 0 && v >= 1.f) brakeImpulse = brake * brakeForce * dt / 4.f;
+  if (throttle > 0 && v <= -1.f) brakeImpulse = throttle * brakeForce * dt / 4.f;
+  // Engine braking so a car left alone rolls to a stop.
+  if (drive == 0 && brakeImpulse == 0) brakeImpulse = 0.03f * brakeForce * dt / 4.f;
+  for (int i = 0; i < 4; ++i) {
+    bool rear = i >= 2;
+    vehicle_->applyEngineForce(rear ? drive * 0.5f : 0.f, i);
+    float b = brakeImpulse;
+    if (rear && handbrake) b = std::max(b, handbrakeForce * dt / 2.f);
+    vehicle_->setBrake(b, i);
+    float g = grip;
+    switch (surfaces_[i]) {
+      case SurfaceType::Dirt: g *= dirtGrip; break;
+      case SurfaceType::Snow: g *= snowGrip; break;
+      case SurfaceType::Road: break;
+    }
+    if (rear && handbrake) g *= handbrakeGrip;
+    vehicle_->getWheelInfo(i).m_frictionSlip = g;
+  }
+
+  glm::vec3 fwd = forwardDirection();
+  if (nitroLeft_ > 0) {
+    nitroLeft_ -= dt;
+    if (wheelsGrounded() > 0) rb_->AddForce(fwd * nitroForce);
+  }
+  if (wheelsGrounded() > 0) rb_->AddForce(-transform().up() * downforce * v * v);
+}
+
+float VehicleController::speed() const {
+  if (!rb_) return 0;
+  return glm::dot(rb_->velocity(), forwardDirection());
+}
+glm::vec3 VehicleController::forwardDirection() const { return transform().forward(); }
+
+float VehicleController::slipAngle() const {
+  if (!rb_) return 0;
+  glm::vec3 vel = rb_->velocity();
+  vel.y = 0;
+  glm::vec3 f = forwardDirection();
+  f.y = 0;
+  if (glm::length(vel) < 1.f || glm::length(f) < 1e-3f) return 0;
+  vel = glm::normalize(vel);
+  f = glm::normalize(f);
+  float cross = f.z * vel.x - f.x * vel.z;  // positive: moving to the car's right
+  return glm::degrees(std::atan2(cross, glm::dot(f, vel)));
+}
+
+int VehicleController::wheelsGrounded() const {
+  if (!vehicle_) return 0;
+  int n = 0;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+  return n;
+}
+
+bool VehicleController::overturned() const { return transform().up().y < 0.3f; }
+
+void VehicleController::Reflect(Reflector& r) {
+  r.Field("canControl", canControl);
+  r.Field("maxSpeed", maxSpeed);
+  r.Field("engineForce", engineForce);
+  r.Field("reverseSpeed", reverseSpeed);
+  r.Field("brakeForce", brakeForce);
+  r.Field("handbrakeForce", handbrakeForce);
+  r.Field("maxSteerAngle", maxSteerAngle);
+  r.Field("highSpeedSteerAngle", highSpeedSteerAngle);
+  r.Field("steerSpeed", steerSpeed);
+  r.Field("grip", grip);
+  r.Field("dirtGrip", dirtGrip);
+  r.Field("snowGrip", snowGrip);
+  r.Field("handbrakeGrip", handbrakeGrip);
+  r.Field("nitroForce", nitroForce);
+  r.Field("nitroDuration", nitroDuration);
+  r.Field("downforce", downforce);
+  r.Field("halfTrack", halfTrack);
+  r.Field("frontAxle", frontAxle);
+  r.Field("rearAxle", rearAxle);
+  r.Field("wheelHeight", wheelHeight);
+  r.Field("wheelRadius", wheelRadius);
+  r.Field("suspensionRest", suspensionRest);
+  r.Field("suspensionStiffness", suspensionStiffness);
+  r.Field("suspensionDamping", suspensionDamping);
+  r.Field("suspensionCompression", suspensionCompression);
+  r.Field("rollInfluence", rollInfluence);
+  r.Method("FireNitro", &VehicleController::FireNitro);
+}
+
+}  // namespace gl

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/Camera.h"
+
+using namespace gl;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+// Counts the trigger entries its object receives, by the other collider's object name.
+class TriggerCounter : public Component {
+ public:
+  std::vector<std::string> entries;
+  void OnTriggerEnter(Collider& other) override { entries.push_back(other.gameObject()->name); }
+};
+
+GameObject* Box(Engine& e, const std::string& name, glm::vec3 pos, glm::vec3 size,
+                const std::string& layer = "Default", bool trigger = false) {
+  GameObject* g = e.CreateGameObject(name);
+  g->transform().setPosition(pos);
+  g->layer = LayerMask::NameToLayer(layer);
+  auto* c = g->AddComponent<BoxCollider>();
+  c->size = size;
+  c->isTrigger = trigger;
+  return g;
+}
+
+// A body whose collider sits on a child, as on a vehicle.
+GameObject* Crate(Engine& e, const std::string& name, glm::vec3 pos, const std::string& layer = "Default") {
+  GameObject* g = e.CreateGameObject(name);
+  g->transform().setPosition(pos);
+  g->AddComponent<Rigidbody>()->mass = 10;
+  GameObject* shape = e.CreateGameObject("Shape", g);
+  shape->layer = LayerMask::NameToLayer(layer);
+  shape->AddComponent<BoxCollider>();
+  return g;
+}
+
+void Simulate(Engine& e, double seconds) {
+  for (int i = 0; i < int(seconds / kDt + 0.5); ++i) e.Frame(kDt, kDt);
+}
+
+}  // namespace
+
+TEST(Physics, KinematicBodyIsHeldThenFallsWhenReleased) {
+  Engine e;
+  Box(e, "Ground", {0, -0.5f, 0}, {50, 1, 50}, "Terrain");
+  GameObject* crate = Crate(e, "Crate", {0, 5, 0});
+  auto* rb = crate->GetComponent<Rigidbody>();
+  rb->isKinematic = true;
+  Simulate(e, 1);
+  EXPECT_FLOAT_EQ(crate->transform().position().y, 5.f);
+  // A held body follows its transform.
+  crate->transform().setPosition({1, 6, 0});
+  Simulate(e, 0.5);
+  EXPECT_FLOAT_EQ(crate->transform().position().y, 6.f);
+  rb->isKinematic = false;
+  Simulate(e, 0.5);
+  EXPECT_LT(crate->transform().position().y, 5.5f);
+  Simulate(e, 2);
+  EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);  // resting on the ground
+  EXPECT_NEAR(crate->transform().position().x, 1.f, 0.05f);
+}
+
+TEST(Physics, TimeScaleFreezesAndSlowsTheWorld) {
+  Engine e;
+  GameObject* crate = Crate(e, "Crate", {0, 50, 0});
+  Time::setTimeScale(0);
+  Simulate(e, 1);
+  EXPECT_FLOAT_EQ(crate->transform().position().y, 50.f);
+  Time::setTimeScale(0.01f);
+  Simulate(e, 1);  // one hundredth of a second of fall
+  EXPECT_NEAR(crate->transform().position().y, 50.f - 0.5f * 9.81f * 0.01f * 0.01f, 2e-3f);
+  Time::setTimeScale(1);
+}
+
+TEST(Physics, TriggerEnteredOncePerEntryOnBothObjects) {
+  Engine e;
+  Box(e, "Ground", {0, -0.5f, 0}, {200, 1, 200}, "Terrain");
+  GameObject* gate = Box(e, "Gate", {0, 1, 0}, {4, 2, 1}, "Default", true);
+  auto* gateLog = gate->AddComponent<TriggerCounter>();
+  // One crate slides through, one stops inside.
+  GameObject* runner = Crate(e, "Runner", {0, 0.5f, -5});
+  GameObject* stopper = Crate(e, "Stopper", {3, 0.5f, -40});
+  auto* runnerLog = runner->AddComponent<TriggerCounter>();
+  e.Frame(kDt, kDt);
+  runner->GetComponent<Rigidbody>()->useGravity = false;
+  runner->GetComponent<Rigidbody>()->setVelocity({0, 0.01f, 4});
+  stopper->transform().setPosition({1, 0.5f, 0});  // placed inside and left there
+  Simulate(e, 3);
+  EXPECT_EQ(gateLog->entries, (std::vector<std::string>{"Shape", "Shape"}));
+  EXPECT_EQ(runnerLog->entries, (std::vector<std::string>{"Gate"}));  // the body's object hears it
+  EXPECT_GT(runner->transform().position().z, 3.f);
+  // Back through the gate: a second entry.
+  runner->GetComponent<Rigidbody>()->setVelocity({0, 0, -4});
+  Simulate(e, 3);
+  EXPECT_EQ(runnerLog->entries.size(), 2u);
+  EXPECT_EQ(gateLog->entries.size(), 3u);
+  // A trigger switched off and on again while the stopper is inside counts a fresh entry.
+  gate->GetComponent<BoxCollider>()->setEnabled(false);
+  Simulate(e, 0.1);
+  gate->GetComponent<BoxCollider>()->setEnabled(true);
+  Simulate(e, 0.5);
+  EXPECT_EQ(gateLog->entries.size(), 4u);
+}
+
+TEST(Physics, IgnoreCollisionPassesRacersButRestsOnGround) {
+  Engine e;
+  Box(e, "Ground", {0, -0.5f, 0}, {200, 1, 200}, "Terrain");
+  GameObject* wall = Crate(e, "Parked", {0, 0.5f, 0});
+  wall->GetComponent<Rigidbody>()->mass = 1000;
+  GameObject* ghost = Crate(e, "Ghost", {0, 0.6f, -5}, "IgnoreCollision");
+  GameObject* solid = Crate(e, "Solid", {3, 0.6f, -5});
+  GameObject* parked2 = Crate(e, "Parked2", {3, 0.5f, 0});
+  parked2->GetComponent<Rigidbody>()->mass = 1000;
+  e.Frame(kDt, kDt);
+  ghost->GetComponent<Rigidbody>()->setVelocity({0, 0, 12});
+  solid->GetComponent<Rigidbody>()->setVelocity({0, 0, 12});
+  Simulate(e, 2);
+  EXPECT_GT(ghost->transform().position().z, 2.f);   // drove through
+  EXPECT_LT(solid->transform().position().z, -0.5f);  // stopped by the other
+  EXPECT_NEAR(ghost->transform().position().y, 0.5f, 0.05f);  // still on the ground
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(LayerMask::NameToLayer("IgnoreCollision"),
+                                               LayerMask::NameToLayer("Default")));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(LayerMask::NameToLayer("IgnoreCollision"),
+                                                LayerMask::NameToLayer("Terrain")));
+}
+
+TEST(Physics, RaycastsRespectLayersTriggersAndChildShapes) {
+  Engine e;
+  Box(e, "Ground", {0, -0.5f, 0}, {100, 1, 100}, "Terrain");
+  Box(e, "Zone", {0, 5, 0}, {4, 1, 4}, "Default", true);
+  Box(e, "Hidden", {0, 8, 0}, {4, 1, 4}, "Ignore Raycast");
+  GameObject* crate = Crate(e, "Crate", {10, 3, 0});
+  crate->GetComponent<Rigidbody>()->isKinematic = true;
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 20, 0), glm::vec3(0, -1, 0), &hit));
+  EXPECT_EQ(hit.collider->gameObject()->name, "Ground");  // skips the trigger and the hidden
+  EXPECT_NEAR(hit.distance, 20.f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 20, 0), glm::vec3(0, -1, 0), &hit, 100,
+                               Physics::kDefaultRaycastLayers, true));
+  EXPECT_EQ(hit.collider->gameObject()->name, "Zone");
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 20, 0), glm::vec3(0, -1, 0), &hit, 10));
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 20, 0), glm::vec3(0, -1, 0), &hit, 100,
+                                LayerMask::GetMask("Default")));
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(10, 20, 0), glm::vec3(0, -1, 0), &hit));
+  EXPECT_EQ(hit.collider->gameObject()->name, "Shape");
+  EXPECT_EQ(hit.rigidbody, crate->GetComponent<Rigidbody>());
+  EXPECT_NEAR(hit.point.y, 3.5f, 1e-3f);
+
+  // Through the main camera: the screen centre looks straight ahead.
+  GameObject* cam = e.CreateGameObject("Cam");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>();
+  cam->transform().setPosition({10, 3, -20});
+  Ray ray = Camera::main()->ScreenPointToRay({640, 360});
+  ASSERT_TRUE(Physics::Raycast(ray, &hit));
+  EXPECT_EQ(hit.rigidbody, crate->GetComponent<Rigidbody>());
+  EXPECT_NEAR(hit.point.z, -0.5f, 1e-3f);
+  // The bottom-left corner looks down and to the left: it meets the ground.
+  ray = Camera::main()->ScreenPointToRay({0, 0});
+  ASSERT_TRUE(Physics::Raycast(ray, &hit));
+  EXPECT_EQ(hit.collider->gameObject()->name, "Ground");
+  EXPECT_LT(hit.point.x, 10.f);
+}
+
+TEST(Physics, TerrainHeightFieldCarriesBodiesAtItsHeight) {
+  Engine e;
+  GameObject* t = e.CreateGameObject("Terrain");
+  t->transform().setPosition({-50, 0, -50});
+  auto* terrain = t->AddComponent<TerrainCollider>();
+  terrain->resolution = 3;
+  terrain->size = {100, 10, 100};
+  terrain->heights = {0, 0, 0, 0, 0.5f, 0, 0, 0, 0};
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 20, 0), glm::vec3(0, -1, 0), &hit));
+  EXPECT_NEAR(hit.point.y, 5.f, 1e-3f);
+  EXPECT_NEAR(terrain->SampleHeight({25, 0, 0}), 2.5f, 1e-4f);
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(25, 20, 0), glm::vec3(0, -1, 0), &hit));
+  EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+  // A bad sample count is reported and gives no collision, not a crash.
+  terrain->setEnabled(false);
+  terrain->heights.pop_back();
+  terrain->setEnabled(true);
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 20, 0), glm::vec3(0, -1, 0), &hit));
+}
