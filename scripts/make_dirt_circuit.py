@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the DirtCircuit test track and the test vehicle templates. Run from the repository
+"""Writes the DirtTestTrack test track and the test vehicle templates. Run from the repository
 root after changing the layout; the files it writes are checked in."""
 import json
 import math
@@ -66,7 +66,7 @@ for z in range(RES):
 
 tt = (start[0] - d0[0] * 40, 0.9, start[2] - d0[2] * 40)
 scene = {
-    "name": "DirtCircuit",
+    "name": "DirtTestTrack",
     "objects": [
         {"name": "Ground", "layer": "Terrain", "transform": {"position": [0, -0.5, 0]},
          "components": [{"type": "BoxCollider", "size": [800, 1, 800], "surface": "Dirt"}]},
@@ -94,7 +94,7 @@ scene = {
          "components": [{"type": "Camera", "fieldOfView": 60}]},
     ],
 }
-with open(OUT + "/scenes/DirtCircuit.scene.json", "w") as f:
+with open(OUT + "/scenes/DirtTestTrack.scene.json", "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")
 

@@ -2,7 +2,7 @@
 """Writes the race scenes DirtCircuit, SnowCircuit and QuarryLoop. Run from the repository root
 after changing a layout; the files it writes are checked in.
 
-DirtCircuit keeps the test track's ground, path, grid and checkpoints (scripts/make_dirt_circuit.py
+DirtCircuit takes the DirtTestTrack ground, path, grid and checkpoints (scripts/make_dirt_circuit.py
 lays them out) and gains everything a race needs; the other two tracks are laid out here."""
 import json
 import math
@@ -175,7 +175,7 @@ def write(name, objects):
 
 OPPONENTS = ["RoverAI", "SprinterAI", "HaulerAI", "SprinterAI", "RoverAI"]
 
-with open(SCENES + "DirtCircuit.scene.json") as f:
+with open(SCENES + "DirtTestTrack.scene.json") as f:
     dirt = [o for o in json.load(f)["objects"] if o["name"] in TRACK_OBJECTS]
 write("DirtCircuit", dirt + race_objects(OPPONENTS, [(1000, "", "SnowCircuit"), (500, "", ""), (250, "", "")]))
 

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/WindowHost.h"
 #include "shell/GameTypes.h"
 
 namespace {
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
   app.add_flag("--demo", demo, "Headless demo run of the first scene");
   app.add_option("--screenshot", screenshot, "Window host: write the last frame as PNG");
   app.add_flag("--has-window", hasWindow, "Exit 0 when this build can open a window");
+  bool fullscreen = false;
+  app.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
 
   CLI::App* prefs = app.add_subcommand("prefs", "Read and write the preference store");
   std::string action, key, text;
@@ -99,8 +102,16 @@ int main(int argc, char** argv) {
   }
   RegisterGameTypes();
   if (*prefs) return PrefsCommand(action, key, *prefs, o.dataDir, ival, fval, text);
-  if (hasWindow) return 1;  // the window host arrives with the renderer
-  if (!headless && !demo)
-    std::fprintf(stderr, "gritline: this build has no window host yet; running headless\n");
-  return gl::RunHeadless(o);
+  if (hasWindow) {
+    std::string why;
+    if (gl::CanOpenWindow(&why)) return 0;
+    std::fprintf(stderr, "gritline: no window: %s\n", why.c_str());
+    return 1;
+  }
+  if (headless || demo) return gl::RunHeadless(o);
+  gl::WindowOptions w;
+  w.screenshot = screenshot;
+  w.fullscreen = fullscreen;
+  if (!screenshot.empty() && !app.count("--seconds")) o.seconds = 1;
+  return gl::RunWindow(o, w);
 }

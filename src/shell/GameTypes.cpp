@@ -3,12 +3,23 @@
 #include "platform/core/PlatformTypes.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "race/RaceManager.h"
+#include "shell/IdSetter.h"
+#include "shell/RewardManager.h"
+#include "shell/RewaredAdsEvents.h"
 #include "shell/SampleTour.h"
+#include "shell/ServicesDemo.h"
+#include "shell/events_manager.h"
 #include "shell/soundsManager.h"
 
 void RegisterGameTypes() {
   gl::RegisterPlatformTypes();
   gl::TypeRegistry::Register<SampleTour>("SampleTour");
   gl::TypeRegistry::Register<RaceManager>("RaceManager");
+  gl::TypeRegistry::Register<events_manager>("events_manager");
+  gl::TypeRegistry::Register<RewardManager>("RewardManager");
+  gl::TypeRegistry::Register<IdSetter>("IdSetter");
+  gl::TypeRegistry::Register<RewaredAdsEvents>("RewaredAdsEvents");
+  gl::TypeRegistry::Register<ServicesDemo>("ServicesDemo");
+  RewardManager::InstallAdHandler();
   gl::TypeRegistry::Register<soundsManager>("soundsManager");
 }

@@ -94,8 +94,10 @@ Engine::~Engine() {
     if (e->handle) e->handle.destroy();
   routines_.clear();
   prefs_->Commit();
-  for (auto& s : owned_) RemoveSubsystem(s.get());
-  owned_.clear();
+  while (!ownedSubsystems_.empty()) {
+    RemoveSubsystem(ownedSubsystems_.back().get());
+    ownedSubsystems_.pop_back();
+  }
   g_current = previous_;
 }
 

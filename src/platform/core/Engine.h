@@ -116,16 +116,16 @@ class Engine {
   const std::string& assetDir() const { return assetDir_; }
   void AddSubsystem(Subsystem* s);
   void RemoveSubsystem(Subsystem* s);
-  // A subsystem the engine owns, made on first use by the module that needs it (physics);
-  // it outlives every object of the world.
+  // A service the engine owns, created and joined to the frame on first use; it lives until
+  // the engine ends, after every object is gone.
   template <class T>
-  T& OwnedSubsystem() {
-    for (auto& s : owned_)
+  T& Service() {
+    for (auto& s : ownedSubsystems_)
       if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-    auto made = std::make_unique<T>();
-    T& ref = *made;
-    AddSubsystem(made.get());
-    owned_.push_back(std::move(made));
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    AddSubsystem(owned.get());
+    ownedSubsystems_.push_back(std::move(owned));
     return ref;
   }
   void SetFocus(bool focused);
@@ -213,7 +213,7 @@ class Engine {
   InputState input_;
   std::unique_ptr<PrefsStore> prefs_;
   std::vector<Subsystem*> subsystems_;
-  std::vector<std::unique_ptr<Subsystem>> owned_;
+  std::vector<std::unique_ptr<Subsystem>> ownedSubsystems_;
   std::vector<Component*> updateList_;
   bool updateListHoles_ = false;
   std::vector<Ref<Component>> startQueue_;

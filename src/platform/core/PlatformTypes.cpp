@@ -26,9 +26,16 @@
 #include "platform/racekit/RacerStats.h"
 #include "platform/racekit/StandingsBoard.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/services/AdService.h"
+#include "platform/services/HouseAd.h"
+#include "platform/services/LargeBanner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -72,6 +79,10 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<StandingsBoard>("StandingsBoard");
   TypeRegistry::Register<AudioSource>("AudioSource");
   TypeRegistry::Register<AudioListener>("AudioListener");
+  TypeRegistry::Register<MeshFilter>("MeshFilter");
+  TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Register<Light>("Light");
+  TypeRegistry::Register<RenderSettings>("RenderSettings");
   TypeRegistry::Register<Rigidbody>("Rigidbody");
   TypeRegistry::Register<BoxCollider>("BoxCollider");
   TypeRegistry::Register<SphereCollider>("SphereCollider");
@@ -85,6 +96,9 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<PathCircuit>("PathCircuit");
   TypeRegistry::Register<PlayerInput>("PlayerInput");
   TypeRegistry::Register<GridSpawner>("GridSpawner");
+  TypeRegistry::Register<AdService>("AdService");
+  TypeRegistry::Register<HouseAd>("HouseAd");
+  TypeRegistry::Register<LargeBanner>("LargeBanner");
   for (auto fn : Registrars()) fn();
 }
 

@@ -68,7 +68,7 @@ void InputScript::Feed(double now) {
 
 void InputScript::Perform(const Action& a, double now) {
   Engine* e = Engine::Current();
-  const Json& j = a.spec;
+  const Json& j = a.fields;
   std::string where = name_ + ":" + std::to_string(a.line) + ": ";
   auto findObj = [&](const std::string& path) -> GameObject* {
     GameObject* g = e->FindPath(path);

@@ -12,7 +12,7 @@ class InputScript {
  public:
   struct Action {
     double at = 0;
-    Json spec;
+    Json fields;
     int line = 0;
   };
   // Bad lines are logged with their line number and skipped.

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -120,7 +121,7 @@ PhysicsWorld::~PhysicsWorld() {
 PhysicsWorld& PhysicsWorld::Get() {
   Engine* e = Engine::Current();
   if (g_world && g_worldEngine == e) return *g_world;
-  PhysicsWorld& w = e->OwnedSubsystem<PhysicsWorld>();
+  PhysicsWorld& w = e->Service<PhysicsWorld>();
   g_world = &w;
   g_worldEngine = e;
   return w;
@@ -263,7 +264,9 @@ void PhysicsWorld::Sync() {
       int flags = ce->c->isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
       flags |= want ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
       ce->own->setCollisionFlags(flags);
-      ce->own->setActivationState(DISABLE_DEACTIVATION);
+      // Scenery sleeps so that scenery against scenery is never tested; what moves with a
+      // body stays awake.
+      ce->own->forceActivationState(want ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
       ce->own->setFriction(0.8f);
       ColliderPose(ce->c, &ce->lastPos, &ce->lastRot);
       ce->own->setWorldTransform(btTransform(ToBt(ce->lastRot), ToBt(ce->lastPos)));
@@ -501,6 +504,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, float ma
   cb.mask = layerMask;
   cb.triggers = hitTriggers;
   cb.ignore = ignore;
+  // The default convex cast drifts by decimetres on large boxes (a ground slab); GJK holds.
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl_->world.rayTest(a, b, cb);
   if (!cb.hitCollider) return false;
   if (hit) {

@@ -113,12 +113,12 @@ void AiDriver::FixedUpdate() {
   if (std::abs(angle) > 70.f) wantThrottle = std::min(wantThrottle, 0.5f);
 
   // Barely moving while trying to go: back out, and in the end ask the race for a respawn.
-  bool trying = c->inputEnabled() && wantThrottle > 0.3f;
-  if (trying && std::abs(v) < 1.f && recover_ <= 0)
+  bool trying = c->inputEnabled() && (wantThrottle > 0.3f || recover_ > 0);
+  if (trying && std::abs(v) < 1.f)
     stuck_ += dt;
   else if (std::abs(v) > 3.f)
     stuck_ = 0;
-  if (stuck_ > 1.5f && recover_ <= 0) recover_ = 1.2f;
+  if (stuck_ > 1.5f && stuck_ < 2.f && recover_ <= 0) recover_ = 1.2f;
   if (recover_ > 0) {
     recover_ -= dt;
     wantSteer = -wantSteer;

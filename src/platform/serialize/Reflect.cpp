@@ -331,13 +331,13 @@ bool PersistentCall::Call(const Json* dynamicArg) const {
 }
 
 bool ReadValue(const Json& j, PersistentCall& v, ReadContext& c, const std::string& at) {
-  if (!j.is_object() || !j.contains("target") || !j["target"].is_string() ||
-      !j.contains("method") || !j["method"].is_string()) {
+  bool targetOk = j.is_object() && j.contains("target") &&
+                  (j["target"].is_string() || j["target"].is_object());
+  if (!targetOk || !j.contains("method") || !j["method"].is_string()) {
     c.Error(at, "expected a listener {\"target\": \"Path\", \"component\": \"Type\", \"method\": "
                 "\"Name\"}, got " + JsonTypeName(j));
     return false;
   }
-  v.targetPath = j["target"].get<std::string>();
   v.method = j["method"].get<std::string>();
   for (auto& [k, val] : j.items()) {
     if (k == "target" || k == "method") continue;
@@ -353,11 +353,17 @@ bool ReadValue(const Json& j, PersistentCall& v, ReadContext& c, const std::stri
       c.Error(at + "." + k, "unknown field \"" + k + "\" on a listener");
     }
   }
+  auto pickObject = [](GameObject* g, const std::string&) -> Object* { return g; };
+  if (j["target"].is_object()) {
+    // Copies of objects keep listeners that point inside the copy in reference form.
+    return ReadRef(j["target"], v.target, c, at + ".target", pickObject, false);
+  }
+  v.targetPath = j["target"].get<std::string>();
   ReadContext::Fixup f;
   f.ref = &v.target;
   f.path = v.targetPath;
   f.where = at + ".target";
-  f.pick = [](GameObject* g, const std::string&) -> Object* { return g; };
+  f.pick = pickObject;
   c.fixups.push_back(std::move(f));
   return true;
 }
@@ -366,7 +372,7 @@ Json WriteValue(const PersistentCall& v, WriteContext& c) {
   Json o = Json::object();
   if (GameObject* t = v.target.get()) {
     Json r = c.RefTo(t, "");
-    o["target"] = r.contains("ref") ? r["ref"] : Json(t->path());
+    o["target"] = r.contains("ref") ? r["ref"] : r;
   } else {
     o["target"] = v.targetPath;
   }

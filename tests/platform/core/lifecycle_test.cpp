@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "support/EngineHarness.h"
 
 using namespace gl;
@@ -183,4 +185,17 @@ TEST(Lifecycle, SurvivorsOutliveSceneLoads) {
   EXPECT_TRUE(keepRef);
   EXPECT_FALSE(aRef);
   EXPECT_EQ(GameObject::Find("Keep"), keep);
+}
+
+TEST(Lifecycle, CopiedListenersPointInsideTheCopy) {
+  EngineHarness h;
+  ASSERT_TRUE(h.LoadSceneText(R"({"name": "L", "objects": [
+    {"name": "Panel", "children": [
+      {"name": "Label", "components": [{"type": "Text"}]},
+      {"name": "Go", "components": [{"type": "Button", "onClick": [
+        {"target": "Panel/Label", "component": "Text", "method": "SetText", "arg": "pressed"}]}]}]}]})"));
+  GameObject* copy = h.engine->Instantiate(h.engine->FindPath("Panel"));
+  copy->transform().Find("Go")->gameObject()->GetComponent<Button>()->Press();
+  EXPECT_EQ(copy->transform().Find("Label")->gameObject()->GetComponent<Text>()->text(), "pressed");
+  EXPECT_EQ(h.engine->FindPath("Panel/Label")->GetComponent<Text>()->text(), "");
 }

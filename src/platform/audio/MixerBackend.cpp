@@ -1,0 +1,121 @@
+#include "platform/audio/MixerBackend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/audio/SynthClips.h"
+#include "platform/core/Log.h"
+
+namespace gl {
+
+MixerBackend::MixerBackend() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      // No sound card: the dummy driver keeps the mixer (and its timing) working silently.
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("No audio: ") + SDL_GetError());
+        return;
+      }
+    }
+    startedAudio_ = true;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0 && startedAudio_) {
+    // A driver that starts but has no device behind it: mix silently instead.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      Log::Warning(std::string("No audio device: ") + Mix_GetError());
+      return;
+    }
+  } else if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) {
+    Log::Warning(std::string("No audio device: ") + Mix_GetError());
+    return;
+  }
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  deviceRate_ = freq;
+  Mix_AllocateChannels(32);
+  open_ = true;
+}
+
+MixerBackend::~MixerBackend() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+  }
+  if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerBackend::Load(const std::string& clip, float pitch) {
+  // Pitch is baked in by resampling; the steps are coarse enough that a handful of copies serve.
+  pitch = std::clamp(std::round(pitch * 20) / 20, 0.25f, 4.f);
+  std::string key = clip + "@" + std::to_string(pitch);
+  if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+  std::vector<int16_t> mono = SynthesizeClip(clip);
+  if (mono.empty()) {
+    Log::Warning("Audio clip \"" + clip + "\" does not exist");
+    chunks_[key] = nullptr;
+    return nullptr;
+  }
+  double step = double(kSynthRate) * pitch / deviceRate_;
+  size_t frames = static_cast<size_t>(mono.size() / step);
+  auto* buf = static_cast<int16_t*>(SDL_malloc(frames * 2 * sizeof(int16_t)));
+  for (size_t i = 0; i < frames; ++i) {
+    int16_t v = mono[std::min(mono.size() - 1, static_cast<size_t>(i * step))];
+    buf[i * 2] = buf[i * 2 + 1] = v;
+  }
+  Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buf), static_cast<Uint32>(frames * 4));
+  if (c) c->allocated = 1;  // the mixer frees the buffer with the chunk
+  chunks_[key] = c;
+  return c;
+}
+
+const Mix_Chunk* MixerBackend::Chunk(const std::string& clip) { return open_ ? Load(clip, 1) : nullptr; }
+
+int MixerBackend::Play(const std::string& clip, float volume, bool loop, float pitch) {
+  if (!open_) return -1;
+  Mix_Chunk* c = Load(clip, pitch);
+  if (!c) return -1;
+  int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  if (ch < 0) return -1;
+  voiceVolume_[ch] = std::clamp(volume, 0.f, 1.f);
+  Mix_Volume(ch, static_cast<int>(std::lround(voiceVolume_[ch] * master_ * MIX_MAX_VOLUME)));
+  if (paused_) Mix_Pause(ch);
+  return ch;
+}
+
+void MixerBackend::Stop(int voice) {
+  if (open_ && voice >= 0) Mix_HaltChannel(voice);
+}
+
+void MixerBackend::SetVoiceVolume(int voice, float v) {
+  if (!open_ || voice < 0) return;
+  voiceVolume_[voice] = std::clamp(v, 0.f, 1.f);
+  Mix_Volume(voice, static_cast<int>(std::lround(voiceVolume_[voice] * master_ * MIX_MAX_VOLUME)));
+}
+
+bool MixerBackend::Playing(int voice) const { return open_ && voice >= 0 && Mix_Playing(voice); }
+
+void MixerBackend::SetMasterVolume(float v) {
+  master_ = std::clamp(v, 0.f, 1.f);
+  if (!open_) return;
+  for (auto& [ch, vol] : voiceVolume_) Mix_Volume(ch, static_cast<int>(std::lround(vol * master_ * MIX_MAX_VOLUME)));
+}
+
+void MixerBackend::SetPaused(bool p) {
+  paused_ = p;
+  if (!open_) return;
+  if (p)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
+}  // namespace gl

@@ -1,0 +1,34 @@
+#include "platform/audio/SdlMixerAudioBackend.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/SynthClips.h"
+
+namespace gl {
+
+std::string SdlMixerAudioBackend::SynthNameFor(const AudioClip& clip) {
+  const Json& d = clip.description;
+  if (d.is_object() && d.contains("synth") && d["synth"].is_object() && d["synth"].contains("clip") &&
+      d["synth"]["clip"].is_string())
+    return d["synth"]["clip"].get<std::string>();
+  std::string n = clip.name;
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (n.find("music") != std::string::npos || n.find("loop") != std::string::npos) {
+    for (const char* kind : {"menu", "gameplay", "win", "fail"})
+      if (n.find(kind) != std::string::npos) return std::string("music_") + kind;
+    return "music_gameplay";
+  }
+  for (const auto& s : SynthClipNames())
+    if (n.find(s) != std::string::npos) return s;
+  if (n.find("count") != std::string::npos) return "beep";
+  return "click";
+}
+
+VoiceId SdlMixerAudioBackend::Play(const AudioClip& clip, float volume, bool loop) {
+  int ch = mixer_.Play(SynthNameFor(clip), volume, loop);
+  return ch < 0 ? 0 : static_cast<VoiceId>(ch) + 1;
+}
+
+}  // namespace gl

@@ -1,0 +1,359 @@
+#include "platform/host/WindowHost.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/audio/SdlMixerAudioBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transcript.h"
+#include "platform/host/InputScript.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
+
+namespace gl {
+namespace {
+
+void SwitchTextInput(bool on) {
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+// Game controller buttons as the keys the game already reads.
+const char* ControllerKey(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "Space";        // handbrake
+    case SDL_CONTROLLER_BUTTON_B: return "Left Shift";   // nitro
+    case SDL_CONTROLLER_BUTTON_START: return "P";        // pause
+    case SDL_CONTROLLER_BUTTON_BACK: return "Escape";    // the back key
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
+    default: return nullptr;
+  }
+}
+
+float StickValue(Sint16 raw) {
+  float v = raw / 32767.f;
+  const float dead = 0.15f;
+  if (std::fabs(v) < dead) return 0;
+  return std::clamp((v - std::copysign(dead, v)) / (1 - dead), -1.f, 1.f);
+}
+
+}  // namespace
+
+struct WindowHost::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<UiRenderer> uiRenderer;
+  UiSystem ui;
+  std::map<SDL_JoystickID, SDL_GameController*> pads;
+  std::map<SDL_FingerID, Touch> touches;
+  glm::vec2 mouse{0};
+  bool mouseDown = false;
+  float steer = 0, throttle = 0, brake = 0;
+  bool videoStarted = false;
+};
+
+WindowHost::WindowHost(WindowOptions o) : impl_(std::make_unique<Impl>()), options_(std::move(o)) {}
+
+WindowHost::~WindowHost() {
+  impl_->uiRenderer.reset();
+  impl_->renderer.reset();
+  for (auto& [id, p] : impl_->pads) SDL_GameControllerClose(p);
+  if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+bool WindowHost::Open(std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what;
+    return false;
+  };
+  // Touches arrive as touches; the UI would otherwise see each tap twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+    return fail(std::string("no display and no offscreen video driver: ") + SDL_GetError());
+  impl_->videoStarted = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height, flags);
+  if (!impl_->window) return fail(std::string("the window cannot be created: ") + SDL_GetError());
+  impl_->context = SDL_GL_CreateContext(impl_->window);
+  if (!impl_->context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  SDL_GL_SetSwapInterval(options_.vsync && options_.screenshot.empty() ? 1 : 0);
+  impl_->renderer = std::make_unique<GlRenderer>();
+  if (!impl_->renderer->ok()) return fail("the shaders do not compile on this GL driver");
+  impl_->uiRenderer = std::make_unique<UiRenderer>(*impl_->renderer);
+  impl_->ui.textInputSwitch = &SwitchTextInput;
+  SDL_StopTextInput();
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i))
+      if (SDL_GameController* p = SDL_GameControllerOpen(i))
+        impl_->pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p))] = p;
+  Camera::setScreenSize(drawableSize());
+  return true;
+}
+
+glm::ivec2 WindowHost::drawableSize() const {
+  int w = options_.width, h = options_.height;
+  if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return {std::max(1, w), std::max(1, h)};
+}
+
+UiSystem& WindowHost::ui() { return impl_->ui; }
+
+void WindowHost::PumpEvents(Engine& engine) {
+  Impl& m = *impl_;
+  InputState& in = engine.input();
+  glm::ivec2 screen = drawableSize();
+  Camera::setScreenSize(screen);
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(m.window, &ww, &wh);
+  // Window coordinates (top left) to drawable pixels (bottom left).
+  glm::vec2 px(float(screen.x) / std::max(1, ww), float(screen.y) / std::max(1, wh));
+  auto toScreen = [&](float x, float y) { return glm::vec2(x * px.x, screen.y - y * px.y); };
+  m.ui.Layout(engine, screen);
+  for (auto& [id, t] : m.touches) {
+    t.deltaPosition = glm::vec2(0);
+    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+  }
+  for (auto it = m.touches.begin(); it != m.touches.end();)
+    it = (it->second.phase == TouchPhase::Ended || it->second.phase == TouchPhase::Canceled) ? m.touches.erase(it)
+                                                                                           : std::next(it);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: close_ = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Camera::setScreenSize(drawableSize());
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        std::string key = SDL_GetKeyName(e.key.keysym.sym);
+        bool down = e.type == SDL_KEYDOWN;
+        if (down && !e.key.repeat && key == "F11") {
+          bool full = SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          break;
+        }
+        // While a field is being edited its keys are text, not driving.
+        if (down && m.ui.Key(key)) break;
+        if (!e.key.repeat) in.SetKey(key, down);
+        break;
+      }
+      case SDL_TEXTINPUT: m.ui.TextInput(e.text.text); break;
+      case SDL_MOUSEMOTION:
+        m.mouse = toScreen(float(e.motion.x), float(e.motion.y));
+        m.ui.Pointer(0, m.mouse, PointerPhase::Moved);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        m.mouse = toScreen(float(e.button.x), float(e.button.y));
+        m.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+        m.ui.Pointer(0, m.mouse, m.mouseDown ? PointerPhase::Began : PointerPhase::Ended);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        glm::vec2 p(e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y);
+        Touch& t = m.touches[e.tfinger.fingerId];
+        int id = static_cast<int>(e.tfinger.fingerId & 0x7fff) + 1;
+        if (e.type == SDL_FINGERDOWN) {
+          t = Touch{id, p, glm::vec2(0), TouchPhase::Began};
+          m.ui.Pointer(id, p, PointerPhase::Began);
+        } else {
+          t.deltaPosition += p - t.position;
+          t.position = p;
+          t.phase = e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+          m.ui.Pointer(id, p, e.type == SDL_FINGERUP ? PointerPhase::Ended : PointerPhase::Moved);
+        }
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which))
+          m.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p))] = p;
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = m.pads.find(e.cdevice.which); it != m.pads.end()) {
+          SDL_GameControllerClose(it->second);
+          m.pads.erase(it);
+          m.steer = m.throttle = m.brake = 0;
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m.steer = StickValue(e.caxis.value);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) m.throttle = std::max(0.f, e.caxis.value / 32767.f);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) m.brake = std::max(0.f, e.caxis.value / 32767.f);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (const char* k = ControllerKey(e.cbutton.button)) in.SetKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      default: break;
+    }
+  }
+  in.SetPointer(m.mouse, m.mouseDown);
+  std::vector<Touch> list;
+  for (auto& [id, t] : m.touches) list.push_back(t);
+  in.SetTouches(std::move(list));
+  in.SetAxisExtra("Horizontal", m.steer);
+  in.SetAxisExtra("Vertical", m.throttle - m.brake);
+}
+
+void WindowHost::Draw(Engine& engine) {
+  glm::ivec2 size = drawableSize();
+  Camera::setScreenSize(size);
+  impl_->renderer->RenderWorld(engine, size);
+  impl_->ui.Layout(engine, size);
+  impl_->uiRenderer->Draw(impl_->ui, size);
+}
+
+void WindowHost::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+std::vector<uint8_t> WindowHost::ReadPixels() const {
+  glm::ivec2 s = drawableSize();
+  std::vector<uint8_t> px(static_cast<size_t>(s.x) * s.y * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  return px;
+}
+
+bool WindowHost::SaveScreenshot(const std::string& file) {
+  glm::ivec2 s = drawableSize();
+  std::vector<uint8_t> px = ReadPixels();
+  stbi_flip_vertically_on_write(1);
+  if (!stbi_write_png(file.c_str(), s.x, s.y, 4, px.data(), s.x * 4)) {
+    Log::Error("The screenshot " + file + " could not be written");
+    return false;
+  }
+  return true;
+}
+
+bool CanOpenWindow(std::string* why) {
+  WindowOptions o;
+  o.width = 64;
+  o.height = 64;
+  o.screenshot = "probe";
+  WindowHost host(o);
+  return host.Open(why);
+}
+
+namespace {
+// Draws the frame at the renderer's point in the frame loop.
+class DrawStep : public Subsystem {
+ public:
+  DrawStep(WindowHost& host, Engine& engine) : host_(host), engine_(engine) {}
+  void Render() override {
+    if (enabled) host_.Draw(engine_);
+  }
+  bool enabled = true;
+
+ private:
+  WindowHost& host_;
+  Engine& engine_;
+};
+}  // namespace
+
+int RunWindow(const HostOptions& o, const WindowOptions& w) {
+  if (!o.transcript.empty() && !Transcript::OpenFile(o.transcript)) {
+    std::fprintf(stderr, "gritline: cannot write the transcript %s\n", o.transcript.c_str());
+    return kExitBadArguments;
+  }
+  Transcript::SetTrace(o.trace);
+  Log::SetStderr(true);
+  int code = kExitOk;
+  {
+    WindowHost host(w);
+    std::string why;
+    if (!host.Open(&why)) {
+      std::fprintf(stderr,
+                   "gritline: cannot open a window: %s\n(run with a display, set SDL_VIDEODRIVER=offscreen, "
+                   "or use --headless)\n",
+                   why.c_str());
+      return kExitNoWindow;
+    }
+    EngineOptions eo;
+    eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    eo.assetDir = o.assetDir;
+    eo.seed = o.seed;
+    eo.headless = false;
+    eo.autopilot = o.autopilot;
+    Engine engine(eo);
+    Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
+    DrawStep draw(host, engine);
+    engine.AddSubsystem(&draw);
+    InputScript script;
+    if (!o.input.empty()) script = InputScript::Load(o.input);
+    std::string start = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
+    if (start.empty() || !engine.LoadFirstScene(start)) {
+      std::fprintf(stderr, "gritline: the start scene \"%s\" cannot be loaded\n", start.c_str());
+      code = kExitSceneFailed;
+    } else if (!w.screenshot.empty()) {
+      // Fixed frames, so a screenshot shows the same moment every time; only the last is drawn.
+      double dt = o.dt > 0 ? o.dt : 1.0 / 60.0;
+      draw.enabled = false;
+      while (!engine.quitRequested()) {
+        double next = engine.time().unscaledTime + dt;
+        bool last = next + dt > o.seconds + 1e-9;
+        draw.enabled = last;
+        engine.Frame(dt, dt, [&] {
+          host.PumpEvents(engine);
+          script.Feed(next);
+        });
+        if (last) break;
+      }
+      if (!host.SaveScreenshot(w.screenshot)) code = 1;
+    } else {
+      InstallQuitSignals();
+      uint64_t freq = SDL_GetPerformanceFrequency(), before = SDL_GetPerformanceCounter();
+      bool focused = true;
+      while (!engine.quitRequested() && !host.closeRequested() && !QuitSignalled()) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        // A stall (a dragged window, a debugger) must not throw the cars a huge time step.
+        double dt = std::min(0.1, double(now - before) / double(freq));
+        before = now;
+        engine.Frame(dt, dt, [&] {
+          host.PumpEvents(engine);
+          script.Feed(engine.time().unscaledTime + dt);
+          // The game falls silent while it is in the background.
+          if (focused != engine.focused()) Audio::backend().SetPaused(!(focused = engine.focused()));
+        });
+        host.Present();
+      }
+    }
+    Audio::SetBackend(nullptr);
+    engine.RemoveSubsystem(&draw);
+  }
+  Transcript::Close();
+  return code;
+}
+
+}  // namespace gl

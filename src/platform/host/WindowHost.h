@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/HeadlessHost.h"
+
+namespace gl {
+
+class Engine;
+class UiSystem;
+
+struct WindowOptions {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Gritline";
+  // Screenshot runs: fixed frame time, the scene drawn once at the end and written here.
+  std::string screenshot;
+};
+
+// Exit code when no window can be opened (no display and no offscreen driver).
+constexpr int kExitNoWindow = 4;
+
+// The desktop host: an SDL window with a GL 3.3 core context, the renderer, the UI and input.
+class WindowHost {
+ public:
+  explicit WindowHost(WindowOptions options);
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // False with a message naming what failed (video driver, window, GL context, shaders).
+  bool Open(std::string* error);
+  // Reads the window's events into the engine's input and the UI; call from Frame's feedInput.
+  void PumpEvents(Engine& engine);
+  // Draws the world and the UI into the back buffer (not yet shown).
+  void Draw(Engine& engine);
+  void Present();
+  bool SaveScreenshot(const std::string& file);
+  // The back buffer as RGBA, bottom row first.
+  std::vector<uint8_t> ReadPixels() const;
+  glm::ivec2 drawableSize() const;
+  UiSystem& ui();
+  bool closeRequested() const { return close_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  WindowOptions options_;
+  bool close_ = false;
+};
+
+// Whether a window can be opened here (a display, or SDL_VIDEODRIVER=offscreen).
+bool CanOpenWindow(std::string* why = nullptr);
+
+// Plays in a window until the player closes it (or, for a screenshot, for `seconds` of fixed
+// frames). Returns the command's exit code.
+int RunWindow(const HostOptions& options, const WindowOptions& window);
+
+}  // namespace gl

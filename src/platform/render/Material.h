@@ -1,0 +1,62 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/core/Json.h"
+#include "platform/render/Texture.h"
+
+namespace gl {
+
+// How a material is drawn. Materials name their shader; these are the ones the renderer knows.
+enum class ShaderKind { Standard, Transparent, Unlit, Sky };
+
+// Surface settings shared by every renderer that uses them. Assets under assets/materials/ are
+// loaded once and shared; a renderer's `materials()` gives it copies of its own to change.
+class Material {
+ public:
+  Material() = default;
+  explicit Material(const std::string& shaderName) { setShader(shaderName); }
+
+  std::string name;
+  // The asset it was loaded from ("materials/Dirt"); empty for one made in code.
+  std::string assetPath;
+  Color color = Color::White();
+  std::shared_ptr<Texture> mainTexture;
+  float mainTextureScale = 1;  // uv repeats
+
+  // "Standard", "Transparent/Diffuse", "Unlit" (also "Unlit/Color", "Unlit/Texture"),
+  // "Skybox/Procedural". An unknown name logs and falls back to Standard.
+  const std::string& shaderName() const { return shaderName_; }
+  void setShader(const std::string& shaderName);
+  ShaderKind shaderKind() const { return kind_; }
+  static bool ShaderExists(const std::string& shaderName);
+
+  float GetFloat(const std::string& prop, float fallback = 0) const;
+  void SetFloat(const std::string& prop, float v) { floats_[prop] = v; }
+  bool HasProperty(const std::string& prop) const;
+  Color GetColor(const std::string& prop, Color fallback = Color::White()) const;
+  void SetColor(const std::string& prop, const Color& c);
+  const std::map<std::string, float>& floats() const { return floats_; }
+
+  // Drawn after the opaque ones, back to front, blended by alpha.
+  bool transparent() const {
+    return kind_ == ShaderKind::Transparent || (kind_ == ShaderKind::Unlit && color.a < 0.999f);
+  }
+
+  // "materials/Dirt" under assets/, shared; null with a log line when it cannot be read.
+  static std::shared_ptr<Material> Load(const std::string& assetPath);
+  // {"shader": ..., "color": "#rrggbbaa", "mainTexture": {"asset": ...} or an inline texture
+  //  description, "mainTextureScale": 4, "floats": {...}, "colors": {...}}.
+  static std::shared_ptr<Material> FromJson(const Json& j, const std::string& source);
+  static void ClearCache();
+
+ private:
+  std::string shaderName_ = "Standard";
+  ShaderKind kind_ = ShaderKind::Standard;
+  std::map<std::string, float> floats_;
+  std::map<std::string, Color> colors_;
+};
+
+}  // namespace gl

@@ -1,0 +1,206 @@
+#include "platform/render/Mesh.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+#include "platform/render/Texture.h"
+
+namespace gl {
+namespace {
+std::atomic<uint64_t> g_nextId{1};
+
+void Quad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+  uint32_t base = static_cast<uint32_t>(m.vertices.size());
+  m.vertices.push_back({a, n, {0, 0}});
+  m.vertices.push_back({b, n, {1, 0}});
+  m.vertices.push_back({c, n, {1, 1}});
+  m.vertices.push_back({d, n, {0, 1}});
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+}  // namespace
+
+Mesh::Mesh() : id_(g_nextId++) {}
+
+void Mesh::RecalculateBounds() {
+  if (vertices.empty()) {
+    boundsMin = boundsMax = glm::vec3(0);
+    return;
+  }
+  boundsMin = boundsMax = vertices[0].position;
+  for (auto& v : vertices) {
+    boundsMin = glm::min(boundsMin, v.position);
+    boundsMax = glm::max(boundsMax, v.position);
+  }
+}
+
+void Mesh::Facet() {
+  std::vector<Vertex> out;
+  out.reserve(indices.size());
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    Vertex a = vertices[indices[i]], b = vertices[indices[i + 1]], c = vertices[indices[i + 2]];
+    glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+    float len = glm::length(n);
+    n = len > 1e-9f ? n / len : glm::vec3(0, 1, 0);
+    // Triangles may wind either way; a faceted surface faces up or outwards.
+    glm::vec3 centre = (a.position + b.position + c.position) / 3.f;
+    glm::vec3 hint = a.normal + b.normal + c.normal;
+    if (glm::dot(n, hint) < 0 || (glm::length(hint) < 1e-6f && glm::dot(n, centre) < 0)) n = -n;
+    a.normal = b.normal = c.normal = n;
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+  }
+  vertices = std::move(out);
+  indices.resize(vertices.size());
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint32_t>(i);
+}
+
+std::shared_ptr<Mesh> Mesh::Box() {
+  auto m = std::make_shared<Mesh>();
+  m->name = "box";
+  const float h = 0.5f;
+  Quad(*m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});
+  Quad(*m, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1});
+  Quad(*m, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h}, {1, 0, 0});
+  Quad(*m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-1, 0, 0});
+  Quad(*m, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, {0, 1, 0});
+  Quad(*m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
+  m->RecalculateBounds();
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Cylinder(int seg) {
+  seg = std::max(3, seg);
+  auto m = std::make_shared<Mesh>();
+  m->name = "cylinder";
+  const float r = 0.5f, h = 0.5f;
+  for (int i = 0; i < seg; ++i) {
+    float a0 = glm::two_pi<float>() * i / seg, a1 = glm::two_pi<float>() * (i + 1) / seg;
+    glm::vec3 p0(std::cos(a0) * r, 0, std::sin(a0) * r), p1(std::cos(a1) * r, 0, std::sin(a1) * r);
+    glm::vec3 n = glm::normalize(glm::vec3(std::cos((a0 + a1) / 2), 0, std::sin((a0 + a1) / 2)));
+    Quad(*m, p0 + glm::vec3(0, -h, 0), p1 + glm::vec3(0, -h, 0), p1 + glm::vec3(0, h, 0),
+         p0 + glm::vec3(0, h, 0), n);
+    for (float y : {h, -h}) {
+      uint32_t base = static_cast<uint32_t>(m->vertices.size());
+      glm::vec3 cn(0, y > 0 ? 1 : -1, 0);
+      m->vertices.push_back({{0, y, 0}, cn, {0.5f, 0.5f}});
+      m->vertices.push_back({p0 + glm::vec3(0, y, 0), cn, {0.5f + p0.x, 0.5f + p0.z}});
+      m->vertices.push_back({p1 + glm::vec3(0, y, 0), cn, {0.5f + p1.x, 0.5f + p1.z}});
+      for (uint32_t k : {0u, 1u, 2u}) m->indices.push_back(base + k);
+    }
+  }
+  m->RecalculateBounds();
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Sphere(int seg) {
+  seg = std::max(4, seg);
+  int rings = std::max(2, seg / 2);
+  auto m = std::make_shared<Mesh>();
+  m->name = "sphere";
+  for (int y = 0; y <= rings; ++y)
+    for (int x = 0; x <= seg; ++x) {
+      float v = float(y) / rings, u = float(x) / seg;
+      float th = v * glm::pi<float>(), ph = u * glm::two_pi<float>();
+      glm::vec3 n(std::sin(th) * std::cos(ph), -std::cos(th), std::sin(th) * std::sin(ph));
+      m->vertices.push_back({n * 0.5f, n, {u, v}});
+    }
+  for (int y = 0; y < rings; ++y)
+    for (int x = 0; x < seg; ++x) {
+      uint32_t a = y * (seg + 1) + x, b = a + 1, c = a + seg + 1, d = c + 1;
+      for (uint32_t i : {a, b, d, a, d, c}) m->indices.push_back(i);
+    }
+  m->Facet();
+  m->RecalculateBounds();
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Plane(int cells) {
+  cells = std::max(1, cells);
+  auto m = std::make_shared<Mesh>();
+  m->name = "plane";
+  const float size = 10;
+  for (int z = 0; z <= cells; ++z)
+    for (int x = 0; x <= cells; ++x) {
+      float u = float(x) / cells, v = float(z) / cells;
+      m->vertices.push_back({{(u - 0.5f) * size, 0, (v - 0.5f) * size}, {0, 1, 0}, {u, v}});
+    }
+  for (int z = 0; z < cells; ++z)
+    for (int x = 0; x < cells; ++x) {
+      uint32_t a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
+      for (uint32_t i : {a, c, d, a, d, b}) m->indices.push_back(i);
+    }
+  m->RecalculateBounds();
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Ribbon(const std::vector<glm::vec3>& pts, float width, bool closed) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "road";
+  size_t n = pts.size();
+  if (n < 2 || width <= 0) return m;
+  float along = 0;
+  size_t count = closed ? n + 1 : n;
+  for (size_t i = 0; i < count; ++i) {
+    const glm::vec3& p = pts[i % n];
+    glm::vec3 prev = closed ? pts[(i + n - 1) % n] : pts[i == 0 ? 0 : i - 1];
+    glm::vec3 next = closed ? pts[(i + 1) % n] : pts[std::min(i + 1, n - 1)];
+    glm::vec3 fwd = next - prev;
+    fwd.y = 0;
+    if (glm::length(fwd) < 1e-6f) fwd = {0, 0, 1};
+    fwd = glm::normalize(fwd);
+    glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), fwd));
+    if (i > 0) along += glm::length(p - pts[(i - 1) % n]);
+    float v = along / width;
+    m->vertices.push_back({p - right * (width * 0.5f), {0, 1, 0}, {0, v}});
+    m->vertices.push_back({p + right * (width * 0.5f), {0, 1, 0}, {1, v}});
+  }
+  for (uint32_t i = 0; i + 1 < count; ++i) {
+    uint32_t a = i * 2, b = a + 1, c = a + 2, d = a + 3;
+    for (uint32_t k : {a, c, d, a, d, b}) m->indices.push_back(k);
+  }
+  m->RecalculateBounds();
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Terrain(const Texture* hm, glm::vec3 size, int res, uint32_t seed) {
+  res = std::clamp(res, 1, 512);
+  auto m = std::make_shared<Mesh>();
+  m->name = "terrain";
+  auto height = [&](float u, float v) {
+    if (hm)
+      return hm->GetPixel(static_cast<int>(u * (hm->width() - 1)),
+                          static_cast<int>(v * (hm->height() - 1)))
+                 .r *
+             size.y;
+    return (TilingNoise(u * 4, v * 4, 4, seed) * 0.7f + TilingNoise(u * 9, v * 9, 9, seed + 3) * 0.3f) *
+           size.y;
+  };
+  for (int z = 0; z <= res; ++z)
+    for (int x = 0; x <= res; ++x) {
+      float u = float(x) / res, v = float(z) / res;
+      glm::vec3 p((u - 0.5f) * size.x, height(u, v), (v - 0.5f) * size.z);
+      m->vertices.push_back({p, {0, 1, 0}, {u * res / 4.f, v * res / 4.f}});
+    }
+  for (int z = 0; z < res; ++z)
+    for (int x = 0; x < res; ++x) {
+      uint32_t a = z * (res + 1) + x, b = a + 1, c = a + res + 1, d = c + 1;
+      for (uint32_t i : {a, c, d, a, d, b}) m->indices.push_back(i);
+    }
+  m->Facet();
+  m->RecalculateBounds();
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::BuiltIn(const std::string& name) {
+  static auto box = Box(), cylinder = Cylinder(), sphere = Sphere(), plane = Plane();
+  if (name == "box" || name == "cube") return box;
+  if (name == "cylinder") return cylinder;
+  if (name == "sphere") return sphere;
+  if (name == "plane") return plane;
+  return nullptr;
+}
+
+}  // namespace gl

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gl {
+
+class Texture;
+
+struct Vertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+};
+
+// Triangles on the CPU; the renderer uploads them once per `id`.
+class Mesh {
+ public:
+  Mesh();
+  std::string name;
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
+  uint64_t id() const { return id_; }
+  glm::vec3 boundsMin{0}, boundsMax{0};
+  void RecalculateBounds();
+  // Gives every triangle its own corners and face normal: the faceted low-poly look.
+  void Facet();
+
+  // Unit shapes centred on the origin: box 1x1x1, cylinder and sphere of diameter 1 (the
+  // cylinder stands along +Y, height 1), plane 10x10 on the XZ plane facing +Y.
+  static std::shared_ptr<Mesh> Box();
+  static std::shared_ptr<Mesh> Cylinder(int segments = 12);
+  static std::shared_ptr<Mesh> Sphere(int segments = 12);
+  static std::shared_ptr<Mesh> Plane(int cells = 10);
+  // A flat ribbon along the points (their own heights), `width` across, u across and v along
+  // in widths so a texture repeats square. A closed ribbon joins the last point to the first.
+  static std::shared_ptr<Mesh> Ribbon(const std::vector<glm::vec3>& points, float width,
+                                      bool closed);
+  // A faceted grid `size.x` by `size.z` centred on the origin, heights from the red channel of
+  // the heightmap times `size.y` (or gentle noise without one).
+  static std::shared_ptr<Mesh> Terrain(const Texture* heightmap, glm::vec3 size, int resolution,
+                                       uint32_t seed);
+  // By name: "box", "cylinder", "sphere", "plane" (shared); null for any other name.
+  static std::shared_ptr<Mesh> BuiltIn(const std::string& name);
+
+ private:
+  uint64_t id_;
+};
+
+}  // namespace gl

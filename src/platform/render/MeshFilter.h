@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Mesh.h"
+#include "platform/serialize/Reflect.h"
+
+namespace gl {
+
+// The shape an object's renderer draws: a built-in shape by name ("box", "cylinder", "sphere",
+// "plane"), a "road" ribbon along points, or "terrain" from a heightmap texture.
+class MeshFilter : public Component {
+ public:
+  std::string mesh = "box";
+  // road: the centre line, in the object's own space; with `pathSource` set, the positions of
+  // that object's children (a circuit's waypoints) are used instead, in this object's space.
+  std::vector<glm::vec3> points;
+  Ref<GameObject> pathSource;
+  float width = 8;
+  bool closed = true;
+  // terrain
+  AssetRef heightmap;
+  glm::vec3 size{200, 6, 200};
+  int resolution = 48;
+  int seed = 1;
+
+  // Built on first use; null for an unknown mesh name (logged once).
+  std::shared_ptr<Mesh> sharedMesh();
+  void setSharedMesh(std::shared_ptr<Mesh> m) { built_ = std::move(m); }
+  // Drops the built shape so the next draw rebuilds it from the fields.
+  void Rebuild() {
+    built_.reset();
+    failed_ = false;
+  }
+  void Reflect(Reflector& r) override;
+
+ private:
+  std::shared_ptr<Mesh> built_;
+  bool failed_ = false;
+};
+
+}  // namespace gl

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/serialize/Reflect.h"
+
+namespace gl {
+
+// Draws the object's MeshFilter with one material per slot (a shape with one part uses the
+// first). The file names material assets; at run time the slots hold shared materials until
+// `materials()` gives this renderer copies of its own.
+class MeshRenderer : public Component {
+ public:
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  const std::vector<std::shared_ptr<Material>>& sharedMaterials();
+  void setSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+  // This renderer's own copies, made on the first call; changing them changes no one else.
+  const std::vector<std::shared_ptr<Material>>& materials();
+  void setMaterials(std::vector<std::shared_ptr<Material>> m) { setSharedMaterials(std::move(m)); }
+  // The first slot (null without materials).
+  std::shared_ptr<Material> sharedMaterial();
+  std::shared_ptr<Material> material();
+  void setMaterial(std::shared_ptr<Material> m);
+
+  void Reflect(Reflector& r) override;
+
+ private:
+  void Resolve();
+  std::vector<AssetRef> materialAssets_;
+  std::vector<std::shared_ptr<Material>> slots_;
+  bool resolved_ = false;
+  bool instanced_ = false;
+};
+
+}  // namespace gl

@@ -1,0 +1,205 @@
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Quality.h"
+#include "platform/render/RenderSettings.h"
+
+namespace gl {
+
+std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
+  if (built_ || failed_) return built_;
+  if (mesh == "road") {
+    std::vector<glm::vec3> pts = points;
+    if (GameObject* src = pathSource.get()) {
+      pts.clear();
+      for (auto& ch : src->children())
+        pts.push_back(transform().InverseTransformPoint(ch->transform().position()));
+    }
+    built_ = Mesh::Ribbon(pts, width, closed);
+  } else if (mesh == "terrain") {
+    std::shared_ptr<Texture> hm = heightmap.empty() ? nullptr : Texture::Load(heightmap.path);
+    built_ = Mesh::Terrain(hm.get(), size, resolution, static_cast<uint32_t>(seed));
+  } else {
+    built_ = Mesh::BuiltIn(mesh);
+  }
+  if (!built_) {
+    failed_ = true;
+    Log::Error("MeshFilter on " + gameObject()->path() + ": unknown mesh \"" + mesh +
+               "\" (box, cylinder, sphere, plane, road, terrain)");
+  }
+  return built_;
+}
+
+void MeshFilter::Reflect(Reflector& r) {
+  r.Field("mesh", mesh);
+  r.Field("points", points);
+  r.Field("pathSource", pathSource);
+  r.Field("width", width);
+  r.Field("closed", closed);
+  r.Field("heightmap", heightmap);
+  r.Field("size", size);
+  r.Field("resolution", resolution);
+  r.Field("seed", seed);
+  if (r.mode() == Reflector::Mode::Read) Rebuild();
+}
+
+void MeshRenderer::Resolve() {
+  if (resolved_) return;
+  resolved_ = true;
+  slots_.clear();
+  for (auto& a : materialAssets_) {
+    auto m = Material::Load(a.path);
+    // A missing asset keeps its slot, drawn in a loud magenta so it is noticed on screen.
+    if (!m) {
+      m = std::make_shared<Material>();
+      m->name = a.path + " (missing)";
+      m->color = {1, 0, 1, 1};
+    }
+    slots_.push_back(m);
+  }
+}
+
+const std::vector<std::shared_ptr<Material>>& MeshRenderer::sharedMaterials() {
+  Resolve();
+  return slots_;
+}
+
+void MeshRenderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
+  resolved_ = true;
+  instanced_ = false;
+  slots_ = std::move(m);
+  materialAssets_.clear();
+  for (auto& s : slots_) materialAssets_.push_back({s ? s->assetPath : std::string()});
+}
+
+const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
+  Resolve();
+  if (!instanced_) {
+    instanced_ = true;
+    for (auto& s : slots_)
+      if (s) {
+        auto copy = std::make_shared<Material>(*s);
+        copy->name = s->name + " (Instance)";
+        s = copy;
+      }
+  }
+  return slots_;
+}
+
+std::shared_ptr<Material> MeshRenderer::sharedMaterial() {
+  Resolve();
+  return slots_.empty() ? nullptr : slots_[0];
+}
+std::shared_ptr<Material> MeshRenderer::material() {
+  auto& m = materials();
+  return m.empty() ? nullptr : m[0];
+}
+void MeshRenderer::setMaterial(std::shared_ptr<Material> m) {
+  Resolve();
+  if (slots_.empty())
+    slots_.push_back(std::move(m));
+  else
+    slots_[0] = std::move(m);
+  instanced_ = false;
+}
+
+void MeshRenderer::Reflect(Reflector& r) {
+  // Writes name the assets the slots came from; run-time copies are not files.
+  if (r.mode() != Reflector::Mode::Read && resolved_) {
+    materialAssets_.clear();
+    for (auto& s : slots_) {
+      std::string n = s ? s->assetPath : std::string();
+      materialAssets_.push_back({n});
+    }
+  }
+  r.Field("materials", materialAssets_);
+  r.Field("castShadows", castShadows);
+  r.Field("receiveShadows", receiveShadows);
+  if (r.mode() == Reflector::Mode::Read) {
+    resolved_ = false;
+    instanced_ = false;
+  }
+}
+
+Light* Light::sun() {
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  for (Component* c : e->components())
+    if (auto* l = dynamic_cast<Light*>(c))
+      if (l->isActiveAndEnabled()) return l;
+  return nullptr;
+}
+
+void Light::Reflect(Reflector& r) {
+  r.Field("color", color);
+  r.Field("intensity", intensity);
+  r.Field("shadows", shadows);
+  r.Field("shadowStrength", shadowStrength);
+}
+
+namespace {
+std::shared_ptr<Material>& LooseSky() {
+  static std::shared_ptr<Material> sky;
+  return sky;
+}
+}  // namespace
+
+RenderSettings* RenderSettings::current() {
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  for (Component* c : e->components())
+    if (auto* s = dynamic_cast<RenderSettings*>(c))
+      if (s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+std::shared_ptr<Material> RenderSettings::skyMaterial() {
+  if (!resolved_) {
+    resolved_ = true;
+    if (!skyboxMaterial.empty()) sky_ = Material::Load(skyboxMaterial.path);
+  }
+  return sky_;
+}
+
+std::shared_ptr<Material> RenderSettings::skybox() {
+  if (RenderSettings* s = current()) return s->skyMaterial();
+  return LooseSky();
+}
+
+void RenderSettings::setSkybox(std::shared_ptr<Material> m) {
+  if (RenderSettings* s = current()) {
+    s->resolved_ = true;
+    s->sky_ = m;
+    s->skyboxMaterial.path = m ? m->assetPath : std::string();
+    return;
+  }
+  LooseSky() = std::move(m);
+}
+
+void RenderSettings::Reflect(Reflector& r) {
+  r.Field("skyboxMaterial", skyboxMaterial);
+  r.Field("ambientLight", ambientLight);
+  r.Field("fog", fog);
+  r.Field("fogColor", fogColor);
+  r.Field("fogStartDistance", fogStartDistance);
+  r.Field("fogEndDistance", fogEndDistance);
+  if (r.mode() == Reflector::Mode::Read) resolved_ = false;
+}
+
+QualityProfile QualityProfileFor(int level) {
+  static constexpr QualityProfile kLevels[] = {
+      {0.5f, 0, 0},      // Very Low
+      {0.67f, 0, 0},     // Low
+      {0.85f, 0, 0},     // Medium
+      {1.f, 1024, 0},    // High
+      {1.f, 2048, 2},    // Very High
+      {1.f, 2048, 4},    // Ultra
+  };
+  return kLevels[std::clamp(level, 0, 5)];
+}
+
+}  // namespace gl

@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/serialize/Reflect.h"
+
+namespace gl {
+
+// The look of a scene: its sky material, ambient light and distance fog. One per scene; the
+// static faces read the first active one, or defaults without any.
+class RenderSettings : public Component {
+ public:
+  AssetRef skyboxMaterial;
+  Color ambientLight{0.45f, 0.47f, 0.52f, 1.f};
+  bool fog = true;
+  Color fogColor{0.74f, 0.80f, 0.86f, 1.f};
+  float fogStartDistance = 80;
+  float fogEndDistance = 450;
+
+  // The scene's sky material (shared, so a property set on it shows at once); null when
+  // the scene has none.
+  static std::shared_ptr<Material> skybox();
+  static void setSkybox(std::shared_ptr<Material> m);
+  static RenderSettings* current();
+
+  std::shared_ptr<Material> skyMaterial();
+  void Reflect(Reflector& r) override;
+
+ private:
+  std::shared_ptr<Material> sky_;
+  bool resolved_ = false;
+};
+
+}  // namespace gl

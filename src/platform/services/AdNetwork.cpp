@@ -1,0 +1,84 @@
+#include "platform/services/AdNetwork.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/serialize/SceneIO.h"
+
+namespace gl {
+
+const char* AdFormatName(AdFormat f) {
+  switch (f) {
+    case AdFormat::Interstitial: return "interstitial";
+    case AdFormat::Rewarded: return "reward";
+    case AdFormat::AppOpen: return "app_open";
+    case AdFormat::Banner: return "banner";
+  }
+  return "?";
+}
+
+bool AdNetwork::BeginLoad(AdFormat f) {
+  size_t i = Index(f);
+  if (loaded_[i] || loading_[i]) return false;
+  loading_[i] = true;
+  return true;
+}
+
+bool AdNetwork::FinishLoad(AdFormat f) {
+  size_t i = Index(f);
+  loading_[i] = false;
+  if (!ready) return false;
+  fillCredit_ += std::clamp(fillRate, 0.f, 1.f);
+  if (fillCredit_ + 1e-4f < 1.f) return false;
+  fillCredit_ -= 1.f;
+  loaded_[i] = true;
+  return true;
+}
+
+AdsConfig AdsConfig::Load(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::exists(path, ec)) return {};
+  auto j = ParseJsonFile(path);
+  if (!j) return {};  // the parser has named the file and the fault
+  return FromJson(*j, path);
+}
+
+AdsConfig AdsConfig::FromJson(const Json& j, const std::string& source) {
+  AdsConfig c;
+  if (!j.is_object()) {
+    Log::Error(source + ": $: expected an object of advertising settings; defaults used");
+    return c;
+  }
+  auto flag = [&](const Json& o, const char* key, bool& out, const std::string& at) {
+    if (!o.contains(key)) return;
+    if (o[key].is_boolean())
+      out = o[key].get<bool>();
+    else
+      Log::Error(source + ": " + at + "." + key + ": expected true or false; default kept");
+  };
+  flag(j, "enabled", c.enabled, "$");
+  flag(j, "connected", c.connected, "$");
+  auto network = [&](const char* key, Network& n) {
+    if (!j.contains(key)) return;
+    std::string at = std::string("$.") + key;
+    const Json& o = j[key];
+    if (!o.is_object()) {
+      Log::Error(source + ": " + at + ": expected an object; defaults kept");
+      return;
+    }
+    flag(o, "ready", n.ready, at);
+    if (o.contains("fillRate")) {
+      if (o["fillRate"].is_number() && o["fillRate"].get<double>() >= 0 &&
+          o["fillRate"].get<double>() <= 1)
+        n.fillRate = o["fillRate"].get<float>();
+      else
+        Log::Error(source + ": " + at + ".fillRate: expected a number from 0 to 1; default kept");
+    }
+  };
+  network("primary", c.primary);
+  network("secondary", c.secondary);
+  return c;
+}
+
+}  // namespace gl

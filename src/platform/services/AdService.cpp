@@ -1,0 +1,377 @@
+#include "platform/services/AdService.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transcript.h"
+#include "platform/serialize/SceneIO.h"
+
+namespace gl {
+namespace {
+
+std::function<void()>& RewardPlacementHandler() {
+  static std::function<void()> fn;
+  return fn;
+}
+
+// The house ads and notices, as widget objects the window host draws and a script can click
+// ("<AdService object>/AdCanvas/Interstitial/Close"). Panels start hidden.
+const char* kHouseAds = R"({
+  "name": "AdCanvas",
+  "components": [{"type": "Canvas", "sortingOrder": 1000},
+                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+  "children": [
+    {"name": "TopBanner", "active": false, "components": [
+       {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 90]},
+       {"type": "Image", "color": "#1f2a36"}],
+     "children": [{"name": "Label", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       {"type": "Text", "text": "Gritline Pro: no ads, all tracks", "fontSize": 28}]}]},
+    {"name": "LargeBanner", "active": false, "components": [
+       {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "sizeDelta": [640, 200]},
+       {"type": "Image", "color": "#1f2a36"}],
+     "children": [{"name": "Label", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       {"type": "Text", "text": "Gritline Pro: race without ads", "fontSize": 32}]}]},
+    {"name": "Interstitial", "active": false, "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       {"type": "Image", "color": "#101820f0"},
+       {"type": "HouseAd", "kind": "Interstitial", "closeDelay": 3}],
+     "children": [
+       {"name": "Title", "components": [
+         {"type": "RectTransform", "anchoredPosition": [0, 60], "sizeDelta": [900, 120]},
+         {"type": "Text", "text": "Snow tracks are here: race the Frozen Pass", "fontSize": 44}]},
+       {"name": "Countdown", "components": [
+         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-110, -20], "sizeDelta": [220, 60]},
+         {"type": "Text", "text": "", "fontSize": 24}]},
+       {"name": "Close", "components": [
+         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-20, -20], "sizeDelta": [70, 70]},
+         {"type": "Image", "color": "#e8e8e8"},
+         {"type": "Button"}],
+        "children": [{"name": "Label", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Text", "text": "X", "fontSize": 36, "color": "#101820"}]}]}]},
+    {"name": "RewardVideo", "active": false, "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       {"type": "Image", "color": "#0b1a10f0"},
+       {"type": "HouseAd", "kind": "RewardVideo", "videoLength": 10}],
+     "children": [
+       {"name": "Title", "components": [
+         {"type": "RectTransform", "anchoredPosition": [0, 60], "sizeDelta": [900, 120]},
+         {"type": "Text", "text": "Watch to the end for your reward", "fontSize": 44}]},
+       {"name": "Countdown", "components": [
+         {"type": "RectTransform", "anchoredPosition": [0, -60], "sizeDelta": [400, 80]},
+         {"type": "Text", "text": "", "fontSize": 40}]},
+       {"name": "Close", "components": [
+         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-20, -20], "sizeDelta": [70, 70]},
+         {"type": "Image", "color": "#e8e8e8"},
+         {"type": "Button"}],
+        "children": [{"name": "Label", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Text", "text": "X", "fontSize": 36, "color": "#101820"}]}]}]},
+    {"name": "AppOpen", "active": false, "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       {"type": "Image", "color": "#202020f8"},
+       {"type": "HouseAd", "kind": "AppOpen"}],
+     "children": [
+       {"name": "Title", "components": [
+         {"type": "RectTransform", "sizeDelta": [900, 120]},
+         {"type": "Text", "text": "Welcome back to Gritline", "fontSize": 44}]},
+       {"name": "Countdown", "components": [
+         {"type": "RectTransform", "anchoredPosition": [0, -80], "sizeDelta": [400, 60]},
+         {"type": "Text", "text": "", "fontSize": 24}]},
+       {"name": "Close", "components": [
+         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-20, -20], "sizeDelta": [200, 70]},
+         {"type": "Image", "color": "#e8e8e8"},
+         {"type": "Button"}],
+        "children": [{"name": "Label", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Text", "text": "Continue", "fontSize": 30, "color": "#101820"}]}]}]},
+    {"name": "AdBreakNotice", "active": false, "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       {"type": "Image", "color": "#000000c0"}],
+     "children": [{"name": "Label", "components": [
+       {"type": "RectTransform", "sizeDelta": [900, 100]},
+       {"type": "Text", "text": "Ad break", "fontSize": 48}]}]},
+    {"name": "RewardNotice", "active": false, "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       {"type": "Image", "color": "#000000c0"}],
+     "children": [{"name": "Label", "components": [
+       {"type": "RectTransform", "sizeDelta": [900, 100]},
+       {"type": "Text", "text": "Your reward video is about to start", "fontSize": 40}]}]}
+  ]
+})";
+
+}  // namespace
+
+AdService* AdService::instance = nullptr;
+
+void AdService::SetRewardPlacementHandler(std::function<void()> fn) {
+  RewardPlacementHandler() = std::move(fn);
+}
+
+void AdService::Reflect(Reflector& r) {
+  r.Field("splashScene", splashScene);
+  r.Field("unlockKey", unlockKey);
+  r.Field("loadSeconds", loadSeconds);
+  r.Field("rewardWaitSeconds", rewardWaitSeconds);
+  r.Method("ShowInterstitial", &AdService::ShowInterstitial);
+  r.Method("ShowRewardedVideo", &AdService::ShowRewardedVideo);
+  r.Method("LoadAppOpenAd", &AdService::LoadAppOpenAd);
+  r.Method("ShowAppOpenAdIfLoaded", &AdService::ShowAppOpenAdIfLoaded);
+  r.Method("ShowTopAdaptiveBanner", &AdService::ShowTopAdaptiveBanner);
+  r.Method("ReloadConfig", &AdService::ReloadConfig);
+}
+
+void AdService::Awake() {
+  if (instance && instance != this && instance->alive()) {
+    // The first facade keeps its loaded advertisements; a scene that brings another drops it.
+    duplicate_ = true;
+    Engine::Current()->Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  Engine::Current()->DontDestroyOnLoad(gameObject());
+  primary_.name = "primary";
+  secondary_.name = "secondary";
+  ReloadConfig();
+  BuildHouseAds();
+  // Both networks keep one interstitial and one reward video ready from the start.
+  for (AdNetwork* n : {&primary_, &secondary_}) {
+    StartLoad(*n, AdFormat::Interstitial);
+    StartLoad(*n, AdFormat::Rewarded);
+  }
+}
+
+void AdService::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void AdService::ReloadConfig() {
+  const std::string& dir = Application::dataPath();
+  config_ = AdsConfig::Load(dir.empty() ? std::string() : dir + "/ads.json");
+  primary_.ready = config_.primary.ready;
+  primary_.fillRate = config_.primary.fillRate;
+  secondary_.ready = config_.secondary.ready;
+  secondary_.fillRate = config_.secondary.fillRate;
+}
+
+void AdService::BuildHouseAds() {
+  auto tmpl = ParseJsonText(kHouseAds, "house ads");
+  if (!tmpl) return;
+  GameObject* canvas = Engine::Current()->InstantiateTemplate(*tmpl, "house ads", glm::vec3(0.f),
+                                                               glm::quat(1, 0, 0, 0), gameObject());
+  if (!canvas) return;
+  canvas->name = "AdCanvas";
+  auto child = [canvas](const char* name) -> GameObject* {
+    Transform* t = canvas->transform().Find(name);
+    return t ? t->gameObject() : nullptr;
+  };
+  auto ad = [&](const char* name, HouseAd::Kind kind) -> HouseAd* {
+    GameObject* g = child(name);
+    HouseAd* h = g ? g->GetComponent<HouseAd>() : nullptr;
+    if (h) h->finished.AddListener([this, kind](HouseAd::Outcome o) { AdFinished(kind, o); });
+    return h;
+  };
+  interstitial_ = ad("Interstitial", HouseAd::Kind::Interstitial);
+  rewardVideo_ = ad("RewardVideo", HouseAd::Kind::RewardVideo);
+  appOpen_ = ad("AppOpen", HouseAd::Kind::AppOpen);
+  adBreakNotice_ = child("AdBreakNotice");
+  rewardNotice_ = child("RewardNotice");
+  topBanner_ = child("TopBanner");
+  largeBanner_ = child("LargeBanner");
+}
+
+void AdService::Report(const char* request, bool shown, const std::string& result,
+                       const AdNetwork* net) {
+  Json f = {{"request", request}, {"shown", shown}, {"result", result}};
+  if (net) f["network"] = net->name;
+  Transcript::Emit("ad", std::move(f));
+}
+
+void AdService::StartLoad(AdNetwork& net, AdFormat f) {
+  if (net.loaded(f) || net.loading(f)) return;
+  StartCoroutine(Load(&net, f));
+}
+
+Routine AdService::Load(AdNetwork* net, AdFormat f) {
+  std::string what = std::string("load_") + AdFormatName(f);
+  if (!config_.connected) {
+    Report(what.c_str(), false, "offline", net);
+    co_return;
+  }
+  if (!net->BeginLoad(f)) co_return;
+  co_await WaitForSecondsRealtime{loadSeconds};
+  bool filled = net->FinishLoad(f);
+  Report(what.c_str(), false, filled ? "loaded" : (net->ready ? "no_fill" : "not_ready"), net);
+}
+
+void AdService::ShowInterstitial() {
+  if (duplicate_) return;
+  if (!config_.enabled) return Report("interstitial", false, "disabled");
+  if (busy_) return Report("interstitial", false, "busy");
+  if (!primary_.loaded(AdFormat::Interstitial) && !secondary_.loaded(AdFormat::Interstitial)) {
+    StartLoad(primary_, AdFormat::Interstitial);
+    return Report("interstitial", false, "not_loaded");
+  }
+  StartCoroutine(AdBreak());
+}
+
+Routine AdService::AdBreak() {
+  busy_ = true;
+  AdNetwork* net = primary_.loaded(AdFormat::Interstitial) ? &primary_ : &secondary_;
+  net->Consume(AdFormat::Interstitial);
+  showing_ = net;
+  Report("interstitial", true, "notice", net);
+  if (adBreakNotice_) adBreakNotice_->SetActive(true);
+  co_await WaitForSecondsRealtime{1};
+  if (interstitial_) interstitial_->Play();
+  Report("interstitial", true, "shown", net);
+  co_await WaitForSecondsRealtime{0.5};
+  if (adBreakNotice_) adBreakNotice_->SetActive(false);
+  if (!interstitial_) AdFinished(HouseAd::Kind::Interstitial, HouseAd::Outcome::Closed);
+}
+
+void AdService::ShowRewardedVideo() {
+  if (duplicate_) return;
+  if (!config_.enabled) return Report("reward", false, "disabled");
+  if (!config_.connected) return Report("reward", false, "offline");
+  if (busy_) return Report("reward", false, "busy");
+  StartCoroutine(RewardBreak());
+}
+
+Routine AdService::RewardBreak() {
+  busy_ = true;
+  auto any = [this] {
+    return primary_.loaded(AdFormat::Rewarded) || secondary_.loaded(AdFormat::Rewarded);
+  };
+  if (!any()) {
+    Report("reward", false, "loading");
+    StartLoad(primary_, AdFormat::Rewarded);
+    double deadline = Time::realtimeAsDouble() + rewardWaitSeconds;
+    while (!any()) {
+      if (Time::realtimeAsDouble() >= deadline) {
+        busy_ = false;
+        Report("reward", false, "no_fill");
+        co_return;
+      }
+      co_await NextFrame{};
+    }
+  }
+  Report("reward", true, "notice");
+  if (rewardNotice_) rewardNotice_->SetActive(true);
+  co_await WaitForSecondsRealtime{5};
+  AdNetwork* net = primary_.loaded(AdFormat::Rewarded) ? &primary_ : &secondary_;
+  net->Consume(AdFormat::Rewarded);
+  showing_ = net;
+  if (rewardVideo_) rewardVideo_->Play();
+  Report("reward", true, "shown", net);
+  co_await WaitForSecondsRealtime{0.05};
+  if (rewardNotice_) rewardNotice_->SetActive(false);
+  if (!rewardVideo_) AdFinished(HouseAd::Kind::RewardVideo, HouseAd::Outcome::Skipped);
+}
+
+void AdService::AdFinished(HouseAd::Kind kind, HouseAd::Outcome o) {
+  AdNetwork* net = showing_;
+  showing_ = nullptr;
+  busy_ = false;
+  switch (kind) {
+    case HouseAd::Kind::Interstitial:
+      Report("interstitial", true, "closed", net);
+      if (net) StartLoad(*net, AdFormat::Interstitial);
+      break;
+    case HouseAd::Kind::AppOpen:
+      Report("app_open", true, "closed", net);
+      break;
+    case HouseAd::Kind::RewardVideo:
+      if (o != HouseAd::Outcome::Watched) {
+        Report("reward", true, "skipped", net);
+      } else {
+        Report("reward", true, "watched", net);
+        if (net == &primary_) {
+          earnedReward_.Invoke();
+        } else if (net == &secondary_) {
+          if (auto& fn = RewardPlacementHandler()) fn();
+        }
+      }
+      if (net) StartLoad(*net, AdFormat::Rewarded);
+      break;
+  }
+}
+
+void AdService::LoadAppOpenAd() {
+  if (duplicate_) return;
+  if (!config_.enabled) return Report("load_app_open", false, "disabled");
+  StartLoad(primary_, AdFormat::AppOpen);
+}
+
+void AdService::ShowAppOpenAdIfLoaded() {
+  if (duplicate_) return;
+  if (!config_.enabled) return Report("app_open", false, "disabled");
+  if (!primary_.loaded(AdFormat::AppOpen)) return Report("app_open", false, "not_loaded");
+  if (busy_) return Report("app_open", false, "busy");
+  primary_.Consume(AdFormat::AppOpen);
+  busy_ = true;
+  showing_ = &primary_;
+  if (appOpen_) appOpen_->Play();
+  Report("app_open", true, "shown", &primary_);
+  if (!appOpen_) AdFinished(HouseAd::Kind::AppOpen, HouseAd::Outcome::Closed);
+}
+
+void AdService::OnApplicationFocus(bool hasFocus) {
+  if (duplicate_ || !hasFocus) return;
+  if (!config_.connected) return Report("app_open", false, "offline");
+  if (Prefs::GetInt(unlockKey) == 1) return Report("app_open", false, "unlocked");
+  if (SceneManager::GetActiveScene().name == splashScene)
+    return Report("app_open", false, "splash_scene");
+  bool had = primary_.loaded(AdFormat::AppOpen);
+  ShowAppOpenAdIfLoaded();
+  // The next return to the foreground finds one ready.
+  if (!had || !primary_.loaded(AdFormat::AppOpen)) LoadAppOpenAd();
+}
+
+void AdService::ShowTopAdaptiveBanner() {
+  if (duplicate_) return;
+  if (!config_.enabled) return Report("banner", false, "disabled");
+  // A newer request replaces the one still waiting for its banner.
+  if (bannerRoutine_) StopCoroutine(bannerRoutine_);
+  bannerRoutine_ = StartCoroutine(TopBanner());
+}
+
+Routine AdService::TopBanner() {
+  if (topBanner_) topBanner_->SetActive(false);
+  primary_.Consume(AdFormat::Banner);
+  Report("banner", false, "requested", &primary_);
+  if (!primary_.loading(AdFormat::Banner)) co_await StartCoroutine(Load(&primary_, AdFormat::Banner));
+  else co_await WaitWhile{[this] { return primary_.loading(AdFormat::Banner); }};
+  if (!primary_.loaded(AdFormat::Banner)) co_return;
+  if (topBanner_) topBanner_->SetActive(true);
+  Report("banner", true, "shown", &primary_);
+}
+
+void AdService::ShowLargeBanner() {
+  ++largeBannerHolders_;
+  RefreshLargeBanner();
+}
+
+void AdService::HideLargeBanner() {
+  if (largeBannerHolders_ > 0) --largeBannerHolders_;
+  RefreshLargeBanner();
+}
+
+void AdService::RefreshLargeBanner() {
+  if (duplicate_) return;
+  bool want = largeBannerHolders_ > 0;
+  if (want && !config_.enabled) return Report("large_banner", false, "disabled");
+  if (want && Prefs::GetInt(unlockKey) == 1) return Report("large_banner", false, "unlocked");
+  if (want == largeBannerShown_) return;
+  largeBannerShown_ = want;
+  if (largeBanner_) largeBanner_->SetActive(want);
+  Report("large_banner", want, want ? "shown" : "hidden");
+}
+
+}  // namespace gl

@@ -1,0 +1,319 @@
+#include "platform/ui/UiRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <glm/gtc/constants.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace gl {
+namespace {
+
+const char* kUiVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv; out vec4 vColor;
+void main() {
+  vUv = aUv; vColor = aColor;
+  gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
+})";
+const char* kUiFs = R"(#version 330 core
+in vec2 vUv; in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() { frag = texture(uTex, vUv) * vColor; })";
+
+Color Tinted(Color c, WidgetState s) {
+  float k = 1;
+  switch (s) {
+    case WidgetState::Normal: break;
+    case WidgetState::Highlighted: k = 0.92f; break;
+    case WidgetState::Pressed: k = 0.75f; break;
+    case WidgetState::Disabled: return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
+  }
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+std::string UiRenderer::FindFontFile() {
+  namespace fs = std::filesystem;
+  const char* known[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                         "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+                         "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
+  std::error_code ec;
+  for (const char* k : known)
+    if (fs::exists(k, ec)) return k;
+  for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+    if (!fs::is_directory(root, ec)) continue;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->path().filename() == "DejaVuSans.ttf") return it->path().string();
+  }
+  return {};
+}
+
+UiRenderer::UiRenderer(GlRenderer& r) : gl_(r) {
+  program_ = std::make_unique<GlProgram>(kUiVs, kUiFs, "UI");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(float) * 8;
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 2));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 4));
+  glBindVertexArray(0);
+  white_ = gl_.TextureFor(nullptr);
+  if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+  fontFile_ = FindFontFile();
+  if (fontFile_.empty())
+    Log::Error("No DejaVu font found (install fonts-dejavu-core); labels are not drawn");
+}
+
+UiRenderer::~UiRenderer() {
+  for (auto& [k, t] : texts_) glDeleteTextures(1, &t.id);
+  for (auto& [s, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &vbo_);
+}
+
+TTF_Font* UiRenderer::Font(int px) {
+  px = std::clamp(px, 4, 400);
+  auto it = fonts_.find(px);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = fontFile_.empty() ? nullptr : TTF_OpenFont(fontFile_.c_str(), px);
+  if (!f && !fontFile_.empty()) Log::Error("Font " + fontFile_ + " cannot be opened: " + TTF_GetError());
+  fonts_[px] = f;
+  return f;
+}
+
+UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, int wrap) {
+  std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + text;
+  auto it = texts_.find(key);
+  if (it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TTF_Font* f = Font(px);
+  if (!f) return nullptr;
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrap)
+                            : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+  if (!s) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) return nullptr;
+  // GL wants the bottom row first.
+  std::vector<uint8_t> px8(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&px8[static_cast<size_t>(rgba->h - 1 - y) * rgba->w * 4],
+                static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rgba->w * 4);
+  TextTexture t;
+  t.id = UploadTexture(rgba->w, rgba->h, px8.data(), false, false);
+  t.size = {rgba->w, rgba->h};
+  t.lastUsed = frame_;
+  SDL_FreeSurface(rgba);
+  return &(texts_[key] = t);
+}
+
+void UiRenderer::Flush() {
+  if (batch_.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, batchTex_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, batch_.size() * sizeof(float), batch_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size() / 8));
+  batch_.clear();
+}
+
+void UiRenderer::Rect(const UiRect& r, const Color& c, GLuint tex, glm::vec2 uv0, glm::vec2 uv1) {
+  if (c.a <= 0) return;
+  if (!tex) tex = white_;
+  if (tex != batchTex_) {
+    Flush();
+    batchTex_ = tex;
+  }
+  glm::vec2 p[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+  glm::vec2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+  for (int i : {0, 1, 2, 0, 2, 3})
+    batch_.insert(batch_.end(), {p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
+}
+
+void UiRenderer::Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const UiRect& r, const Color& c,
+                     GLuint tex) {
+  if (rim.size() < 2 || c.a <= 0) return;
+  if (!tex) tex = white_;
+  if (tex != batchTex_) {
+    Flush();
+    batchTex_ = tex;
+  }
+  auto uv = [&](glm::vec2 p) { return (p - r.min) / glm::max(r.size(), glm::vec2(1e-3f)); };
+  for (size_t i = 0; i + 1 < rim.size(); ++i)
+    for (glm::vec2 p : {centre, rim[i], rim[i + 1]}) {
+      glm::vec2 t = uv(p);
+      batch_.insert(batch_.end(), {p.x, p.y, t.x, t.y, c.r, c.g, c.b, c.a});
+    }
+}
+
+void UiRenderer::DrawImage(const Image& img, const UiRect& r, const Color& tint) {
+  std::shared_ptr<Texture> sprite = img.sprite.empty() ? nullptr : Texture::Load(img.sprite.path);
+  GLuint tex = gl_.TextureFor(sprite.get());
+  Color c = Times(img.color, tint);
+  float f = std::clamp(img.fillAmount, 0.f, 1.f);
+  switch (img.fillMethod) {
+    case Image::FillMethod::None: Rect(r, c, tex); break;
+    case Image::FillMethod::Horizontal: {
+      UiRect cut = r;
+      cut.max.x = r.min.x + r.size().x * f;
+      Rect(cut, c, tex, {0, 0}, {f, 1});
+      break;
+    }
+    case Image::FillMethod::Vertical: {
+      UiRect cut = r;
+      cut.max.y = r.min.y + r.size().y * f;
+      Rect(cut, c, tex, {0, 0}, {1, f});
+      break;
+    }
+    case Image::FillMethod::Radial360: {
+      // Clockwise from the top, like a dial; the rim runs along the rectangle's edge.
+      std::vector<glm::vec2> rim;
+      glm::vec2 ctr = r.centre(), half = r.size() * 0.5f;
+      int steps = std::max(2, static_cast<int>(64 * f));
+      for (int i = 0; i <= steps; ++i) {
+        float a = glm::half_pi<float>() - glm::two_pi<float>() * f * i / steps;
+        glm::vec2 d(std::cos(a), std::sin(a));
+        float k = 1.f / std::max(std::fabs(d.x), std::fabs(d.y));
+        rim.push_back(ctr + d * k * half);
+      }
+      Fan(ctr, rim, r, c, tex);
+      break;
+    }
+  }
+}
+
+void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int align, const UiRect& r,
+                           bool wrap) {
+  if (text.empty() || c.a <= 0) return;
+  int wrapWidth = wrap ? std::max(1, static_cast<int>(r.size().x)) : 0;
+  TextTexture* t = TextFor(text, px, wrapWidth);
+  if (!t) return;
+  glm::vec2 size(t->size);
+  int col = align % 3, row = align / 3;  // UpperLeft = 0 .. LowerRight = 8
+  glm::vec2 at;
+  at.x = col == 0 ? r.min.x : col == 1 ? r.centre().x - size.x / 2 : r.max.x - size.x;
+  at.y = row == 0 ? r.max.y - size.y : row == 1 ? r.centre().y - size.y / 2 : r.min.y;
+  at = glm::round(at);
+  Rect({at, at + size}, c, t->id);
+}
+
+void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
+  ++frame_;
+  screen_ = glm::max(screen, glm::ivec2(1));
+  if (frame_ % 120 == 0)
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      if (frame_ - it->second.lastUsed > 120) {
+        glDeleteTextures(1, &it->second.id);
+        it = texts_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screen_.x, screen_.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_->Use();
+  program_->Set("uScreen", glm::vec2(screen_));
+  program_->Set("uTex", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  batchTex_ = 0;
+  const Color kBox{0.12f, 0.12f, 0.14f, 0.85f}, kLight{0.95f, 0.95f, 0.95f, 1.f}, kAccent{0.96f, 0.62f, 0.12f, 1.f};
+
+  for (const auto& n : ui.nodes()) {
+    GameObject* o = n.object;
+    Component* sel = SelectableOf(o);
+    WidgetState state = sel ? ui.StateOf(sel) : WidgetState::Normal;
+    Color tint = sel ? Tinted(Color::White(), state) : Color::White();
+    const UiRect& r = n.rect;
+    if (auto* img = o->GetComponent<Image>(); img && img->enabled()) DrawImage(*img, r, tint);
+    if (auto* tg = dynamic_cast<Toggle*>(sel)) {
+      float s = std::min(r.size().y, r.size().x);
+      UiRect box{{r.min.x, r.centre().y - s / 2}, {r.min.x + s, r.centre().y + s / 2}};
+      Rect(box, Tinted(kLight, state));
+      if (tg->isOn()) {
+        float m = s * 0.22f;
+        Rect({box.min + m, box.max - m}, Tinted(kAccent, state));
+      }
+    } else if (auto* sl = dynamic_cast<Slider*>(sel)) {
+      float range = sl->maxValue - sl->minValue;
+      float t = range != 0 ? std::clamp((sl->value() - sl->minValue) / range, 0.f, 1.f) : 0.f;
+      float h = std::max(4.f, r.size().y * 0.3f);
+      UiRect track{{r.min.x, r.centre().y - h / 2}, {r.max.x, r.centre().y + h / 2}};
+      Rect(track, Tinted(kBox, state));
+      UiRect fill = track;
+      fill.max.x = r.min.x + r.size().x * t;
+      Rect(fill, Tinted(kAccent, state));
+      float k = r.size().y * 0.9f;
+      glm::vec2 hc(fill.max.x, r.centre().y);
+      Rect({hc - k / 2, hc + k / 2}, Tinted(kLight, state));
+    } else if (auto* dd = dynamic_cast<Dropdown*>(sel)) {
+      if (!o->GetComponent<Image>()) Rect(r, Tinted(kBox, state));
+      std::string label = dd->options.empty() ? "" : dd->options[std::clamp(dd->value(), 0, int(dd->options.size()) - 1)];
+      UiRect inner{r.min + glm::vec2(10 * n.scale, 0), r.max - glm::vec2(28 * n.scale, 0)};
+      DrawLabel(label, static_cast<int>(std::round(r.size().y * 0.5f)), kLight, 3, inner, false);
+      DrawLabel("\u25BE", static_cast<int>(std::round(r.size().y * 0.5f)), kLight, 5,
+                {r.min, r.max - glm::vec2(8 * n.scale, 0)}, false);
+    } else if (auto* in = dynamic_cast<InputField*>(sel)) {
+      if (!o->GetComponent<Image>()) Rect(r, Tinted(kBox, state));
+      bool editing = ui.editing() == in;
+      int px = static_cast<int>(std::round(r.size().y * 0.5f));
+      UiRect inner{r.min + glm::vec2(10 * n.scale, 0), r.max - glm::vec2(10 * n.scale, 0)};
+      DrawLabel(in->text() + (editing && (frame_ / 30) % 2 == 0 ? "|" : ""), px, kLight, 3, inner, false);
+    }
+    if (auto* txt = o->GetComponent<Text>(); txt && txt->enabled())
+      DrawLabel(txt->text(), static_cast<int>(std::round(txt->fontSize * n.scale)), txt->color,
+                static_cast<int>(txt->alignment), r, true);
+  }
+  // An open dropdown list sits above everything else.
+  if (Dropdown* dd = ui.openDropdown()) {
+    auto items = ui.DropdownItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+      bool current = static_cast<int>(i) == dd->value();
+      Rect(items[i], current ? Color{0.25f, 0.25f, 0.3f, 0.95f} : Color{0.16f, 0.16f, 0.19f, 0.95f});
+      DrawLabel(dd->options[i], static_cast<int>(std::round(items[i].size().y * 0.5f)), current ? kAccent : kLight,
+                3, {items[i].min + glm::vec2(10, 0), items[i].max}, false);
+    }
+  }
+  Flush();
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace gl

@@ -1,0 +1,61 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/render/GlUtil.h"
+#include "platform/ui/UiSystem.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace gl {
+
+class GlRenderer;
+class Image;
+class Text;
+
+// Draws the laid-out widget trees over the 3D view: rectangles, sprites, fills and text
+// (SDL2_ttf with the DejaVu fonts found at run time). Needs a current GL context.
+class UiRenderer {
+ public:
+  explicit UiRenderer(GlRenderer& textures);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  void Draw(const UiSystem& ui, glm::ivec2 screen);
+  bool hasFont() const { return !fontFile_.empty(); }
+  // Where the DejaVu font lives on this machine; empty when it is not installed.
+  static std::string FindFontFile();
+
+ private:
+  struct TextTexture {
+    GLuint id = 0;
+    glm::ivec2 size{0};
+    int64_t lastUsed = 0;
+  };
+  void Rect(const UiRect& r, const Color& c, GLuint tex = 0, glm::vec2 uv0 = {0, 0}, glm::vec2 uv1 = {1, 1});
+  void Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const UiRect& uvRect, const Color& c, GLuint tex);
+  void Flush();
+  void DrawImage(const Image& img, const UiRect& r, const Color& tint);
+  void DrawLabel(const std::string& text, int pixelSize, const Color& c, int alignment, const UiRect& r,
+                 bool wrap);
+  TTF_Font* Font(int pixelSize);
+  TextTexture* TextFor(const std::string& text, int pixelSize, int wrapWidth);
+
+  GlRenderer& gl_;
+  std::unique_ptr<GlProgram> program_;
+  GLuint vao_ = 0, vbo_ = 0, white_ = 0;
+  GLuint batchTex_ = 0;
+  std::vector<float> batch_;
+  glm::ivec2 screen_{1};
+  std::string fontFile_;
+  std::map<int, TTF_Font*> fonts_;
+  std::map<std::string, TextTexture> texts_;
+  int64_t frame_ = 0;
+};
+
+}  // namespace gl

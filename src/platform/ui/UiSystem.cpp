@@ -1,0 +1,218 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+
+namespace gl {
+namespace {
+
+template <class T>
+T* Live(const GameObject* o) {
+  T* t = o->GetComponent<T>();
+  return t && t->enabled() ? t : nullptr;
+}
+
+void SlideTo(Slider* s, const UiRect& r, glm::vec2 p) {
+  float w = std::max(1.f, r.size().x);
+  float t = std::clamp((p.x - r.min.x) / w, 0.f, 1.f);
+  s->setValue(s->minValue + t * (s->maxValue - s->minValue));
+}
+
+void PopLastCharacter(std::string& s) {
+  if (s.empty()) return;
+  size_t i = s.size() - 1;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  s.resize(i);
+}
+
+}  // namespace
+
+Component* SelectableOf(const GameObject* o) {
+  if (auto* b = Live<Button>(o)) return b;
+  if (auto* t = Live<Toggle>(o)) return t;
+  if (auto* s = Live<Slider>(o)) return s;
+  if (auto* d = Live<Dropdown>(o)) return d;
+  if (auto* f = Live<InputField>(o)) return f;
+  return nullptr;
+}
+
+bool Interactable(const Component* c) {
+  if (!c || !c->isActiveAndEnabled()) return false;
+  if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable;
+  if (auto* t = dynamic_cast<const Toggle*>(c)) return t->interactable;
+  if (auto* s = dynamic_cast<const Slider*>(c)) return s->interactable;
+  if (auto* d = dynamic_cast<const Dropdown*>(c)) return d->interactable;
+  if (auto* f = dynamic_cast<const InputField*>(c)) return f->interactable;
+  return false;
+}
+
+void UiSystem::Layout(Engine& engine, glm::ivec2 screen) {
+  nodes_.clear();
+  index_.clear();
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : engine.FindObjectsOfType<Canvas>())
+    if (c->enabled()) canvases.push_back(c);
+  // A canvas inside another canvas is laid out as part of its parent's tree.
+  canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
+                                [](Canvas* c) {
+                                  GameObject* p = c->gameObject()->parentObject();
+                                  return p && p->GetComponentInParent<Canvas>();
+                                }),
+                 canvases.end());
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  glm::vec2 scr(screen);
+  for (Canvas* c : canvases) {
+    glm::vec2 ref = glm::max(c->referenceResolution, glm::vec2(1));
+    // Halfway (in log terms) between matching the width and matching the height.
+    float scale = std::sqrt((scr.x / ref.x) * (scr.y / ref.y));
+    auto visit = [&](auto&& self, GameObject* o, const UiRect& parent) -> void {
+      if (!o->activeSelf()) return;
+      UiRect r = parent;
+      if (auto* rt = o->GetComponent<RectTransform>()) {
+        glm::vec2 amin = parent.min + parent.size() * rt->anchorMin;
+        glm::vec2 amax = parent.min + parent.size() * rt->anchorMax;
+        glm::vec2 size = (amax - amin) + rt->sizeDelta * scale;
+        glm::vec2 pivotAt = glm::mix(amin, amax, rt->pivot) + rt->anchoredPosition * scale;
+        r.min = pivotAt - size * rt->pivot;
+        r.max = r.min + size;
+      }
+      index_[o] = nodes_.size();
+      nodes_.push_back({o, r, scale});
+      for (auto& ch : o->children()) self(self, ch.get(), r);
+    };
+    if (c->gameObject()->activeInHierarchy()) visit(visit, c->gameObject(), UiRect{{0, 0}, scr});
+  }
+}
+
+const UiSystem::Node* UiSystem::NodeOf(const GameObject* o) const {
+  auto it = index_.find(o);
+  return it == index_.end() ? nullptr : &nodes_[it->second];
+}
+
+Component* UiSystem::HitTest(glm::vec2 p, bool* blocked) const {
+  if (blocked) *blocked = false;
+  for (size_t i = nodes_.size(); i-- > 0;) {
+    const Node& n = nodes_[i];
+    if (!n.rect.Contains(p)) continue;
+    Component* own = SelectableOf(n.object);
+    if (!own && !Live<Image>(n.object)) continue;
+    if (blocked) *blocked = true;
+    for (const GameObject* g = n.object; g; g = g->parentObject()) {
+      if (Component* s = SelectableOf(g)) return s;
+      if (g->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+std::vector<UiRect> UiSystem::DropdownItems() const {
+  std::vector<UiRect> out;
+  Dropdown* d = open_.get();
+  const Node* n = d ? NodeOf(d->gameObject()) : nullptr;
+  if (!n) return out;
+  float h = n->rect.size().y;
+  bool below = n->rect.min.y - h * d->options.size() >= 0;
+  for (size_t i = 0; i < d->options.size(); ++i) {
+    UiRect r = n->rect;
+    float off = h * (i + 1);
+    r.min.y += below ? -off : off;
+    r.max.y += below ? -off : off;
+    out.push_back(r);
+  }
+  return out;
+}
+
+WidgetState UiSystem::StateOf(const Component* w) const {
+  if (!Interactable(w)) return WidgetState::Disabled;
+  for (auto& [id, p] : pressed_)
+    if (p.get() == w) return WidgetState::Pressed;
+  if (hovered_.get() == w) return WidgetState::Highlighted;
+  return WidgetState::Normal;
+}
+
+void UiSystem::EndEditing() {
+  InputField* f = editing_.get();
+  editing_ = nullptr;
+  if (textInputSwitch) textInputSwitch(false);
+  if (f) f->EndEdit();
+}
+
+void UiSystem::Pointer(int id, glm::vec2 p, PointerPhase phase) {
+  if (phase == PointerPhase::Began) {
+    if (Dropdown* d = open_.get()) {
+      // An open list takes the next press: an option picks it, anywhere else just closes.
+      auto items = DropdownItems();
+      open_ = nullptr;
+      for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].Contains(p) && Interactable(d)) d->setValue(static_cast<int>(i));
+      return;
+    }
+    Component* hit = HitTest(p);
+    if (editing_ && hit != editing_.get()) EndEditing();
+    if (!Interactable(hit)) return;
+    pressed_[id] = hit;
+    if (auto* s = dynamic_cast<Slider*>(hit))
+      if (const Node* n = NodeOf(s->gameObject())) SlideTo(s, n->rect, p);
+    return;
+  }
+  if (phase == PointerPhase::Moved) {
+    if (id == 0) hovered_ = HitTest(p);
+    auto it = pressed_.find(id);
+    if (it != pressed_.end())
+      if (auto* s = dynamic_cast<Slider*>(it->second.get()))
+        if (Interactable(s))
+          if (const Node* n = NodeOf(s->gameObject())) SlideTo(s, n->rect, p);
+    return;
+  }
+  auto it = pressed_.find(id);
+  if (it == pressed_.end()) return;
+  Component* was = it->second.get();
+  pressed_.erase(it);
+  if (phase == PointerPhase::Canceled || !was || HitTest(p) != was || !Interactable(was)) return;
+  if (auto* b = dynamic_cast<Button*>(was)) {
+    b->Press();
+  } else if (auto* t = dynamic_cast<Toggle*>(was)) {
+    t->setIsOn(!t->isOn());
+  } else if (auto* d = dynamic_cast<Dropdown*>(was)) {
+    if (!d->options.empty()) open_ = d;
+  } else if (auto* f = dynamic_cast<InputField*>(was)) {
+    if (editing_.get() != f) {
+      editing_ = f;
+      if (textInputSwitch) textInputSwitch(true);
+    }
+  }
+}
+
+void UiSystem::TextInput(const std::string& utf8) {
+  if (InputField* f = editing_.get()) {
+    if (!Interactable(f)) return EndEditing();
+    f->setText(f->text() + utf8);
+  }
+}
+
+bool UiSystem::Key(const std::string& key) {
+  InputField* f = editing_.get();
+  if (!f) return false;
+  if (key == "Return" || key == "Keypad Enter" || key == "Escape") {
+    EndEditing();
+  } else if (key == "Backspace") {
+    std::string t = f->text();
+    PopLastCharacter(t);
+    f->setText(t);
+  }
+  return true;
+}
+
+}  // namespace gl

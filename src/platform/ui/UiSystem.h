@@ -1,0 +1,77 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+
+namespace gl {
+
+class Engine;
+class GameObject;
+class Component;
+class Canvas;
+
+// Screen pixels, origin at the bottom left.
+struct UiRect {
+  glm::vec2 min{0}, max{0};
+  glm::vec2 size() const { return max - min; }
+  glm::vec2 centre() const { return (min + max) * 0.5f; }
+  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+enum class PointerPhase { Began, Moved, Ended, Canceled };
+enum class WidgetState { Normal, Highlighted, Pressed, Disabled };
+
+// Lays the widget trees out on the screen and routes pointer, touch and key input to them.
+// Knows nothing of GL, so tests drive it with injected events.
+class UiSystem {
+ public:
+  struct Node {
+    GameObject* object;
+    UiRect rect;
+    float scale;  // reference pixels to screen pixels
+  };
+
+  // Recomputes every rectangle for the screen size (canvases by sorting order, each tree in
+  // hierarchy order: the drawing order).
+  void Layout(Engine& engine, glm::ivec2 screen);
+  const std::vector<Node>& nodes() const { return nodes_; }
+  const Node* NodeOf(const GameObject* o) const;
+
+  // One pointer (the mouse is id 0, touches their finger id + 1).
+  void Pointer(int id, glm::vec2 pos, PointerPhase phase);
+  // Text typed while an input field is being edited.
+  void TextInput(const std::string& utf8);
+  // Key presses by SDL name; true when the UI used the key (an input field being edited).
+  bool Key(const std::string& key);
+
+  // The topmost widget under a point that takes pointer input (the drawing order reversed),
+  // and whether anything drawn there blocks the pointer from what lies beneath.
+  Component* HitTest(glm::vec2 pos, bool* blocked = nullptr) const;
+  WidgetState StateOf(const Component* widget) const;
+  InputField* editing() const { return editing_.get(); }
+  Dropdown* openDropdown() const { return open_.get(); }
+  // Screen rectangles of the open dropdown's options, in option order.
+  std::vector<UiRect> DropdownItems() const;
+  // Called when editing starts or stops, so the host can switch the system's text input.
+  void (*textInputSwitch)(bool on) = nullptr;
+
+ private:
+  void EndEditing();
+  std::vector<Node> nodes_;
+  std::map<const GameObject*, size_t> index_;
+  std::map<int, Ref<Component>> pressed_;
+  Ref<Component> hovered_;
+  Ref<InputField> editing_;
+  Ref<Dropdown> open_;
+};
+
+// The component on an object that takes pointer input, or null.
+Component* SelectableOf(const GameObject* o);
+bool Interactable(const Component* selectable);
+
+}  // namespace gl

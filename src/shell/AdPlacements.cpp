@@ -1,0 +1,11 @@
+#include "shell/AdPlacements.h"
+
+#include "platform/services/AdService.h"
+#include "platform/services/RemoteConfig.h"
+
+bool ShowPlacementInterstitial(const std::string& remoteKey) {
+  if (!remoteKey.empty() && !gl::RemoteConfig::GetBool(remoteKey)) return false;
+  if (!gl::AdService::instance) return false;
+  gl::AdService::instance->ShowInterstitial();
+  return true;
+}

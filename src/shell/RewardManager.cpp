@@ -1,0 +1,49 @@
+#include "shell/RewardManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/services/AdService.h"
+#include "progress/PrefKeys.h"
+#include "progress/Wallet.h"
+
+RewardManager* RewardManager::Instance = nullptr;
+
+void RewardManager::InstallAdHandler() {
+  gl::AdService::SetRewardPlacementHandler([] {
+    if (Instance) Instance->OnEndRewardedAds();
+  });
+}
+
+void RewardManager::Awake() {
+  Instance = this;
+  ShowStoredBalance();
+}
+
+void RewardManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void RewardManager::ShowStoredBalance() {
+  if (coinText) coinText->setText(std::to_string(gl::Prefs::GetInt(keys::Currency)));
+}
+
+void RewardManager::OnEndRewardedAds() {
+  switch (_ID) {
+    case 0:
+      Wallet::Add(500);
+      ShowStoredBalance();
+      gl::Log::Info(std::to_string(gl::Prefs::GetInt(keys::Currency)));
+      break;
+    case 1:
+      gl::Log::Info("Rewarded video watched: this offer grants nothing");
+      break;
+    case 2:
+      gl::Prefs::SetInt(keys::unlock_level, gl::Prefs::GetInt(keys::unlock_level) + 1);
+      break;
+    case 3:
+      ShowStoredBalance();
+      break;
+    default:
+      break;
+  }
+}

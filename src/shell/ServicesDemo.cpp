@@ -1,0 +1,14 @@
+#include "shell/ServicesDemo.h"
+
+#include "platform/services/AdService.h"
+#include "platform/services/RemoteConfig.h"
+#include "shell/AdPlacements.h"
+
+// Like the garage: fresh remote values and the top banner whenever the screen starts.
+void ServicesDemo::Start() {
+  FetchRemoteConfig();
+  if (gl::AdService::instance) gl::AdService::instance->ShowTopAdaptiveBanner();
+}
+void ServicesDemo::FetchRemoteConfig() { gl::RemoteConfig::FetchAndActivate(); }
+void ServicesDemo::ShowInterstitial() { ShowPlacementInterstitial(); }
+void ServicesDemo::ShowGatedInterstitial() { ShowPlacementInterstitial(remoteKey); }

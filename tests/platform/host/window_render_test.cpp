@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/host/WindowHost.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace gl {
+namespace {
+
+struct Px {
+  int r, g, b;
+};
+
+class WindowRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The offscreen driver needs no display, so the test is the same on a desk and in CI.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions w;
+    w.width = 320;
+    w.height = 180;
+    w.screenshot = "test";
+    host_ = std::make_unique<WindowHost>(w);
+    std::string why;
+    if (!host_->Open(&why)) GTEST_SKIP() << "no GL context under the offscreen driver: " << why;
+    EngineOptions o;
+    o.assetDir = std::string(GRITLINE_TEST_FIXTURES) + "/render_assets";
+    engine_ = std::make_unique<Engine>(o);
+  }
+  void TearDown() override {
+    engine_.reset();
+    host_.reset();
+  }
+  GameObject* Shape(const char* name, const char* mesh, glm::vec3 pos, glm::vec3 scale,
+                    std::shared_ptr<Material> m) {
+    GameObject* g = engine_->CreateGameObject(name);
+    g->transform().localPosition = pos;
+    g->transform().localScale = scale;
+    g->AddComponent<MeshFilter>()->mesh = mesh;
+    g->AddComponent<MeshRenderer>()->setSharedMaterials({std::move(m)});
+    return g;
+  }
+  Camera* MainCamera(glm::vec3 pos) {
+    GameObject* c = engine_->CreateGameObject("Camera");
+    c->tag = "MainCamera";
+    c->transform().localPosition = pos;
+    return c->AddComponent<Camera>();
+  }
+  void Render() {
+    engine_->Frame(1.0 / 60, 1.0 / 60);
+    host_->Draw(*engine_);
+    pixels_ = host_->ReadPixels();
+  }
+  // x, y in pixels from the bottom left.
+  Px At(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * 320 + x) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  std::unique_ptr<WindowHost> host_;
+  std::unique_ptr<Engine> engine_;
+  std::vector<uint8_t> pixels_;
+};
+
+TEST_F(WindowRender, SkyAboveGroundBelow) {
+  MainCamera({0, 2, -20});
+  auto ground = std::make_shared<Material>("Standard");
+  ground->color = {0.55f, 0.38f, 0.2f, 1};
+  Shape("Ground", "plane", {0, 0, 0}, {100, 1, 100}, ground);
+  GameObject* sun = engine_->CreateGameObject("Sun");
+  sun->transform().setEulerAngles({50, 30, 0});
+  sun->AddComponent<Light>();
+  GameObject* settings = engine_->CreateGameObject("Settings");
+  auto* rs = settings->AddComponent<RenderSettings>();
+  rs->skyboxMaterial.path = "materials/Sky";
+  rs->fog = false;
+  Render();
+  Px top = At(160, 175), bottom = At(160, 4);
+  EXPECT_GT(top.b, top.r + 30) << top.r << "," << top.g << "," << top.b;  // blue sky
+  EXPECT_GT(bottom.r, bottom.b + 30) << bottom.r << "," << bottom.g << "," << bottom.b;  // brown dirt
+
+  // The sky turns: with the sun behind the camera turned into view the top changes.
+  RenderSettings::skybox()->SetFloat("_Rotation", 180);
+  Render();
+  Px turned = At(160, 175);
+  EXPECT_TRUE(turned.r != top.r || turned.g != top.g || turned.b != top.b);
+}
+
+TEST_F(WindowRender, SeeThroughMaterialBlends) {
+  Camera* cam = MainCamera({0, 0, -10});
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color::Black();
+  auto red = std::make_shared<Material>("Unlit");
+  red->color = Color::Red();
+  Shape("Back", "box", {0, 0, 5}, {40, 40, 1}, red);
+  auto glass = std::make_shared<Material>("Transparent/Diffuse");
+  glass->color = {0, 0, 1, 0.5f};
+  Shape("Glass", "box", {0, 0, 0}, {4, 4, 0.2f}, glass);
+  Render();
+  Px c = At(160, 90), edge = At(10, 90);
+  EXPECT_GT(c.r, 60);
+  EXPECT_LT(c.r, 200);
+  EXPECT_GT(c.b, 20);
+  EXPECT_EQ(edge.r, 255);
+  EXPECT_EQ(edge.b, 0);
+}
+
+TEST_F(WindowRender, LabelDrawsInsideItsRectangle) {
+  Camera* cam = MainCamera({0, 0, -10});
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color::Black();
+  GameObject* canvas = engine_->CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>()->referenceResolution = {320, 180};
+  GameObject* label = engine_->CreateGameObject("Label", canvas);
+  auto* rt = label->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = {0, 1};  // top left corner
+  rt->pivot = {0, 1};
+  rt->anchoredPosition = {10, -10};
+  rt->sizeDelta = {120, 40};
+  auto* t = label->AddComponent<Text>();
+  t->setText("WWW");
+  t->fontSize = 30;
+  t->color = Color::White();
+  Render();
+  auto brightIn = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (At(x, y).r > 200 && At(x, y).g > 200) ++n;
+    return n;
+  };
+  // The rectangle spans x 10..130 and y 130..170 (bottom-left origin).
+  EXPECT_GT(brightIn(10, 130, 130, 170), 50);
+  EXPECT_EQ(brightIn(140, 0, 320, 180), 0);
+  EXPECT_EQ(brightIn(0, 0, 320, 125), 0);
+}
+
+}  // namespace
+}  // namespace gl

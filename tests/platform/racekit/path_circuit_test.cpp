@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/racekit/PathCircuit.h"
+
+using namespace gl;
+
+// A 100 x 50 rectangle with straight segments, so every distance is known exactly.
+TEST(PathCircuit, DistancesPositionsAndWrapAtTheStartLine) {
+  Engine e;
+  GameObject* root = e.CreateGameObject("Path");
+  const glm::vec3 corners[] = {{0, 0, 0}, {100, 0, 0}, {100, 0, 50}, {0, 0, 50}};
+  for (int i = 0; i < 4; ++i) e.CreateGameObject("N" + std::to_string(i), root)->transform().setPosition(corners[i]);
+  GameObject* hidden = e.CreateGameObject("Off", root);
+  hidden->transform().setPosition({500, 0, 500});
+  hidden->SetActive(false);  // inactive nodes are not part of the path
+  auto* path = root->AddComponent<PathCircuit>();
+  path->smoothSteps = 1;
+  path->Build();
+  ASSERT_EQ(path->nodeCount(), 4);
+  EXPECT_FLOAT_EQ(path->totalLength(), 300.f);
+  EXPECT_FLOAT_EQ(path->distances().back(), 300.f);
+  EXPECT_FLOAT_EQ(path->NodeDistance(2), 150.f);
+
+  struct Case {
+    glm::vec3 at;
+    float hint, distance;
+  } cases[] = {
+      {{30, 0, 2}, -1, 30},     // beside the first straight
+      {{102, 0, 20}, 100, 120},  // beside the second, searched near a hint
+      {{0, 0, 1}, 290, 299},     // just before the line: nearly a lap
+      {{1, 0, -1}, 299, 1},      // just after it: a new lap begins
+  };
+  for (auto& c : cases) EXPECT_NEAR(path->DistanceOf(c.at, c.hint), c.distance, 1e-3f) << c.at.x;
+
+  EXPECT_NEAR(glm::length(path->PositionAt(120) - glm::vec3(100, 0, 20)), 0, 1e-3f);
+  EXPECT_NEAR(glm::length(path->PositionAt(420) - glm::vec3(100, 0, 20)), 0, 1e-3f);  // wraps
+  EXPECT_NEAR(glm::length(path->PositionAt(-10) - glm::vec3(0, 0, 10)), 0, 1e-3f);
+  EXPECT_NEAR(glm::length(path->DirectionAt(120) - glm::vec3(0, 0, 1)), 0, 1e-4f);
+  EXPECT_EQ(path->NodeBefore(120)->name, "N1");
+  EXPECT_EQ(path->NodeBefore(299)->name, "N3");
+  EXPECT_EQ(path->NodeIndexBefore(0), 0);
+
+  // Smoothed, the loop rounds the corners and still passes through the nodes.
+  path->smoothSteps = 8;
+  path->Build();
+  EXPECT_NE(path->totalLength(), 300.f);
+  EXPECT_EQ(path->distances().size(), 33u);
+  EXPECT_NEAR(glm::length(path->PositionAt(path->NodeDistance(2)) - corners[2]), 0, 1e-3f);
+}

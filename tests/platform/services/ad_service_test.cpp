@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/services/AdService.h"
+#include "platform/services/LargeBanner.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+// A scene with AdService in a fresh data directory, ads.json as given.
+struct AdFixture {
+  EngineHarness h{{}, true};
+  gl::AdService* ads = nullptr;
+  explicit AdFixture(const std::string& adsJson = "", const std::string& scene = "Lobby") {
+    if (!adsJson.empty()) std::ofstream(h.dataDir + "/ads.json") << adsJson;
+    EXPECT_TRUE(h.LoadSceneText(R"({"name": ")" + scene +
+                                    R"(", "objects": [{"name": "Ads", "components": [{"type": "AdService"}]}]})",
+                                scene));
+    ads = gl::AdService::instance;
+    h.Frames(60);  // both networks answer their first loads
+  }
+  // `ad` events of one request, as their results.
+  std::vector<std::string> Results(const std::string& request) const {
+    std::vector<std::string> out;
+    for (auto& e : gl::Transcript::Captured())
+      if (e["ev"] == "ad" && e["request"] == request) out.push_back(e["result"]);
+    return out;
+  }
+  double RealTimeOf(const std::string& request, const std::string& result) const {
+    for (auto& e : gl::Transcript::Captured())
+      if (e["ev"] == "ad" && e["request"] == request && e["result"] == result) return e["rt"];
+    return -1;
+  }
+  void Seconds(double s) { h.Frames(static_cast<int>(s * 60 + 0.5)); }
+};
+
+TEST(AdService, InterstitialShowsAfterTheNoticeAndClosesOnlyAfterThreeSeconds) {
+  AdFixture f;
+  ASSERT_NE(f.ads, nullptr);
+  double asked = gl::Time::realtimeAsDouble();
+  f.ads->ShowInterstitial();
+  EXPECT_TRUE(f.ads->adBreakNotice()->activeSelf());
+  f.Seconds(1);
+  ASSERT_TRUE(f.ads->interstitialAd()->gameObject()->activeInHierarchy());
+  EXPECT_NEAR(f.RealTimeOf("interstitial", "shown") - asked, 1.0, 1e-6);
+  f.Seconds(0.5);
+  EXPECT_FALSE(f.ads->adBreakNotice()->activeSelf());
+  auto* close = f.ads->interstitialAd()->closeButton.get();
+  f.Seconds(2);
+  EXPECT_FALSE(close->Press()) << "closed before 3 s";
+  f.ads->ShowInterstitial();  // another while one is on screen
+  f.Seconds(1.1);
+  EXPECT_TRUE(close->Press());
+  EXPECT_FALSE(f.ads->interstitialAd()->gameObject()->activeSelf());
+  EXPECT_EQ(f.Results("interstitial"),
+            (std::vector<std::string>{"notice", "shown", "busy", "closed"}));
+}
+
+TEST(AdService, RequestsDoNothingWhenAdvertisingIsOffOrNothingIsReady) {
+  struct Case {
+    const char* adsJson;
+    const char* interstitial;
+    const char* reward;
+  };
+  const Case cases[] = {
+      {R"({"enabled": false})", "disabled", "disabled"},
+      {R"({"connected": false})", "not_loaded", "offline"},
+      {R"({"primary": {"ready": false}, "secondary": {"fillRate": 0}})", "not_loaded", "no_fill"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.adsJson);
+    AdFixture f(c.adsJson);
+    f.ads->ShowInterstitial();
+    f.ads->ShowRewardedVideo();
+    f.Seconds(12);
+    EXPECT_EQ(f.Results("interstitial"), std::vector<std::string>{c.interstitial});
+    EXPECT_EQ(f.Results("reward").back(), c.reward);
+    EXPECT_FALSE(f.ads->interstitialAd()->gameObject()->activeSelf());
+    EXPECT_FALSE(f.ads->rewardVideoAd()->gameObject()->activeSelf());
+  }
+}
+
+TEST(AdService, RewardVideoOfTheFirstNetworkCallsTheEarnedRewardList) {
+  AdFixture f;
+  int earned = 0;
+  f.ads->AddEarnedRewardListener([&] { ++earned; });
+  double asked = gl::Time::realtimeAsDouble();
+  f.ads->ShowRewardedVideo();
+  EXPECT_TRUE(f.ads->rewardNotice()->activeSelf());
+  f.Seconds(5.1);
+  EXPECT_FALSE(f.ads->rewardNotice()->activeSelf());
+  EXPECT_NEAR(f.RealTimeOf("reward", "shown") - asked, 5.0, 1e-6);
+  f.Seconds(9.8);
+  EXPECT_EQ(earned, 0);
+  f.Seconds(0.2);
+  EXPECT_EQ(earned, 1);
+  EXPECT_EQ(f.Results("reward"), (std::vector<std::string>{"notice", "shown", "watched"}));
+}
+
+TEST(AdService, ASkippedRewardVideoGrantsNothing) {
+  AdFixture f;
+  int earned = 0;
+  f.ads->AddEarnedRewardListener([&] { ++earned; });
+  f.ads->ShowRewardedVideo();
+  f.Seconds(9);
+  ASSERT_TRUE(f.ads->rewardVideoAd()->closeButton->Press());
+  f.Seconds(12);
+  EXPECT_EQ(earned, 0);
+  EXPECT_EQ(f.Results("reward").back(), "skipped");
+  EXPECT_FALSE(f.ads->busy());
+}
+
+TEST(AdService, AppOpenOnReturnToTheForeground) {
+  struct Case {
+    const char* scene;
+    const char* adsJson;
+    int unlock;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"Lobby", "", 0, "shown"},
+      {"SplashScreen", "", 0, "splash_scene"},
+      {"Lobby", "", 1, "unlocked"},
+      {"Lobby", R"({"connected": false})", 0, "offline"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene + std::string(" ") + c.adsJson + std::to_string(c.unlock));
+    AdFixture f(c.adsJson, c.scene);
+    gl::Prefs::SetInt("ADSUNLOCK", c.unlock);
+    f.ads->primary().BeginLoad(gl::AdFormat::AppOpen);
+    f.ads->primary().FinishLoad(gl::AdFormat::AppOpen);
+    gl::Transcript::ClearCaptured();
+    f.h.engine->SetFocus(false);
+    f.h.engine->SetFocus(true);
+    EXPECT_EQ(f.Results("app_open").front(), c.result);
+    EXPECT_EQ(f.ads->appOpenAd()->gameObject()->activeSelf(), std::string(c.result) == "shown");
+  }
+}
+
+TEST(AdService, LargeBannerFollowsItsPanelsUnlessUnlocked) {
+  AdFixture f;
+  auto* panel = f.h.engine->CreateGameObject("Panel");
+  panel->AddComponent<gl::LargeBanner>();
+  gl::GameObject* banner = f.h.engine->FindPath("Ads/AdCanvas/LargeBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(banner->activeSelf());
+  panel->SetActive(false);
+  EXPECT_FALSE(banner->activeSelf());
+  gl::Prefs::SetInt("ADSUNLOCK", 1);
+  panel->SetActive(true);
+  EXPECT_FALSE(banner->activeSelf());
+}
+
+TEST(AdService, ALaterCopyDestroysItselfAndTheFirstKeepsServing) {
+  AdFixture f;
+  gl::AdService* first = f.ads;
+  f.h.LoadSceneText(R"({"name": "y", "objects": [{"name": "Ads", "components": [{"type": "AdService"}]}]})", "Other");
+  f.h.Frames(1);
+  EXPECT_EQ(gl::AdService::instance, first);
+  EXPECT_EQ(f.h.engine->FindObjectsOfType<gl::AdService>().size(), 1u);
+}
+
+TEST(AdNetwork, FillsEvenlyAtItsFillRate) {
+  gl::AdNetwork n;
+  n.fillRate = 0.5f;
+  std::vector<bool> fills;
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(n.BeginLoad(gl::AdFormat::Interstitial));
+    fills.push_back(n.FinishLoad(gl::AdFormat::Interstitial));
+    n.Consume(gl::AdFormat::Interstitial);
+  }
+  EXPECT_EQ(fills, (std::vector<bool>{false, true, false, true, false, true}));
+}
+
+TEST(AdsConfig, BadValuesLogAndKeepTheDefaults) {
+  gl::LogCapture log;
+  auto c = gl::AdsConfig::FromJson(
+      gl::Json::parse(R"({"enabled": "yes", "primary": {"fillRate": 2}, "secondary": 3})"), "ads.json");
+  EXPECT_TRUE(c.enabled);
+  EXPECT_FLOAT_EQ(c.primary.fillRate, 1.f);
+  EXPECT_TRUE(c.secondary.ready);
+  EXPECT_EQ(log.Count("ads.json: $"), 3);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+
+using namespace gl;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+struct Track {
+  Engine e;
+  VehicleController* car = nullptr;
+  explicit Track(SurfaceType surface) {
+    GameObject* g = e.CreateGameObject("Ground");
+    g->layer = LayerMask::NameToLayer("Terrain");
+    g->transform().setPosition({0, -0.5f, 0});
+    auto* box = g->AddComponent<BoxCollider>();
+    box->size = {2000, 1, 2000};
+    box->surface = surface;
+    GameObject* root = e.CreateGameObject("Car");
+    root->transform().setPosition({0, 0.9f, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->mass = 1200;
+    rb->centerOfMass = {0, -0.35f, 0};
+    car = root->AddComponent<VehicleController>();
+    car->maxSpeed = 32;
+    car->engineForce = 7000;
+    GameObject* body = e.CreateGameObject("Body", root);
+    body->transform().localPosition = {0, 0.25f, 0};
+    body->AddComponent<BoxCollider>()->size = {1.8f, 0.7f, 4.1f};
+  }
+  void Drive(double seconds, float steer, float throttle, float brake = 0, bool handbrake = false) {
+    for (int i = 0; i < int(seconds / kDt + 0.5); ++i) {
+      car->SetInputs(steer, throttle, brake, handbrake);
+      e.Frame(kDt, kDt);
+    }
+  }
+};
+
+}  // namespace
+
+TEST(VehicleController, AcceleratesBrakesAndSettlesOnItsWheels) {
+  Track t(SurfaceType::Road);
+  t.Drive(1, 0, 0);
+  EXPECT_EQ(t.car->wheelsGrounded(), 4);
+  EXPECT_FALSE(t.car->overturned());
+  EXPECT_NEAR(t.car->speed(), 0, 0.1f);
+  t.Drive(4, 0, 1);
+  float fast = t.car->speed();
+  EXPECT_GT(fast, 15.f);
+  EXPECT_LE(fast, 32.5f);
+  EXPECT_GT(t.car->transform().position().z, 30.f);  // forward is +Z
+  EXPECT_NEAR(t.car->slipAngle(), 0, 1.f);
+  t.Drive(2, 0, 0, 1);
+  EXPECT_LT(t.car->speed(), fast - 12.f);
+}
+
+// One engine runs at a time: each measurement builds its own track.
+TEST(VehicleController, NitroAddsToThePull) {
+  auto speedAfter = [](bool nitro) {
+    Track t(SurfaceType::Road);
+    t.Drive(1, 0, 1);
+    if (nitro) t.car->FireNitro();
+    EXPECT_EQ(t.car->nitroActive(), nitro);
+    t.Drive(1, 0, 1);
+    return t.car->speed();
+  };
+  float plain = speedAfter(false);
+  EXPECT_GT(speedAfter(true), plain + 1.f);
+}
+
+TEST(VehicleController, InputSwitchOffIgnoresTheDriver) {
+  Track t(SurfaceType::Road);
+  t.car->canControl = false;
+  t.Drive(2, 1, 1);
+  EXPECT_NEAR(t.car->speed(), 0, 0.2f);
+  t.car->canControl = true;
+  t.Drive(2, 0, 1);
+  EXPECT_GT(t.car->speed(), 5.f);
+}
+
+TEST(VehicleController, CornersOnRoadAndSlidesWideOnSnow) {
+  float heading[3];
+  SurfaceType surfaces[] = {SurfaceType::Road, SurfaceType::Dirt, SurfaceType::Snow};
+  for (int i = 0; i < 3; ++i) {
+    Track t(surfaces[i]);
+    t.Drive(4, 0, 1);
+    EXPECT_EQ(t.car->wheelSurface(0), surfaces[i]);
+    t.Drive(1.5, 1, 0.6f);
+    glm::vec3 f = t.car->forwardDirection();
+    heading[i] = glm::degrees(std::atan2(f.x, f.z));
+    EXPECT_FALSE(t.car->overturned()) << i;
+  }
+  EXPECT_GT(heading[0], 20.f);  // steering right turns toward +X
+  EXPECT_GT(heading[0], heading[1]);
+  EXPECT_GT(heading[1], heading[2] + 3.f);  // on snow the car runs wide
+}
+
+TEST(VehicleController, SteeringNarrowsWithSpeedAndHandbrakeKicksTheRearOut) {
+  // Degrees of heading per metre travelled in half a second of full lock.
+  auto turnPerMetre = [](double runUp) {
+    Track t(SurfaceType::Road);
+    t.Drive(runUp, 0, 1);
+    glm::vec3 f0 = t.car->forwardDirection(), p0 = t.car->transform().position();
+    t.Drive(0.5, 1, 0.3f);
+    glm::vec3 f1 = t.car->forwardDirection(), p1 = t.car->transform().position();
+    float deg = glm::degrees(std::acos(std::clamp(glm::dot(f0, f1), -1.f, 1.f)));
+    return deg / std::max(glm::length(p1 - p0), 0.1f);
+  };
+  float slow = turnPerMetre(1.2), quick = turnPerMetre(5);
+  EXPECT_GT(slow, quick * 1.5f);
+  auto maxSlip = [](bool handbrake) {
+    Track t(SurfaceType::Dirt);
+    t.Drive(5, 0, 1);
+    float m = 0;
+    for (int k = 0; k < 40; ++k) {
+      t.Drive(kDt, 1, 0, 0, handbrake);
+      m = std::max(m, std::abs(t.car->slipAngle()));
+    }
+    return m;
+  };
+  float plain = maxSlip(false);
+  EXPECT_GT(maxSlip(true), plain + 3.f);
+}
