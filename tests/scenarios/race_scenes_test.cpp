@@ -113,3 +113,26 @@ TEST_P(RaceScene, TakesOverStoredSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RaceScene, ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop"));
+
+// A one-lap circuit under the autopilot: the player's finish shows "RACE COMPLETED", the state
+// reaches Complete three seconds later and the lap is stored as the track's best.
+TEST_P(RaceScene, AutopilotCircuitEndsComplete) {
+  std::string scene = GetParam();
+  std::string d = EngineHarness::MakeTempDir();
+  std::string data = " --data-dir " + d;
+  ASSERT_EQ(Gritline("prefs set Laps --int 1" + data), 0);
+  ASSERT_EQ(Gritline("prefs set RaceType --text Circuit" + data), 0);
+  ASSERT_EQ(Gritline("--headless --autopilot --scene " + scene + " --seconds 60 --seed 2" + data +
+                     " --transcript " + d + "/t.jsonl"),
+            0);
+  double completedAt = -1, completeAt = -1;
+  bool best = false;
+  for (auto& e : Lines(d + "/t.jsonl")) {
+    if (e["ev"] == "text" && e["value"] == "RACE COMPLETED") completedAt = e["t"];
+    if (e["ev"] == "race" && e["state"] == "Complete") completeAt = e["t"];
+    if (e["ev"] == "prefs" && e["key"] == "BestTimeFloat" + scene) best = true;
+  }
+  ASSERT_GT(completedAt, 7.0) << scene;
+  EXPECT_NEAR(completeAt - completedAt, 3.0, 0.02);
+  EXPECT_TRUE(best);
+}

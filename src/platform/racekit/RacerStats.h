@@ -19,6 +19,10 @@ class RacerStats : public Component {
   // Position counted from 1, as the standings last ranked it.
   int rank = 0;
 
+  // Seconds into the current lap, counted once the race has started.
+  float lapTime = 0;
+  float lastLapTime = 0;
+
   // Still in the race: neither finished nor knocked out.
   bool racing() const { return !finished && !knockedOut; }
 
@@ -31,7 +35,10 @@ class RacerStats : public Component {
 
  private:
   PathCircuit* path();
+  void LapCompleted();
+  void Finish();
   Ref<PathCircuit> path_;
+  int bestLaps_ = 0;
 };
 
 }  // namespace gl
