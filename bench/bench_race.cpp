@@ -35,7 +35,8 @@ Run RunRace() {
   while (r.frames < kMaxFrames) {
     e.Frame(kFrame, kFrame);
     ++r.frames;
-    if (RaceManager::instance && RaceManager::instance->_raceState == gl::RaceState::Complete) break;
+    if (RaceManager::instance && RaceManager::instance->_raceState == gl::RaceState::Complete)
+      break;
   }
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return r;

@@ -14,19 +14,19 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transcript.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/racekit/ChaseCamera.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RaceAudio.h"
-#include "platform/racekit/RaceHooks.h"
-#include "platform/vehicle/DriveControl.h"
-#include "race/RaceLevelLink.h"
-#include "shell/soundsManager.h"
-#include "platform/racekit/ChaseCamera.h"
 #include "platform/racekit/RaceCameraRig.h"
+#include "platform/racekit/RaceHooks.h"
 #include "platform/racekit/RaceHud.h"
 #include "platform/racekit/RacePrefsLoader.h"
 #include "platform/racekit/RacerMarker.h"
 #include "platform/racekit/RacerNameTag.h"
 #include "platform/racekit/StandingsBoard.h"
+#include "platform/vehicle/DriveControl.h"
+#include "race/RaceLevelLink.h"
+#include "shell/soundsManager.h"
 
 RaceManager* RaceManager::instance = nullptr;
 
@@ -122,7 +122,8 @@ void RaceManager::ConfigureNodes() {
   }
   auto* path = pathContainer->GetComponent<gl::PathCircuit>();
   if (!path) {
-    gl::Log::Warning("RaceManager: pathContainer \"" + pathContainer->path() + "\" has no PathCircuit");
+    gl::Log::Warning("RaceManager: pathContainer \"" + pathContainer->path() +
+                     "\" has no PathCircuit");
     return;
   }
   path->Build();
@@ -235,7 +236,8 @@ gl::Routine RaceManager::Countdown(float delay) {
   SwitchRaceState(RaceState::Racing);
   if (auto* rig = Find<gl::RaceCameraRig>()) rig->ActivatePlayerCamera();
   if (auto* audio = Find<gl::RaceAudio>())
-    if (audio->musicStartMode == gl::RaceAudio::MusicStartMode::BeforeCountdown) audio->StartMusic();
+    if (audio->musicStartMode == gl::RaceAudio::MusicStartMode::BeforeCountdown)
+      audio->StartMusic();
   co_await gl::WaitForSeconds{delay};
   startCountdown = true;
   currentCountdownTime = countdownFrom + 1;
@@ -257,7 +259,8 @@ gl::Routine RaceManager::Countdown(float delay) {
       currentCountdownTime -= 1;
       countdownTimer = 1;
       if (currentCountdownTime >= 1) {
-        if (auto* hud = Find<gl::RaceHud>()) hud->SetCountdownText(std::to_string(currentCountdownTime));
+        if (auto* hud = Find<gl::RaceHud>())
+          hud->SetCountdownText(std::to_string(currentCountdownTime));
         if (auto* audio = Find<gl::RaceAudio>()) audio->PlayCountdownSound();
       } else {
         timeLevelCheck = true;
@@ -337,8 +340,10 @@ void RaceManager::SetRacerPreferences() {
     if (obj->CompareTag("Player")) {
       if (assignPlayerName) racer->racerName = playerName;
       if (showRacerPointers && !playerPointer.empty())
-        if (gl::GameObject* p = Spawn(playerPointer, obj->transform().position(), glm::quat(1, 0, 0, 0)))
-          if (auto* marker = p->GetComponentInChildren<gl::RacerMarker>(true)) marker->SetRacer(racer);
+        if (gl::GameObject* p =
+                Spawn(playerPointer, obj->transform().position(), glm::quat(1, 0, 0, 0)))
+          if (auto* marker = p->GetComponentInChildren<gl::RacerMarker>(true))
+            marker->SetRacer(racer);
       continue;
     }
     if (assignAiRacerNames)
@@ -350,8 +355,10 @@ void RaceManager::SetRacerPreferences() {
           tag->Initialise();
         }
     if (showRacerPointers && !opponentPointer.empty())
-      if (gl::GameObject* p = Spawn(opponentPointer, obj->transform().position(), glm::quat(1, 0, 0, 0)))
-        if (auto* marker = p->GetComponentInChildren<gl::RacerMarker>(true)) marker->SetRacer(racer);
+      if (gl::GameObject* p =
+              Spawn(opponentPointer, obj->transform().position(), glm::quat(1, 0, 0, 0)))
+        if (auto* marker = p->GetComponentInChildren<gl::RacerMarker>(true))
+          marker->SetRacer(racer);
     if (auto* ai = obj->GetComponentInChildren<gl::AiDriver>(true)) ai->SetDifficulty(aiDifficulty);
   }
 }
@@ -362,7 +369,8 @@ std::optional<std::string> RaceManager::NextOpponentName() {
     // so every opponent is named and no two share a name.
     if (loadedNames_.empty()) return std::nullopt;
     ++nameRound_;
-    for (const std::string& n : loadedNames_) opponentNamesList.push_back(n + " " + std::to_string(nameRound_));
+    for (const std::string& n : loadedNames_)
+      opponentNamesList.push_back(n + " " + std::to_string(nameRound_));
   }
   size_t i = static_cast<size_t>(gl::Random::Range(0, static_cast<int>(opponentNamesList.size())));
   std::string name = opponentNamesList[i];
@@ -401,14 +409,16 @@ int RaceManager::SetValue(int val, int otherVal) {
 
 std::string RaceManager::ReplaceString(std::string stringValue, const std::string& toRemove) {
   if (toRemove.empty()) return stringValue;
-  for (size_t at = stringValue.find(toRemove); at != std::string::npos; at = stringValue.find(toRemove, at))
+  for (size_t at = stringValue.find(toRemove); at != std::string::npos;
+       at = stringValue.find(toRemove, at))
     stringValue.erase(at, toRemove.size());
   return stringValue;
 }
 
 void RaceManager::SwitchRaceState(RaceState state) {
   _raceState = state;
-  gl::Transcript::Emit("race", {{"state", gl::EnumInfo<RaceState>::names[static_cast<int>(state)]}});
+  gl::Transcript::Emit("race",
+                       {{"state", gl::EnumInfo<RaceState>::names[static_cast<int>(state)]}});
   if (auto* hud = Find<gl::RaceHud>()) hud->UpdatePanels(state);
 }
 

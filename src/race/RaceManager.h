@@ -52,15 +52,15 @@ class RaceManager : public gl::Component, public gl::RaceController {
   int playerStartRank = 4;
   int countdownFrom = 3;
   int currentCountdownTime = 0;
-  float raceDistance = 0;  // world units
+  float raceDistance = 0;    // world units
   float countdownDelay = 3;  // seconds
  private:
   float countdownTimer = 1;  // seconds left in the current countdown second
  public:
   float initialCheckpointTime = 10;  // seconds
-  float driftTimeLimit = 60;  // seconds
-  float eliminationTime = 30;  // seconds
-  float eliminationCounter = 0;  // seconds
+  float driftTimeLimit = 60;         // seconds
+  float eliminationTime = 30;        // seconds
+  float eliminationCounter = 0;      // seconds
   float ghostAlpha = 0.3f;
   float goldDriftPoints = 10000;
   float silverDriftPoints = 5000;
@@ -84,8 +84,10 @@ class RaceManager : public gl::Component, public gl::RaceController {
   std::string playerName = "You";
   std::string ghostShader;
   gl::AssetRef ghostMaterial;
+
  private:
   bool startCountdown = false;
+
  public:
   bool continueAfterFinish = true;
   bool showRacerNames = true;
@@ -153,7 +155,9 @@ class RaceManager : public gl::Component, public gl::RaceController {
   void SetPlayerName(const std::string& name) override { playerName = name; }
   void SetTotalLaps(int laps) override { totalLaps = laps; }
   void SetTotalRacers(int racers) override { totalRacers = racers; }
-  void SetAiDifficultyLevel(int level) override { aiDifficulty = static_cast<gl::AiDriver::AiDifficulty>(level); }
+  void SetAiDifficultyLevel(int level) override {
+    aiDifficulty = static_cast<gl::AiDriver::AiDifficulty>(level);
+  }
   void SetRaceType(RaceType type) override { _raceType = type; }
   void RacerFinished(gl::RacerStats& racer, int rank) override;
   void RacerKnockedOut(gl::RacerStats& racer, const std::string& reason) override;

@@ -27,7 +27,8 @@ gl::Json Scene(gl::Json race) {
   return {{"name", "Flow"},
           {"objects",
            {{{"name", "Grid"},
-             {"children", {{{"name", "S1"}}, {{"name", "S2"}, {"transform", {{"position", {4, 0, 0}}}}}}}},
+             {"children",
+              {{{"name", "S1"}}, {{"name", "S2"}, {"transform", {{"position", {4, 0, 0}}}}}}}},
             {{"name", "Race"}, {"components", {rm}}},
             {{"name", "Canvas"},
              {"components",
@@ -43,12 +44,13 @@ gl::Json Scene(gl::Json race) {
 }
 
 struct Flow {
-  explicit Flow(gl::Json race = gl::Json::object()) : h([] {
-    gl::EngineOptions o;
-    o.assetDir = kAssets;
-    o.seed = 5;
-    return o;
-  }()) {
+  explicit Flow(gl::Json race = gl::Json::object())
+      : h([] {
+          gl::EngineOptions o;
+          o.assetDir = kAssets;
+          o.seed = 5;
+          return o;
+        }()) {
     EXPECT_TRUE(h.LoadSceneText(Scene(std::move(race)).dump(), "Flow"));
   }
   // Runs until game or unscaled time reaches t seconds.
@@ -69,7 +71,9 @@ struct Flow {
     return out;
   }
   RaceManager& rm() { return *RaceManager::instance; }
-  gl::Rigidbody* playerBody() { return gl::GameObject::FindWithTag("Player")->GetComponent<gl::Rigidbody>(); }
+  gl::Rigidbody* playerBody() {
+    return gl::GameObject::FindWithTag("Player")->GetComponent<gl::Rigidbody>();
+  }
   EngineHarness h;
 };
 
@@ -163,8 +167,12 @@ TEST(RaceFlow, EndRaceShowsCompletedThenCompleteAfterThreeSeconds) {
 TEST(RaceFlow, LevelLinkGetsThePanelAtTheLastTickAndTheTimerASecondLater) {
   struct Level : RaceLevelLink {
     std::vector<std::pair<std::string, int>> calls;
-    void ShowRacePanel() override { calls.push_back({"panel", static_cast<int>(gl::Time::frameCount())}); }
-    void ShowLevelTimer() override { calls.push_back({"timer", static_cast<int>(gl::Time::frameCount())}); }
+    void ShowRacePanel() override {
+      calls.push_back({"panel", static_cast<int>(gl::Time::frameCount())});
+    }
+    void ShowLevelTimer() override {
+      calls.push_back({"timer", static_cast<int>(gl::Time::frameCount())});
+    }
   } level;
   RaceLevelLink::instance = &level;
   Flow f;
@@ -177,7 +185,13 @@ TEST(RaceFlow, LevelLinkGetsThePanelAtTheLastTickAndTheTimerASecondLater) {
 
 TEST(RaceFlow, FormatTime) {
   RaceManager rm;
-  struct { float t; const char* want; } cases[] = {
-      {0, "00:00:00"}, {83.456f, "01:23:45"}, {59.999f, "00:59:99"}, {3600, "60:00:00"}, {61.5f, "01:01:50"}};
+  struct {
+    float t;
+    const char* want;
+  } cases[] = {{0, "00:00:00"},
+               {83.456f, "01:23:45"},
+               {59.999f, "00:59:99"},
+               {3600, "60:00:00"},
+               {61.5f, "01:01:50"}};
   for (auto c : cases) EXPECT_EQ(rm.FormatTime(c.t), c.want) << c.t;
 }

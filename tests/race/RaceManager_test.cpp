@@ -1,3 +1,5 @@
+#include "race/RaceManager.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,7 +13,6 @@
 #include "platform/racekit/RacerMarker.h"
 #include "platform/racekit/RacerNameTag.h"
 #include "platform/racekit/RacerStats.h"
-#include "race/RaceManager.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -26,7 +27,8 @@ std::string RaceScene(gl::Json race, int slots = 6, bool withLoader = true) {
     grid["children"].push_back({{"name", "Slot" + std::to_string(i + 1)},
                                 {"transform", {{"position", {i % 2 * 4, 0, -6 * (i / 2)}}}}});
   gl::Json path = {{"name", "Path"}, {"children", gl::Json::array()}};
-  for (auto p : {gl::Json{0, 0, 20}, gl::Json{40, 0, 20}, gl::Json{40, 0, -20}, gl::Json{0, 0, -20}})
+  for (auto p :
+       {gl::Json{0, 0, 20}, gl::Json{40, 0, 20}, gl::Json{40, 0, -20}, gl::Json{0, 0, -20}})
     path["children"].push_back({{"name", "Node"}, {"transform", {{"position", p}}}});
   gl::Json rm = {{"type", "RaceManager"},
                  {"pathContainer", {{"ref", "Path"}}},
@@ -42,9 +44,12 @@ std::string RaceScene(gl::Json race, int slots = 6, bool withLoader = true) {
                  {"showStartingGrid", true},
                  {"loadRacePreferences", true}};
   rm.update(race);
-  gl::Json objects = {path, grid, {{"name", "Race"}, {"components", {rm}}},
+  gl::Json objects = {path,
+                      grid,
+                      {{"name", "Race"}, {"components", {rm}}},
                       {{"name", "Board"}, {"components", {{{"type", "StandingsBoard"}}}}}};
-  if (withLoader) objects.push_back({{"name", "Loader"}, {"components", {{{"type", "RacePrefsLoader"}}}}});
+  if (withLoader)
+    objects.push_back({{"name", "Loader"}, {"components", {{{"type", "RacePrefsLoader"}}}}});
   return gl::Json{{"name", "RaceTest"}, {"objects", objects}}.dump();
 }
 
@@ -62,9 +67,7 @@ struct RaceRun {
     return ok;
   }
   RaceManager& rm() { return *RaceManager::instance; }
-  std::vector<gl::RacerStats*> racers() {
-    return h.engine->FindObjectsOfType<gl::RacerStats>();
-  }
+  std::vector<gl::RacerStats*> racers() { return h.engine->FindObjectsOfType<gl::RacerStats>(); }
   gl::PrefsStore& prefs() { return h.engine->prefs(); }
   gl::LogCapture log;
   EngineHarness h;
@@ -74,8 +77,10 @@ struct RaceRun {
 
 TEST(RaceManager, SetValueAndReplaceString) {
   RaceManager rm;
-  struct { int val, other, want; } cases[] = {
-      {8, 6, 6}, {9, 6, 6}, {0, 6, 1}, {-3, 6, 1}, {4, 4, 4}, {1, 1, 1}, {3, 0, 0}, {0, 0, 0}};
+  struct {
+    int val, other, want;
+  } cases[] = {{8, 6, 6}, {9, 6, 6}, {0, 6, 1}, {-3, 6, 1},
+               {4, 4, 4}, {1, 1, 1}, {3, 0, 0}, {0, 0, 0}};
   for (auto c : cases) EXPECT_EQ(rm.SetValue(c.val, c.other), c.want) << c.val << "," << c.other;
   EXPECT_EQ(rm.ReplaceString("Rover(Clone)", "(Clone)"), "Rover");
   EXPECT_EQ(rm.ReplaceString("A(Clone)(Clone)B", "(Clone)"), "AB");
@@ -92,13 +97,16 @@ TEST(RaceManager, SpawnClampsAndRaceTypes) {
       {"Circuit", 8, 9, 3, 6, 6, 6, 3},       {"Circuit", 4, 0, 0, 6, 4, 1, 1},
       {"Circuit", 4, 2, 5000, 6, 4, 2, 1000}, {"LapKnockout", 1, 1, 3, 6, 2, 1, 1},
       {"LapKnockout", 6, 1, 3, 4, 4, 1, 5},   {"TimeTrial", 5, 3, 3, 6, 1, 1, 3},
-      {"Drift", 5, 3, 3, 6, 1, 1, 3},          {"Elimination", 1, 1, 3, 6, 2, 1, 3},
+      {"Drift", 5, 3, 3, 6, 1, 1, 3},         {"Elimination", 1, 1, 3, 6, 2, 1, 3},
       {"Circuit", 4, 2, 3, 0, 0, 0, 3},
   };
   for (const Case& c : cases) {
     RaceRun run;
-    ASSERT_TRUE(run.Load({{"_raceType", c.type}, {"totalRacers", c.racers}, {"playerStartRank", c.rank},
-                          {"totalLaps", c.laps}, {"_playerSpawnPosition", "Selected"}},
+    ASSERT_TRUE(run.Load({{"_raceType", c.type},
+                          {"totalRacers", c.racers},
+                          {"playerStartRank", c.rank},
+                          {"totalLaps", c.laps},
+                          {"_playerSpawnPosition", "Selected"}},
                          c.slots));
     std::string what = std::string(c.type) + " racers " + std::to_string(c.racers) + " slots " +
                        std::to_string(c.slots);
@@ -140,7 +148,8 @@ TEST(RaceManager, RacersAreNamedMarkedAndTagged) {
     } else {
       EXPECT_FALSE(r->racerName.empty());
       names.insert(r->racerName);
-      EXPECT_EQ(r->gameObject()->GetComponent<gl::AiDriver>()->difficulty, gl::AiDriver::AiDifficulty::Hard);
+      EXPECT_EQ(r->gameObject()->GetComponent<gl::AiDriver>()->difficulty,
+                gl::AiDriver::AiDifficulty::Hard);
     }
   }
   EXPECT_EQ(players, 1);
@@ -171,7 +180,9 @@ TEST(RaceManager, MoreOpponentsThanNamesGetNumberedNames) {
 
 TEST(RaceManager, OrderModeTakesTemplatesInListOrder) {
   RaceRun run;
-  ASSERT_TRUE(run.Load({{"totalRacers", 4}, {"_aiSpawnType", "Order"}, {"_playerSpawnPosition", "Selected"},
+  ASSERT_TRUE(run.Load({{"totalRacers", 4},
+                        {"_aiSpawnType", "Order"},
+                        {"_playerSpawnPosition", "Selected"},
                         {"playerStartRank", 4}}));
   std::vector<std::string> order;
   for (auto* r : run.racers())
@@ -184,7 +195,8 @@ TEST(RaceManager, WithoutLoaderTheSceneSettingsHold) {
   RaceRun run;
   run.prefs().SetInt("Opponents", 1);
   ASSERT_TRUE(run.Load({{"totalRacers", 3}}, 6, false));
-  EXPECT_TRUE(run.log.Contains("Add a DataLoader component to your scene to load race preferences!"));
+  EXPECT_TRUE(
+      run.log.Contains("Add a DataLoader component to your scene to load race preferences!"));
   EXPECT_EQ(run.racers().size(), 3u);
 }
 
@@ -194,9 +206,10 @@ TEST(RaceManager, WithoutNamesResourceOpponentsKeepTheirOwnNames) {
   std::filesystem::remove(assets + "/resources/RacerNames.txt");
   RaceRun run(1, assets);
   ASSERT_TRUE(run.Load({{"totalRacers", 3}}));
-  EXPECT_TRUE(run.log.Contains(
-      "Names not found! Please add a .txt file named 'RacerNames' with a list of names to /Resources "
-      "folder."));
+  EXPECT_TRUE(
+      run.log.Contains("Names not found! Please add a .txt file named 'RacerNames' with a list of "
+                       "names to /Resources "
+                       "folder."));
   EXPECT_EQ(run.racers().size(), 3u);
   EXPECT_TRUE(run.rm().opponentNamesList.empty());
 }
@@ -213,7 +226,8 @@ TEST(RaceManager, StoredPreferences) {
          EXPECT_TRUE(r.log.Contains("Race type was not loaded"));
          EXPECT_EQ(r.rm()._raceType, gl::RaceType::Circuit);
        }},
-      {"RaceType", std::string("Sprint"), [](RaceRun& r) { EXPECT_EQ(r.rm()._raceType, gl::RaceType::Circuit); }},
+      {"RaceType", std::string("Sprint"),
+       [](RaceRun& r) { EXPECT_EQ(r.rm()._raceType, gl::RaceType::Circuit); }},
       {"RaceType", std::string("Elimination"),
        [](RaceRun& r) {
          EXPECT_EQ(r.rm()._raceType, gl::RaceType::Elimination);
@@ -264,9 +278,12 @@ TEST(RaceManager, StoredPreferences) {
     std::visit(
         [&](auto& v) {
           using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, int32_t>) run.prefs().SetInt(c.key, v);
-          else if constexpr (std::is_same_v<V, float>) run.prefs().SetFloat(c.key, v);
-          else run.prefs().SetString(c.key, v);
+          if constexpr (std::is_same_v<V, int32_t>)
+            run.prefs().SetInt(c.key, v);
+          else if constexpr (std::is_same_v<V, float>)
+            run.prefs().SetFloat(c.key, v);
+          else
+            run.prefs().SetString(c.key, v);
         },
         c.value);
     ASSERT_TRUE(run.Load({{"totalRacers", 4}, {"aiDifficulty", "Easy"}}));

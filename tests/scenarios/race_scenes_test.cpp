@@ -49,8 +49,8 @@ TEST_P(RaceScene, TakesOverStoredSettings) {
   ASSERT_EQ(Gritline("prefs set AiDifficulty --text Hard" + data), 0);
   ASSERT_EQ(Gritline("prefs set PlayerName --text Ann" + data), 0);
   ASSERT_EQ(Gritline("prefs set PlayerVehicle --text Sprinter" + data), 0);
-  ASSERT_EQ(Gritline("--headless --scene " + scene + " --seconds 5 --seed 11" + data + " --transcript " + d +
-                "/t.jsonl --dump " + d + "/d.json"),
+  ASSERT_EQ(Gritline("--headless --scene " + scene + " --seconds 5 --seed 11" + data +
+                     " --transcript " + d + "/t.jsonl --dump " + d + "/d.json"),
             0);
 
   std::set<std::string> logs;
@@ -65,9 +65,10 @@ TEST_P(RaceScene, TakesOverStoredSettings) {
     }
     if (e["ev"] == "race") states.push_back(e["state"]);
   }
-  for (const char* line : {"RacePrefsLoader: RaceType = Elimination", "RacePrefsLoader: Opponents = 4",
-                           "RacePrefsLoader: Laps = 2", "RacePrefsLoader: AiDifficulty = Hard",
-                           "RacePrefsLoader: PlayerName = Ann", "RacePrefsLoader: PlayerVehicle = Sprinter"})
+  for (const char* line :
+       {"RacePrefsLoader: RaceType = Elimination", "RacePrefsLoader: Opponents = 4",
+        "RacePrefsLoader: Laps = 2", "RacePrefsLoader: AiDifficulty = Hard",
+        "RacePrefsLoader: PlayerName = Ann", "RacePrefsLoader: PlayerVehicle = Sprinter"})
     EXPECT_TRUE(logs.count(line)) << line;
   EXPECT_EQ(states, std::vector<std::string>{"Racing"});
 
@@ -112,7 +113,8 @@ TEST_P(RaceScene, TakesOverStoredSettings) {
   EXPECT_EQ(tags, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RaceScene, ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop"));
+INSTANTIATE_TEST_SUITE_P(Scenes, RaceScene,
+                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop"));
 
 // A one-lap circuit under the autopilot: the player's finish shows "RACE COMPLETED", the state
 // reaches Complete three seconds later and the lap is stored as the track's best.

@@ -87,7 +87,7 @@ int MixerBackend::Play(const std::string& clip, float volume, bool loop, float p
   if (ch < 0) return -1;
   voiceVolume_[ch] = std::clamp(volume, 0.f, 1.f);
   Mix_Volume(ch, static_cast<int>(std::lround(voiceVolume_[ch] * master_ * MIX_MAX_VOLUME)));
-  if (paused_) Mix_Pause(ch);
+  if (paused_) PauseVoice(ch);
   return ch;
 }
 
@@ -109,11 +109,18 @@ void MixerBackend::SetMasterVolume(float v) {
   for (auto& [ch, vol] : voiceVolume_) Mix_Volume(ch, static_cast<int>(std::lround(vol * master_ * MIX_MAX_VOLUME)));
 }
 
+// SDL_mixer marks a voice paused with the tick count at the moment of the pause, so a pause in
+// the first millisecond after SDL started reads as zero, "not paused", and the sound plays on.
+void MixerBackend::PauseVoice(int voice) {
+  if (SDL_GetTicks() == 0) SDL_Delay(1);
+  Mix_Pause(voice);
+}
+
 void MixerBackend::SetPaused(bool p) {
   paused_ = p;
   if (!open_) return;
   if (p)
-    Mix_Pause(-1);
+    PauseVoice(-1);
   else
     Mix_Resume(-1);
 }

@@ -33,6 +33,7 @@ class MixerBackend : public Subsystem {
 
  private:
   Mix_Chunk* Load(const std::string& clip, float pitch);
+  static void PauseVoice(int voice);
   bool open_ = false;
   bool startedAudio_ = false;
   float master_ = 1;

@@ -19,8 +19,8 @@ void RaceHud::HideRacePanelChildren() {
 }
 
 void RaceHud::UpdatePanels(RaceState state) {
-  const Ref<GameObject>* panels[] = {&startingGridPanel, &racingPanel, &pausedPanel,
-                                     &completePanel,     &knockedOutPanel};
+  const Ref<GameObject>* panels[] = {&startingGridPanel, &racingPanel, &pausedPanel, &completePanel,
+                                     &knockedOutPanel};
   RaceState of[] = {RaceState::StartingGrid, RaceState::Racing, RaceState::Paused,
                     RaceState::Complete, RaceState::KnockedOut};
   // Hide first, so no two panels are ever shown together.
@@ -32,7 +32,8 @@ void RaceHud::UpdatePanels(RaceState state) {
 
 void RaceHud::RefreshStandings() {
   standings.clear();
-  for (RacerStats* s : Engine::Current()->FindObjectsOfType<RacerStats>()) standings.emplace_back(s);
+  for (RacerStats* s : Engine::Current()->FindObjectsOfType<RacerStats>())
+    standings.emplace_back(s);
   ShowStandings();
 }
 

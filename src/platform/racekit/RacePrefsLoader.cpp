@@ -70,6 +70,8 @@ void RacePrefsLoader::LoadPreferences(RaceController& race) {
   }
 }
 
-void RacePrefsLoader::Reflect(Reflector& r) { r.Field("resourceFolderPrefix", resourceFolderPrefix); }
+void RacePrefsLoader::Reflect(Reflector& r) {
+  r.Field("resourceFolderPrefix", resourceFolderPrefix);
+}
 
 }  // namespace gl
