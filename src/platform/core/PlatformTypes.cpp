@@ -12,6 +12,7 @@
 #include "platform/racekit/BikeDrive.h"
 #include "platform/racekit/CarDrive.h"
 #include "platform/racekit/GridSpawner.h"
+#include "platform/serialize/TemplateInstance.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/PlayerInput.h"
 #include "platform/racekit/RacerStats.h"
@@ -78,6 +79,7 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<PlayerInput>("PlayerInput");
   TypeRegistry::Register<RacerStats>("RacerStats");
   TypeRegistry::Register<GridSpawner>("GridSpawner");
+  TypeRegistry::Register<TemplateInstance>("TemplateInstance");
   TypeRegistry::Register<AdService>("AdService");
   TypeRegistry::Register<HouseAd>("HouseAd");
   TypeRegistry::Register<LargeBanner>("LargeBanner");
