@@ -16,13 +16,13 @@ ROAD_WIDTH = 14
 THEMES = {
     "DirtCircuit": {
         "Road": {"kind": "noise", "colors": ["#7a5432ff", "#9a6c40ff"], "scale": 8},
-        "Ground": {"kind": "noise", "colors": ["#8a6a3cff", "#6e7a34ff"], "scale": 6},
+        "Ground": {"kind": "noise", "colors": ["#8a6a3cff", "#a07c4aff"], "scale": 6},
         "Leaves": "#3e6a2aff", "LeavesTop": "#4f7d32ff", "Rock": "#857a6cff",
         "Sky": {"_SkyTint": "#4f86c8ff", "_HorizonColor": "#d8c8a8ff", "_GroundColor": "#6a5030ff"},
         "Ambient": "#8c8478ff", "Fog": "#d0c4aaff", "Sun": "#fff0d8ff",
     },
     "Snow": {
-        "Road": {"kind": "noise", "colors": ["#c8ccd4ff", "#a8aeb8ff"], "scale": 8},
+        "Road": {"kind": "noise", "colors": ["#a4acb8ff", "#8a92a0ff"], "scale": 8},
         "Ground": {"kind": "noise", "colors": ["#f4f6faff", "#dfe4ecff"], "scale": 6},
         "Leaves": "#24442eff", "LeavesTop": "#eef2f8ff", "Rock": "#6c7078ff",
         "Sky": {"_SkyTint": "#8aa4c4ff", "_HorizonColor": "#e8eef4ff", "_GroundColor": "#c8ccd4ff"},
@@ -106,9 +106,9 @@ def build(theme, t, nodes):
         part("Road", "road", prefix + "Road", [0, 0.14, 0], pathSource={"ref": "/Path"},
              width=ROAD_WIDTH, closed=True),
         # The visible ground stays under the road everywhere; the collider's bumps are low.
-        part("Terrain", "terrain", prefix + "Ground", [0, -0.2, 0], size=[320, 0.3, 320],
+        part("Terrain", "terrain", prefix + "Ground", [0, -0.5, 0], size=[320, 0.3, 320],
              resolution=24, seed=5),
-        part("Outskirts", "box", prefix + "Ground", [0, -0.55, 0], scale=[800, 0.5, 800]),
+        part("Outskirts", "box", prefix + "Ground", [0, -0.85, 0], scale=[800, 0.5, 800]),
     ]
     trees = []
     for i, (x, z) in enumerate(scatter(rng, nodes, 48, ROAD_WIDTH / 2 + 6)):
