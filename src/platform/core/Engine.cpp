@@ -401,7 +401,7 @@ GameObject* Engine::InstantiateTemplate(const Json& tmpl, const std::string& sou
   r.file = source;
   auto obj = BuildObject(tmpl, r, "$");
   if (!obj) return nullptr;
-  ResolveReferences(r, obj.get(), nullptr);
+  ResolveReferences(r, obj.get(), [this](const std::string& p) { return FindPath(p); });
   obj->name += "(Clone)";
   GameObject* raw = obj.get();
   Place(*this, std::move(obj), parent);

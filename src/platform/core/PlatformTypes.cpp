@@ -15,6 +15,7 @@
 #include "platform/racekit/CarDrive.h"
 #include "platform/racekit/ChaseCamera.h"
 #include "platform/racekit/GridSpawner.h"
+#include "platform/serialize/TemplateInstance.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/PlayerInput.h"
 #include "platform/racekit/RaceAudio.h"
@@ -96,6 +97,7 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<PathCircuit>("PathCircuit");
   TypeRegistry::Register<PlayerInput>("PlayerInput");
   TypeRegistry::Register<GridSpawner>("GridSpawner");
+  TypeRegistry::Register<TemplateInstance>("TemplateInstance");
   TypeRegistry::Register<AdService>("AdService");
   TypeRegistry::Register<HouseAd>("HouseAd");
   TypeRegistry::Register<LargeBanner>("LargeBanner");

@@ -147,6 +147,9 @@ void ResolveReferences(ReadContext& ctx, GameObject* scopeRoot,
         }
         g = g->children()[i].get();
       }
+    } else if (scopeRoot && !f.path.empty() && f.path[0] == '/') {
+      // A template placed into a scene may point out of itself at a scene object ("/Path").
+      g = findAbsolute ? findAbsolute(f.path.substr(1)) : nullptr;
     } else if (scopeRoot) {
       Transform* t = scopeRoot->transform().Find(f.path);
       g = t ? t->gameObject() : nullptr;

@@ -22,7 +22,8 @@ std::optional<Json> ParseJsonText(const std::string& text, const std::string& na
 std::unique_ptr<GameObject> BuildObject(const Json& j, ReadContext& ctx, const std::string& at);
 
 // Resolves the references collected while building. `scopeRoot` set: paths are relative to
-// it (templates and copies); otherwise `findAbsolute` resolves "Root/Child" paths.
+// it (templates and copies), except a path with a leading "/", which `findAbsolute` resolves
+// in the scene as it resolves every "Root/Child" path when `scopeRoot` is null.
 void ResolveReferences(ReadContext& ctx, GameObject* scopeRoot,
                        const std::function<GameObject*(const std::string&)>& findAbsolute);
 

@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Writes the circuit scenery templates (dirt and snow): road ribbon on the scene's "Path",
+terrain, trees, rocks, fences, the start arch, the sun and the sky. A race scene takes one in
+with a TemplateInstance; the layout is read from the DirtCircuit scene so nothing stands on
+the road."""
+import json
+import math
+import pathlib
+import random
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+MAT = ROOT / "assets/materials"
+OUT = ROOT / "assets/templates"
+ROAD_WIDTH = 14
+
+THEMES = {
+    "DirtCircuit": {
+        "Road": {"kind": "noise", "colors": ["#7a5432ff", "#9a6c40ff"], "scale": 8},
+        "Ground": {"kind": "noise", "colors": ["#8a6a3cff", "#a07c4aff"], "scale": 6},
+        "Leaves": "#3e6a2aff", "LeavesTop": "#4f7d32ff", "Rock": "#857a6cff",
+        "Sky": {"_SkyTint": "#4f86c8ff", "_HorizonColor": "#d8c8a8ff", "_GroundColor": "#6a5030ff"},
+        "Ambient": "#8c8478ff", "Fog": "#d0c4aaff", "Sun": "#fff0d8ff",
+    },
+    "Snow": {
+        "Road": {"kind": "noise", "colors": ["#a4acb8ff", "#8a92a0ff"], "scale": 8},
+        "Ground": {"kind": "noise", "colors": ["#f4f6faff", "#dfe4ecff"], "scale": 6},
+        "Leaves": "#24442eff", "LeavesTop": "#eef2f8ff", "Rock": "#6c7078ff",
+        "Sky": {"_SkyTint": "#8aa4c4ff", "_HorizonColor": "#e8eef4ff", "_GroundColor": "#c8ccd4ff"},
+        "Ambient": "#a8b0c0ff", "Fog": "#e4e8f0ff", "Sun": "#f0f4ffff",
+    },
+}
+
+SHARED = {
+    "TreeTrunk": {"shader": "Standard", "color": "#5a3c22ff"},
+    "FenceWood": {"shader": "Standard", "color": "#8a6440ff"},
+    "ArchPost": {"shader": "Standard", "color": "#d02828ff"},
+    "ArchBanner": {"shader": "Standard", "color": "#ffffffff",
+                   "mainTexture": {"kind": "checks", "count": 8, "size": 32,
+                                   "colors": ["#101010ff", "#f0f0f0ff"]}},
+}
+
+
+def part(name, mesh, mat, pos, scale=None, rot=None, **mf):
+    t = {"position": pos}
+    if scale:
+        t["scale"] = scale
+    if rot:
+        t["rotation"] = rot
+    filt = {"type": "MeshFilter", "mesh": mesh}
+    filt.update(mf)
+    return {"name": name, "transform": t,
+            "components": [filt, {"type": "MeshRenderer", "materials": [{"asset": "materials/" + mat}]}]}
+
+
+def path_nodes():
+    scene = json.loads((ROOT / "assets/scenes/DirtCircuit.scene.json").read_text())
+    path = next(o for o in scene["objects"] if o["name"] == "Path")
+    return [tuple(c["transform"]["position"]) for c in path["children"]]
+
+
+def dist_to_path(p, nodes):
+    best = 1e9
+    for i in range(len(nodes)):
+        a, b = nodes[i], nodes[(i + 1) % len(nodes)]
+        ax, az, bx, bz = a[0], a[2], b[0], b[2]
+        dx, dz = bx - ax, bz - az
+        t = max(0, min(1, ((p[0] - ax) * dx + (p[1] - az) * dz) / (dx * dx + dz * dz)))
+        best = min(best, math.hypot(ax + dx * t - p[0], az + dz * t - p[1]))
+    return best
+
+
+def scatter(rng, nodes, count, clearance):
+    out = []
+    while len(out) < count:
+        p = (rng.uniform(-150, 150), rng.uniform(-150, 150))
+        if dist_to_path(p, nodes) > clearance and all(math.hypot(p[0] - q[0], p[1] - q[1]) > 6 for q in out):
+            out.append(p)
+    return out
+
+
+def build(theme, t, nodes):
+    prefix = theme
+    mats = {
+        prefix + "Road": {"shader": "Standard", "color": "#ffffffff", "mainTextureScale": 1,
+                          "mainTexture": dict(t["Road"], size=64)},
+        prefix + "Ground": {"shader": "Standard", "color": "#ffffffff", "mainTextureScale": 1,
+                            "mainTexture": dict(t["Ground"], size=128)},
+        prefix + "Leaves": {"shader": "Standard", "color": t["Leaves"]},
+        prefix + "LeavesTop": {"shader": "Standard", "color": t["LeavesTop"]},
+        prefix + "Rock": {"shader": "Standard", "color": t["Rock"]},
+        prefix + "Sky": {"shader": "Skybox/Procedural", "colors": t["Sky"],
+                         "floats": {"_Rotation": 0, "_Cloudiness": 0.35}},
+    }
+    for name, m in mats.items():
+        (MAT / (name + ".json")).write_text(json.dumps(m, indent=1) + "\n")
+
+    rng = random.Random(7 if theme == "DirtCircuit" else 11)
+    kids = [
+        {"name": "Sun", "transform": {"rotation": [50, -35, 0]},
+         "components": [{"type": "Light", "color": t["Sun"], "intensity": 1.0, "shadows": "Hard"}]},
+        {"name": "Sky", "components": [{"type": "RenderSettings",
+                                         "skyboxMaterial": {"asset": "materials/" + prefix + "Sky"},
+                                         "ambientLight": t["Ambient"], "fog": True,
+                                         "fogColor": t["Fog"], "fogStartDistance": 90,
+                                         "fogEndDistance": 420}]},
+        part("Road", "road", prefix + "Road", [0, 0.14, 0], pathSource={"ref": "/Path"},
+             width=ROAD_WIDTH, closed=True),
+        # The visible ground stays under the road everywhere; the collider's bumps are low.
+        part("Terrain", "terrain", prefix + "Ground", [0, -0.5, 0], size=[320, 0.3, 320],
+             resolution=24, seed=5),
+        part("Outskirts", "box", prefix + "Ground", [0, -0.85, 0], scale=[800, 0.5, 800]),
+    ]
+    trees = []
+    for i, (x, z) in enumerate(scatter(rng, nodes, 48, ROAD_WIDTH / 2 + 6)):
+        h = rng.uniform(4.5, 8)
+        yaw = rng.uniform(0, 90)
+        trees.append({"name": "Tree%d" % i, "transform": {"position": [round(x, 2), 0, round(z, 2)],
+                                                         "rotation": [0, round(yaw, 1), 0]},
+                      "children": [
+                          part("Trunk", "cylinder", "TreeTrunk", [0, h * 0.2, 0], [0.5, h * 0.4, 0.5]),
+                          part("Crown", "box", prefix + "Leaves", [0, h * 0.55, 0],
+                               [h * 0.45, h * 0.45, h * 0.45], [0, 0, 0]),
+                          part("Top", "box", prefix + "LeavesTop", [0, h * 0.85, 0],
+                               [h * 0.28, h * 0.3, h * 0.28], [0, 45, 0]),
+                      ]})
+    kids.append({"name": "Trees", "children": trees})
+    rocks = []
+    for i, (x, z) in enumerate(scatter(rng, nodes, 24, ROAD_WIDTH / 2 + 2.5)):
+        s = rng.uniform(0.8, 2.4)
+        rocks.append(part("Rock%d" % i, "sphere", prefix + "Rock", [round(x, 2), s * 0.2, round(z, 2)],
+                          [round(s * rng.uniform(1, 1.6), 2), round(s * 0.7, 2), round(s, 2)],
+                          [0, round(rng.uniform(0, 180), 1), round(rng.uniform(-10, 10), 1)]))
+    kids.append({"name": "Rocks", "children": rocks})
+
+    # Fences along both sides of the start straight and the last turn before it.
+    fences = []
+    n = len(nodes)
+    for seg in (n - 3, n - 2, n - 1, 0):
+        a, b = nodes[seg % n], nodes[(seg + 1) % n]
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        length = math.hypot(dx, dz)
+        yaw = math.degrees(math.atan2(dx, dz))
+        rx, rz = dz / length, -dx / length
+        for side in (-1, 1):
+            off = side * (ROAD_WIDTH / 2 + 2)
+            cx, cz = (a[0] + b[0]) / 2 + rx * off, (a[2] + b[2]) / 2 + rz * off
+            fences.append({"name": "Fence%d%s" % (seg, "L" if side < 0 else "R"),
+                           "transform": {"position": [round(cx, 2), 0, round(cz, 2)],
+                                         "rotation": [0, round(yaw, 2), 0]},
+                           "children": [
+                               part("RailTop", "box", "FenceWood", [0, 1.0, 0], [0.12, 0.15, length]),
+                               part("RailLow", "box", "FenceWood", [0, 0.5, 0], [0.12, 0.15, length]),
+                               part("PostA", "box", "FenceWood", [0, 0.6, -length / 2], [0.2, 1.2, 0.2]),
+                               part("PostB", "box", "FenceWood", [0, 0.6, 0], [0.2, 1.2, 0.2]),
+                           ]})
+    kids.append({"name": "Fences", "children": fences})
+
+    a, b = nodes[0], nodes[1]
+    yaw = math.degrees(math.atan2(b[0] - nodes[-1][0], b[2] - nodes[-1][2]))
+    half = ROAD_WIDTH / 2 + 1
+    kids.append({"name": "StartArch", "transform": {"position": [a[0], 0, a[2]], "rotation": [0, round(yaw, 3), 0]},
+                 "children": [
+                     part("PostL", "box", "ArchPost", [-half, 3, 0], [0.8, 6, 0.8]),
+                     part("PostR", "box", "ArchPost", [half, 3, 0], [0.8, 6, 0.8]),
+                     part("Banner", "box", "ArchBanner", [0, 6.2, 0], [2 * half + 0.8, 1.4, 0.3]),
+                 ]})
+    name = "DirtCircuitScenery" if theme == "DirtCircuit" else "SnowScenery"
+    tmpl = {"name": name, "children": kids}
+    (OUT / (name + ".json")).write_text(json.dumps(tmpl, indent=1) + "\n")
+
+
+def main():
+    MAT.mkdir(exist_ok=True)
+    OUT.mkdir(exist_ok=True)
+    for name, m in SHARED.items():
+        (MAT / (name + ".json")).write_text(json.dumps(m, indent=1) + "\n")
+    nodes = path_nodes()
+    for theme, t in THEMES.items():
+        build(theme, t, nodes)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Adds the low-poly look to the vehicle templates: a "Visual" child with body, cabin, roll bar,
+wheels and lights built from the renderer's shapes. Rerun after changing a template; it only
+replaces the "Visual" child and leaves every other part as it is."""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+VEH = ROOT / "assets/resources/vehicles"
+MAT = ROOT / "assets/materials"
+
+PAINT = {
+    "Rover": {"kind": "camouflage", "colors": ["#c8641eff", "#8c4414ff", "#e8a040ff"], "scale": 3},
+    "Sprinter": {"kind": "stripes", "count": 6, "colors": ["#c81e28ff", "#c81e28ff", "#f0f0f0ff"]},
+    "Hauler": {"kind": "camouflage", "colors": ["#4e6a2aff", "#2f4219ff", "#8a8a4aff"], "scale": 3},
+    "Buggy": {"kind": "noise", "colors": ["#e8c020ff", "#c89a10ff"], "scale": 4},
+    "Trailbike": {"kind": "stripes", "count": 4, "colors": ["#2058c8ff", "#f0f0f0ff"]},
+}
+
+MATERIALS = {
+    "VehicleCabin": {"shader": "Standard", "color": "#28323cff"},
+    "VehicleChassis": {"shader": "Standard", "color": "#3a3a3aff"},
+    "VehicleTyre": {"shader": "Standard", "color": "#ffffffff",
+                    "mainTexture": {"kind": "checks", "count": 16, "size": 32,
+                                    "colors": ["#1c1c1cff", "#2a2a2aff"]}},
+    "VehicleRim": {"shader": "Standard", "color": "#b4b4b4ff"},
+    "VehicleHeadlight": {"shader": "Unlit", "color": "#fff4c0ff"},
+    "VehicleTaillight": {"shader": "Unlit", "color": "#e01010ff"},
+}
+
+
+def part(name, mesh, mat, pos, scale, rot=None):
+    t = {"position": pos, "scale": scale}
+    if rot:
+        t["rotation"] = rot
+    return {"name": name, "transform": t,
+            "components": [{"type": "MeshFilter", "mesh": mesh},
+                           {"type": "MeshRenderer", "materials": [{"asset": "materials/" + mat}]}]}
+
+
+def wheel(name, x, y, z, radius, width):
+    # The cylinder stands on y; turned onto x it rolls along z.
+    return {"name": name, "transform": {"position": [x, y, z]}, "children": [
+        part("Tyre", "cylinder", "VehicleTyre", [0, 0, 0], [radius * 2, width, radius * 2], [0, 0, 90]),
+        part("Rim", "cylinder", "VehicleRim", [0, 0, 0], [radius * 1.1, width * 1.04, radius * 1.1], [0, 0, 90]),
+    ]}
+
+
+def car(kind, paint, vc):
+    half = vc.get("halfTrack", 0.85)
+    front, rear = vc.get("frontAxle", 1.3), vc.get("rearAxle", -1.3)
+    r = vc.get("wheelRadius", 0.38)
+    wy = vc.get("wheelHeight", 0.0) - vc.get("suspensionRest", 0.45) * 0.8
+    big = kind == "Hauler"
+    length = 4.3 if big else 3.9
+    cabin_h = 0.75 if big else 0.6
+    kids = [
+        part("Chassis", "box", "VehicleChassis", [0, 0.0, 0], [1.5, 0.3, length - 0.2]),
+        part("Body", "box", paint, [0, 0.3, -0.1], [1.8, 0.5, length]),
+        part("Hood", "box", paint, [0, 0.58, 1.2], [1.7, 0.12, 1.3]),
+        part("Cabin", "box", "VehicleCabin", [0, 0.55 + cabin_h / 2, -0.4], [1.55, cabin_h, 1.7]),
+        part("Roof", "box", paint, [0, 0.58 + cabin_h, -0.45], [1.6, 0.08, 1.8]),
+        part("RollBar", "box", "VehicleChassis", [0, 1.2 + cabin_h - 0.6, -1.45], [1.6, 0.08, 0.08]),
+        part("Bumper", "box", "VehicleChassis", [0, 0.1, length / 2 + 0.05], [1.9, 0.22, 0.18]),
+        part("RearBumper", "box", "VehicleChassis", [0, 0.1, -length / 2 - 0.1], [1.9, 0.22, 0.18]),
+        part("HeadlightL", "box", "VehicleHeadlight", [-0.6, 0.42, length / 2 - 0.08], [0.3, 0.14, 0.05]),
+        part("HeadlightR", "box", "VehicleHeadlight", [0.6, 0.42, length / 2 - 0.08], [0.3, 0.14, 0.05]),
+        part("TaillightL", "box", "VehicleTaillight", [-0.7, 0.42, -length / 2 - 0.12], [0.25, 0.12, 0.05]),
+        part("TaillightR", "box", "VehicleTaillight", [0.7, 0.42, -length / 2 - 0.12], [0.25, 0.12, 0.05]),
+    ]
+    if big:
+        kids.append(part("Bed", "box", paint, [0, 0.75, -1.5], [1.8, 0.4, 1.2]))
+    w = 0.42 if big else 0.36
+    for n, x, z in (("WheelFL", -half - 0.05, front), ("WheelFR", half + 0.05, front),
+                    ("WheelRL", -half - 0.05, rear), ("WheelRR", half + 0.05, rear)):
+        kids.append(wheel(n, x, wy, z, r, w))
+    return {"name": "Visual", "children": kids}
+
+
+def buggy(paint):
+    kids = [
+        part("Body", "box", paint, [0, 0.35, 0], [1.5, 0.45, 3.3]),
+        part("Nose", "box", paint, [0, 0.45, 1.5], [1.2, 0.25, 0.9]),
+        part("Seat", "box", "VehicleCabin", [0, 0.7, -0.3], [0.9, 0.35, 0.9]),
+        part("RollBar", "box", "VehicleChassis", [0, 1.2, -0.8], [1.4, 0.08, 0.08]),
+        part("RollBarL", "box", "VehicleChassis", [-0.68, 0.9, -0.8], [0.08, 0.65, 0.08]),
+        part("RollBarR", "box", "VehicleChassis", [0.68, 0.9, -0.8], [0.08, 0.65, 0.08]),
+        part("HeadlightL", "box", "VehicleHeadlight", [-0.45, 0.5, 1.96], [0.25, 0.12, 0.05]),
+        part("HeadlightR", "box", "VehicleHeadlight", [0.45, 0.5, 1.96], [0.25, 0.12, 0.05]),
+        part("TaillightL", "box", "VehicleTaillight", [-0.55, 0.4, -1.67], [0.2, 0.1, 0.05]),
+        part("TaillightR", "box", "VehicleTaillight", [0.55, 0.4, -1.67], [0.2, 0.1, 0.05]),
+    ]
+    for n, x, z in (("WheelFL", -0.95, 1.2), ("WheelFR", 0.95, 1.2),
+                    ("WheelRL", -0.95, -1.2), ("WheelRR", 0.95, -1.2)):
+        kids.append(wheel(n, x, -0.2, z, 0.42, 0.4))
+    return {"name": "Visual", "children": kids}
+
+
+def bike(paint):
+    kids = [
+        part("Frame", "box", paint, [0, 0.5, 0], [0.35, 0.4, 1.5]),
+        part("Tank", "box", paint, [0, 0.8, 0.25], [0.4, 0.25, 0.6]),
+        part("Seat", "box", "VehicleCabin", [0, 0.8, -0.4], [0.32, 0.12, 0.7]),
+        part("Fork", "box", "VehicleChassis", [0, 0.4, 0.85], [0.12, 0.8, 0.12], [-20, 0, 0]),
+        part("Bars", "box", "VehicleChassis", [0, 0.95, 0.7], [0.8, 0.06, 0.06]),
+        part("Headlight", "box", "VehicleHeadlight", [0, 0.75, 0.98], [0.2, 0.15, 0.05]),
+        part("Taillight", "box", "VehicleTaillight", [0, 0.7, -0.8], [0.15, 0.08, 0.05]),
+        wheel("WheelF", 0, 0.0, 1.0, 0.42, 0.18),
+        wheel("WheelR", 0, 0.0, -0.9, 0.42, 0.22),
+    ]
+    return {"name": "Visual", "children": kids}
+
+
+def main():
+    MAT.mkdir(exist_ok=True)
+    for name, m in MATERIALS.items():
+        (MAT / (name + ".json")).write_text(json.dumps(m, indent=1) + "\n")
+    for name, tex in PAINT.items():
+        m = {"shader": "Standard", "color": "#ffffffff", "mainTexture": dict(tex, size=64)}
+        (MAT / ("Paint" + name + ".json")).write_text(json.dumps(m, indent=1) + "\n")
+    for f in sorted(VEH.glob("*.json")):
+        d = json.loads(f.read_text())
+        kind = f.stem.removesuffix("AI")
+        paint = "Paint" + kind
+        comps = {c["type"]: c for c in d["components"]}
+        if "VehicleController" in comps:
+            vis = car(kind, paint, comps["VehicleController"])
+        elif "BikeDrive" in comps:
+            vis = bike(paint)
+        else:
+            vis = buggy(paint)
+        kids = [c for c in d.get("children", []) if c.get("name") != "Visual"]
+        d["children"] = kids + [vis]
+        f.write_text(json.dumps(d, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()
