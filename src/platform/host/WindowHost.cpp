@@ -33,7 +33,7 @@ void SwitchTextInput(bool on) {
 const char* ControllerKey(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A: return "Space";        // handbrake
-    case SDL_CONTROLLER_BUTTON_B: return "Left Shift";   // nitro
+    case SDL_CONTROLLER_BUTTON_B: return "N";            // nitro
     case SDL_CONTROLLER_BUTTON_START: return "P";        // pause
     case SDL_CONTROLLER_BUTTON_BACK: return "Escape";    // the back key
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
@@ -123,6 +123,10 @@ glm::ivec2 WindowHost::drawableSize() const {
 }
 
 UiSystem& WindowHost::ui() { return impl_->ui; }
+
+bool WindowHost::fullscreen() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 void WindowHost::PumpEvents(Engine& engine) {
   Impl& m = *impl_;

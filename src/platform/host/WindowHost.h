@@ -45,6 +45,7 @@ class WindowHost {
   glm::ivec2 drawableSize() const;
   UiSystem& ui();
   bool closeRequested() const { return close_; }
+  bool fullscreen() const;
 
  private:
   struct Impl;

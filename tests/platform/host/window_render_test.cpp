@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
@@ -142,6 +144,55 @@ TEST_F(WindowRender, LabelDrawsInsideItsRectangle) {
   EXPECT_GT(brightIn(10, 130, 130, 170), 50);
   EXPECT_EQ(brightIn(140, 0, 320, 180), 0);
   EXPECT_EQ(brightIn(0, 0, 320, 125), 0);
+}
+
+// A game controller drives as the keys do: left stick steers, right trigger throttle, left
+// trigger brake, A handbrake, B nitro, Start pause, Back the back key; F11 toggles full screen.
+TEST_F(WindowRender, ControllerAndWindowKeys) {
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  auto axis = [&](Uint8 a, Sint16 v) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = a;
+    e.caxis.value = v;
+    push(e);
+  };
+  auto button = [&](Uint8 b, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = b;
+    push(e);
+  };
+  auto frame = [&] { engine_->Frame(1.0 / 60, 1.0 / 60, [&] { host_->PumpEvents(*engine_); }); };
+  InputState& in = engine_->input();
+  axis(SDL_CONTROLLER_AXIS_LEFTX, -32767);
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  for (Uint8 b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START,
+                  SDL_CONTROLLER_BUTTON_BACK})
+    button(b, true);
+  frame();
+  EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), -1);
+  EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 1);
+  for (const char* k : {"Space", "N", "P", "Escape"}) EXPECT_TRUE(in.GetKeyDown(k)) << k;
+  // A stick at rest inside the dead zone steers straight; the brake trigger reverses.
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 3000);
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+  axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+  button(SDL_CONTROLLER_BUTTON_B, false);
+  frame();
+  EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0);
+  EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), -1);
+  EXPECT_FALSE(in.GetKey("N"));
+  EXPECT_TRUE(in.GetKey("Space"));
+
+  bool before = host_->fullscreen();
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  push(f11);
+  frame();
+  EXPECT_NE(host_->fullscreen(), before);
+  EXPECT_FALSE(in.GetKey("F11"));
 }
 
 }  // namespace
