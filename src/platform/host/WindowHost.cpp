@@ -123,6 +123,7 @@ glm::ivec2 WindowHost::drawableSize() const {
 }
 
 UiSystem& WindowHost::ui() { return impl_->ui; }
+GlRenderer& WindowHost::renderer() { return *impl_->renderer; }
 
 bool WindowHost::fullscreen() const {
   return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -11,6 +11,7 @@ namespace gl {
 
 class Engine;
 class UiSystem;
+class GlRenderer;
 
 struct WindowOptions {
   int width = 1280, height = 720;
@@ -44,6 +45,7 @@ class WindowHost {
   std::vector<uint8_t> ReadPixels() const;
   glm::ivec2 drawableSize() const;
   UiSystem& ui();
+  GlRenderer& renderer();
   bool closeRequested() const { return close_; }
   bool fullscreen() const;
 
