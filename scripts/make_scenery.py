@@ -48,7 +48,7 @@ SHARED = {
 }
 
 
-def part(name, mesh, mat, pos, scale=None, rot=None, **mf):
+def part(name, mesh, mat, pos, scale=None, rot=None, shadows=True, **mf):
     t = {"position": pos}
     if scale:
         t["scale"] = scale
@@ -56,8 +56,10 @@ def part(name, mesh, mat, pos, scale=None, rot=None, **mf):
         t["rotation"] = rot
     filt = {"type": "MeshFilter", "mesh": mesh}
     filt.update(mf)
-    return {"name": name, "transform": t,
-            "components": [filt, {"type": "MeshRenderer", "materials": [{"asset": "materials/" + mat}]}]}
+    renderer = {"type": "MeshRenderer", "materials": [{"asset": "materials/" + mat}]}
+    if not shadows:
+        renderer["castShadows"] = False
+    return {"name": name, "transform": t, "components": [filt, renderer]}
 
 
 # Template, theme, the scene whose path and ground it follows, tree and rock counts, seed.
@@ -158,10 +160,13 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
         # The road lies a hand above the collider the wheels touch and the visible ground a hand
         # below it, so neither pokes through the other between the ground's samples.
         part("Road", "road", prefix + "Road", [0, 0, 0], pathSource={"ref": "/Path"},
-             groundSource={"ref": "/Terrain"}, groundOffset=0.08, width=ROAD_WIDTH, closed=True),
+             groundSource={"ref": "/Terrain"}, groundOffset=0.08, width=ROAD_WIDTH, closed=True,
+             shadows=False),
+        # The ground only takes shadows: casting them would fill the whole shadow map.
         part("Terrain", "terrain", prefix + "Ground", [0, 0, 0], groundSource={"ref": "/Terrain"},
-             groundOffset=-0.08),
-        part("Outskirts", "box", prefix + "Ground", [0, -0.35, 0], scale=[900, 0.5, 900]),
+             groundOffset=-0.08, shadows=False),
+        # Beyond the terrain: a plane of 90 m cells, fine enough for fog worked out per vertex.
+        part("Outskirts", "plane", prefix + "Ground", [0, -0.1, 0], scale=[90, 1, 90], shadows=False),
     ]
     trees = []
     taken = []

@@ -35,37 +35,43 @@ uniform mat3 uNormalMat;
 uniform float uTexScale;
 uniform int uUnlit;
 uniform vec3 uLightDir, uLightColor, uAmbient, uCamPos;
-out vec2 vUv; out vec3 vEye; out vec3 vAmbient; out vec3 vDirect;
+uniform vec2 uFog;  // start, 1 / (end - start); a far start for no fog
+out vec2 vUv;
+out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shadowed); a: fog
 #ifdef SHADOWS
-out vec3 vLight;
+out vec3 vDirect; out vec3 vLight;
 #endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
   float ndl = max(dot(n, -uLightDir), 0.0);
-  vAmbient = uUnlit == 1 ? vec3(1.0) : uAmbient * (0.75 + 0.25 * n.y);
-  vDirect = uUnlit == 1 ? vec3(0.0) : uLightColor * ndl;
-  vEye = w.xyz - uCamPos;
-  vUv = aUv * uTexScale;
+  vec3 ambient = uUnlit == 1 ? vec3(1.0) : uAmbient * (0.75 + 0.25 * n.y);
+  vec3 direct = uUnlit == 1 ? vec3(0.0) : uLightColor * ndl;
+  // Fog per vertex: it only grows past the start distance, where faces are small on screen.
+  float fog = clamp((distance(w.xyz, uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
 #ifdef SHADOWS
+  vLit = vec4(ambient, fog);
+  vDirect = direct;
   // Orthographic light: no divide, and the slope bias is settled per vertex.
   vec3 l = (uLightViewProj * w).xyz * 0.5 + 0.5;
   vLight = vec3(l.xy, l.z - max(0.0015 * (1.0 - ndl), 0.0006));
+#else
+  vLit = vec4(ambient + direct, fog);
 #endif
+  vUv = aUv * uTexScale;
   gl_Position = uViewProj * w;
 })";
 
 const char* kLitFs = R"(
-in vec2 vUv; in vec3 vEye; in vec3 vAmbient; in vec3 vDirect;
+in vec2 vUv; in vec4 vLit;
 #ifdef SHADOWS
-in vec3 vLight;
+in vec3 vDirect; in vec3 vLight;
 uniform sampler2DShadow uShadow;
 uniform float uShadowStrength;
 #endif
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, 1 / (end - start); a far start for no fog
 out vec4 frag;
 void main() {
 #ifdef TEXTURED
@@ -74,13 +80,11 @@ void main() {
   vec4 base = uColor;
 #endif
 #ifdef SHADOWS
-  float lit = 1.0 - uShadowStrength * (1.0 - texture(uShadow, vLight));
-  vec3 c = base.rgb * (vAmbient + vDirect * lit);
+  vec3 light = vLit.rgb + vDirect * (1.0 - uShadowStrength * (1.0 - texture(uShadow, vLight)));
 #else
-  vec3 c = base.rgb * (vAmbient + vDirect);
+  vec3 light = vLit.rgb;
 #endif
-  float f = clamp((length(vEye) - uFog.x) * uFog.y, 0.0, 1.0);
-  frag = vec4(mix(c, uFogColor, f), base.a);
+  frag = vec4(mix(base.rgb * light, uFogColor, vLit.a), base.a);
 })";
 
 const char* kDepthVs = R"(#version 330 core
@@ -95,36 +99,34 @@ void main() {})";
 // screen; clouds come from a tiling noise texture.
 const char* kSkyVs = R"(#version 330 core
 uniform mat4 uInvViewProj;
-out vec4 vNear; out vec4 vFar;
+out vec3 vDir;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNear = uInvViewProj * vec4(p, -1.0, 1.0);
-  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+  // Both ends of the ray are affine in the screen position, so the ray interpolates exactly.
+  vec4 n = uInvViewProj * vec4(p, -1.0, 1.0), f = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = f.xyz / f.w - n.xyz / n.w;
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 const char* kSkyFs = R"(#version 330 core
-in vec4 vNear; in vec4 vFar;
+in vec3 vDir;
 uniform sampler2D uNoise;
 uniform vec3 uTop, uHorizon, uGround, uSunDir, uSunColor;
 uniform vec2 uRot;  // cos and sin of the sky's rotation
 uniform float uCloudiness;
 out vec4 frag;
 void main() {
-  vec3 d = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+  vec3 d = normalize(vDir);
   // The sky turns about the vertical axis; the sun turns with it.
   vec3 rd = vec3(uRot.x * d.x - uRot.y * d.z, d.y, uRot.y * d.x + uRot.x * d.z);
-  vec3 c;
-  if (d.y >= 0.0) {
-    c = mix(uHorizon, uTop, pow(d.y, 0.55));
-    vec2 cp = rd.xz / (rd.y + 0.12) * 0.2;
-    float cl = texture(uNoise, cp).r * 0.6 + texture(uNoise, cp * 2.3).r * 0.4;
-    cl = smoothstep(1.0 - uCloudiness, 1.0, cl) * smoothstep(0.0, 0.25, d.y);
-    c = mix(c, vec3(1.0), cl * 0.8);
-  } else {
-    c = mix(uHorizon, uGround, pow(min(-d.y * 4.0, 1.0), 0.6));
-  }
-  float s = max(dot(rd, uSunDir), 0.0);
-  c += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.25);
+  float up = max(d.y, 0.0);
+  vec3 c = mix(uHorizon, uTop, sqrt(up));
+  vec2 cp = rd.xz / (max(rd.y, 0.0) + 0.12) * 0.2;
+  float cl = texture(uNoise, cp).r * 0.6 + texture(uNoise, cp * 2.3).r * 0.4;
+  cl = clamp((cl - 1.0 + uCloudiness) / uCloudiness, 0.0, 1.0) * clamp(up * 4.0, 0.0, 1.0);
+  c = mix(c, vec3(1.0), cl * 0.8);
+  c = mix(c, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
+  float s = max(dot(rd, uSunDir), 0.0), s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+  c += uSunColor * (smoothstep(0.9986, 0.9994, s) * 3.0 + s8 * s4 * 0.25);
   frag = vec4(c, 1.0);
 })";
 
@@ -495,8 +497,9 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     glm::vec3 extent = glm::abs(m3[0]) * half.x + glm::abs(m3[1]) * half.y + glm::abs(m3[2]) * half.z;
     bool visible = !BoxOutside(planes, centre, extent);
     if (!visible && !r->castShadows) continue;
-    glm::vec3 nearest = glm::clamp(eye, centre - extent, centre + extent);
-    float dist = glm::distance(nearest, eye);
+    // Near to far by the centre, with broad meshes (ground, road, batched scenery) pushed back
+    // by their size: they lie beneath or behind the small things in front of the camera.
+    float dist = glm::distance(centre, eye) + 0.25f * std::sqrt(4 * extent.x * extent.z);
     for (auto& m : r->sharedMaterials()) {
       if (!m || m->shaderKind() == ShaderKind::Sky) continue;
       items_.push_back({mesh.get(), m.get(), model, dist, r->castShadows && !m->transparent(), visible});

@@ -70,7 +70,7 @@ class GlRenderer {
     const Mesh* mesh;
     const Material* material;
     glm::mat4 model;
-    float distance;  // from the camera to the nearest point of the bounds
+    float distance;  // from the camera, for sorting
     bool castShadows;
     bool visible;    // inside the camera's view
   };
