@@ -52,14 +52,21 @@ void BM_RaceFrame(benchmark::State& state) {
   // Past the countdown, into the pack on the first straight.
   for (int f = 0; f < 60 * 10; ++f) e->Frame(kFrame, kFrame);
   std::vector<double> ms;
+  double logic = 0, draw = 0, readback = 0;
   gl::GlRenderer::PassTimes passes{};
   host.renderer().profilePasses = state.range(1) != 0;
   for (auto _ : state) {
     uint64_t t0 = SDL_GetPerformanceCounter();
     e->Frame(kFrame, kFrame);
+    uint64_t t1 = SDL_GetPerformanceCounter();
     host.Draw(*e);
+    uint64_t t2 = SDL_GetPerformanceCounter();
     host.ReadPixels();  // waits for the frame to be finished, as a swap would
-    ms.push_back(Ms(SDL_GetPerformanceCounter() - t0));
+    uint64_t t3 = SDL_GetPerformanceCounter();
+    ms.push_back(Ms(t3 - t0));
+    logic += Ms(t1 - t0);
+    draw += Ms(t2 - t1);
+    readback += Ms(t3 - t2);
     const auto& p = host.renderer().passTimes();
     for (size_t i = 0; i < passes.size(); ++i) passes[i] += p[i];
   }
@@ -70,6 +77,10 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["tris"] = host.renderer().stats().triangles;
   if (state.range(1)) {
     double n = double(ms.size());
+    // Game logic and physics; issuing the draws (world and UI); waiting for the pixels.
+    state.counters["logic_ms"] = logic / n;
+    state.counters["submit_ms"] = draw / n;
+    state.counters["finish_ms"] = readback / n;
     for (size_t i = 0; i < passes.size(); ++i)
       state.counters[std::string("pass_") + gl::GlRenderer::kPassNames[i] + "_ms"] = passes[i] / n;
   }
@@ -80,6 +91,7 @@ BENCHMARK(BM_RaceFrame)
     ->Args({1, 0})
     ->Args({5, 0})
     ->Args({3, 1})
+    ->Args({1, 1})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 

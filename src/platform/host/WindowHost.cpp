@@ -322,8 +322,10 @@ int RunWindow(const HostOptions& o, const WindowOptions& w) {
       std::fprintf(stderr, "gritline: the start scene \"%s\" cannot be loaded\n", start.c_str());
       code = kExitSceneFailed;
     } else if (!w.screenshot.empty()) {
-      // Fixed frames, so a screenshot shows the same moment every time; only the last is drawn.
+      // Fixed frames, so a screenshot shows the same moment every time; only the last is drawn,
+      // at every pixel even on a software renderer, as no one waits for it.
       double dt = o.dt > 0 ? o.dt : 1.0 / 60.0;
+      host.renderer().setSoftware(false);
       draw.enabled = false;
       while (!engine.quitRequested()) {
         double next = engine.time().unscaledTime + dt;

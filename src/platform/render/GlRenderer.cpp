@@ -130,6 +130,19 @@ void main() {
   frag = vec4(c, 1.0);
 })";
 
+const char* kPresentVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+})";
+const char* kPresentFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 frag;
+void main() { frag = vec4(texture(uImage, vUv).rgb, 1.0); })";
+
 const char* kParticleVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
@@ -228,6 +241,11 @@ GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed) {
 
 GlRenderer::GlRenderer() {
   ok_ = true;
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string renderer = name ? name : "";
+  software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+              renderer.find("swrast") != std::string::npos || renderer.find("SWR") != std::string::npos;
+  if (software_) Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   for (int t = 0; t < 2; ++t)
     for (int s = 0; s < 2; ++s) {
       lit_[t][s] = MakeLit(t == 1, s == 1);
@@ -236,7 +254,12 @@ GlRenderer::GlRenderer() {
   depth_ = std::make_unique<GlProgram>(kDepthVs, kDepthFs, "ShadowDepth");
   sky_ = std::make_unique<GlProgram>(kSkyVs, kSkyFs, "Skybox/Procedural");
   particle_ = std::make_unique<GlProgram>(kParticleVs, kParticleFs, "Particles");
-  ok_ = ok_ && depth_->ok() && sky_->ok() && particle_->ok();
+  present_ = std::make_unique<GlProgram>(kPresentVs, kPresentFs, "Present");
+  ok_ = ok_ && depth_->ok() && sky_->ok() && particle_->ok() && present_->ok();
+  if (present_->ok()) {
+    present_->Use();
+    present_->Set("uImage", 0);
+  }
   if (depth_->ok()) {
     depthModel_ = depth_->Loc("uModel");
     depthLightViewProj_ = depth_->Loc("uLightViewProj");
@@ -332,10 +355,23 @@ void GlRenderer::EnsureTarget(Target& t, glm::ivec2 size, int samples) {
   t.samples = samples;
   glGenFramebuffers(1, &t.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glGenRenderbuffers(1, &t.color);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  if (samples == 0) {
+    // A texture, so the scaled view reaches the screen through a shader rather than a blit.
+    t.colorIsTexture = true;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  } else {
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  }
   glGenRenderbuffers(1, &t.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
@@ -586,7 +622,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     return;
   }
   QualityProfile q = QualityProfileFor(engine.qualityLevel);
-  glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(drawable) * q.renderScale), glm::ivec2(1));
+  float scale = software_ ? q.softwareRenderScale : q.renderScale;
+  glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(drawable) * scale), glm::ivec2(1));
   bool direct = size == drawable && q.msaaSamples == 0;
   if (!direct) {
     EnsureTarget(scene_, size, q.msaaSamples);
@@ -696,18 +733,36 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   EndPass(kParticles);
 
   if (!direct) {
-    GLuint src = scene_.fbo;
-    if (q.msaaSamples > 0 && size != drawable) {
+    const Target* src = &scene_;
+    if (q.msaaSamples > 0) {
+      // Multisampled pixels are resolved at their own size first.
       glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
-      glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      src = resolve_.fbo;
+      if (size == drawable) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        src = nullptr;
+      } else {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        src = &resolve_;
+      }
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
-                      size == drawable ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (src) {
+      // Scaled up by a full-screen triangle: a software renderer's scaling blit is far slower.
+      glViewport(0, 0, drawable.x, drawable.y);
+      glDisable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+      present_->Use();
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, src->color);
+      glBindVertexArray(emptyVao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBindVertexArray(0);
+      glDepthMask(GL_TRUE);
+      glEnable(GL_DEPTH_TEST);
+      ++stats_.drawCalls;
+    }
   }
   glViewport(0, 0, drawable.x, drawable.y);
   EndPass(kResolve);

@@ -27,6 +27,9 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
   bool ok() const { return ok_; }
+  // Mesa's CPU renderers: every pixel costs CPU time, so the quality level draws fewer.
+  bool software() const { return software_; }
+  void setSoftware(bool on) { software_ = on; }
 
   // Draws the 3D view into the default framebuffer of drawableSize pixels, at the quality
   // level's render scale, anti-aliasing and shadows.
@@ -94,9 +97,10 @@ class GlRenderer {
   void Evict();
 
   bool ok_ = false;
+  bool software_ = false;
   int64_t frame_ = 0;
   Lit lit_[2][2];  // [textured][shadowed]
-  std::unique_ptr<GlProgram> depth_, sky_, particle_;
+  std::unique_ptr<GlProgram> depth_, sky_, particle_, present_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;
   // Kept from frame to frame so drawing allocates nothing once the scene is warm.

@@ -10,7 +10,9 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/StaticBatch.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -144,6 +146,53 @@ TEST_F(WindowRender, LabelDrawsInsideItsRectangle) {
   EXPECT_GT(brightIn(10, 130, 130, 170), 50);
   EXPECT_EQ(brightIn(140, 0, 320, 180), 0);
   EXPECT_EQ(brightIn(0, 0, 320, 125), 0);
+}
+
+// Scenery merged by StaticBatch draws the same picture as the pieces did, in one mesh per
+// material and cell, with the pieces' own renderers off and their objects kept.
+TEST_F(WindowRender, StaticBatchDrawsTheSamePicture) {
+  host_->renderer().setSoftware(false);  // every pixel, so the two pictures can be compared
+  auto red = std::make_shared<Material>("Standard"), green = std::make_shared<Material>("Standard");
+  red->color = {0.8f, 0.2f, 0.1f, 1};
+  green->color = {0.2f, 0.6f, 0.2f, 1};
+  auto build = [&](bool batched) {
+    engine_.reset();
+    engine_ = std::make_unique<Engine>();
+    // Inside one 80 m cell of the batch, so each material makes one mesh.
+    MainCamera({40, 3, 26})->transform().LookAt({40, 1, 40});
+    GameObject* sun = engine_->CreateGameObject("Sun");
+    sun->transform().setEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+    GameObject* root = engine_->CreateGameObject("Scenery");
+    root->transform().localPosition = {41, 0, 40};
+    root->transform().setLocalEulerAngles({0, 20, 0});
+    for (int i = 0; i < 6; ++i) {
+      GameObject* g = Shape("Piece", i % 3 ? "box" : "sphere", {float(i) * 2 - 5, 1, float(i % 2) * 3},
+                            {1.5f, 1 + i * 0.3f, 1}, i % 2 ? red : green);
+      g->transform().SetParent(&root->transform(), false);
+      g->transform().setLocalEulerAngles({0, i * 25.f, i * 5.f});
+    }
+    StaticBatch* b = batched ? root->AddComponent<StaticBatch>() : nullptr;
+    Render();
+    return b;
+  };
+  build(false);
+  std::vector<uint8_t> loose = pixels_;
+  StaticBatch* batch = build(true);
+  ASSERT_NE(batch, nullptr);
+  EXPECT_EQ(batch->merged(), 6);
+  EXPECT_EQ(batch->batches(), 2);
+  int lit = 0;
+  for (MeshRenderer* r : engine_->FindObjectsOfType<MeshRenderer>()) lit += r->enabled() ? 1 : 0;
+  EXPECT_EQ(lit, 2);
+  ASSERT_EQ(loose.size(), pixels_.size());
+  int differ = 0;
+  for (size_t i = 0; i < loose.size(); ++i) differ += std::abs(int(loose[i]) - int(pixels_[i])) > 8;
+  EXPECT_LT(differ, int(loose.size() / 1000)) << "pixels that moved";
+  bool redSeen = false;
+  for (int x = 0; x < 320 && !redSeen; x += 2)
+    for (int y = 0; y < 180 && !redSeen; y += 2) redSeen = At(x, y).r > 120 && At(x, y).g < 80;
+  EXPECT_TRUE(redSeen);
 }
 
 // A game controller drives as the keys do: left stick steers, right trigger throttle, left
