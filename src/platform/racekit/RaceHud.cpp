@@ -35,6 +35,7 @@ void RaceHud::Start() {
   RefreshBestTime();
   RaceController* race = RaceController::instance;
   if (!race) return;
+  UpdatePanels(race->raceState());
   RaceType type = race->raceType();
   Show(eliminationText, type == RaceType::Elimination);
   Show(timerText, race->raceTimerType() == TimerType::CountDown &&

@@ -34,16 +34,18 @@ std::vector<RacerStats*> StandingsBoard::Ranked() {
   for (auto& r : racers)
     if (r && !r->knockedOut) out.push_back(r.get());
   RaceType type = CurrentType();
+  // Drift and speed-trap races are won on score, whoever crosses the line first.
   std::stable_sort(out.begin(), out.end(), [type](const RacerStats* a, const RacerStats* b) {
-    if (a->finished != b->finished) return a->finished;
-    if (a->finished) return a->finishOrder < b->finishOrder;
     if (type == RaceType::Drift && a->driftPoints != b->driftPoints)
       return a->driftPoints > b->driftPoints;
     if (type == RaceType::SpeedTrap && a->speedTrapTotal != b->speedTrapTotal)
       return a->speedTrapTotal > b->speedTrapTotal;
+    if (a->finished != b->finished) return a->finished;
+    if (a->finished) return a->finishOrder < b->finishOrder;
     if (a->laps != b->laps) return a->laps > b->laps;
     return a->distance > b->distance;
   });
+  // A finished racer keeps the position it was given at the line.
   for (size_t i = 0; i < out.size(); ++i)
     if (!out[i]->finished) out[i]->rank = static_cast<int>(i) + 1;
   return out;
