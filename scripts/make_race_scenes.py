@@ -274,7 +274,15 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
             audio, sounds, cameras, hud]
 
 
+# The look of each track: road, ground, trees, sky and sun (scripts/make_scenery.py lays them
+# out along the track, so rerun it after this script).
+SCENERY = {"DirtCircuit": "DirtCircuitScenery", "SnowCircuit": "SnowScenery", "QuarryLoop": "QuarryScenery"}
+
+
 def write(name, objects):
+    if name in SCENERY:
+        objects = objects + [{"name": "Scenery", "components": [
+            {"type": "TemplateInstance", "template": {"template": "templates/" + SCENERY[name]}}]}]
     with open(SCENES + name + ".scene.json", "w") as f:
         json.dump({"name": name, "objects": objects}, f, indent=1)
         f.write("\n")
