@@ -138,3 +138,115 @@ TEST_P(RaceScene, AutopilotCircuitEndsComplete) {
   EXPECT_NEAR(completeAt - completedAt, 3.0, 0.02);
   EXPECT_TRUE(best);
 }
+
+// Each race type that ends by finishing, set through the stored preferences and run under the
+// autopilot: the player's race ends with "RACE COMPLETED" and Complete three seconds later; a
+// time trial never ends by itself. Scene fields the garage does not store are set by the input
+// script (a large checkpoint time, so the clock does not run out first).
+struct RaceTypeRun {
+  const char* scene;
+  const char* raceType;  // empty: the scene's own
+  int laps;
+  const char* input;  // one input-script line, or empty
+  double seconds;
+  double completedAt;  // game time of "RACE COMPLETED"; 0: any time after the start; <0: never
+};
+
+class RaceTypeEnd : public ::testing::TestWithParam<RaceTypeRun> {};
+
+TEST_P(RaceTypeEnd, EndsAsItsTypeSays) {
+  const RaceTypeRun& c = GetParam();
+  std::string d = EngineHarness::MakeTempDir();
+  std::string data = " --data-dir " + d;
+  if (*c.raceType) {
+    ASSERT_EQ(Gritline(std::string("prefs set RaceType --text ") + c.raceType + data), 0);
+  }
+  ASSERT_EQ(Gritline("prefs set Laps --int " + std::to_string(c.laps) + data), 0);
+  std::string input;
+  if (*c.input) {
+    std::ofstream(d + "/in.jsonl") << c.input << "\n";
+    input = " --input " + d + "/in.jsonl";
+  }
+  ASSERT_EQ(Gritline("--headless --autopilot --scene " + std::string(c.scene) + " --seconds " +
+                     std::to_string(c.seconds) + " --seed 3" + data + input + " --transcript " + d +
+                     "/t.jsonl --dump " + d + "/d.json"),
+            0);
+  double completedAt = -1, completeAt = -1;
+  std::vector<std::string> states;
+  int countdown = 0;
+  for (auto& e : Lines(d + "/t.jsonl")) {
+    if (e["ev"] == "text" && e["value"] == "RACE COMPLETED") completedAt = e["t"];
+    if (e["ev"] == "text" && e["value"] == "GO!") ++countdown;
+    if (e["ev"] == "race") {
+      states.push_back(e["state"]);
+      if (e["state"] == "Complete") completeAt = e["t"];
+    }
+  }
+  std::ifstream in(d + "/d.json");
+  gl::Json dump = gl::Json::parse(in);
+  int laps = -2;
+  bool started = false;
+  for (auto& root : dump["objects"])
+    Walk(root, [&](const gl::Json& o) {
+      if (auto* s = ComponentOf(o, "RacerStats"); s && o.value("tag", "") == "Player")
+        laps = (*s)["laps"];
+      if (auto* rm = ComponentOf(o, "RaceManager")) started = (*rm)["raceStarted"];
+    });
+  EXPECT_TRUE(started);
+  if (c.completedAt < 0) {
+    EXPECT_EQ(completedAt, -1);
+    EXPECT_EQ(states, std::vector<std::string>{"Racing"});
+    EXPECT_EQ(countdown, 0);  // no countdown in a time trial
+    EXPECT_GE(laps, 1);       // laps go on past the race's lap count
+    return;
+  }
+  ASSERT_GT(completedAt, 7.0);
+  if (c.completedAt > 0) {
+    EXPECT_NEAR(completedAt, c.completedAt, 0.05);
+  }
+  EXPECT_NEAR(completeAt - completedAt, 3.0, 0.02);
+  EXPECT_EQ(states, (std::vector<std::string>{"Racing", "Complete"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, RaceTypeEnd,
+    ::testing::Values(
+        RaceTypeRun{"DirtCircuit", "SpeedTrap", 1, "", 60, 0},
+        RaceTypeRun{"SnowCircuit", "Checkpoints", 1,
+                    R"({"at": 0, "set": "RaceManager", "component": "RaceManager", )"
+                    R"("field": "initialCheckpointTime", "value": 600})",
+                    60, 0},
+        // Without a time limit a drift race ends with its last lap.
+        RaceTypeRun{"QuarryLoop", "Drift", 1, "", 60, 0},
+        // DriftPark's own race: a 60-second timed drift from the start signal at 7 s.
+        RaceTypeRun{"DriftPark", "", 3, "", 72, 67.0},
+        RaceTypeRun{"DirtCircuit", "TimeTrial", 1, "", 70, -1}));
+
+// Pausing shows the pause panel and stops time; the restart control resumes first and reloads
+// the race; the exit control loads the scene of the HUD's exit setting.
+TEST(RaceHudControls, PauseRestartAndExit) {
+  std::string d = EngineHarness::MakeTempDir();
+  std::ofstream(d + "/in.jsonl")
+      << R"({"at": 8, "key": "P"})" "\n"
+      << R"({"at": 9, "click": "Canvas/PausedPanel/Restart"})" "\n"
+      << R"({"at": 11, "set": "Canvas", "component": "RaceHud", "field": "exitScene", "value": "SampleEnd"})" "\n"
+      << R"({"at": 11.5, "click": "Canvas/RacingPanel/Pause"})" "\n"
+      << R"({"at": 12, "click": "Canvas/PausedPanel/Exit"})" "\n";
+  ASSERT_EQ(Gritline("--headless --autopilot --scene DirtCircuit --seconds 13 --seed 3 --data-dir " +
+                     d + " --input " + d + "/in.jsonl --transcript " + d + "/t.jsonl"),
+            0);
+  std::vector<std::string> seen;
+  for (auto& e : Lines(d + "/t.jsonl")) {
+    if (e["ev"] == "race") seen.push_back("race " + e["state"].get<std::string>());
+    if (e["ev"] == "timescale") seen.push_back("timescale " + std::to_string(int(e["value"])));
+    if (e["ev"] == "scene") seen.push_back("scene " + e["name"].get<std::string>());
+    if (e["ev"] == "active" && e["path"] == "Canvas/PausedPanel" && e["value"] == true)
+      seen.push_back("paused panel");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "scene DirtCircuit", "race Racing",
+                      "race Paused", "paused panel", "timescale 0",  // the P key
+                      "race Racing", "timescale 1", "scene DirtCircuit", "race Racing",  // restart
+                      "race Paused", "paused panel", "timescale 0",  // the pause button
+                      "race Racing", "timescale 1", "scene SampleEnd"}));  // exit
+}
