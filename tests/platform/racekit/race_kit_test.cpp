@@ -312,12 +312,13 @@ TEST(DriftScorer, ScoresBanksAndLosesOnACrash) {
   };
   drive((fwd + side) * (15 / std::sqrt(2.f)), 60);  // 45 degrees at 15 m/s for a second
   EXPECT_TRUE(scorer->drifting());
-  EXPECT_NEAR(scorer->currentPoints(), 10 * 15 * 0.785f, 5);
+  const float second = scorer->pointsPerSecond * 15 * 0.785f;  // points of a second's slide
+  EXPECT_NEAR(scorer->currentPoints(), second, second * 0.05f);
   EXPECT_EQ(me.driftPoints, 0.f);
   drive(fwd * 15.f, 60);
   EXPECT_FALSE(scorer->drifting());
   float banked = me.driftPoints;
-  EXPECT_NEAR(banked, 10 * 15 * 0.785f, 6);
+  EXPECT_NEAR(banked, second, second * 0.05f);
   drive((fwd + side) * (15 / std::sqrt(2.f)), 30);
   EXPECT_GT(scorer->currentPoints(), 10);
   drive(glm::vec3(0), 2);  // into a wall
