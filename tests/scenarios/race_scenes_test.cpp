@@ -152,6 +152,8 @@ struct RaceTypeRun {
   double completedAt;  // game time of "RACE COMPLETED"; 0: any time after the start; <0: never
 };
 
+void PrintTo(const RaceTypeRun& r, std::ostream* os) { *os << r.scene << " " << r.raceType; }
+
 class RaceTypeEnd : public ::testing::TestWithParam<RaceTypeRun> {};
 
 TEST_P(RaceTypeEnd, EndsAsItsTypeSays) {
@@ -210,31 +212,34 @@ TEST_P(RaceTypeEnd, EndsAsItsTypeSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, RaceTypeEnd,
-    ::testing::Values(
-        RaceTypeRun{"DirtCircuit", "SpeedTrap", 1, "", 60, 0},
-        RaceTypeRun{"SnowCircuit", "Checkpoints", 1,
-                    R"({"at": 0, "set": "RaceManager", "component": "RaceManager", )"
-                    R"("field": "initialCheckpointTime", "value": 600})",
-                    60, 0},
-        // Without a time limit a drift race ends with its last lap.
-        RaceTypeRun{"QuarryLoop", "Drift", 1, "", 60, 0},
-        // DriftPark's own race: a 60-second timed drift from the start signal at 7 s.
-        RaceTypeRun{"DriftPark", "", 3, "", 72, 67.0},
-        RaceTypeRun{"DirtCircuit", "TimeTrial", 1, "", 70, -1}));
+    ::testing::Values(RaceTypeRun{"DirtCircuit", "SpeedTrap", 1, "", 60, 0},
+                      RaceTypeRun{"SnowCircuit", "Checkpoints", 1,
+                                  R"({"at": 0, "set": "RaceManager", "component": "RaceManager", )"
+                                  R"("field": "initialCheckpointTime", "value": 600})",
+                                  60, 0},
+                      // Without a time limit a drift race ends with its last lap.
+                      RaceTypeRun{"QuarryLoop", "Drift", 1, "", 60, 0},
+                      // DriftPark's own race: a 60-second timed drift from the start signal at 7 s.
+                      RaceTypeRun{"DriftPark", "", 3, "", 72, 67.0},
+                      RaceTypeRun{"DirtCircuit", "TimeTrial", 1, "", 70, -1}),
+    [](const ::testing::TestParamInfo<RaceTypeRun>& p) {
+      return std::string(p.param.scene) + (*p.param.raceType ? p.param.raceType : "Own");
+    });
 
 // Pausing shows the pause panel and stops time; the restart control resumes first and reloads
 // the race; the exit control loads the scene of the HUD's exit setting.
 TEST(RaceHudControls, PauseRestartAndExit) {
   std::string d = EngineHarness::MakeTempDir();
-  std::ofstream(d + "/in.jsonl")
-      << R"({"at": 8, "key": "P"})" "\n"
-      << R"({"at": 9, "click": "Canvas/PausedPanel/Restart"})" "\n"
-      << R"({"at": 11, "set": "Canvas", "component": "RaceHud", "field": "exitScene", "value": "SampleEnd"})" "\n"
-      << R"({"at": 11.5, "click": "Canvas/RacingPanel/Pause"})" "\n"
-      << R"({"at": 12, "click": "Canvas/PausedPanel/Exit"})" "\n";
-  ASSERT_EQ(Gritline("--headless --autopilot --scene DirtCircuit --seconds 13 --seed 3 --data-dir " +
-                     d + " --input " + d + "/in.jsonl --transcript " + d + "/t.jsonl"),
-            0);
+  std::ofstream(d + "/in.jsonl") << R"({"at": 8, "key": "P"}
+{"at": 9, "click": "Canvas/PausedPanel/Restart"}
+{"at": 11, "set": "Canvas", "component": "RaceHud", "field": "exitScene", "value": "SampleEnd"}
+{"at": 11.5, "click": "Canvas/RacingPanel/Pause"}
+{"at": 12, "click": "Canvas/PausedPanel/Exit"}
+)";
+  ASSERT_EQ(
+      Gritline("--headless --autopilot --scene DirtCircuit --seconds 13 --seed 3 --data-dir " + d +
+               " --input " + d + "/in.jsonl --transcript " + d + "/t.jsonl"),
+      0);
   std::vector<std::string> seen;
   for (auto& e : Lines(d + "/t.jsonl")) {
     if (e["ev"] == "race") seen.push_back("race " + e["state"].get<std::string>());
@@ -243,10 +248,14 @@ TEST(RaceHudControls, PauseRestartAndExit) {
     if (e["ev"] == "active" && e["path"] == "Canvas/PausedPanel" && e["value"] == true)
       seen.push_back("paused panel");
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "scene DirtCircuit", "race Racing",
-                      "race Paused", "paused panel", "timescale 0",  // the P key
-                      "race Racing", "timescale 1", "scene DirtCircuit", "race Racing",  // restart
-                      "race Paused", "paused panel", "timescale 0",  // the pause button
-                      "race Racing", "timescale 1", "scene SampleEnd"}));  // exit
+  // The P key; the restart; the pause button; the exit.
+  std::vector<std::string> want = {"scene DirtCircuit", "race Racing",
+                                   "race Paused",       "paused panel",
+                                   "timescale 0",       "race Racing",
+                                   "timescale 1",       "scene DirtCircuit",
+                                   "race Racing",       "race Paused",
+                                   "paused panel",      "timescale 0",
+                                   "race Racing",       "timescale 1",
+                                   "scene SampleEnd"};
+  EXPECT_EQ(seen, want);
 }

@@ -41,8 +41,8 @@ inline gl::Json Scene(gl::Json race, gl::Json hud = gl::Json::object()) {
   gl::Json path = {{"name", "Path"},
                    {"components", {{{"type", "PathCircuit"}, {"smoothSteps", 1}}}},
                    {"children", gl::Json::array()}};
-  for (auto p : {gl::Json{0, 0, 30}, gl::Json{40, 0, 30}, gl::Json{40, 0, -30},
-                 gl::Json{0, 0, -30}})
+  for (auto p :
+       {gl::Json{0, 0, 30}, gl::Json{40, 0, 30}, gl::Json{40, 0, -30}, gl::Json{0, 0, -30}})
     path["children"].push_back({{"name", "Node"}, {"transform", {{"position", p}}}});
   gl::Json checkpoint = {{"name", "Checkpoint1"},
                          {"transform", {{"position", {40, 0, 0}}}},
@@ -83,11 +83,15 @@ inline gl::Json Scene(gl::Json race, gl::Json hud = gl::Json::object()) {
             {{"name", "Canvas"},
              {"components", {hudc}},
              {"children",
-              {Text("Countdown"), Text("Finished"), Text("Message"),
+              {Text("Countdown"),
+               Text("Finished"),
+               Text("Message"),
                {{"name", "RacePanel"}, {"children", {Text("Laps"), Text("Best")}}},
-               {{"name", "KnockedOut"}, {"active", false},
+               {{"name", "KnockedOut"},
+                {"active", false},
                 {"children", {Text("Title"), Text("Reason")}}},
-               {{"name", "Complete"}, {"active", false},
+               {{"name", "Complete"},
+                {"active", false},
                 {"children", {Text("Currency"), Text("Vehicle"), Text("Track")}}},
                {{"name", "Grid"}, {"active", false}},
                {{"name", "Fade"}, {"active", false}, {"components", {{{"type", "Image"}}}}}}}}}}};

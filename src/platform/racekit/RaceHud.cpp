@@ -224,7 +224,7 @@ void RaceHud::ShowReadouts() {
   SetLive(lapTimeText, "Time " + race->FormatRaceTime(me->lapTime));
   SetLive(timerText, "Time left " + race->FormatRaceTime(me->raceTimer));
   SetLive(bestLapText, "Best lap " + (me->bestLapTime > 0 ? race->FormatRaceTime(me->bestLapTime)
-                                                      : std::string("--:--:--")));
+                                                          : std::string("--:--:--")));
   if (type == RaceType::Elimination)
     SetLive(eliminationText, "Next out " + race->FormatRaceTime(race->raceEliminationCounter()));
   if (type == RaceType::Drift) {

@@ -76,7 +76,7 @@ void RacerStats::TickTimer() {
               (type == RaceType::Checkpoints || type == RaceType::Drift);
   if (!timerRunning_) {
     timerRunning_ = true;
-    raceTimer = !down                          ? 0.f
+    raceTimer = !down                           ? 0.f
                 : type == RaceType::Checkpoints ? race->raceInitialCheckpointTime()
                                                 : race->raceDriftTimeLimit();
   }
@@ -122,7 +122,8 @@ void RacerStats::TakeCheckpoint(RaceCheckpoint& cp) {
     return;
   }
   if (!player) return;
-  if (auto* audio = Engine::Current()->FindObjectOfType<RaceAudio>()) audio->PlaySound("Checkpoint");
+  if (auto* audio = Engine::Current()->FindObjectOfType<RaceAudio>())
+    audio->PlaySound("Checkpoint");
   if (hud && race->raceShowsInfoMessages()) hud->ShowRaceMessage(buf, 1.5f, Color::White());
 }
 

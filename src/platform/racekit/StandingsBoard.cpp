@@ -70,10 +70,14 @@ int StandingsBoard::FinishingRank(RacerStats& racer) {
 
 std::string StandingsBoard::DriftMedal(float points) {
   switch (MedalRank(points)) {
-    case 1: return "Gold";
-    case 2: return "Silver";
-    case 3: return "Bronze";
-    default: return "";
+    case 1:
+      return "Gold";
+    case 2:
+      return "Silver";
+    case 3:
+      return "Bronze";
+    default:
+      return "";
   }
 }
 

@@ -108,7 +108,9 @@ TEST(RacerStats, LapsAndBestLapKeys) {
 // drift, which finishes the race when it runs out.
 TEST(RacerStats, ClocksCheckpointsAndTheTimedDriftFinish) {
   auto collider = [](Flow& f, const std::string& name) -> gl::Collider& {
-    return *f.h.engine->activeScene().FindByPath("Checkpoints/" + name)->GetComponent<gl::Collider>();
+    return *f.h.engine->activeScene()
+                .FindByPath("Checkpoints/" + name)
+                ->GetComponent<gl::Collider>();
   };
   {
     Flow f;
@@ -148,9 +150,11 @@ TEST(RacerStats, SpeedTrapsTakeTheSpeed) {
   Flow f(gl::Json{{"_raceType", "SpeedTrap"}});
   f.Until(8);
   gl::RacerStats& me = f.playerStats();
-  auto& trap = *f.h.engine->activeScene().FindByPath("Checkpoints/Trap1")->GetComponent<gl::Collider>();
-  auto& checkpoint =
-      *f.h.engine->activeScene().FindByPath("Checkpoints/Checkpoint1")->GetComponent<gl::Collider>();
+  auto& trap =
+      *f.h.engine->activeScene().FindByPath("Checkpoints/Trap1")->GetComponent<gl::Collider>();
+  auto& checkpoint = *f.h.engine->activeScene()
+                          .FindByPath("Checkpoints/Checkpoint1")
+                          ->GetComponent<gl::Collider>();
   f.playerBody()->setVelocity({0, 0, 25});
   me.OnTriggerEnter(trap);
   me.OnTriggerEnter(trap);
@@ -226,8 +230,8 @@ TEST(StandingsBoard, RanksByRaceType) {
 
   // A drift finish is placed by the medal thresholds (10000, 5000, 1000 by default).
   f.rm()._raceType = gl::RaceType::Drift;
-  for (auto [points, rank] : {std::pair{12000.f, 1}, {10000.f, 1}, {5000.f, 2}, {4999.f, 3},
-                              {1000.f, 3}, {999.f, 4}}) {
+  for (auto [points, rank] :
+       {std::pair{12000.f, 1}, {10000.f, 1}, {5000.f, 2}, {4999.f, 3}, {1000.f, 3}, {999.f, 4}}) {
     me.driftPoints = points;
     EXPECT_EQ(board->FinishingRank(me), rank) << points;
   }
@@ -278,7 +282,10 @@ TEST(RaceHud, FailRewardBestAndFadeTexts) {
   EXPECT_EQ(f.Label("Canvas/Complete/Currency"), "You won : 1,500 Cr");
   EXPECT_EQ(f.Label("Canvas/Complete/Vehicle"), "You Unlocked : Sprinter");
   EXPECT_EQ(f.Label("Canvas/Complete/Track"), "You Unlocked : SnowCircuit");
-  for (auto [v, s] : {std::pair{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"},
+  for (auto [v, s] : {std::pair{0, "0"},
+                      {999, "999"},
+                      {1000, "1,000"},
+                      {1234567, "1,234,567"},
                       {-25000, "-25,000"}})
     EXPECT_EQ(gl::RaceHud::FormatThousands(v), s);
 
@@ -334,14 +341,15 @@ TEST(MobileControls, GroupByStoredTypeAndWhatTouchesGive) {
     auto group = [](const char* name, bool active) {
       return gl::Json{{"name", name}, {"active", active}};
     };
-    gl::Json scene = {
-        {"name", "Controls"},
-        {"objects",
-         {group("Touch", true), group("Tilt", true),
-          {{"name", "Mobile"},
-           {"components",
-            {{{"type", "MobileControls"}, {"touchGroup", {{"ref", "Touch"}}},
-              {"tiltGroup", {{"ref", "Tilt"}}}}}}}}}};
+    gl::Json scene = {{"name", "Controls"},
+                      {"objects",
+                       {group("Touch", true),
+                        group("Tilt", true),
+                        {{"name", "Mobile"},
+                         {"components",
+                          {{{"type", "MobileControls"},
+                            {"touchGroup", {{"ref", "Touch"}}},
+                            {"tiltGroup", {{"ref", "Tilt"}}}}}}}}}};
     ASSERT_TRUE(h.LoadSceneText(scene.dump(), "Controls"));
     bool tilt = *stored != 0;
     EXPECT_EQ(h.engine->prefs().GetString("MobileControlType"), tilt ? "Tilt" : "Touch");
