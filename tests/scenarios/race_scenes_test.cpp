@@ -114,7 +114,7 @@ TEST_P(RaceScene, TakesOverStoredSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RaceScene,
-                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop"));
+                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"));
 
 // A one-lap circuit under the autopilot: the player's finish shows "RACE COMPLETED", the state
 // reaches Complete three seconds later and the lap is stored as the track's best.
@@ -210,21 +210,28 @@ TEST_P(RaceTypeEnd, EndsAsItsTypeSays) {
   EXPECT_EQ(states, (std::vector<std::string>{"Racing", "Complete"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, RaceTypeEnd,
-    ::testing::Values(RaceTypeRun{"DirtCircuit", "SpeedTrap", 1, "", 60, 0},
-                      RaceTypeRun{"SnowCircuit", "Checkpoints", 1,
-                                  R"({"at": 0, "set": "RaceManager", "component": "RaceManager", )"
-                                  R"("field": "initialCheckpointTime", "value": 600})",
-                                  60, 0},
-                      // Without a time limit a drift race ends with its last lap.
-                      RaceTypeRun{"QuarryLoop", "Drift", 1, "", 60, 0},
-                      // DriftPark's own race: a 60-second timed drift from the start signal at 7 s.
-                      RaceTypeRun{"DriftPark", "", 3, "", 72, 67.0},
-                      RaceTypeRun{"DirtCircuit", "TimeTrial", 1, "", 70, -1}),
-    [](const ::testing::TestParamInfo<RaceTypeRun>& p) {
-      return std::string(p.param.scene) + (*p.param.raceType ? p.param.raceType : "Own");
-    });
+// Every race scene with every race type that ends by finishing (the circuit runs above), and
+// the time trial that never ends. Without a time limit a drift race ends with its last lap;
+// DriftPark's drift is its own 60-second timed one, from the start signal at 7 s.
+std::vector<RaceTypeRun> EveryRaceSceneAndType() {
+  static const char* kCheckpointTime =
+      R"({"at": 0, "set": "RaceManager", "component": "RaceManager", )"
+      R"("field": "initialCheckpointTime", "value": 600})";
+  std::vector<RaceTypeRun> runs;
+  for (const char* scene : {"DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"}) {
+    bool park = std::string(scene) == "DriftPark";
+    runs.push_back({scene, "SpeedTrap", 1, "", 60, 0});
+    runs.push_back({scene, "Checkpoints", 1, kCheckpointTime, 60, 0});
+    runs.push_back({scene, "Drift", park ? 3 : 1, "", park ? 72.0 : 60.0, park ? 67.0 : 0});
+    runs.push_back({scene, "TimeTrial", 1, "", 70, -1});
+  }
+  return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, RaceTypeEnd, ::testing::ValuesIn(EveryRaceSceneAndType()),
+                         [](const ::testing::TestParamInfo<RaceTypeRun>& p) {
+                           return std::string(p.param.scene) + p.param.raceType;
+                         });
 
 // Pausing shows the pause panel and stops time; the restart control resumes first and reloads
 // the race; the exit control loads the scene of the HUD's exit setting.
