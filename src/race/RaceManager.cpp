@@ -15,6 +15,7 @@
 #include "platform/core/Transcript.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/racekit/ChaseCamera.h"
+#include "platform/racekit/DriftScorer.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RaceAudio.h"
 #include "platform/racekit/RaceCameraRig.h"
@@ -24,6 +25,7 @@
 #include "platform/racekit/RacerMarker.h"
 #include "platform/racekit/RacerNameTag.h"
 #include "platform/racekit/StandingsBoard.h"
+#include "platform/racekit/TimeTrialStarter.h"
 #include "platform/vehicle/DriveControl.h"
 #include "race/RaceLevelLink.h"
 #include "shell/soundsManager.h"
@@ -185,6 +187,9 @@ void RaceManager::SpawnRacers() {
       glm::quat rot = at ? at->transform().rotation() : glm::quat(1, 0, 0, 0);
       player = Spawn(playerCar, pos, rot);
       Hold(player, true);
+      if (player && _raceType == RaceType::TimeTrial) player->AddComponent<gl::TimeTrialStarter>();
+      if (player && _raceType == RaceType::Drift && !player->GetComponent<gl::DriftScorer>())
+        player->AddComponent<gl::DriftScorer>();
     }
   }
   // The chase camera follows the car tagged "Player"; the template carries the tag.
@@ -289,7 +294,16 @@ void RaceManager::StartRace() {
   raceStarted = true;
 }
 
-void RaceManager::Update() {}
+void RaceManager::Update() {
+  if (_raceType == RaceType::Elimination) CalculateEliminationTime();
+}
+
+void RaceManager::CalculateEliminationTime() {
+  if (!raceStarted || _raceState == RaceState::Complete) return;
+  eliminationCounter -= gl::Time::deltaTime();
+  if (eliminationCounter > 0) return;
+  eliminationCounter = eliminationTime;
+}
 
 void RaceManager::PauseRace() {
   if (raceCompleted || _raceState == RaceState::StartingGrid) return;

@@ -8,75 +8,16 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transcript.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/racekit/AiDriver.h"
 #include "platform/ui/Text.h"
 #include "race/RaceLevelLink.h"
 #include "race/RaceManager.h"
 #include "support/EngineHarness.h"
+#include "support/RaceFlowScene.h"
 
 namespace {
 
-const std::string kAssets = std::string(GRITLINE_TEST_FIXTURES) + "/race_assets";
-
-gl::Json Scene(gl::Json race) {
-  gl::Json rm = {{"type", "RaceManager"},
-                 {"spawnpointContainer", {{"ref", "Grid"}}},
-                 {"playerCar", {{"template", "resources/vehicles/TestCar"}}},
-                 {"opponentCars", {{{"template", "resources/vehicles/Opp1"}}}},
-                 {"totalRacers", 2}};
-  rm.update(race);
-  return {{"name", "Flow"},
-          {"objects",
-           {{{"name", "Grid"},
-             {"children",
-              {{{"name", "S1"}}, {{"name", "S2"}, {"transform", {{"position", {4, 0, 0}}}}}}}},
-            {{"name", "Race"}, {"components", {rm}}},
-            {{"name", "Canvas"},
-             {"components",
-              {{{"type", "RaceHud"},
-                {"countdownText", {{"ref", "Canvas/Countdown"}, {"component", "Text"}}},
-                {"finishedText", {{"ref", "Canvas/Finished"}, {"component", "Text"}}},
-                {"racePanel", {{"ref", "Canvas/RacePanel"}}}}}},
-             {"children",
-              {{{"name", "Countdown"}, {"components", {{{"type", "Text"}}}}},
-               {{"name", "Finished"}, {"components", {{{"type", "Text"}}}}},
-               {{"name", "RacePanel"},
-                {"children", {{{"name", "Laps"}, {"components", {{{"type", "Text"}}}}}}}}}}}}}};
-}
-
-struct Flow {
-  explicit Flow(gl::Json race = gl::Json::object())
-      : h([] {
-          gl::EngineOptions o;
-          o.assetDir = kAssets;
-          o.seed = 5;
-          return o;
-        }()) {
-    EXPECT_TRUE(h.LoadSceneText(Scene(std::move(race)).dump(), "Flow"));
-  }
-  // Runs until game or unscaled time reaches t seconds.
-  void Until(double t) {
-    while (gl::Time::unscaledTimeAsDouble() + 1e-9 < t) h.Frames(1);
-  }
-  // (frame, text) of every change of the countdown text.
-  std::vector<std::pair<int, std::string>> Countdown() const {
-    std::vector<std::pair<int, std::string>> out;
-    for (auto& e : gl::Transcript::Captured())
-      if (e["ev"] == "text" && e["path"] == "Canvas/Countdown") out.push_back({e["f"], e["value"]});
-    return out;
-  }
-  std::vector<std::string> States() const {
-    std::vector<std::string> out;
-    for (auto& e : gl::Transcript::Captured())
-      if (e["ev"] == "race") out.push_back(e["state"]);
-    return out;
-  }
-  RaceManager& rm() { return *RaceManager::instance; }
-  gl::Rigidbody* playerBody() {
-    return gl::GameObject::FindWithTag("Player")->GetComponent<gl::Rigidbody>();
-  }
-  EngineHarness h;
-};
-
+using flowscene::Flow;
 using Texts = std::vector<std::pair<int, std::string>>;
 
 }  // namespace
@@ -105,12 +46,26 @@ TEST(RaceFlow, CountdownFromZeroShowsNoNumber) {
   EXPECT_EQ(f.Countdown(), (Texts{{121, "GO!"}, {181, ""}}));
 }
 
-TEST(RaceFlow, TimeTrialHasNoCountdown) {
+// The car comes into play Racing (so the drive to the line can be paused), released, with the
+// computer at the wheel; the timed run waits for the start line.
+TEST(RaceFlow, TimeTrialHasNoCountdownAndStartsAtTheLine) {
   Flow f(gl::Json{{"_raceType", "TimeTrial"}});
   f.Until(9);
   EXPECT_TRUE(f.Countdown().empty());
+  EXPECT_EQ(f.States(), std::vector<std::string>{"Racing"});
   EXPECT_FALSE(f.rm().raceStarted);
   EXPECT_EQ(f.rm().totalRacers, 1);
+  gl::GameObject* car = gl::GameObject::FindWithTag("Player");
+  EXPECT_FALSE(f.playerBody()->isKinematic);
+  EXPECT_TRUE(car->GetComponent<gl::AiDriver>()->enabled());
+  f.rm().PauseRace();
+  EXPECT_EQ(f.rm()._raceState, gl::RaceState::Paused);
+  f.rm().PauseRace();
+  // Put over the line by hand: the car of the fixture has no engine.
+  car->transform().setPosition({0, 0, 32});
+  f.h.Frames(2);
+  EXPECT_TRUE(f.rm().raceStarted);
+  EXPECT_FALSE(car->GetComponent<gl::AiDriver>()->enabled());  // the player takes over
 }
 
 TEST(RaceFlow, PauseFreezesTheCountdownAndResumesWhereItStopped) {

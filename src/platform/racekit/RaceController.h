@@ -56,6 +56,16 @@ class RaceController {
   virtual void RequestRespawn(RacerStats& racer) = 0;
   virtual void RequestPause() = 0;
 
+  // The race flow the kit's HUD and starters drive.
+  virtual bool raceTimeTrialAutoDrive() const = 0;
+  // Gold, silver and bronze drift-score thresholds, in points.
+  virtual float raceDriftThreshold(int medal) const = 0;
+  // Starts the countdown after `delay` seconds (RaceHud's start control on the grid).
+  virtual void BeginCountdown(float delay) = 0;
+  // The start signal: inputs on, recording, raceStarted (TimeTrialStarter in a time trial).
+  virtual void StartRace() = 0;
+  virtual void SwitchRaceState(RaceState state) = 0;
+
  protected:
   RaceController() = default;
   // Clears `instance` when it still points at this controller.
