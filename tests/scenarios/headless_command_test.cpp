@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/host/HeadlessHost.h"
 #include "shell/DemoNarrator.h"
 #include "support/EngineHarness.h"
 
@@ -65,6 +66,30 @@ TEST(HeadlessCommand, ExitCodesAndPrefs) {
   EXPECT_EQ(RunGritline("prefs get SampleVisits --data-dir " + d).out, "1\n");
 }
 
+// Without a display the window host says so and exits, rather than playing in SDL's invisible
+// fallback driver; a screenshot may still use it.
+TEST(HeadlessCommand, NoDisplayIsAClearError) {
+  std::string d = EngineHarness::MakeTempDir();
+  auto run = [&](const std::string& args) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(GRITLINE_BINARY) +
+                      " " + args + " --data-dir " + d + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    return Result{WEXITSTATUS(status), out};
+  };
+  Result play = run("--scene DirtCircuit");
+  EXPECT_EQ(play.code, 4) << play.out;
+  EXPECT_NE(play.out.find("cannot open a window: no display"), std::string::npos) << play.out;
+  EXPECT_EQ(run("--has-window").code, 1);
+  Result shot = run("--screenshot " + d + "/s.png --scene SampleEnd --seconds 0.05");
+  EXPECT_EQ(shot.code, 0) << shot.out;
+  EXPECT_TRUE(std::ifstream(d + "/s.png").good());
+}
+
 // The console demo tells a whole DirtCircuit race (even with the transcript file trimmed to
 // one category) and stops at the finish; the narration is thinned to an order every few seconds.
 TEST(HeadlessCommand, DemoTellsTheRaceToTheFinish) {
@@ -109,4 +134,33 @@ TEST(DemoNarrator, ThinsTheOrderAndFormatsTheClock) {
   auto end = n.OnEvent(gl::Json{{"t", 80.0}, {"ev", "race"}, {"state", "Complete"}});
   EXPECT_EQ(end, (std::vector<std::string>{" 1:20.0  final order: 1 B, 2 A", " 1:20.0  race complete"}));
   EXPECT_TRUE(n.finished());
+}
+
+TEST(HeadlessCommand, DataDirFollowsXdgRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"/tmp/xdg", "/home/p", "/tmp/xdg/gritline"},
+      {"relative/dir", "/home/p", "/home/p/.local/share/gritline"},  // not absolute: ignored
+      {"", "/home/p", "/home/p/.local/share/gritline"},
+      {nullptr, "/home/p", "/home/p/.local/share/gritline"},
+  };
+  std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+  std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+  for (const Case& c : cases) {
+    if (c.xdg)
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(gl::DefaultDataDir(), c.want) << (c.xdg ? c.xdg : "(unset)");
+  }
+  setenv("HOME", oldHome.c_str(), 1);
+  if (oldXdg.empty())
+    unsetenv("XDG_DATA_HOME");
+  else
+    setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
 }

@@ -24,7 +24,8 @@ void InstallQuitSignals() {
 bool QuitSignalled() { return g_signalled != 0; }
 
 std::string DefaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/gritline";
+  // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return std::string(x) + "/gritline";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/gritline";
   return ".gritline";
 }

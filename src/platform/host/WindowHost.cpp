@@ -89,6 +89,13 @@ bool WindowHost::Open(std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
     return fail(std::string("no display and no offscreen video driver: ") + SDL_GetError());
   impl_->videoStarted = true;
+  // Without a display SDL falls back on its offscreen driver by itself; a game nobody can see
+  // is no window at all unless that driver was asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  std::string d = driver ? driver : "";
+  if ((d == "offscreen" || d == "dummy") && !(asked && *asked) && !options_.invisibleOk)
+    return fail("no display (DISPLAY and WAYLAND_DISPLAY are unset; SDL found only its \"" + d + "\" driver)");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -287,7 +294,9 @@ class DrawStep : public Subsystem {
 };
 }  // namespace
 
-int RunWindow(const HostOptions& o, const WindowOptions& w) {
+int RunWindow(const HostOptions& o, const WindowOptions& window) {
+  WindowOptions w = window;
+  if (!w.screenshot.empty()) w.invisibleOk = true;
   if (!o.transcript.empty() && !Transcript::OpenFile(o.transcript)) {
     std::fprintf(stderr, "gritline: cannot write the transcript %s\n", o.transcript.c_str());
     return kExitBadArguments;
