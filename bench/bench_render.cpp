@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,7 +62,9 @@ void BM_RaceFrame(benchmark::State& state) {
     uint64_t t1 = SDL_GetPerformanceCounter();
     host.Draw(*e);
     uint64_t t2 = SDL_GetPerformanceCounter();
-    host.ReadPixels();  // waits for the frame to be finished, as a swap would
+    // The frame loop's swap; the finish waits for the driver's threads to be done with it.
+    host.Present();
+    glFinish();
     uint64_t t3 = SDL_GetPerformanceCounter();
     ms.push_back(Ms(t3 - t0));
     logic += Ms(t1 - t0);
@@ -77,7 +80,7 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["tris"] = host.renderer().stats().triangles;
   if (state.range(1)) {
     double n = double(ms.size());
-    // Game logic and physics; issuing the draws (world and UI); waiting for the pixels.
+    // Game logic and physics; issuing the draws (world and UI); the swap and waiting for it.
     state.counters["logic_ms"] = logic / n;
     state.counters["submit_ms"] = draw / n;
     state.counters["finish_ms"] = readback / n;
@@ -98,7 +101,9 @@ BENCHMARK(BM_RaceFrame)
 void BM_StartToFirstFrame(benchmark::State& state) {
   gl::Log::SetStderr(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  double open = 0, load = 0, frame = 0, draw = 0, shown = 0;
   for (auto _ : state) {
+    uint64_t t0 = SDL_GetPerformanceCounter();
     gl::WindowOptions w;
     w.screenshot = "bench";
     gl::WindowHost host(w);
@@ -107,12 +112,29 @@ void BM_StartToFirstFrame(benchmark::State& state) {
       state.SkipWithError(why.c_str());
       return;
     }
+    uint64_t t1 = SDL_GetPerformanceCounter();
     auto e = RaceEngine();
+    uint64_t t2 = SDL_GetPerformanceCounter();
     e->Frame(kFrame, kFrame);
+    uint64_t t3 = SDL_GetPerformanceCounter();
     host.Draw(*e);
+    uint64_t t4 = SDL_GetPerformanceCounter();
     host.Present();
-    host.ReadPixels();
+    glFinish();
+    uint64_t t5 = SDL_GetPerformanceCounter();
+    open += Ms(t1 - t0);
+    load += Ms(t2 - t1);
+    frame += Ms(t3 - t2);
+    draw += Ms(t4 - t3);
+    shown += Ms(t5 - t4);
   }
+  // Window and GL context; scene parse and start; the first frame's logic; its draws; the swap.
+  double n = double(state.iterations());
+  state.counters["open_ms"] = open / n;
+  state.counters["load_ms"] = load / n;
+  state.counters["frame_ms"] = frame / n;
+  state.counters["draw_ms"] = draw / n;
+  state.counters["shown_ms"] = shown / n;
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 

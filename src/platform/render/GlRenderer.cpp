@@ -239,31 +239,26 @@ GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed) {
   return l;
 }
 
+GlRenderer::Lit& GlRenderer::LitFor(bool textured, bool shadowed) {
+  Lit& l = lit_[textured ? 1 : 0][shadowed ? 1 : 0];
+  if (!l.program) l = MakeLit(textured, shadowed);
+  return l;
+}
+
+GlProgram& GlRenderer::ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs, const char* name) {
+  if (!p) p = std::make_unique<GlProgram>(vs, fs, name);
+  return *p;
+}
+
 GlRenderer::GlRenderer() {
-  ok_ = true;
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   std::string renderer = name ? name : "";
   software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
               renderer.find("swrast") != std::string::npos || renderer.find("SWR") != std::string::npos;
   if (software_) Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
-  for (int t = 0; t < 2; ++t)
-    for (int s = 0; s < 2; ++s) {
-      lit_[t][s] = MakeLit(t == 1, s == 1);
-      ok_ = ok_ && lit_[t][s].program->ok();
-    }
-  depth_ = std::make_unique<GlProgram>(kDepthVs, kDepthFs, "ShadowDepth");
-  sky_ = std::make_unique<GlProgram>(kSkyVs, kSkyFs, "Skybox/Procedural");
-  particle_ = std::make_unique<GlProgram>(kParticleVs, kParticleFs, "Particles");
-  present_ = std::make_unique<GlProgram>(kPresentVs, kPresentFs, "Present");
-  ok_ = ok_ && depth_->ok() && sky_->ok() && particle_->ok() && present_->ok();
-  if (present_->ok()) {
-    present_->Use();
-    present_->Set("uImage", 0);
-  }
-  if (depth_->ok()) {
-    depthModel_ = depth_->Loc("uModel");
-    depthLightViewProj_ = depth_->Loc("uLightViewProj");
-  }
+  // Programs are built when first needed (a software renderer spends ~10 ms on each); the
+  // fullest build of the lit shader is made now, so a driver that cannot take it shows at once.
+  ok_ = LitFor(true, true).program->ok();
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white, true, false);
   std::vector<uint8_t> noise = CloudNoise();
@@ -406,8 +401,10 @@ void GlRenderer::EnsureShadowMap(int size) {
 
 void GlRenderer::DrawSky(const Material* sky, const Camera& cam, const glm::mat4& viewProj,
                          glm::vec3 sunDir) {
-  sky_->Use();
-  sky_->Set("uInvViewProj", glm::inverse(viewProj));
+  GlProgram& prog = ProgramFor(sky_, kSkyVs, kSkyFs, "Skybox/Procedural");
+  if (!prog.ok()) return;
+  prog.Use();
+  prog.Set("uInvViewProj", glm::inverse(viewProj));
   Color top{0.29f, 0.53f, 0.85f, 1}, horizon{0.81f, 0.88f, 0.94f, 1}, ground{0.43f, 0.36f, 0.28f, 1};
   float rotation = 0, cloudiness = 0.45f;
   if (sky) {
@@ -420,14 +417,14 @@ void GlRenderer::DrawSky(const Material* sky, const Camera& cam, const glm::mat4
     top = cam.backgroundColor;
   }
   float r = glm::radians(rotation);
-  sky_->Set("uTop", Rgb(top));
-  sky_->Set("uHorizon", Rgb(horizon));
-  sky_->Set("uGround", Rgb(ground));
-  sky_->Set("uSunDir", sunDir);
-  sky_->Set("uSunColor", glm::vec3(1.0f, 0.93f, 0.8f));
-  sky_->Set("uRot", glm::vec2(std::cos(r), std::sin(r)));
-  sky_->Set("uCloudiness", cloudiness);
-  sky_->Set("uNoise", 0);
+  prog.Set("uTop", Rgb(top));
+  prog.Set("uHorizon", Rgb(horizon));
+  prog.Set("uGround", Rgb(ground));
+  prog.Set("uSunDir", sunDir);
+  prog.Set("uSunColor", glm::vec3(1.0f, 0.93f, 0.8f));
+  prog.Set("uRot", glm::vec2(std::cos(r), std::sin(r)));
+  prog.Set("uCloudiness", cloudiness);
+  prog.Set("uNoise", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, noise_);
   // On the far plane behind everything drawn so far: only uncovered pixels are shaded.
@@ -456,8 +453,10 @@ void GlRenderer::DrawBillboards(Engine&, const Camera& cam, const glm::mat4& vie
                                                    b.color.r, b.color.g, b.color.b, b.color.a});
     }
   };
-  particle_->Use();
-  particle_->Set("uViewProj", viewProj);
+  GlProgram& prog = ProgramFor(particle_, kParticleVs, kParticleFs, "Particles");
+  if (!prog.ok()) return;
+  prog.Use();
+  prog.Set("uViewProj", viewProj);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glBindVertexArray(particleVao_);
@@ -561,7 +560,9 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
                    [](const Item* a, const Item* b) { return a->distance > b->distance; });
 }
 
-void GlRenderer::BindLitFrame(Lit& l, const glm::mat4& viewProj, const glm::mat4& lightViewProj, glm::vec3 eye) {
+void GlRenderer::BindLitFrame(Lit& l) {
+  const glm::mat4 &viewProj = frameViewProj_, &lightViewProj = frameLightViewProj_;
+  const glm::vec3 eye = frameEye_;
   l.program->Use();
   glUniformMatrix4fv(l.viewProj, 1, GL_FALSE, &viewProj[0][0]);
   glUniformMatrix4fv(l.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
@@ -579,9 +580,15 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed)
   const Material* lastMat = nullptr;
   for (const Item* it : items) {
     const Material& m = *it->material;
-    Lit& l = lit_[m.mainTexture ? 1 : 0][shadowed ? 1 : 0];
+    Lit& l = LitFor(m.mainTexture != nullptr, shadowed);
+    if (!l.program->ok()) continue;
     if (&l != current) {
-      l.program->Use();
+      if (l.boundFrame != frame_) {
+        BindLitFrame(l);
+        l.boundFrame = frame_;
+      } else {
+        l.program->Use();
+      }
       current = &l;
       lastMat = nullptr;
     }
@@ -623,6 +630,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   }
   QualityProfile q = QualityProfileFor(engine.qualityLevel);
   float scale = software_ ? q.softwareRenderScale : q.renderScale;
+  // A smaller view needs no finer shadow texels than it has pixels.
+  if (software_ && q.shadowMapSize > 0) q.shadowMapSize = std::max(256, q.shadowMapSize / 2);
   glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(drawable) * scale), glm::ivec2(1));
   bool direct = size == drawable && q.msaaSamples == 0;
   if (!direct) {
@@ -675,7 +684,12 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     glDepthFunc(GL_LESS);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
-    depth_->Use();
+    GlProgram& depth = ProgramFor(depth_, kDepthVs, kDepthFs, "ShadowDepth");
+    depth.Use();
+    if (depthModel_ < 0) {
+      depthModel_ = depth.Loc("uModel");
+      depthLightViewProj_ = depth.Loc("uLightViewProj");
+    }
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
     const auto lightPlanes = FrustumPlanes(lightViewProj);
     for (const Item* it : casters_) {
@@ -710,7 +724,9 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     clear |= GL_COLOR_BUFFER_BIT;
   if (cam->clearFlags != Camera::ClearFlags::Nothing) glClear(clear);
 
-  for (int t = 0; t < 2; ++t) BindLitFrame(lit_[t][shadows ? 1 : 0], viewProj, lightViewProj, eye);
+  frameViewProj_ = viewProj;
+  frameLightViewProj_ = lightViewProj;
+  frameEye_ = eye;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -753,7 +769,7 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
       glViewport(0, 0, drawable.x, drawable.y);
       glDisable(GL_DEPTH_TEST);
       glDepthMask(GL_FALSE);
-      present_->Use();
+      ProgramFor(present_, kPresentVs, kPresentFs, "Present").Use();
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, src->color);
       glBindVertexArray(emptyVao_);

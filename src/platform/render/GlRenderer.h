@@ -82,7 +82,10 @@ class GlRenderer {
     std::unique_ptr<GlProgram> program;
     GLint model, normalMat, viewProj, lightViewProj, color, texScale, unlit, lightDir, lightColor,
         ambient, camPos, fog, fogColor, tex, shadow, shadowStrength;
+    int64_t boundFrame = -1;  // the frame whose camera and light it was last given
   };
+  Lit& LitFor(bool textured, bool shadowed);
+  GlProgram& ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs, const char* name);
   Lit MakeLit(bool textured, bool shadowed);
   void Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye);
   void DrawItems(const std::vector<const Item*>& items, bool shadowed);
@@ -92,7 +95,9 @@ class GlRenderer {
   void FreeTarget(Target& t);
   void EnsureShadowMap(int size);
   void DrawSky(const Material* sky, const Camera& cam, const glm::mat4& viewProj, glm::vec3 sunDir);
-  void BindLitFrame(Lit& l, const glm::mat4& viewProj, const glm::mat4& lightViewProj, glm::vec3 eye);
+  void BindLitFrame(Lit& l);
+  glm::mat4 frameViewProj_{1}, frameLightViewProj_{1};
+  glm::vec3 frameEye_{0};
   void DrawBillboards(Engine& engine, const Camera& cam, const glm::mat4& viewProj);
   void Evict();
 
