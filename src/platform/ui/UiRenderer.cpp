@@ -227,6 +227,11 @@ void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int 
   at.x = col == 0 ? r.min.x : col == 1 ? r.centre().x - size.x / 2 : r.max.x - size.x;
   at.y = row == 0 ? r.max.y - size.y : row == 1 ? r.centre().y - size.y / 2 : r.min.y;
   at = glm::round(at);
+  // Light text gets a soft drop shadow so it reads over snow and sky as well as over panels.
+  if (0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f) {
+    glm::vec2 off(std::max(1.f, std::round(px / 18.f)), -std::max(1.f, std::round(px / 18.f)));
+    Rect({at + off, at + off + size}, Color{0, 0, 0, 0.55f * c.a}, t->id);
+  }
   Rect({at, at + size}, c, t->id);
 }
 
