@@ -52,6 +52,13 @@ void BM_RaceFrame(benchmark::State& state) {
   e->qualityLevel = static_cast<int>(state.range(0));
   // Past the countdown, into the pack on the first straight.
   for (int f = 0; f < 60 * 10; ++f) e->Frame(kFrame, kFrame);
+  // A few drawn frames first: the driver compiles its shader variants on their first use.
+  for (int f = 0; f < 10; ++f) {
+    e->Frame(kFrame, kFrame);
+    host.Draw(*e);
+    host.Present();
+  }
+  glFinish();
   std::vector<double> ms;
   double logic = 0, draw = 0, readback = 0;
   gl::GlRenderer::PassTimes passes{};

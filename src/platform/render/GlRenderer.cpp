@@ -706,6 +706,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
+  // Flushing hands the finished pass to the driver's threads while this one goes on.
+  glFlush();
   EndPass(kShadow);
 
   glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : scene_.fbo);
@@ -731,6 +733,7 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
   glActiveTexture(GL_TEXTURE0);
   DrawItems(opaque_, shadows);
+  glFlush();
   EndPass(kOpaque);
   if (sky) DrawSky(skyMat.get(), *cam, viewProj, -light_.dir);
   glDepthFunc(GL_LESS);
