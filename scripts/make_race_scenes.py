@@ -112,7 +112,8 @@ def label(name, font=28, align="MiddleCenter", active=True, text="", color=None,
 
 
 def button(name, caption, method, **where):
-    return {"name": name, "components": [rect(**where), {"type": "Button", "onClick": [
+    return {"name": name, "components": [rect(**where), {"type": "Image", "color": "#3a4658e6"},
+                                         {"type": "Button", "onClick": [
         {"target": "Canvas", "component": "RaceHud", "method": method}]}],
         "children": [label("Label", 28, text=caption, stretch=True)]}
 
