@@ -23,6 +23,7 @@
 #include "platform/racekit/RacePrefsLoader.h"
 #include "platform/racekit/RacerMarker.h"
 #include "platform/racekit/RacerNameTag.h"
+#include "platform/racekit/ReplayRecorder.h"
 #include "platform/racekit/StandingsBoard.h"
 #include "platform/vehicle/DriveControl.h"
 #include "race/RaceLevelLink.h"
@@ -49,6 +50,7 @@ void RaceManager::Awake() {
   instance = this;
   gl::RaceController::instance = this;
   gl::RaceHooks::pauseRequest = [this] { PauseRace(); };
+  gl::RaceHooks::respawnRequest = [this](gl::GameObject* racer) { RequestRespawnOf(racer); };
   if (!loadRacePreferences) return;
   if (auto* loader = gl::Engine::Current()->FindObjectOfType<gl::RacePrefsLoader>())
     loader->LoadPreferences(*this);
@@ -284,12 +286,15 @@ void RaceManager::StartRace() {
       if (auto* drive = dynamic_cast<gl::DriveControl*>(c.get())) drive->SetInputEnabled(true);
     if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
   }
+  if (enableReplay) RecordReplay(gl::Engine::Current()->FindObjectsOfType<gl::RacerStats>());
   if (auto* audio = Find<gl::RaceAudio>())
     if (audio->musicStartMode == gl::RaceAudio::MusicStartMode::AfterCountdown) audio->StartMusic();
   raceStarted = true;
 }
 
-void RaceManager::Update() {}
+void RaceManager::Update() {
+  if (_raceType == RaceType::Elimination) CalculateEliminationTime();
+}
 
 void RaceManager::PauseRace() {
   if (raceCompleted || _raceState == RaceState::StartingGrid) return;
@@ -307,7 +312,8 @@ void RaceManager::PauseRace() {
 void RaceManager::EndRace(int rank) {
   StartCoroutine(EndRaceRoutine());
   raceCompleted = true;
-  (void)rank;  // the reward for the rank is paid by the rewards step
+  CalculateRaceRewards(rank);
+  if (auto* replay = Find<gl::ReplayRecorder>()) replay->StopRecording();
 }
 
 gl::Routine RaceManager::EndRaceRoutine() {
@@ -316,6 +322,7 @@ gl::Routine RaceManager::EndRaceRoutine() {
     hud->SetFinishedText("RACE COMPLETED");
   }
   co_await gl::WaitForSeconds{3};
+  if (autoStartReplay) AutoStartReplay();
   SwitchRaceState(RaceState::Complete);
 }
 
@@ -425,8 +432,6 @@ void RaceManager::SwitchRaceState(RaceState state) {
 void RaceManager::RacerFinished(gl::RacerStats& racer, int rank) {
   if (racer.CompareTag("Player")) EndRace(rank);
 }
-void RaceManager::RacerKnockedOut(gl::RacerStats&, const std::string&) {}
-void RaceManager::RequestRespawn(gl::RacerStats&) {}
 void RaceManager::RequestPause() { PauseRace(); }
 
 void RaceManager::Reflect(gl::Reflector& r) {

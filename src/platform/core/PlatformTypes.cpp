@@ -14,6 +14,7 @@
 #include "platform/racekit/BikeDrive.h"
 #include "platform/racekit/CarDrive.h"
 #include "platform/racekit/ChaseCamera.h"
+#include "platform/racekit/GhostRecorder.h"
 #include "platform/racekit/GridSpawner.h"
 #include "platform/serialize/TemplateInstance.h"
 #include "platform/racekit/PathCircuit.h"
@@ -21,6 +22,7 @@
 #include "platform/racekit/RaceAudio.h"
 #include "platform/racekit/RaceCameraRig.h"
 #include "platform/racekit/RaceHud.h"
+#include "platform/racekit/ReplayRecorder.h"
 #include "platform/racekit/RacePrefsLoader.h"
 #include "platform/racekit/RacerMarker.h"
 #include "platform/racekit/RacerNameTag.h"
@@ -70,6 +72,8 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<Camera>("Camera");
   TypeRegistry::Register<AiDriver>("AiDriver");
   TypeRegistry::Register<ChaseCamera>("ChaseCamera");
+  TypeRegistry::Register<GhostRecorder>("GhostRecorder");
+  TypeRegistry::Register<ReplayRecorder>("ReplayRecorder");
   TypeRegistry::Register<RaceAudio>("RaceAudio");
   TypeRegistry::Register<RaceCameraRig>("RaceCameraRig");
   TypeRegistry::Register<RaceHud>("RaceHud");

@@ -1,6 +1,7 @@
 #include "platform/racekit/RaceHud.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/racekit/StandingsBoard.h"
 
 namespace gl {
@@ -56,6 +57,44 @@ void RaceHud::ShowStandings() {
   standingsText->setText(lines);
 }
 
+void RaceHud::ShowRaceMessage(const std::string& text, float duration, Color color) {
+  if (!messageText) return;
+  messageText->color = color;
+  messageText->setText(text);
+  StartCoroutine(ClearMessageAfter(duration, ++messageSerial_));
+}
+
+Routine RaceHud::ClearMessageAfter(float seconds, int serial) {
+  co_await WaitForSeconds{seconds};
+  if (serial == messageSerial_ && messageText) messageText->setText("");
+}
+
+void RaceHud::ShowFailPanel(const std::string& title, const std::string& reason) {
+  if (failTitleText) failTitleText->setText(title);
+  if (failReasonText) failReasonText->setText(reason);
+  if (knockedOutPanel) knockedOutPanel->SetActive(true);
+}
+
+void RaceHud::ShowRewardCurrency(int amount) {
+  if (rewardCurrencyText) rewardCurrencyText->setText("You won : " + FormatThousands(amount) + " Cr");
+}
+void RaceHud::ShowRewardVehicle(const std::string& key) {
+  if (rewardVehicleText) rewardVehicleText->setText("You Unlocked : " + key);
+}
+void RaceHud::ShowRewardTrack(const std::string& key) {
+  if (rewardTrackText) rewardTrackText->setText("You Unlocked : " + key);
+}
+
+std::string RaceHud::FormatThousands(int value) {
+  std::string digits = std::to_string(value < 0 ? -(long long)value : (long long)value);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return value < 0 ? "-" + out : out;
+}
+
 void RaceHud::Reflect(Reflector& r) {
   r.Field("countdownText", countdownText);
   r.Field("standingsText", standingsText);
@@ -67,6 +106,12 @@ void RaceHud::Reflect(Reflector& r) {
   r.Field("pausedPanel", pausedPanel);
   r.Field("knockedOutPanel", knockedOutPanel);
   r.Field("completePanel", completePanel);
+  r.Field("messageText", messageText);
+  r.Field("failTitleText", failTitleText);
+  r.Field("failReasonText", failReasonText);
+  r.Field("rewardCurrencyText", rewardCurrencyText);
+  r.Field("rewardVehicleText", rewardVehicleText);
+  r.Field("rewardTrackText", rewardTrackText);
   r.Method("RefreshStandings", &RaceHud::RefreshStandings);
 }
 

@@ -2,8 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "platform/racekit/RaceController.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/serialize/Reflect.h"
@@ -27,6 +29,16 @@ class RaceHud : public Component {
   Ref<GameObject> knockedOutPanel;
   Ref<GameObject> completePanel;
 
+  // Short race messages (a racer knocked out).
+  Ref<Text> messageText;
+  // The knocked-out panel.
+  Ref<Text> failTitleText;
+  Ref<Text> failReasonText;
+  // The complete panel's reward texts.
+  Ref<Text> rewardCurrencyText;
+  Ref<Text> rewardVehicleText;
+  Ref<Text> rewardTrackText;
+
   void SetCountdownText(const std::string& text);
   void SetFinishedText(const std::string& text);
   void HideRacePanelChildren();
@@ -34,11 +46,24 @@ class RaceHud : public Component {
   void UpdatePanels(RaceState state);
   // Rebuilds the standings list from the racers now in the scene.
   void RefreshStandings();
+  // Shows a message for `duration` seconds of game time; a newer message replaces it.
+  void ShowRaceMessage(const std::string& text, float duration, Color color);
+  // Shows the knocked-out panel at once with its title and reason.
+  void ShowFailPanel(const std::string& title, const std::string& reason);
+  // Reward texts of the complete panel: "You won : 1,500 Cr", "You Unlocked : Sprinter".
+  void ShowRewardCurrency(int amount);
+  void ShowRewardVehicle(const std::string& key);
+  void ShowRewardTrack(const std::string& key);
+  void StartScreenFadeOut(float) {}
+  // A whole number with thousands separators ("1,500").
+  static std::string FormatThousands(int value);
   void Update() override;
   void Reflect(Reflector& r) override;
 
  private:
   void ShowStandings();
+  Routine ClearMessageAfter(float seconds, int serial);
+  int messageSerial_ = 0;
 };
 
 }  // namespace gl

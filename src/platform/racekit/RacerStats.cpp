@@ -44,11 +44,13 @@ void RacerStats::Update() {
   distance = p->DistanceOf(transform().position(), distance);
   if (before > len * 0.75f && distance < len * 0.25f) ++laps;
   if (before < len * 0.25f && distance > len * 0.75f) --laps;
+  CheckRespawn();
   // Only a lap beyond the best reached so far counts: backing over the line and crossing it
   // again gains nothing.
   if (laps > lapsBefore && laps > bestLaps_) {
     bestLaps_ = laps;
     if (laps >= 1) LapCompleted();
+    LapLineCrossed();
     lapTime = 0;
   }
 }
@@ -66,14 +68,16 @@ void RacerStats::LapCompleted() {
       if (race->raceShowsInfoMessages()) Log::Info("New best time!");
     }
   }
+  CheckLapKnockout();
   RaceType type = race->raceType();
   bool endsByLaps = type == RaceType::Circuit || type == RaceType::SpeedTrap ||
                     type == RaceType::LapKnockout || type == RaceType::Checkpoints ||
                     (type == RaceType::Drift && race->raceTimerType() == TimerType::CountUp);
-  if (endsByLaps && laps >= race->raceTotalLaps()) Finish();
+  if (endsByLaps && laps >= race->raceTotalLaps()) FinishRace();
 }
 
-void RacerStats::Finish() {
+void RacerStats::FinishRace() {
+  if (finished) return;
   RaceController* race = RaceController::instance;
   int before = 0;
   for (RacerStats* r : Engine::Current()->FindObjectsOfType<RacerStats>())
@@ -103,6 +107,7 @@ void RacerStats::Reflect(Reflector& r) {
   r.Field("rank", rank);
   r.Field("lapTime", lapTime);
   r.Field("lastLapTime", lastLapTime);
+  r.Field("wrongWay", wrongWay);
 }
 
 }  // namespace gl

@@ -22,12 +22,18 @@ class RacerStats : public Component {
   // Seconds into the current lap, counted once the race has started.
   float lapTime = 0;
   float lastLapTime = 0;
+  // Travelling against the path's direction, as of the last frame.
+  bool wrongWay = false;
 
   // Still in the race: neither finished nor knocked out.
   bool racing() const { return !finished && !knockedOut; }
 
   // Laps plus the distance into the current one.
   float totalDistance() const;
+  // Ends this racer's race: marks it finished, hands the car to the computer or switches its
+  // input off (by the race's continue-after-finish switch) and tells the race with the
+  // finishing position. A racer that has already finished is left alone.
+  void FinishRace();
 
   void Start() override;
   void Update() override;
@@ -36,7 +42,15 @@ class RacerStats : public Component {
  private:
   PathCircuit* path();
   void LapCompleted();
-  void Finish();
+
+  // What a racer asks of the race beyond counting laps (RacerStatsRaceHooks.cpp): a respawn
+  // when it has been overturned or driving the wrong way for a while, the knockout of the last
+  // racer at a lap end, and the ghost of its best lap.
+  void CheckRespawn();
+  void CheckLapKnockout();
+  void LapLineCrossed();
+  float overturnedTime_ = 0;  // seconds
+  float wrongWayTime_ = 0;    // seconds
   Ref<PathCircuit> path_;
   int bestLaps_ = 0;
 };
