@@ -15,6 +15,7 @@
 #include "platform/core/Transcript.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/racekit/ChaseCamera.h"
+#include "platform/racekit/GhostRecorder.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RaceAudio.h"
 #include "platform/racekit/RaceCameraRig.h"
@@ -187,6 +188,9 @@ void RaceManager::SpawnRacers() {
       glm::quat rot = at ? at->transform().rotation() : glm::quat(1, 0, 0, 0);
       player = Spawn(playerCar, pos, rot);
       Hold(player, true);
+      if (player && _raceType == RaceType::TimeTrial && enableGhostVehicle &&
+          !player->GetComponent<gl::GhostRecorder>())
+        player->AddComponent<gl::GhostRecorder>();
     }
   }
   // The chase camera follows the car tagged "Player"; the template carries the tag.

@@ -17,6 +17,7 @@ constexpr char kMagic[4] = {'G', 'L', 'A', 'P'};
 // Enough for a lap of an hour at 60 poses a second; a larger count is a damaged file.
 constexpr uint32_t kMaxPoses = 60u * 60u * 60u;
 constexpr uint32_t kMaxTrackName = 256;
+constexpr size_t kPoseBytes = 20;
 
 // The file holds little-endian values whatever the machine.
 void PutU32(std::string& out, uint32_t v) {
@@ -81,13 +82,15 @@ bool GhostLap::Save(const std::string& path) const {
   PutU32(out, uint32_t(track.size()));
   out += track;
   PutF32(out, lapTime);
-  PutF32(out, poses.interval);
+  PutF32(out, poses.stepTime);
   PutU32(out, uint32_t(poses.size()));
-  for (const PoseTrack::Packed& p : poses.poses()) {
+  for (size_t i = 0; i < poses.size(); ++i) {
+    const PoseTrack::Packed& p = poses.poses()[i];
     PutU32(out, uint32_t(p.x));
     PutU32(out, uint32_t(p.y));
     PutU32(out, uint32_t(p.z));
     PutU32(out, p.rotation);
+    PutU32(out, poses.poseSteps()[i]);
   }
   std::string tmp = path + ".tmp";
   {
@@ -127,7 +130,8 @@ std::shared_ptr<const GhostLap> GhostLap::Load(const std::string& path, const st
     return ignored("it is of version " + std::to_string(version) + ", this game reads version " +
                    std::to_string(kVersion));
   uint32_t nameLength = in.U32();
-  if (!in.ok || nameLength > kMaxTrackName) return ignored("its track name is damaged");
+  if (!in.ok) return ignored("it is cut short");
+  if (nameLength > kMaxTrackName) return ignored("its track name is damaged");
   std::string fileTrack = in.Text(nameLength);
   if (!in.ok) return ignored("it is cut short");
   if (fileTrack != track)
@@ -135,21 +139,25 @@ std::shared_ptr<const GhostLap> GhostLap::Load(const std::string& path, const st
   auto lap = std::make_shared<GhostLap>();
   lap->track = fileTrack;
   lap->lapTime = in.F32();
-  lap->poses.interval = in.F32();
+  lap->poses.stepTime = in.F32();
   uint32_t count = in.U32();
   if (!in.ok) return ignored("it is cut short");
-  if (!std::isfinite(lap->lapTime) || lap->lapTime <= 0 || !std::isfinite(lap->poses.interval) ||
-      lap->poses.interval <= 0 || count == 0 || count > kMaxPoses)
-    return ignored("its lap time, pose interval or pose count is out of range");
-  if (data.size() - in.at != size_t(count) * 16) return ignored("its pose count does not match");
+  if (!std::isfinite(lap->lapTime) || lap->lapTime <= 0 || !std::isfinite(lap->poses.stepTime) ||
+      lap->poses.stepTime <= 0 || count == 0 || count > kMaxPoses)
+    return ignored("its lap time, step time or pose count is out of range");
+  if (data.size() - in.at != size_t(count) * kPoseBytes)
+    return ignored("its pose count does not match");
   std::vector<PoseTrack::Packed> poses(count);
-  for (auto& p : poses) {
-    p.x = int32_t(in.U32());
-    p.y = int32_t(in.U32());
-    p.z = int32_t(in.U32());
-    p.rotation = in.U32();
+  std::vector<uint32_t> steps(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    poses[i].x = int32_t(in.U32());
+    poses[i].y = int32_t(in.U32());
+    poses[i].z = int32_t(in.U32());
+    poses[i].rotation = in.U32();
+    steps[i] = in.U32();
   }
-  lap->poses.SetPoses(std::move(poses));
+  if (!lap->poses.SetPoses(std::move(poses), std::move(steps)))
+    return ignored("its poses are out of order");
   return lap;
 }
 

@@ -36,15 +36,13 @@ void GhostRecorder::FixedUpdate() {
   if (!recording_) {
     recording_ = true;
     lap_.Clear();
-    steps_ = 0;
   }
-  if (steps_ == 0) {
-    float rate = recordRate > 0 && std::isfinite(recordRate) ? recordRate : 20.f;
-    stride_ = std::max(1, int(std::lround(1.0 / (double(rate) * Time::fixedDeltaTime()))));
-    lap_.interval = float(stride_) * Time::fixedDeltaTime();
+  if (lap_.steps() == 0) {
+    lap_.stepTime = Time::fixedDeltaTime();
+    lap_.tolerance = std::max(tolerance, 0.001f);
+    lap_.angleTolerance = std::max(angleTolerance, 0.05f);
   }
-  if (steps_ % stride_ == 0) lap_.Add(transform().position(), transform().rotation());
-  ++steps_;
+  lap_.Record(transform().position(), transform().rotation());
 }
 
 void GhostRecorder::LapLineCrossed(float lapTime) {
@@ -52,6 +50,7 @@ void GhostRecorder::LapLineCrossed(float lapTime) {
   if (!loaded_) LoadSaved();
   if (lapTime > 0 && std::isfinite(lapTime) && lap_.size() >= 2 &&
       (!best_ || lapTime < best_->lapTime)) {
+    lap_.Finish();
     auto lap = std::make_shared<GhostLap>();
     lap->track = track();
     lap->lapTime = lapTime;
@@ -61,7 +60,6 @@ void GhostRecorder::LapLineCrossed(float lapTime) {
     if (saveBestLap) lap->Save(GhostLap::FileFor(Application::dataPath(), track()));
   }
   lap_.Clear();
-  steps_ = 0;
 }
 
 void GhostRecorder::StartGhost(std::shared_ptr<const GhostLap> lap) {
@@ -95,7 +93,8 @@ void GhostRecorder::Update() {
 }
 
 void GhostRecorder::Reflect(Reflector& r) {
-  r.Field("recordRate", recordRate);
+  r.Field("tolerance", tolerance);
+  r.Field("angleTolerance", angleTolerance);
   r.Field("saveBestLap", saveBestLap);
 }
 

@@ -12,7 +12,9 @@ namespace gl {
 // is held as a kinematic body, moved only by the recording, so it never pushes anything.
 class GhostRecorder : public Component {
  public:
-  float recordRate = 20;  // poses per second
+  // How far (metres, degrees) the ghost may stray from the lap it replays.
+  float tolerance = 0.02f;
+  float angleTolerance = 1.f;
   // Keep the track's best lap in the data directory and start from it in later time trials.
   bool saveBestLap = true;
 
@@ -42,8 +44,6 @@ class GhostRecorder : public Component {
   bool loaded_ = false;
   bool recording_ = false;
   bool playing_ = false;
-  int steps_ = 0;
-  int stride_ = 6;
   float ghostTime_ = 0;
 };
 

@@ -70,26 +70,88 @@ glm::quat PoseTrack::UnpackRotation(uint32_t bits) {
   return glm::normalize(glm::quat(c[3], c[0], c[1], c[2]));
 }
 
-void PoseTrack::Add(const glm::vec3& position, const glm::quat& rotation) {
-  poses_.push_back(Pack(position, rotation));
+void PoseTrack::Clear() {
+  poses_.clear();
+  at_.clear();
+  pending_.clear();
+  step_ = 0;
 }
 
-float PoseTrack::duration() const {
-  return poses_.size() < 2 ? 0.f : float(poses_.size() - 1) * interval;
+void PoseTrack::ShrinkToFit() {
+  poses_.shrink_to_fit();
+  at_.shrink_to_fit();
+  pending_.shrink_to_fit();
+}
+
+void PoseTrack::Keep(const Step& s) {
+  poses_.push_back(Pack(s.position, s.rotation));
+  at_.push_back(s.step);
+}
+
+bool PoseTrack::Fits(const Step& end) const {
+  // Against the kept pose as playback will see it, quantised.
+  glm::vec3 a = UnpackPosition(poses_.back());
+  glm::quat qa = UnpackRotation(poses_.back().rotation);
+  float span = float(end.step - at_.back());
+  float cosTolerance = std::cos(glm::radians(angleTolerance) * 0.5f);
+  for (const Step& b : pending_) {
+    float f = float(b.step - at_.back()) / span;
+    if (glm::distance(glm::mix(a, end.position, f), b.position) > tolerance) return false;
+    if (std::abs(glm::dot(glm::slerp(qa, end.rotation, f), b.rotation)) < cosTolerance)
+      return false;
+  }
+  return true;
+}
+
+void PoseTrack::Record(const glm::vec3& position, const glm::quat& rotation) {
+  Step s{position, glm::normalize(rotation), step_++};
+  if (poses_.empty()) {
+    Keep(s);
+    return;
+  }
+  // The candidate before this step must be kept when the line from the last kept pose to this
+  // step would miss any step between them, or the gap grows too long.
+  if (!pending_.empty() && (s.step - at_.back() > maxGap || !Fits(s))) {
+    Keep(pending_.back());
+    pending_.clear();
+  }
+  pending_.push_back(s);
+}
+
+void PoseTrack::Finish() {
+  if (!pending_.empty()) Keep(pending_.back());
+  pending_.clear();
+}
+
+float PoseTrack::duration() const { return at_.empty() ? 0.f : float(at_.back()) * stepTime; }
+
+bool PoseTrack::SetPoses(std::vector<Packed> poses, std::vector<uint32_t> steps) {
+  if (poses.size() != steps.size()) return false;
+  for (size_t i = 1; i < steps.size(); ++i)
+    if (steps[i] <= steps[i - 1]) return false;
+  poses_ = std::move(poses);
+  at_ = std::move(steps);
+  pending_.clear();
+  step_ = at_.empty() ? 0 : at_.back() + 1;
+  return true;
 }
 
 bool PoseTrack::Sample(float t, glm::vec3& position, glm::quat& rotation) const {
   if (poses_.empty()) return false;
-  float at = interval > 0 && std::isfinite(t) ? std::max(t, 0.f) / interval : 0.f;
-  size_t i = static_cast<size_t>(at);
-  if (i + 1 >= poses_.size()) {
-    position = UnpackPosition(poses_.back());
-    rotation = UnpackRotation(poses_.back().rotation);
+  float at = stepTime > 0 && std::isfinite(t) ? std::max(t, 0.f) / stepTime : 0.f;
+  // The first kept pose after `at`; playback runs between it and the one before.
+  auto next = std::upper_bound(at_.begin(), at_.end(), at,
+                               [](float v, uint32_t step) { return v < float(step); });
+  if (next == at_.end() || next == at_.begin()) {
+    const Packed& p = next == at_.end() ? poses_.back() : poses_.front();
+    position = UnpackPosition(p);
+    rotation = UnpackRotation(p.rotation);
     return true;
   }
-  float f = at - float(i);
-  const Packed& a = poses_[i];
-  const Packed& b = poses_[i + 1];
+  size_t i = size_t(next - at_.begin());
+  const Packed& a = poses_[i - 1];
+  const Packed& b = poses_[i];
+  float f = (at - float(at_[i - 1])) / float(at_[i] - at_[i - 1]);
   position = glm::mix(UnpackPosition(a), UnpackPosition(b), f);
   // slerp takes the short way round even when the two were stored with opposite signs.
   rotation = glm::slerp(UnpackRotation(a.rotation), UnpackRotation(b.rotation), f);

@@ -18,14 +18,13 @@ void ReplayRecorder::StartRecording(const std::vector<RacerStats*>& racers) {
   if (playbackActive_) EndPlayback();
   replayState = ReplayState::Idle;
   tracks_.clear();
-  float rate = recordRate > 0 && std::isfinite(recordRate) ? recordRate : 20.f;
-  stride_ = std::max(1, int(std::lround(1.0 / (double(rate) * Time::fixedDeltaTime()))));
-  float interval = float(stride_) * Time::fixedDeltaTime();
   for (RacerStats* r : racers) {
     if (!r) continue;
     Track t;
     t.racer = r->gameObject();
-    t.poses.interval = interval;
+    t.poses.stepTime = Time::fixedDeltaTime();
+    t.poses.tolerance = std::max(tolerance, 0.001f);
+    t.poses.angleTolerance = std::max(angleTolerance, 0.05f);
     tracks_.push_back(std::move(t));
   }
   steps_ = 0;
@@ -36,11 +35,14 @@ void ReplayRecorder::StartRecording(const std::vector<RacerStats*>& racers) {
 void ReplayRecorder::StopRecording() {
   if (!recording_) return;
   recording_ = false;
-  for (auto& t : tracks_) t.poses.ShrinkToFit();
+  for (auto& t : tracks_) {
+    t.poses.Finish();
+    t.poses.ShrinkToFit();
+  }
 }
 
 int ReplayRecorder::TotalFrames() const {
-  return tracks_.empty() ? 0 : static_cast<int>(tracks_.front().poses.size());
+  return tracks_.empty() ? 0 : static_cast<int>(tracks_.front().poses.steps());
 }
 
 std::vector<GameObject*> ReplayRecorder::RecordedRacers() const {
@@ -69,17 +71,15 @@ bool ReplayRecorder::PoseAt(int racer, float t, glm::vec3& position, glm::quat& 
 
 void ReplayRecorder::FixedUpdate() {
   if (!recording_) return;
-  if (steps_ % stride_ == 0) {
-    for (auto& t : tracks_) {
-      if (GameObject* car = t.racer.get()) {
-        t.poses.Add(car->transform().position(), car->transform().rotation());
-      } else if (!t.poses.empty()) {
-        // A racer gone from the scene stands still, so every track keeps the same frames.
-        const PoseTrack::Packed last = t.poses.poses().back();
-        t.poses.Add(PoseTrack::UnpackPosition(last), PoseTrack::UnpackRotation(last.rotation));
-      } else {
-        t.poses.Add(glm::vec3(0), glm::quat(1, 0, 0, 0));
-      }
+  for (auto& t : tracks_) {
+    if (GameObject* car = t.racer.get()) {
+      t.poses.Record(car->transform().position(), car->transform().rotation());
+    } else if (!t.poses.empty()) {
+      // A racer gone from the scene stands still, so every track keeps the same steps.
+      const PoseTrack::Packed last = t.poses.poses().back();
+      t.poses.Record(PoseTrack::UnpackPosition(last), PoseTrack::UnpackRotation(last.rotation));
+    } else {
+      t.poses.Record(glm::vec3(0), glm::quat(1, 0, 0, 0));
     }
   }
   ++steps_;
@@ -230,7 +230,8 @@ void ReplayRecorder::SeekNormalized(float fraction) {
 }
 
 void ReplayRecorder::Reflect(Reflector& r) {
-  r.Field("recordRate", recordRate);
+  r.Field("tolerance", tolerance);
+  r.Field("angleTolerance", angleTolerance);
   r.Field("replayState", replayState);
   r.Field("playbackSpeed", playbackSpeed);
   r.Field("replayTime", replayTime);

@@ -12,15 +12,19 @@ namespace gl {
 
 class RacerStats;
 
-// Records every racer from the start signal and plays the race back. Poses are taken from the
-// physics steps at a fixed rate, so a recording is the same whatever the frame rate; playback
+// Records every racer from the start signal and plays the race back. Poses are taken from every
+// physics step, so a recording is the same whatever the frame rate, and only those playback
+// needs are kept (PoseTrack); playback
 // holds the cars as kinematic bodies, leaves the race's results alone and puts every car back
 // where the race left it when the player leaves the replay.
 class ReplayRecorder : public Component {
  public:
   enum class ReplayState { Idle, Playing, Paused };
 
-  float recordRate = 20;  // poses per second and racer
+  // How far (metres, degrees) the replay may stray from the race; the recording keeps just
+  // enough poses for that.
+  float tolerance = 0.01f;
+  float angleTolerance = 0.5f;
   ReplayState replayState = ReplayState::Idle;
   float playbackSpeed = 1;  // 0.5, 1 or 2
   float replayTime = 0;     // seconds into the recording
@@ -28,7 +32,7 @@ class ReplayRecorder : public Component {
   void StartRecording(const std::vector<RacerStats*>& racers);
   void StopRecording();
   bool recording() const { return recording_; }
-  // Poses recorded per racer (the same for every racer).
+  // Physics steps recorded (the same for every racer).
   int TotalFrames() const;
   std::vector<GameObject*> RecordedRacers() const;
   float duration() const;
@@ -78,8 +82,7 @@ class ReplayRecorder : public Component {
   std::vector<Held> held_;
   bool recording_ = false;
   bool playbackActive_ = false;
-  int steps_ = 0;   // physics steps since the recording began
-  int stride_ = 6;  // physics steps between poses
+  int steps_ = 0;  // physics steps since the recording began
 };
 
 }  // namespace gl
