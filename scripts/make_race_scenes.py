@@ -94,7 +94,134 @@ def music(name, clip, active=False):
                             "loop": True, "playOnAwake": True}]}
 
 
-def race_objects(opponents, rewards):
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(600, 80), pivot=None, stretch=False):
+    if stretch:
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def label(name, font=28, align="MiddleCenter", active=True, text="", color=None, **where):
+    t = {"type": "Text", "text": text, "fontSize": font, "alignment": align}
+    if color:
+        t["color"] = color
+    return {"name": name, "active": active, "components": [rect(**where), t]}
+
+
+def button(name, caption, method, **where):
+    return {"name": name, "components": [rect(**where), {"type": "Button", "onClick": [
+        {"target": "Canvas", "component": "RaceHud", "method": method}]}],
+        "children": [label("Label", 28, text=caption, stretch=True)]}
+
+
+def shade(name="Shade", alpha="99"):
+    return {"name": name, "components": [rect(stretch=True), {"type": "Image", "color": "#000000" + alpha}]}
+
+
+def panel(name, children=(), active=False):
+    return {"name": name, "active": active, "components": [rect(stretch=True)], "children": list(children)}
+
+
+def race_hud():
+    """The race HUD laid out on a 1280x720 canvas: read-outs down the left, standings on the
+    right, the countdown and messages in the middle, one panel per race state."""
+    left = lambda i: dict(anchor=(0, 1), pos=(24, -20 - 40 * i), size=(420, 40), pivot=(0, 1))
+    readouts = [label(n, 28, "MiddleLeft", **left(i)) for i, n in enumerate(
+        ["Lap", "Position", "LapTime", "TimeLeft", "BestLap", "Best", "Elimination", "Score"])]
+    standings = label("Standings", 22, "UpperRight", anchor=(1, 1), pos=(-24, -90), size=(300, 220))
+    end_buttons = lambda y: [button("Restart", "RESTART", "Restart", pos=(-120, y), size=(200, 56)),
+                             button("Exit", "EXIT", "Exit", pos=(120, y), size=(200, 56))]
+    touch = {"name": "TouchControls", "children": [
+        label("SteerLeft", 40, text="<", anchor=(0, 0), pos=(40, 40), size=(110, 110), pivot=(0, 0)),
+        label("SteerRight", 40, text=">", anchor=(0, 0), pos=(170, 40), size=(110, 110), pivot=(0, 0))],
+        "components": [rect(stretch=True)]}
+    pedals = lambda: [label("Brake", 26, text="BRAKE", anchor=(1, 0), pos=(-210, 40), size=(150, 110), pivot=(1, 0)),
+                      label("Gas", 26, text="GAS", anchor=(1, 0), pos=(-40, 40), size=(150, 110), pivot=(1, 0))]
+    touch["children"] += pedals()
+    tilt = {"name": "TiltControls", "active": False, "components": [rect(stretch=True)],
+            "children": pedals()}
+    ref = lambda path, comp="Text": {"ref": "Canvas/" + path, "component": comp}
+    return {"name": "Canvas", "components": [
+        {"type": "Canvas"},
+        {"type": "RaceHud", "countdownText": ref("CountdownText"),
+         "standingsText": ref("RacePanel/Standings"),
+         "racePanel": {"ref": "Canvas/RacePanel"},
+         "finishedText": ref("FinishedText"),
+         "messageText": ref("MessageText"),
+         "lapText": ref("RacePanel/Lap"), "positionText": ref("RacePanel/Position"),
+         "lapTimeText": ref("RacePanel/LapTime"), "timerText": ref("RacePanel/TimeLeft"),
+         "bestLapText": ref("RacePanel/BestLap"), "bestTimeText": ref("RacePanel/Best"),
+         "eliminationText": ref("RacePanel/Elimination"), "scoreText": ref("RacePanel/Score"),
+         "failTitleText": ref("KnockedOutPanel/FailTitle"),
+         "failReasonText": ref("KnockedOutPanel/FailReason"),
+         "resultsText": ref("CompletePanel/Results"),
+         "rewardCurrencyText": ref("CompletePanel/RewardCurrency"),
+         "rewardVehicleText": ref("CompletePanel/RewardVehicle"),
+         "rewardTrackText": ref("CompletePanel/RewardTrack"),
+         "fadeImage": ref("Fade", "Image"),
+         "startCountdownDelay": 1, "exitScene": "MainMenu",
+         "startingGridPanel": {"ref": "Canvas/StartingGridPanel"},
+         "racingPanel": {"ref": "Canvas/RacingPanel"}, "pausedPanel": {"ref": "Canvas/PausedPanel"},
+         "knockedOutPanel": {"ref": "Canvas/KnockedOutPanel"},
+         "completePanel": {"ref": "Canvas/CompletePanel"}},
+        {"type": "MobileControls", "touchGroup": {"ref": "Canvas/RacingPanel/TouchControls"},
+         "tiltGroup": {"ref": "Canvas/RacingPanel/TiltControls"}}],
+        "children": [
+            {"name": "RacePanel", "components": [rect(stretch=True)], "children": readouts + [standings]},
+            label("CountdownText", 120, size=(600, 160)),
+            label("MessageText", 36, anchor=(0.5, 1), pos=(0, -150), size=(800, 60)),
+            label("FinishedText", 64, pos=(0, 120), size=(900, 100)),
+            panel("StartingGridPanel", [button("Start", "START", "StartCountdown",
+                                               anchor=(0.5, 0), pos=(0, 60), size=(260, 70))]),
+            panel("RacingPanel", [button("Pause", "II", "PauseResume", anchor=(1, 1), pos=(-24, -20),
+                                         size=(70, 56)), touch, tilt]),
+            panel("PausedPanel", [shade(), label("Title", 64, text="PAUSED", pos=(0, 140), size=(600, 90)),
+                                  button("Resume", "RESUME", "PauseResume", pos=(0, 20), size=(260, 60))]
+                  + end_buttons(-70)),
+            panel("KnockedOutPanel", [shade(), label("FailTitle", 64, pos=(0, 140), size=(800, 90)),
+                                      label("FailReason", 32, pos=(0, 60), size=(800, 60))]
+                  + end_buttons(-60)),
+            panel("CompletePanel", [shade(), label("Title", 56, text="RACE RESULTS", pos=(0, 250), size=(700, 80)),
+                                    label("Results", 26, "UpperCenter", pos=(0, 60), size=(700, 260)),
+                                    label("RewardCurrency", 30, pos=(0, -110), size=(700, 44), color="#ffd24a"),
+                                    label("RewardVehicle", 30, pos=(0, -155), size=(700, 44), color="#ffd24a"),
+                                    label("RewardTrack", 30, pos=(0, -200), size=(700, 44), color="#ffd24a")]
+                  + end_buttons(-275)),
+            {"name": "Fade", "active": False, "components": [rect(stretch=True),
+                                                               {"type": "Image", "color": "#000000ff"}]}]}
+
+
+def speed_traps(path):
+    """Two speed traps on the path, an eighth and five eighths of the way round."""
+    nodes = [c["transform"]["position"] for c in path["children"]]
+    n = len(nodes)
+    traps = []
+    for k, i in enumerate((n // 8, 5 * n // 8)):
+        a, b = nodes[(i - 1) % n], nodes[(i + 1) % n]
+        traps.append({"name": "SpeedTrap%d" % (k + 1), "layer": "Trigger",
+                      "transform": {"position": r3((nodes[i][0], nodes[i][1] + 2, nodes[i][2])),
+                                    "rotation": [0, round(yaw_deg((b[0] - a[0], 0, b[2] - a[2])), 3), 0]},
+                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [24, 4, 2]},
+                                     {"type": "RaceCheckpoint", "kind": "SpeedTrap"}]})
+    return {"name": "SpeedTraps", "children": traps}
+
+
+def with_race_track(objects, checkpoint_time=15):
+    """The track objects with their checkpoints timed and speed traps added."""
+    out = []
+    for o in objects:
+        if o["name"] == "Checkpoints":
+            o = json.loads(json.dumps(o))
+            for c in o["children"]:
+                c["components"] = [x for x in c["components"] if x["type"] != "RaceCheckpoint"]
+                c["components"].append({"type": "RaceCheckpoint", "kind": "Checkpoint",
+                                        "timeToAdd": checkpoint_time})
+        out.append(o)
+    out.append(speed_traps(next(o for o in objects if o["name"] == "Path")))
+    return out
+
+
+def race_objects(opponents, rewards, race_type="Circuit", extra=None):
     sounds = {"name": "SoundsManager", "components": [{
         "type": "soundsManager", "soundSource": {"ref": "SoundsManager/Sounds", "component": "AudioSource"},
         "mainMenu": {"ref": "SoundsManager/MenuMusic"}, "mode1": {"ref": "SoundsManager/GameplayMusic"},
@@ -115,27 +242,7 @@ def race_objects(opponents, rewards):
          "sounds": [{"name": "Checkpoint", "clip": {"asset": "audio/Click"}, "nonPositional": True}]}],
         "children": [{"name": "Music", "components": [{"type": "AudioSource", "playOnAwake": False,
                                                        "loop": True}]}]}
-    text = lambda name, size=32, active=True: {"name": name, "active": active, "components": [
-        {"type": "RectTransform", "sizeDelta": [600, 80]}, {"type": "Text", "text": "", "fontSize": size}]}
-    panel = lambda name, children=(): {"name": name, "active": False,
-                                       "components": [{"type": "RectTransform"}],
-                                       "children": list(children)}
-    hud = {"name": "Canvas", "components": [
-        {"type": "Canvas"},
-        {"type": "RaceHud", "countdownText": {"ref": "Canvas/CountdownText", "component": "Text"},
-         "standingsText": {"ref": "Canvas/RacePanel/Standings", "component": "Text"},
-         "racePanel": {"ref": "Canvas/RacePanel"},
-         "finishedText": {"ref": "Canvas/FinishedText", "component": "Text"},
-         "startingGridPanel": {"ref": "Canvas/StartingGridPanel"},
-         "racingPanel": {"ref": "Canvas/RacingPanel"}, "pausedPanel": {"ref": "Canvas/PausedPanel"},
-         "knockedOutPanel": {"ref": "Canvas/KnockedOutPanel"},
-         "completePanel": {"ref": "Canvas/CompletePanel"}}],
-        "children": [text("CountdownText", 96),
-                     {"name": "RacePanel", "components": [{"type": "RectTransform"}],
-                      "children": [text("Standings", 22)]},
-                     text("FinishedText", 64),
-                     panel("StartingGridPanel"), panel("RacingPanel"), panel("PausedPanel"),
-                     panel("KnockedOutPanel"), panel("CompletePanel")]}
+    hud = race_hud()
     cam = lambda name, active, extra=(): {"name": name, "tag": "MainCamera", "active": active,
                                          "components": [{"type": "Camera", "fieldOfView": 60}] + list(extra)}
     cameras = {"name": "Cameras", "components": [
@@ -148,7 +255,7 @@ def race_objects(opponents, rewards):
                                                 {"type": "AudioListener"}]),
                      cam("CinematicCamera", False)]}
     race = {"name": "RaceManager", "components": [{
-        "type": "RaceManager", "_raceType": "Circuit", "totalLaps": 3, "totalRacers": 6,
+        "type": "RaceManager", "_raceType": race_type, "totalLaps": 3, "totalRacers": 6,
         "_playerSpawnPosition": "Randomized", "_aiSpawnType": "Randomized",
         "aiDifficulty": "Meduim", "countdownDelay": 3,
         "pathContainer": {"ref": "Path"}, "spawnpointContainer": {"ref": "GridSlots"},
@@ -159,7 +266,7 @@ def race_objects(opponents, rewards):
         "racerName": {"template": "templates/RacerNameTag"},
         "opponentCars": [{"template": "resources/vehicles/" + o} for o in opponents],
         "raceRewards": [{"currency": c, "vehicleUnlock": v, "trackUnlock": t} for c, v, t in rewards],
-        "loadRacePreferences": True}]}
+        "loadRacePreferences": True, **(extra or {})}]}
     return [race,
             {"name": "RacePrefsLoader", "components": [{"type": "RacePrefsLoader",
                                                         "resourceFolderPrefix": "vehicles/"}]},
@@ -167,7 +274,15 @@ def race_objects(opponents, rewards):
             audio, sounds, cameras, hud]
 
 
+# The look of each track: road, ground, trees, sky and sun (scripts/make_scenery.py lays them
+# out along the track, so rerun it after this script).
+SCENERY = {"DirtCircuit": "DirtCircuitScenery", "SnowCircuit": "SnowScenery", "QuarryLoop": "QuarryScenery"}
+
+
 def write(name, objects):
+    if name in SCENERY:
+        objects = objects + [{"name": "Scenery", "components": [
+            {"type": "TemplateInstance", "template": {"template": "templates/" + SCENERY[name]}}]}]
     with open(SCENES + name + ".scene.json", "w") as f:
         json.dump({"name": name, "objects": objects}, f, indent=1)
         f.write("\n")
@@ -177,7 +292,7 @@ OPPONENTS = ["RoverAI", "SprinterAI", "HaulerAI", "SprinterAI", "RoverAI"]
 
 with open(SCENES + "DirtTestTrack.scene.json") as f:
     dirt = [o for o in json.load(f)["objects"] if o["name"] in TRACK_OBJECTS]
-write("DirtCircuit", dirt + race_objects(OPPONENTS, [(1000, "", "SnowCircuit"), (500, "", ""), (250, "", "")]))
+write("DirtCircuit", with_race_track(dirt) + race_objects(OPPONENTS, [(1000, "", "SnowCircuit"), (500, "", ""), (250, "", "")]))
 
 
 def snow_shape(th):
@@ -187,8 +302,8 @@ def snow_shape(th):
 
 
 write("SnowCircuit",
-      track("SnowCircuit", snow_shape, "Snow",
-            lambda x, z: 0.3 + 0.3 * math.sin(x / 31.0) * math.cos(z / 27.0), height_scale=1.0)
+      with_race_track(track("SnowCircuit", snow_shape, "Snow",
+                            lambda x, z: 0.3 + 0.3 * math.sin(x / 31.0) * math.cos(z / 27.0), height_scale=1.0))
       + race_objects(OPPONENTS, [(1200, "Sprinter", ""), (600, "", ""), (300, "", "")]))
 
 
@@ -204,5 +319,19 @@ def quarry_height(x, z):
 
 
 write("QuarryLoop",
-      track("QuarryLoop", quarry_shape, "Dirt", quarry_height, height_scale=12.0)
+      with_race_track(track("QuarryLoop", quarry_shape, "Dirt", quarry_height, height_scale=12.0))
       + race_objects(OPPONENTS, [(1500, "Hauler", ""), (750, "", ""), (350, "", "")]))
+
+
+def drift_shape(th):
+    # A tight wavy loop: four sweeping bends one after another, made for sliding through.
+    r = 62 + 16 * math.sin(4 * th)
+    return r * math.cos(th), r * math.sin(th) * 0.85
+
+
+write("DriftPark",
+      with_race_track(track("DriftPark", drift_shape, "Snow",
+                            lambda x, z: 0.2 + 0.2 * math.sin(x / 23.0) * math.cos(z / 29.0), height_scale=1.0))
+      + race_objects(OPPONENTS, [(1500, "", ""), (800, "", ""), (400, "", "")], race_type="Drift",
+                     extra={"timeLimit": True, "driftTimeLimit": 60, "totalRacers": 1,
+                            "goldDriftPoints": 6000, "silverDriftPoints": 3000, "bronzeDriftPoints": 1000}))

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the circuit scenery templates (dirt and snow): road ribbon on the scene's "Path",
-terrain, trees, rocks, fences, the start arch, the sun and the sky. A race scene takes one in
-with a TemplateInstance; the layout is read from the DirtCircuit scene so nothing stands on
-the road."""
+"""Writes the circuit scenery templates: road ribbon on the scene's "Path", terrain over the
+scene's "Terrain" collider, trees, rocks, fences, the start arch, the sun and the sky. A race
+scene takes one in with a TemplateInstance. Each template is laid out along its own scene's
+path and ground (read from the scene file), so nothing stands on the road and everything stands
+on the ground: run scripts/make_race_scenes.py first."""
 import json
 import math
 import pathlib
@@ -20,6 +21,13 @@ THEMES = {
         "Leaves": "#3e6a2aff", "LeavesTop": "#4f7d32ff", "Rock": "#857a6cff",
         "Sky": {"_SkyTint": "#4f86c8ff", "_HorizonColor": "#d8c8a8ff", "_GroundColor": "#6a5030ff"},
         "Ambient": "#8c8478ff", "Fog": "#d0c4aaff", "Sun": "#fff0d8ff",
+    },
+    "Quarry": {
+        "Road": {"kind": "noise", "colors": ["#8a6a48ff", "#a8845aff"], "scale": 8},
+        "Ground": {"kind": "noise", "colors": ["#b08a58ff", "#c49c66ff"], "scale": 6},
+        "Leaves": "#4a6a2eff", "LeavesTop": "#5c7a36ff", "Rock": "#9a8e7cff",
+        "Sky": {"_SkyTint": "#5a8cc8ff", "_HorizonColor": "#e0ccaaff", "_GroundColor": "#7a5c38ff"},
+        "Ambient": "#948a7aff", "Fog": "#d8c8a8ff", "Sun": "#fff2dcff",
     },
     "Snow": {
         "Road": {"kind": "noise", "colors": ["#a4acb8ff", "#8a92a0ff"], "scale": 8},
@@ -52,10 +60,51 @@ def part(name, mesh, mat, pos, scale=None, rot=None, **mf):
             "components": [filt, {"type": "MeshRenderer", "materials": [{"asset": "materials/" + mat}]}]}
 
 
-def path_nodes():
-    scene = json.loads((ROOT / "assets/scenes/DirtCircuit.scene.json").read_text())
-    path = next(o for o in scene["objects"] if o["name"] == "Path")
-    return [tuple(c["transform"]["position"]) for c in path["children"]]
+# Template, theme, the scene whose path and ground it follows, tree and rock counts, seed.
+LAYOUTS = [
+    ("DirtCircuitScenery", "DirtCircuit", "DirtCircuit", 48, 24, 7),
+    ("SnowScenery", "Snow", "SnowCircuit", 48, 24, 11),
+    ("QuarryScenery", "Quarry", "QuarryLoop", 30, 60, 13),
+]
+
+
+class Ground:
+    """The scene's Terrain collider sampled as the physics does (bilinear between samples)."""
+
+    def __init__(self, obj):
+        c = next(c for c in obj["components"] if c["type"] == "TerrainCollider")
+        self.res, self.size, self.h = c["resolution"], c["size"], c["heights"]
+        self.origin = obj.get("transform", {}).get("position", [0, 0, 0])
+
+    def __call__(self, x, z):
+        res, (sx, sy, sz) = self.res, self.size
+        fx = min(max((x - self.origin[0]) / sx, 0), 1) * (res - 1)
+        fz = min(max((z - self.origin[2]) / sz, 0), 1) * (res - 1)
+        x0, z0 = min(int(fx), res - 2), min(int(fz), res - 2)
+        tx, tz = fx - x0, fz - z0
+        h = lambda i, j: self.h[j * res + i] * sy
+        a = h(x0, z0) + (h(x0 + 1, z0) - h(x0, z0)) * tx
+        b = h(x0, z0 + 1) + (h(x0 + 1, z0 + 1) - h(x0, z0 + 1)) * tx
+        return self.origin[1] + a + (b - a) * tz
+
+
+def catmull_rom(p0, p1, p2, p3, t):
+    t2, t3 = t * t, t * t * t
+    return tuple(0.5 * (2 * p1[k] + (-p0[k] + p2[k]) * t + (2 * p0[k] - 5 * p1[k] + 4 * p2[k] - p3[k]) * t2
+                        + (-p0[k] + 3 * p1[k] - 3 * p2[k] + p3[k]) * t3) for k in range(3))
+
+
+def scene_layout(name):
+    """The path nodes, the smoothed loop the road ribbon follows, and the ground of a scene."""
+    scene = json.loads((ROOT / "assets/scenes" / (name + ".scene.json")).read_text())
+    objs = {o["name"]: o for o in scene["objects"]}
+    path = objs["Path"]
+    nodes = [tuple(c["transform"]["position"]) for c in path["children"]]
+    steps = next(c for c in path["components"] if c["type"] == "PathCircuit").get("smoothSteps", 8)
+    n = len(nodes)
+    loop = [catmull_rom(nodes[(i - 1) % n], nodes[i], nodes[(i + 1) % n], nodes[(i + 2) % n], s / steps)
+            for i in range(n) for s in range(steps)]
+    return nodes, loop, Ground(objs["Terrain"])
 
 
 def dist_to_path(p, nodes):
@@ -69,16 +118,19 @@ def dist_to_path(p, nodes):
     return best
 
 
-def scatter(rng, nodes, count, clearance):
+def scatter(rng, nodes, count, clearance, taken):
     out = []
     while len(out) < count:
         p = (rng.uniform(-150, 150), rng.uniform(-150, 150))
+        if any(math.hypot(p[0] - q[0], p[1] - q[1]) < 4 for q in taken):
+            continue
         if dist_to_path(p, nodes) > clearance and all(math.hypot(p[0] - q[0], p[1] - q[1]) > 6 for q in out):
             out.append(p)
     return out
 
 
-def build(theme, t, nodes):
+def build(name, theme, t, layout, trees_n, rocks_n, seed):
+    nodes, loop, ground = layout
     prefix = theme
     mats = {
         prefix + "Road": {"shader": "Standard", "color": "#ffffffff", "mainTextureScale": 1,
@@ -91,10 +143,10 @@ def build(theme, t, nodes):
         prefix + "Sky": {"shader": "Skybox/Procedural", "colors": t["Sky"],
                          "floats": {"_Rotation": 0, "_Cloudiness": 0.35}},
     }
-    for name, m in mats.items():
-        (MAT / (name + ".json")).write_text(json.dumps(m, indent=1) + "\n")
+    for mat_name, m in mats.items():
+        (MAT / (mat_name + ".json")).write_text(json.dumps(m, indent=1) + "\n")
 
-    rng = random.Random(7 if theme == "DirtCircuit" else 11)
+    rng = random.Random(seed)
     kids = [
         {"name": "Sun", "transform": {"rotation": [50, -35, 0]},
          "components": [{"type": "Light", "color": t["Sun"], "intensity": 1.0, "shadows": "Hard"}]},
@@ -103,18 +155,22 @@ def build(theme, t, nodes):
                                          "ambientLight": t["Ambient"], "fog": True,
                                          "fogColor": t["Fog"], "fogStartDistance": 90,
                                          "fogEndDistance": 420}]},
-        part("Road", "road", prefix + "Road", [0, 0.14, 0], pathSource={"ref": "/Path"},
-             width=ROAD_WIDTH, closed=True),
-        # The visible ground stays under the road everywhere; the collider's bumps are low.
-        part("Terrain", "terrain", prefix + "Ground", [0, -0.5, 0], size=[320, 0.3, 320],
-             resolution=24, seed=5),
-        part("Outskirts", "box", prefix + "Ground", [0, -0.85, 0], scale=[800, 0.5, 800]),
+        # The road lies a hand above the collider the wheels touch and the visible ground a hand
+        # below it, so neither pokes through the other between the ground's samples.
+        part("Road", "road", prefix + "Road", [0, 0, 0], pathSource={"ref": "/Path"},
+             groundSource={"ref": "/Terrain"}, groundOffset=0.08, width=ROAD_WIDTH, closed=True),
+        part("Terrain", "terrain", prefix + "Ground", [0, 0, 0], groundSource={"ref": "/Terrain"},
+             groundOffset=-0.08),
+        part("Outskirts", "box", prefix + "Ground", [0, -0.35, 0], scale=[900, 0.5, 900]),
     ]
     trees = []
-    for i, (x, z) in enumerate(scatter(rng, nodes, 48, ROAD_WIDTH / 2 + 6)):
+    taken = []
+    for i, (x, z) in enumerate(scatter(rng, loop, trees_n, ROAD_WIDTH / 2 + 6, taken)):
+        taken.append((x, z))
         h = rng.uniform(4.5, 8)
         yaw = rng.uniform(0, 90)
-        trees.append({"name": "Tree%d" % i, "transform": {"position": [round(x, 2), 0, round(z, 2)],
+        trees.append({"name": "Tree%d" % i, "transform": {"position": [round(x, 2), round(ground(x, z) - 0.2, 2),
+                                                                       round(z, 2)],
                                                          "rotation": [0, round(yaw, 1), 0]},
                       "children": [
                           part("Trunk", "cylinder", "TreeTrunk", [0, h * 0.2, 0], [0.5, h * 0.4, 0.5]),
@@ -125,9 +181,11 @@ def build(theme, t, nodes):
                       ]})
     kids.append({"name": "Trees", "children": trees})
     rocks = []
-    for i, (x, z) in enumerate(scatter(rng, nodes, 24, ROAD_WIDTH / 2 + 2.5)):
+    for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, ROAD_WIDTH / 2 + 4, taken)):
+        taken.append((x, z))
         s = rng.uniform(0.8, 2.4)
-        rocks.append(part("Rock%d" % i, "sphere", prefix + "Rock", [round(x, 2), s * 0.2, round(z, 2)],
+        rocks.append(part("Rock%d" % i, "sphere", prefix + "Rock",
+                          [round(x, 2), round(ground(x, z) + s * 0.2, 2), round(z, 2)],
                           [round(s * rng.uniform(1, 1.6), 2), round(s * 0.7, 2), round(s, 2)],
                           [0, round(rng.uniform(0, 180), 1), round(rng.uniform(-10, 10), 1)]))
     kids.append({"name": "Rocks", "children": rocks})
@@ -145,7 +203,7 @@ def build(theme, t, nodes):
             off = side * (ROAD_WIDTH / 2 + 2)
             cx, cz = (a[0] + b[0]) / 2 + rx * off, (a[2] + b[2]) / 2 + rz * off
             fences.append({"name": "Fence%d%s" % (seg, "L" if side < 0 else "R"),
-                           "transform": {"position": [round(cx, 2), 0, round(cz, 2)],
+                           "transform": {"position": [round(cx, 2), round(ground(cx, cz), 2), round(cz, 2)],
                                          "rotation": [0, round(yaw, 2), 0]},
                            "children": [
                                part("RailTop", "box", "FenceWood", [0, 1.0, 0], [0.12, 0.15, length]),
@@ -158,13 +216,13 @@ def build(theme, t, nodes):
     a, b = nodes[0], nodes[1]
     yaw = math.degrees(math.atan2(b[0] - nodes[-1][0], b[2] - nodes[-1][2]))
     half = ROAD_WIDTH / 2 + 1
-    kids.append({"name": "StartArch", "transform": {"position": [a[0], 0, a[2]], "rotation": [0, round(yaw, 3), 0]},
+    kids.append({"name": "StartArch", "transform": {"position": [a[0], round(ground(a[0], a[2]), 2), a[2]],
+                                                    "rotation": [0, round(yaw, 3), 0]},
                  "children": [
                      part("PostL", "box", "ArchPost", [-half, 3, 0], [0.8, 6, 0.8]),
                      part("PostR", "box", "ArchPost", [half, 3, 0], [0.8, 6, 0.8]),
                      part("Banner", "box", "ArchBanner", [0, 6.2, 0], [2 * half + 0.8, 1.4, 0.3]),
                  ]})
-    name = "DirtCircuitScenery" if theme == "DirtCircuit" else "SnowScenery"
     tmpl = {"name": name, "children": kids}
     (OUT / (name + ".json")).write_text(json.dumps(tmpl, indent=1) + "\n")
 
@@ -174,9 +232,8 @@ def main():
     OUT.mkdir(exist_ok=True)
     for name, m in SHARED.items():
         (MAT / (name + ".json")).write_text(json.dumps(m, indent=1) + "\n")
-    nodes = path_nodes()
-    for theme, t in THEMES.items():
-        build(theme, t, nodes)
+    for name, theme, scene, trees, rocks, seed in LAYOUTS:
+        build(name, theme, THEMES[theme], scene_layout(scene), trees, rocks, seed)
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@
 #include "platform/core/Transcript.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/racekit/ChaseCamera.h"
+#include "platform/racekit/DriftScorer.h"
 #include "platform/racekit/GhostRecorder.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RaceAudio.h"
@@ -26,6 +27,7 @@
 #include "platform/racekit/RacerNameTag.h"
 #include "platform/racekit/ReplayRecorder.h"
 #include "platform/racekit/StandingsBoard.h"
+#include "platform/racekit/TimeTrialStarter.h"
 #include "platform/vehicle/DriveControl.h"
 #include "race/RaceLevelLink.h"
 #include "shell/soundsManager.h"
@@ -191,6 +193,9 @@ void RaceManager::SpawnRacers() {
       if (player && _raceType == RaceType::TimeTrial && enableGhostVehicle &&
           !player->GetComponent<gl::GhostRecorder>())
         player->AddComponent<gl::GhostRecorder>();
+      if (player && _raceType == RaceType::TimeTrial) player->AddComponent<gl::TimeTrialStarter>();
+      if (player && _raceType == RaceType::Drift && !player->GetComponent<gl::DriftScorer>())
+        player->AddComponent<gl::DriftScorer>();
     }
   }
   // The chase camera follows the car tagged "Player"; the template carries the tag.

@@ -139,19 +139,19 @@ class RaceManager : public gl::Component, public gl::RaceController {
   gl::Routine Respawn(gl::GameObject* racer, gl::GameObject* node, float ignoreCollisionTime);
   void AutoStartReplay();
   bool raceEnablesGhostVehicle() const override { return enableGhostVehicle; }
-  void ChangeRaceState(RaceState state) override { SwitchRaceState(state); }
 
   void Update() override;
   gl::Routine Countdown(float delay);
   gl::Routine startTime();
-  void StartRace();
-  void SwitchRaceState(RaceState state);
+  void StartRace() override;
+  void SwitchRaceState(RaceState state) override;
   void PauseRace();
   void EndRace(int rank);
   gl::Routine EndRaceRoutine();
   std::string FormatTime(float time) const;
-  // The countdown with countdownDelay, as RaceHud's start control and the scene start begin it.
-  void BeginCountdown(float delay);
+  // Starts the countdown routine: the scene start with countdownDelay, RaceHud's start
+  // control with its own delay.
+  void BeginCountdown(float delay) override;
 
   void Reflect(gl::Reflector& r) override;
 
@@ -182,6 +182,10 @@ class RaceManager : public gl::Component, public gl::RaceController {
   void RacerKnockedOut(gl::RacerStats& racer, const std::string& reason) override;
   void RequestRespawn(gl::RacerStats& racer) override;
   void RequestPause() override;
+  bool raceTimeTrialAutoDrive() const override { return timeTrialAutoDrive; }
+  float raceDriftThreshold(int medal) const override {
+    return medal <= 0 ? goldDriftPoints : medal == 1 ? silverDriftPoints : bronzeDriftPoints;
+  }
 
  private:
   void AdjustForRaceType();

@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transcript.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/racekit/AiDriver.h"
 #include "platform/ui/Text.h"
 #include "race/RaceLevelLink.h"
 #include "race/RaceManager.h"
@@ -20,13 +21,22 @@ const std::string kAssets = std::string(GRITLINE_TEST_FIXTURES) + "/race_assets"
 gl::Json Scene(gl::Json race) {
   gl::Json rm = {{"type", "RaceManager"},
                  {"spawnpointContainer", {{"ref", "Grid"}}},
+                 {"pathContainer", {{"ref", "Path"}}},
                  {"playerCar", {{"template", "resources/vehicles/TestCar"}}},
                  {"opponentCars", {{{"template", "resources/vehicles/Opp1"}}}},
                  {"totalRacers", 2}};
   rm.update(race);
+  // The grid sits on the loop's closing leg, behind the start line at the first node.
+  gl::Json path = {{"name", "Path"},
+                   {"components", {{{"type", "PathCircuit"}}}},
+                   {"children", gl::Json::array()}};
+  for (auto p : {gl::Json{0, 0, 30}, gl::Json{40, 0, 30}, gl::Json{40, 0, -30},
+                 gl::Json{0, 0, -30}})
+    path["children"].push_back({{"name", "Node"}, {"transform", {{"position", p}}}});
   return {{"name", "Flow"},
           {"objects",
-           {{{"name", "Grid"},
+           {path,
+            {{"name", "Grid"},
              {"children",
               {{{"name", "S1"}}, {{"name", "S2"}, {"transform", {{"position", {4, 0, 0}}}}}}}},
             {{"name", "Race"}, {"components", {rm}}},
@@ -105,12 +115,26 @@ TEST(RaceFlow, CountdownFromZeroShowsNoNumber) {
   EXPECT_EQ(f.Countdown(), (Texts{{121, "GO!"}, {181, ""}}));
 }
 
-TEST(RaceFlow, TimeTrialHasNoCountdown) {
+// The car comes into play Racing (so the drive to the line can be paused), released, with the
+// computer at the wheel; the timed run waits for the start line.
+TEST(RaceFlow, TimeTrialHasNoCountdownAndStartsAtTheLine) {
   Flow f(gl::Json{{"_raceType", "TimeTrial"}});
   f.Until(9);
   EXPECT_TRUE(f.Countdown().empty());
+  EXPECT_EQ(f.States(), std::vector<std::string>{"Racing"});
   EXPECT_FALSE(f.rm().raceStarted);
   EXPECT_EQ(f.rm().totalRacers, 1);
+  gl::GameObject* car = gl::GameObject::FindWithTag("Player");
+  EXPECT_FALSE(f.playerBody()->isKinematic);
+  EXPECT_TRUE(car->GetComponent<gl::AiDriver>()->enabled());
+  f.rm().PauseRace();
+  EXPECT_EQ(f.rm()._raceState, gl::RaceState::Paused);
+  f.rm().PauseRace();
+  // Put over the line by hand: the car of the fixture has no engine.
+  car->transform().setPosition({0, 0, 32});
+  f.h.Frames(2);
+  EXPECT_TRUE(f.rm().raceStarted);
+  EXPECT_FALSE(car->GetComponent<gl::AiDriver>()->enabled());  // the player takes over
 }
 
 TEST(RaceFlow, PauseFreezesTheCountdownAndResumesWhereItStopped) {

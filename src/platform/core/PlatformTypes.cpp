@@ -14,13 +14,16 @@
 #include "platform/racekit/BikeDrive.h"
 #include "platform/racekit/CarDrive.h"
 #include "platform/racekit/ChaseCamera.h"
+#include "platform/racekit/DriftScorer.h"
 #include "platform/racekit/GhostRecorder.h"
 #include "platform/racekit/GridSpawner.h"
+#include "platform/racekit/MobileControls.h"
 #include "platform/serialize/TemplateInstance.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/PlayerInput.h"
 #include "platform/racekit/RaceAudio.h"
 #include "platform/racekit/RaceCameraRig.h"
+#include "platform/racekit/RaceCheckpoint.h"
 #include "platform/racekit/RaceHud.h"
 #include "platform/racekit/ReplayRecorder.h"
 #include "platform/racekit/RacePrefsLoader.h"
@@ -28,6 +31,7 @@
 #include "platform/racekit/RacerNameTag.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/racekit/StandingsBoard.h"
+#include "platform/racekit/TimeTrialStarter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -82,6 +86,10 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<RacerNameTag>("RacerNameTag");
   TypeRegistry::Register<RacerStats>("RacerStats");
   TypeRegistry::Register<StandingsBoard>("StandingsBoard");
+  TypeRegistry::Register<RaceCheckpoint>("RaceCheckpoint");
+  TypeRegistry::Register<TimeTrialStarter>("TimeTrialStarter");
+  TypeRegistry::Register<DriftScorer>("DriftScorer");
+  TypeRegistry::Register<MobileControls>("MobileControls");
   TypeRegistry::Register<AudioSource>("AudioSource");
   TypeRegistry::Register<AudioListener>("AudioListener");
   TypeRegistry::Register<MeshFilter>("MeshFilter");

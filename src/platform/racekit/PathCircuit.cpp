@@ -55,6 +55,10 @@ const std::vector<float>& PathCircuit::distances() {
   Ensure();
   return distances_;
 }
+const std::vector<glm::vec3>& PathCircuit::samples() {
+  Ensure();
+  return points_;
+}
 float PathCircuit::totalLength() {
   Ensure();
   return distances_.back();

@@ -18,6 +18,8 @@ class PathCircuit : public Component {
   // Cumulative distance at each sample; the last entry is back at the start: the total length.
   const std::vector<float>& distances();
   float totalLength();
+  // The smoothed loop in world space, one sample per entry of distances() but the last.
+  const std::vector<glm::vec3>& samples();
   int nodeCount();
   // Distance along the path of the first sample of each node.
   float NodeDistance(int node);

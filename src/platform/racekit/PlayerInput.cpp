@@ -1,10 +1,14 @@
 #include "platform/racekit/PlayerInput.h"
 
+#include <algorithm>
+
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Prefs.h"
 #include "platform/racekit/AiDriver.h"
+#include "platform/racekit/MobileControls.h"
 #include "platform/racekit/RaceHooks.h"
 #include "platform/vehicle/DriveControl.h"
 
@@ -12,12 +16,13 @@ namespace gl {
 
 void PlayerInput::Start() {
   control_ = gameObject()->GetComponent<DriveControl>();
+  mobile_ = Engine::Current()->FindObjectOfType<MobileControls>();
   if (Prefs::GetString("AutoAcceleration") == "True") autoAcceleration = true;
+  // Under the autopilot the computer drives; the keys still pause and ask for respawns.
   if (Application::autopilot()) {
     AiDriver* ai = gameObject()->GetComponent<AiDriver>();
     if (!ai) ai = gameObject()->AddComponent<AiDriver>();
     ai->setEnabled(true);
-    setEnabled(false);
   }
 }
 
@@ -31,10 +36,17 @@ void PlayerInput::Update() {
   if (Input::GetKeyDown("R"))
     if (RaceHooks::respawnRequest) RaceHooks::respawnRequest(gameObject());
   if (!control_) return;
+  // The computer has the wheel (autopilot, the drive to a time trial's start line).
+  if (auto* ai = gameObject()->GetComponent<AiDriver>(); ai && ai->enabled()) return;
   float steer = Input::GetAxis("Horizontal");
   float vertical = Input::GetAxis("Vertical");
   float throttle = vertical > 0 ? vertical : 0.f;
   float brake = vertical < 0 ? -vertical : 0.f;
+  if (mobile_) {
+    steer = std::clamp(steer + mobile_->steer(), -1.f, 1.f);
+    throttle = std::max(throttle, mobile_->throttle());
+    brake = std::max(brake, mobile_->brake());
+  }
   if (autoAcceleration && brake == 0) throttle = 1;
   control_->SetInputs(steer, throttle, brake, Input::GetKey("Space"));
   if (Input::GetKeyDown("N")) control_->FireNitro();

@@ -1,14 +1,17 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/serialize/Reflect.h"
 
 namespace gl {
 
 class DriveControl;
+class MobileControls;
 
 // The player's keys for whichever controller the car carries: arrows or WASD steer, throttle
 // and brake; Space the handbrake; N the nitro; R asks for a respawn; P or Escape for a pause.
-// With the autopilot the car's AiDriver drives instead.
+// On-screen controls (MobileControls) add to the keys. While the car's AiDriver is on (the
+// autopilot) the computer drives and only the pause and respawn keys count.
 class PlayerInput : public Component {
  public:
   // Throttle held without a key; read from the stored "AutoAcceleration" at start.
@@ -21,6 +24,7 @@ class PlayerInput : public Component {
 
  private:
   DriveControl* control_ = nullptr;
+  Ref<MobileControls> mobile_;
 };
 
 }  // namespace gl

@@ -47,7 +47,6 @@ class RaceController {
   virtual void CreateGhostVehicle(GameObject* racer) = 0;
   // The racer's driver and input switch off, its race marked finished.
   virtual void DisableRacerInput(GameObject* racer) = 0;
-  virtual void ChangeRaceState(RaceState state) = 0;
   // The last-placed racer still in the race; null when there is none.
   virtual RacerStats* GetLastPlace() = 0;
 
@@ -65,6 +64,16 @@ class RaceController {
   virtual void RacerKnockedOut(RacerStats& racer, const std::string& reason) = 0;
   virtual void RequestRespawn(RacerStats& racer) = 0;
   virtual void RequestPause() = 0;
+
+  // The race flow the kit's HUD and starters drive.
+  virtual bool raceTimeTrialAutoDrive() const = 0;
+  // Gold, silver and bronze drift-score thresholds, in points.
+  virtual float raceDriftThreshold(int medal) const = 0;
+  // Starts the countdown after `delay` seconds (RaceHud's start control on the grid).
+  virtual void BeginCountdown(float delay) = 0;
+  // The start signal: inputs on, recording, raceStarted (TimeTrialStarter in a time trial).
+  virtual void StartRace() = 0;
+  virtual void SwitchRaceState(RaceState state) = 0;
 
  protected:
   RaceController() = default;

@@ -1,18 +1,53 @@
 #include "platform/racekit/RaceHud.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/racekit/DriftScorer.h"
 #include "platform/racekit/StandingsBoard.h"
 
 namespace gl {
+namespace {
+void Set(const Ref<Text>& t, const std::string& s) {
+  if (t) t->setText(s);
+}
+// Read-outs that are hidden are not kept up to date.
+void SetLive(const Ref<Text>& t, const std::string& s) {
+  if (t && t->gameObject()->activeInHierarchy()) t->setText(s);
+}
+void Show(const Ref<Text>& t, bool on) {
+  if (t && t->gameObject()->activeSelf() != on) t->gameObject()->SetActive(on);
+}
+std::string Number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", std::floor(v));
+  return buf;
+}
+}  // namespace
 
-void RaceHud::SetCountdownText(const std::string& text) {
-  if (countdownText) countdownText->setText(text);
+void RaceHud::Start() {
+  RefreshBestTime();
+  RaceController* race = RaceController::instance;
+  if (!race) return;
+  RaceType type = race->raceType();
+  Show(eliminationText, type == RaceType::Elimination);
+  Show(timerText, race->raceTimerType() == TimerType::CountDown &&
+                      (type == RaceType::Checkpoints || type == RaceType::Drift));
+  Show(scoreText, type == RaceType::Drift || type == RaceType::SpeedTrap);
+  Show(positionText, type != RaceType::TimeTrial && type != RaceType::Drift);
+  Show(messageText, true);
+  Set(messageText, "");
 }
 
-void RaceHud::SetFinishedText(const std::string& text) {
-  if (finishedText) finishedText->setText(text);
-}
+void RaceHud::SetCountdownText(const std::string& text) { Set(countdownText, text); }
+
+void RaceHud::SetFinishedText(const std::string& text) { Set(finishedText, text); }
 
 void RaceHud::HideRacePanelChildren() {
   if (!racePanel) return;
@@ -20,6 +55,7 @@ void RaceHud::HideRacePanelChildren() {
 }
 
 void RaceHud::UpdatePanels(RaceState state) {
+  if (state == RaceState::Complete) ShowResults();
   const Ref<GameObject>* panels[] = {&startingGridPanel, &racingPanel, &pausedPanel, &completePanel,
                                      &knockedOutPanel};
   RaceState of[] = {RaceState::StartingGrid, RaceState::Racing, RaceState::Paused,
@@ -38,25 +74,6 @@ void RaceHud::RefreshStandings() {
   ShowStandings();
 }
 
-void RaceHud::Update() { ShowStandings(); }
-
-void RaceHud::ShowStandings() {
-  if (!standingsText) return;
-  std::vector<RacerStats*> order;
-  if (auto* board = Engine::Current()->FindObjectOfType<StandingsBoard>()) {
-    order = board->Ranked();
-  } else {
-    for (auto& s : standings)
-      if (s) order.push_back(s.get());
-  }
-  std::string lines;
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (i) lines += "\n";
-    lines += std::to_string(i + 1) + "  " + order[i]->racerName;
-  }
-  standingsText->setText(lines);
-}
-
 void RaceHud::ShowRaceMessage(const std::string& text, float duration, Color color) {
   if (!messageText) return;
   messageText->color = color;
@@ -66,33 +83,179 @@ void RaceHud::ShowRaceMessage(const std::string& text, float duration, Color col
 
 Routine RaceHud::ClearMessageAfter(float seconds, int serial) {
   co_await WaitForSeconds{seconds};
-  if (serial == messageSerial_ && messageText) messageText->setText("");
+  if (serial == messageSerial_) Set(messageText, "");
+}
+
+void RaceHud::SetFailInfo(const std::string& title, const std::string& reason) {
+  Set(failTitleText, title);
+  Set(failReasonText, reason);
 }
 
 void RaceHud::ShowFailPanel(const std::string& title, const std::string& reason) {
-  if (failTitleText) failTitleText->setText(title);
-  if (failReasonText) failReasonText->setText(reason);
+  SetFailInfo(title, reason);
   if (knockedOutPanel) knockedOutPanel->SetActive(true);
 }
 
 void RaceHud::ShowRewardCurrency(int amount) {
-  if (rewardCurrencyText) rewardCurrencyText->setText("You won : " + FormatThousands(amount) + " Cr");
+  Set(rewardCurrencyText, "You won : " + FormatThousands(amount) + " Cr");
 }
 void RaceHud::ShowRewardVehicle(const std::string& key) {
-  if (rewardVehicleText) rewardVehicleText->setText("You Unlocked : " + key);
+  Set(rewardVehicleText, "You Unlocked : " + key);
 }
 void RaceHud::ShowRewardTrack(const std::string& key) {
-  if (rewardTrackText) rewardTrackText->setText("You Unlocked : " + key);
+  Set(rewardTrackText, "You Unlocked : " + key);
 }
 
 std::string RaceHud::FormatThousands(int value) {
-  std::string digits = std::to_string(value < 0 ? -(long long)value : (long long)value);
+  long long v = value;
+  std::string digits = std::to_string(v < 0 ? -v : v);
   std::string out;
   for (size_t i = 0; i < digits.size(); ++i) {
     if (i && (digits.size() - i) % 3 == 0) out += ',';
     out += digits[i];
   }
-  return value < 0 ? "-" + out : out;
+  return v < 0 ? "-" + out : out;
+}
+
+void RaceHud::RefreshBestTime() {
+  if (!bestTimeText) return;
+  std::string key = "BestTime" + Engine::Current()->activeScene().name;
+  bestTimeText->setText("Best " + (Prefs::HasKey(key) ? Prefs::GetString(key) : "--:--:--"));
+}
+
+Routine RaceHud::ScreenFadeOut(float speed) { return Fade(1, 0, speed); }
+Routine RaceHud::ScreenFadeIn(float speed) { return Fade(0, 1, speed); }
+
+Routine RaceHud::Fade(float from, float to, float speed) {
+  if (!fadeImage) co_return;
+  fadeImage->gameObject()->SetActive(true);
+  float step = speed > 0 ? speed : 1.f;
+  for (float a = from;; a += (to > from ? 1 : -1) * step * Time::unscaledDeltaTime()) {
+    bool done = to > from ? a >= to : a <= to;
+    fadeImage->color.a = done ? to : a;
+    if (done) break;
+    co_await NextFrame{};
+  }
+  // A clear cover is taken away, so it neither draws nor catches the pointer.
+  if (to <= 0) fadeImage->gameObject()->SetActive(false);
+}
+
+void RaceHud::StartCountdown() {
+  RaceController* race = RaceController::instance;
+  if (!race || race->raceState() != RaceState::StartingGrid) return;
+  Prefs::SetInt("AIiskinematic", 1);
+  race->BeginCountdown(startCountdownDelay);
+}
+
+void RaceHud::PauseResume() {
+  if (RaceController::instance) RaceController::instance->RequestPause();
+}
+
+void RaceHud::ResumeIfPaused() {
+  RaceController* race = RaceController::instance;
+  if (race && race->raceState() == RaceState::Paused) race->RequestPause();
+  // A knocked-out or finished race can not be resumed through the race; scenes change at
+  // normal speed all the same.
+  Time::setTimeScale(1);
+}
+
+void RaceHud::Restart() {
+  ResumeIfPaused();
+  SceneManager::LoadScene(Engine::Current()->activeScene().name);
+}
+
+void RaceHud::Exit() {
+  ResumeIfPaused();
+  if (exitScene.empty()) {
+    Log::Warning("RaceHud: no exit scene set; staying in the race");
+    return;
+  }
+  SceneManager::LoadScene(exitScene);
+}
+
+RacerStats* RaceHud::Player() {
+  if (!player_)
+    if (GameObject* p = GameObject::FindWithTag("Player")) player_ = p->GetComponent<RacerStats>();
+  return player_.get();
+}
+
+void RaceHud::Update() {
+  ShowStandings();
+  ShowReadouts();
+}
+
+std::vector<RacerStats*> RaceHud::Ranking() {
+  if (!board_) board_ = Engine::Current()->FindObjectOfType<StandingsBoard>();
+  if (board_) return board_->Ranked();
+  std::vector<RacerStats*> order;
+  for (auto& s : standings)
+    if (s) order.push_back(s.get());
+  return order;
+}
+
+void RaceHud::ShowStandings() {
+  // Ranking also gives every racer its current position, which the read-outs show.
+  std::vector<RacerStats*> order = Ranking();
+  if (!standingsText) return;
+  std::string lines;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i) lines += "\n";
+    lines += std::to_string(i + 1) + "  " + order[i]->racerName;
+  }
+  standingsText->setText(lines);
+}
+
+void RaceHud::ShowReadouts() {
+  RaceController* race = RaceController::instance;
+  RacerStats* me = Player();
+  if (!race || !me) return;
+  RaceType type = race->raceType();
+  int total = race->raceTotalLaps();
+  int lap = std::max(1, me->laps + 1);
+  if (type == RaceType::TimeTrial)
+    SetLive(lapText, "Lap " + std::to_string(lap));
+  else
+    SetLive(lapText, "Lap " + std::to_string(std::min(lap, total)) + "/" + std::to_string(total));
+  if (positionText) {
+    int racers = board_ ? board_->racersRacing : 1;
+    SetLive(positionText, "Pos " + std::to_string(me->rank) + "/" + std::to_string(racers));
+  }
+  SetLive(lapTimeText, "Time " + race->FormatRaceTime(me->lapTime));
+  SetLive(timerText, "Time left " + race->FormatRaceTime(me->raceTimer));
+  SetLive(bestLapText, "Best lap " + (me->bestLapTime > 0 ? race->FormatRaceTime(me->bestLapTime)
+                                                      : std::string("--:--:--")));
+  if (type == RaceType::Elimination)
+    SetLive(eliminationText, "Next out " + race->FormatRaceTime(race->raceEliminationCounter()));
+  if (type == RaceType::Drift) {
+    std::string s = "Drift " + Number(me->driftPoints);
+    if (auto* scorer = me->gameObject()->GetComponent<DriftScorer>(); scorer && scorer->drifting())
+      s += "  +" + Number(scorer->currentPoints());
+    SetLive(scoreText, s);
+  } else if (type == RaceType::SpeedTrap) {
+    SetLive(scoreText, "Speed " + Number(me->speedTrapTotal) + " km/h");
+  }
+}
+
+void RaceHud::ShowResults() {
+  RaceController* race = RaceController::instance;
+  if (!resultsText || !race) return;
+  std::vector<RacerStats*> order = Ranking();
+  RaceType type = race->raceType();
+  std::string lines;
+  for (size_t i = 0; i < order.size(); ++i) {
+    RacerStats* r = order[i];
+    if (i) lines += "\n";
+    lines += std::to_string(i + 1) + "  " + r->racerName + "  ";
+    if (type == RaceType::Drift) {
+      std::string medal = StandingsBoard::DriftMedal(r->driftPoints);
+      lines += Number(r->driftPoints) + " pts" + (medal.empty() ? "" : "  " + medal);
+    } else if (type == RaceType::SpeedTrap) {
+      lines += Number(r->speedTrapTotal) + " km/h";
+    } else {
+      lines += r->bestLapTime > 0 ? race->FormatRaceTime(r->bestLapTime) : "--:--:--";
+    }
+  }
+  resultsText->setText(lines);
 }
 
 void RaceHud::Reflect(Reflector& r) {
@@ -107,12 +270,29 @@ void RaceHud::Reflect(Reflector& r) {
   r.Field("knockedOutPanel", knockedOutPanel);
   r.Field("completePanel", completePanel);
   r.Field("messageText", messageText);
+  r.Field("lapText", lapText);
+  r.Field("positionText", positionText);
+  r.Field("lapTimeText", lapTimeText);
+  r.Field("timerText", timerText);
+  r.Field("bestLapText", bestLapText);
+  r.Field("bestTimeText", bestTimeText);
+  r.Field("eliminationText", eliminationText);
+  r.Field("scoreText", scoreText);
   r.Field("failTitleText", failTitleText);
   r.Field("failReasonText", failReasonText);
+  r.Field("resultsText", resultsText);
   r.Field("rewardCurrencyText", rewardCurrencyText);
   r.Field("rewardVehicleText", rewardVehicleText);
   r.Field("rewardTrackText", rewardTrackText);
+  r.Field("fadeImage", fadeImage);
+  r.Field("startCountdownDelay", startCountdownDelay);
+  r.Field("exitScene", exitScene);
   r.Method("RefreshStandings", &RaceHud::RefreshStandings);
+  r.Method("StartCountdown", &RaceHud::StartCountdown);
+  r.Method("PauseResume", &RaceHud::PauseResume);
+  r.Method("Restart", &RaceHud::Restart);
+  r.Method("Exit", &RaceHud::Exit);
+  r.Method("StartScreenFadeOut", &RaceHud::StartScreenFadeOut);
 }
 
 }  // namespace gl

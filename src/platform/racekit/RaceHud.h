@@ -9,18 +9,23 @@
 #include "platform/racekit/RaceController.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/serialize/Reflect.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace gl {
 
-// The race HUD: the countdown, the in-race standings and one panel per race state.
+class StandingsBoard;
+
+// The race HUD: the countdown, race messages, the racing read-outs of the player's racer, one
+// panel per race state and the controls on them (start, pause and resume, restart, exit).
+// Every widget is optional; a missing one is skipped.
 class RaceHud : public Component {
  public:
   Ref<Text> countdownText;
   // The in-race standings: one line per racer, best first ("1  You").
   Ref<Text> standingsText;
   std::vector<Ref<RacerStats>> standings;
-  // Holds the racing read-outs; hidden when the player's race ends.
+  // Holds the racing read-outs; its children are hidden when the player's race ends.
   Ref<GameObject> racePanel;
   Ref<Text> finishedText;
   Ref<GameObject> startingGridPanel;
@@ -29,15 +34,32 @@ class RaceHud : public Component {
   Ref<GameObject> knockedOutPanel;
   Ref<GameObject> completePanel;
 
-  // Short race messages (a racer knocked out).
+  // Short race messages ("New best time!", a racer knocked out).
   Ref<Text> messageText;
+  // The player's read-outs while racing.
+  Ref<Text> lapText;          // "Lap 2/3"; in a time trial "Lap 2"
+  Ref<Text> positionText;     // "Pos 2/6"; hidden with one racer
+  Ref<Text> lapTimeText;      // "Time " + the current lap's time
+  Ref<Text> timerText;        // "Time left " + the clock of a checkpoint or timed drift race
+  Ref<Text> bestLapText;      // "Best lap " + this race's best lap
+  Ref<Text> bestTimeText;     // "Best " + the track's stored best lap
+  Ref<Text> eliminationText;  // "Next out " + the elimination clock, in elimination races
+  Ref<Text> scoreText;        // drift points or the speed-trap total
   // The knocked-out panel.
   Ref<Text> failTitleText;
   Ref<Text> failReasonText;
-  // The complete panel's reward texts.
+  // The complete panel.
+  Ref<Text> resultsText;
   Ref<Text> rewardCurrencyText;
   Ref<Text> rewardVehicleText;
   Ref<Text> rewardTrackText;
+  // Covers the screen for fades; its alpha is driven by the fade routines.
+  Ref<Image> fadeImage;
+
+  // Seconds the start control waits before the countdown.
+  float startCountdownDelay = 1.f;
+  // The scene the exit control loads.
+  std::string exitScene = "MainMenu";
 
   void SetCountdownText(const std::string& text);
   void SetFinishedText(const std::string& text);
@@ -48,21 +70,48 @@ class RaceHud : public Component {
   void RefreshStandings();
   // Shows a message for `duration` seconds of game time; a newer message replaces it.
   void ShowRaceMessage(const std::string& text, float duration, Color color);
+  // The knocked-out panel's title and reason; the panel shows with the KnockedOut state.
+  void SetFailInfo(const std::string& title, const std::string& reason);
   // Shows the knocked-out panel at once with its title and reason.
   void ShowFailPanel(const std::string& title, const std::string& reason);
   // Reward texts of the complete panel: "You won : 1,500 Cr", "You Unlocked : Sprinter".
   void ShowRewardCurrency(int amount);
   void ShowRewardVehicle(const std::string& key);
   void ShowRewardTrack(const std::string& key);
-  void StartScreenFadeOut(float) {}
+  // "Best " + the stored best lap of this track, or "Best --:--:--".
+  void RefreshBestTime();
+  // The fade cover goes from opaque to clear (out) or from clear to opaque (in), `speed` of
+  // the full range per second of real time, so a fade runs while the game is paused.
+  Routine ScreenFadeOut(float speed);
+  Routine ScreenFadeIn(float speed);
+  void StartScreenFadeOut(float speed) { StartCoroutine(ScreenFadeOut(speed)); }
+
+  // Controls.
+  // The starting grid's start control: stores "AIiskinematic" = 1 and starts the countdown.
+  void StartCountdown();
+  void PauseResume();
+  // Both resume first when the race is paused.
+  void Restart();
+  void Exit();
+
   // A whole number with thousands separators ("1,500").
   static std::string FormatThousands(int value);
+
+  void Start() override;
   void Update() override;
   void Reflect(Reflector& r) override;
 
  private:
+  std::vector<RacerStats*> Ranking();
   void ShowStandings();
+  void ShowReadouts();
+  void ShowResults();
+  void ResumeIfPaused();
   Routine ClearMessageAfter(float seconds, int serial);
+  Routine Fade(float from, float to, float speed);
+  RacerStats* Player();
+  Ref<RacerStats> player_;
+  Ref<StandingsBoard> board_;
   int messageSerial_ = 0;
 };
 

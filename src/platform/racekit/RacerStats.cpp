@@ -1,14 +1,24 @@
 #include "platform/racekit/RacerStats.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/racekit/AiDriver.h"
+#include "platform/racekit/DriftScorer.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/PlayerInput.h"
+#include "platform/racekit/RaceAudio.h"
+#include "platform/racekit/RaceCheckpoint.h"
 #include "platform/racekit/RaceController.h"
+#include "platform/racekit/RaceHud.h"
+#include "platform/racekit/StandingsBoard.h"
 #include "platform/vehicle/DriveControl.h"
 
 namespace gl {
@@ -33,14 +43,19 @@ void RacerStats::Start() {
 }
 
 void RacerStats::Update() {
+  RaceController* race = RaceController::instance;
+  if (race && race->raceHasStarted() && racing()) {
+    lapTime += Time::deltaTime();
+    TickTimer();
+  }
   PathCircuit* p = path();
   if (!p) return;
   float len = p->totalLength();
   if (len <= 0) return;
-  RaceController* race = RaceController::instance;
-  if (race && race->raceHasStarted() && racing()) lapTime += Time::deltaTime();
   float before = distance;
   int lapsBefore = laps;
+  // The search stays near the last known distance, so the distance only moves continuously:
+  // reaching the last quarter before the line means most of the lap has been covered.
   distance = p->DistanceOf(transform().position(), distance);
   if (before > len * 0.75f && distance < len * 0.25f) ++laps;
   if (before < len * 0.25f && distance > len * 0.75f) --laps;
@@ -49,23 +64,87 @@ void RacerStats::Update() {
   // again gains nothing.
   if (laps > lapsBefore && laps > bestLaps_) {
     bestLaps_ = laps;
+    taken_.clear();
     if (laps >= 1) LapCompleted();
     LapLineCrossed();
     lapTime = 0;
   }
 }
 
+void RacerStats::TickTimer() {
+  RaceController* race = RaceController::instance;
+  RaceType type = race->raceType();
+  bool down = race->raceTimerType() == TimerType::CountDown &&
+              (type == RaceType::Checkpoints || type == RaceType::Drift);
+  if (!timerRunning_) {
+    timerRunning_ = true;
+    raceTimer = !down                          ? 0.f
+                : type == RaceType::Checkpoints ? race->raceInitialCheckpointTime()
+                                                : race->raceDriftTimeLimit();
+  }
+  if (!down) {
+    raceTimer += Time::deltaTime();
+    return;
+  }
+  raceTimer = std::max(0.f, raceTimer - Time::deltaTime());
+  if (raceTimer > 0 || timedOut_) return;
+  timedOut_ = true;
+  // A timed drift ends when its clock runs out; a checkpoint racer out of time is knocked out.
+  if (type == RaceType::Drift)
+    FinishRace();
+  else
+    race->RacerKnockedOut(*this, "timed out");
+}
+
+void RacerStats::OnTriggerEnter(Collider& other) {
+  RaceCheckpoint* cp = other.gameObject()->GetComponent<RaceCheckpoint>();
+  RaceController* race = RaceController::instance;
+  if (!cp || !race || !race->raceHasStarted() || !racing()) return;
+  for (auto& t : taken_)
+    if (t.get() == cp) return;
+  taken_.emplace_back(cp);
+  TakeCheckpoint(*cp);
+}
+
+void RacerStats::TakeCheckpoint(RaceCheckpoint& cp) {
+  RaceController* race = RaceController::instance;
+  bool player = CompareTag("Player");
+  RaceHud* hud = player ? Engine::Current()->FindObjectOfType<RaceHud>() : nullptr;
+  char buf[64];
+  if (cp.kind == RaceCheckpoint::Kind::Checkpoint && race->raceType() == RaceType::Checkpoints) {
+    raceTimer += cp.timeToAdd;
+    std::snprintf(buf, sizeof buf, "+%.0f s", cp.timeToAdd);
+  } else if (cp.kind == RaceCheckpoint::Kind::SpeedTrap &&
+             race->raceType() == RaceType::SpeedTrap) {
+    Rigidbody* body = gameObject()->GetComponent<Rigidbody>();
+    float kmh = body ? glm::length(body->velocity()) * 3.6f : 0.f;
+    speedTrapTotal += kmh;
+    std::snprintf(buf, sizeof buf, "%.0f km/h", kmh);
+  } else {
+    return;
+  }
+  if (!player) return;
+  if (auto* audio = Engine::Current()->FindObjectOfType<RaceAudio>()) audio->PlaySound("Checkpoint");
+  if (hud && race->raceShowsInfoMessages()) hud->ShowRaceMessage(buf, 1.5f, Color::White());
+}
+
 void RacerStats::LapCompleted() {
   RaceController* race = RaceController::instance;
   if (!race || !racing()) return;
   lastLapTime = lapTime;
+  if (bestLapTime <= 0 || lapTime < bestLapTime) bestLapTime = lapTime;
   if (CompareTag("Player")) {
     std::string scene = Engine::Current()->activeScene().name;
     std::string floatKey = "BestTimeFloat" + scene;
+    // An equal time is not a new best.
     if (!Prefs::HasKey(floatKey) || Prefs::GetFloat(floatKey) > lapTime) {
       Prefs::SetString("BestTime" + scene, race->FormatRaceTime(lapTime));
       Prefs::SetFloat(floatKey, lapTime);
-      if (race->raceShowsInfoMessages()) Log::Info("New best time!");
+      if (auto* hud = Engine::Current()->FindObjectOfType<RaceHud>()) {
+        if (race->raceShowsInfoMessages())
+          hud->ShowRaceMessage("New best time!", 2, Color::White());
+        hud->RefreshBestTime();
+      }
     }
   }
   CheckLapKnockout();
@@ -79,21 +158,30 @@ void RacerStats::LapCompleted() {
 void RacerStats::FinishRace() {
   if (finished) return;
   RaceController* race = RaceController::instance;
+  if (auto* scorer = gameObject()->GetComponent<DriftScorer>()) scorer->Bank();
   int before = 0;
   for (RacerStats* r : Engine::Current()->FindObjectsOfType<RacerStats>())
     before += r != this && r->finished;
   finished = true;
-  rank = before + 1;
+  finishOrder = before + 1;
+  rank = finishOrder;
+  if (auto* board = Engine::Current()->FindObjectOfType<StandingsBoard>())
+    rank = board->FinishingRank(*this);
   // After the line a racer drives on under the computer, or rolls to a stop.
   bool drive = race && race->raceContinuesAfterFinish();
+  auto* input = gameObject()->GetComponent<PlayerInput>();
+  AiDriver* ai = gameObject()->GetComponent<AiDriver>();
   if (drive) {
-    if (auto* input = gameObject()->GetComponent<PlayerInput>()) input->setEnabled(false);
-    AiDriver* ai = gameObject()->GetComponent<AiDriver>();
+    if (input) input->setEnabled(false);
     if (!ai) ai = gameObject()->AddComponent<AiDriver>();
     ai->setEnabled(true);
-  } else if (auto* control = gameObject()->GetComponent<DriveControl>()) {
-    control->SetInputs(0, 0, 1, false);
-    control->SetInputEnabled(false);
+  } else {
+    if (input) input->setEnabled(false);
+    if (ai) ai->setEnabled(false);
+    if (auto* control = gameObject()->GetComponent<DriveControl>()) {
+      control->SetInputs(0, 0, 1, false);
+      control->SetInputEnabled(false);
+    }
   }
   if (race) race->RacerFinished(*this, rank);
 }
@@ -105,9 +193,15 @@ void RacerStats::Reflect(Reflector& r) {
   r.Field("distance", distance);
   r.Field("laps", laps);
   r.Field("rank", rank);
+  r.Field("finishOrder", finishOrder);
   r.Field("lapTime", lapTime);
   r.Field("lastLapTime", lastLapTime);
   r.Field("wrongWay", wrongWay);
+  r.Field("bestLapTime", bestLapTime);
+  r.Field("raceTimer", raceTimer);
+  r.Field("speedTrapTotal", speedTrapTotal);
+  r.Field("driftPoints", driftPoints);
+  r.Method("FinishRace", &RacerStats::FinishRace);
 }
 
 }  // namespace gl

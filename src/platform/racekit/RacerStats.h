@@ -1,14 +1,17 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/serialize/Reflect.h"
 
 namespace gl {
 
 class PathCircuit;
+class RaceCheckpoint;
 
-// One per racer: who it is and how far round the path it has come.
+// One per racer: who it is, how far round the path it has come, its clocks and scores.
 class RacerStats : public Component {
  public:
   std::string racerName;  // the display name the HUD and the name tag show
@@ -16,18 +19,30 @@ class RacerStats : public Component {
   bool knockedOut = false;
   float distance = 0;  // along the path, metres from the start line
   int laps = 0;        // times the start line was crossed forward after the first
-  // Position counted from 1, as the standings last ranked it.
+  // Position counted from 1, as the standings last ranked it; at the finish, the finishing
+  // position the race was told.
   int rank = 0;
+  // 1 for the first racer over the line, 2 for the next; 0 while not finished.
+  int finishOrder = 0;
 
-  // Seconds into the current lap, counted once the race has started.
+  // Seconds into the current lap, counted up once the race has started, whatever the race's
+  // timer type: lap times and best laps are always times taken.
   float lapTime = 0;
   float lastLapTime = 0;
   // Travelling against the path's direction, as of the last frame.
   bool wrongWay = false;
+  float bestLapTime = 0;  // this race's best lap; 0 until a lap is done
+  // The racer's race clock, by the race's timer type: seconds since the start counting up, or
+  // seconds left counting down, from the race's initial checkpoint time in a checkpoint race and
+  // its drift time limit in a timed drift race.
+  float raceTimer = 0;
+  // The speeds taken at speed traps, summed, in km/h.
+  float speedTrapTotal = 0;
+  // Points banked from slides (DriftScorer).
+  float driftPoints = 0;
 
   // Still in the race: neither finished nor knocked out.
   bool racing() const { return !finished && !knockedOut; }
-
   // Laps plus the distance into the current one.
   float totalDistance() const;
   // Ends this racer's race: marks it finished, hands the car to the computer or switches its
@@ -37,6 +52,7 @@ class RacerStats : public Component {
 
   void Start() override;
   void Update() override;
+  void OnTriggerEnter(Collider& other) override;
   void Reflect(Reflector& r) override;
 
  private:
@@ -51,8 +67,14 @@ class RacerStats : public Component {
   void LapLineCrossed();
   float overturnedTime_ = 0;  // seconds
   float wrongWayTime_ = 0;    // seconds
+  void TickTimer();
+  void TakeCheckpoint(RaceCheckpoint& cp);
   Ref<PathCircuit> path_;
   int bestLaps_ = 0;
+  bool timerRunning_ = false;
+  bool timedOut_ = false;
+  // Checkpoints and speed traps taken in the current lap.
+  std::vector<Ref<RaceCheckpoint>> taken_;
 };
 
 }  // namespace gl

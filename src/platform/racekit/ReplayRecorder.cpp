@@ -174,7 +174,7 @@ void ReplayRecorder::OpenReplay() {
     for (GameObject* car : RecordedRacers()) race->DisableRacerInput(car);
   replayTime = 0;
   Play();
-  if (race && replayState != ReplayState::Idle) race->ChangeRaceState(RaceState::Replay);
+  if (race && replayState != ReplayState::Idle) race->SwitchRaceState(RaceState::Replay);
 }
 
 void ReplayRecorder::ExitReplay() {
@@ -184,7 +184,7 @@ void ReplayRecorder::ExitReplay() {
   if (auto* rig = Engine::Current()->FindObjectOfType<RaceCameraRig>())
     rig->ActivatePlayerCamera();
   if (RaceController* race = RaceController::instance)
-    if (wasOpen || race->raceState() == RaceState::Replay) race->ChangeRaceState(RaceState::Complete);
+    if (wasOpen || race->raceState() == RaceState::Replay) race->SwitchRaceState(RaceState::Complete);
 }
 
 void ReplayRecorder::Play() {

@@ -3,28 +3,76 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/racekit/RaceController.h"
 
 namespace gl {
+namespace {
+RaceType CurrentType() {
+  return RaceController::instance ? RaceController::instance->raceType() : RaceType::Circuit;
+}
+// 1 gold, 2 silver, 3 bronze, 4 below bronze.
+int MedalRank(float points) {
+  RaceController* race = RaceController::instance;
+  if (!race) return 4;
+  for (int medal = 0; medal < 3; ++medal)
+    if (points >= race->raceDriftThreshold(medal)) return medal + 1;
+  return 4;
+}
+}  // namespace
 
 void StandingsBoard::RefreshRacerCount() {
   racers.clear();
   racersRacing = 0;
   for (RacerStats* s : Engine::Current()->FindObjectsOfType<RacerStats>()) {
     racers.emplace_back(s);
-    if (s->racing()) ++racersRacing;
+    if (!s->knockedOut) ++racersRacing;
   }
 }
 
 std::vector<RacerStats*> StandingsBoard::Ranked() {
   std::vector<RacerStats*> out;
   for (auto& r : racers)
-    if (r) out.push_back(r.get());
-  std::stable_sort(out.begin(), out.end(), [](const RacerStats* a, const RacerStats* b) {
+    if (r && !r->knockedOut) out.push_back(r.get());
+  RaceType type = CurrentType();
+  std::stable_sort(out.begin(), out.end(), [type](const RacerStats* a, const RacerStats* b) {
+    if (a->finished != b->finished) return a->finished;
+    if (a->finished) return a->finishOrder < b->finishOrder;
+    if (type == RaceType::Drift && a->driftPoints != b->driftPoints)
+      return a->driftPoints > b->driftPoints;
+    if (type == RaceType::SpeedTrap && a->speedTrapTotal != b->speedTrapTotal)
+      return a->speedTrapTotal > b->speedTrapTotal;
     if (a->laps != b->laps) return a->laps > b->laps;
     return a->distance > b->distance;
   });
-  for (size_t i = 0; i < out.size(); ++i) out[i]->rank = static_cast<int>(i) + 1;
+  for (size_t i = 0; i < out.size(); ++i)
+    if (!out[i]->finished) out[i]->rank = static_cast<int>(i) + 1;
   return out;
+}
+
+int StandingsBoard::FinishingRank(RacerStats& racer) {
+  switch (CurrentType()) {
+    case RaceType::Drift:
+      return MedalRank(racer.driftPoints);
+    case RaceType::SpeedTrap: {
+      // Among everyone still in the race, by what each has taken at the traps so far.
+      int better = 0;
+      for (auto& r : racers)
+        if (r && r.get() != &racer && !r->knockedOut && r->speedTrapTotal > racer.speedTrapTotal)
+          ++better;
+      return better + 1;
+    }
+    default:
+      return racer.finishOrder;
+  }
+}
+
+std::string StandingsBoard::DriftMedal(float points) {
+  switch (MedalRank(points)) {
+    case 1: return "Gold";
+    case 2: return "Silver";
+    case 3: return "Bronze";
+    default: return "";
+  }
 }
 
 void StandingsBoard::Reflect(Reflector& r) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,14 +13,23 @@ namespace gl {
 class StandingsBoard : public Component {
  public:
   std::vector<Ref<RacerStats>> racers;
-  // Racers neither finished nor knocked out, as of the last refresh.
+  // Racers not knocked out (finished ones included), as of the last refresh: entry
+  // racersRacing - 1 of the ranking is the last racer still in the race.
   int racersRacing = 0;
 
-  // Collects every racer in the scene, in hierarchy order, and recounts those still racing.
+  // Collects every racer in the scene, in hierarchy order, and recounts those still in the race.
   void RefreshRacerCount();
-  // Best first: more laps, then farther along the path. Equal racers keep their grid order.
-  // Also writes each racer's rank.
+  // Best first, knocked-out racers left out. Finished racers come first in finishing order;
+  // then by the race's measure: drift points in a drift race, the speed-trap total in a
+  // speed-trap race, otherwise laps and then distance along the path. Equal racers keep their
+  // grid order. Writes the rank of every racer still racing.
   std::vector<RacerStats*> Ranked();
+  // The position a finishing racer is given: in a drift race its medal (1 gold, 2 silver,
+  // 3 bronze, 4 none) by the race's thresholds, in a speed-trap race its place by speed-trap
+  // total, otherwise the order it crossed the line.
+  int FinishingRank(RacerStats& racer);
+  // "Gold", "Silver", "Bronze" or "" for a drift score.
+  static std::string DriftMedal(float points);
 
   void Reflect(Reflector& r) override;
 };

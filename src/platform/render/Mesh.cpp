@@ -194,6 +194,23 @@ std::shared_ptr<Mesh> Mesh::Terrain(const Texture* hm, glm::vec3 size, int res, 
   return m;
 }
 
+std::shared_ptr<Mesh> Mesh::HeightGrid(const std::vector<glm::vec3>& pts, int res) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "terrain";
+  if (res < 2 || pts.size() != size_t(res) * size_t(res)) return m;
+  for (int z = 0; z < res; ++z)
+    for (int x = 0; x < res; ++x)
+      m->vertices.push_back({pts[size_t(z) * res + x], {0, 1, 0}, {x / 4.f, z / 4.f}});
+  for (int z = 0; z + 1 < res; ++z)
+    for (int x = 0; x + 1 < res; ++x) {
+      uint32_t a = z * res + x, b = a + 1, c = a + res, d = c + 1;
+      for (uint32_t i : {a, c, b, b, c, d}) m->indices.push_back(i);
+    }
+  m->Facet();
+  m->RecalculateBounds();
+  return m;
+}
+
 std::shared_ptr<Mesh> Mesh::BuiltIn(const std::string& name) {
   static auto box = Box(), cylinder = Cylinder(), sphere = Sphere(), plane = Plane();
   if (name == "box" || name == "cube") return box;

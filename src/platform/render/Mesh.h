@@ -42,6 +42,9 @@ class Mesh {
   // the heightmap times `size.y` (or gentle noise without one).
   static std::shared_ptr<Mesh> Terrain(const Texture* heightmap, glm::vec3 size, int resolution,
                                        uint32_t seed);
+  // A faceted grid over world-space samples (samples x samples, row by row along X), split on
+  // the same diagonal as the physics height field so the two surfaces agree.
+  static std::shared_ptr<Mesh> HeightGrid(const std::vector<glm::vec3>& points, int samples);
   // By name: "box", "cylinder", "sphere", "plane" (shared); null for any other name.
   static std::shared_ptr<Mesh> BuiltIn(const std::string& name);
 

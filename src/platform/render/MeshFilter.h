@@ -10,7 +10,7 @@
 namespace gl {
 
 // The shape an object's renderer draws: a built-in shape by name ("box", "cylinder", "sphere",
-// "plane"), a "road" ribbon along points, or "terrain" from a heightmap texture.
+// "plane"), a "road" ribbon along points, or "terrain" from a heightmap texture or a collider.
 class MeshFilter : public Component {
  public:
   std::string mesh = "box";
@@ -20,6 +20,10 @@ class MeshFilter : public Component {
   Ref<GameObject> pathSource;
   float width = 8;
   bool closed = true;
+  // road and terrain: with `groundSource` naming an object with a TerrainCollider, the road is
+  // draped over that ground and the terrain copies its heights, both raised by groundOffset.
+  Ref<GameObject> groundSource;
+  float groundOffset = 0;
   // terrain
   AssetRef heightmap;
   glm::vec3 size{200, 6, 200};

@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/racekit/PathCircuit.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -12,14 +14,47 @@ namespace gl {
 
 std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
   if (built_ || failed_) return built_;
+  GameObject* groundObj = groundSource.get();
+  const TerrainCollider* ground = groundObj ? groundObj->GetComponent<TerrainCollider>() : nullptr;
+  if (groundObj && !ground)
+    Log::Warning("MeshFilter on " + gameObject()->path() + ": groundSource " + groundObj->path() +
+                 " has no TerrainCollider; the mesh keeps its own heights");
   if (mesh == "road") {
     std::vector<glm::vec3> pts = points;
     if (GameObject* src = pathSource.get()) {
       pts.clear();
-      for (auto& ch : src->children())
-        pts.push_back(transform().InverseTransformPoint(ch->transform().position()));
+      // A circuit's smoothed loop is the line its drivers follow; bare children are joined straight.
+      if (auto* circuit = src->GetComponent<PathCircuit>(); circuit && !circuit->samples().empty()) {
+        for (const glm::vec3& p : circuit->samples()) pts.push_back(transform().InverseTransformPoint(p));
+      } else {
+        for (auto& ch : src->children())
+          pts.push_back(transform().InverseTransformPoint(ch->transform().position()));
+      }
     }
     built_ = Mesh::Ribbon(pts, width, closed);
+    if (ground) {
+      for (Vertex& v : built_->vertices) {
+        glm::vec3 w = transform().TransformPoint(v.position);
+        w.y = ground->SampleHeight(w) + groundOffset;
+        v.position = transform().InverseTransformPoint(w);
+      }
+      built_->RecalculateBounds();
+    }
+  } else if (mesh == "terrain" && ground && ground->resolution >= 2 &&
+             ground->heights.size() == size_t(ground->resolution) * size_t(ground->resolution)) {
+    int res = ground->resolution;
+    const Transform& gt = ground->transform();
+    glm::vec3 origin = gt.TransformPoint(ground->center);
+    std::vector<glm::vec3> pts;
+    pts.reserve(ground->heights.size());
+    for (int z = 0; z < res; ++z)
+      for (int x = 0; x < res; ++x) {
+        glm::vec3 w = origin + glm::vec3(ground->size.x * float(x) / float(res - 1),
+                                         ground->heights[size_t(z) * res + x] * ground->size.y + groundOffset,
+                                         ground->size.z * float(z) / float(res - 1));
+        pts.push_back(transform().InverseTransformPoint(w));
+      }
+    built_ = Mesh::HeightGrid(pts, res);
   } else if (mesh == "terrain") {
     std::shared_ptr<Texture> hm = heightmap.empty() ? nullptr : Texture::Load(heightmap.path);
     built_ = Mesh::Terrain(hm.get(), size, resolution, static_cast<uint32_t>(seed));
@@ -40,6 +75,8 @@ void MeshFilter::Reflect(Reflector& r) {
   r.Field("pathSource", pathSource);
   r.Field("width", width);
   r.Field("closed", closed);
+  r.Field("groundSource", groundSource);
+  r.Field("groundOffset", groundOffset);
   r.Field("heightmap", heightmap);
   r.Field("size", size);
   r.Field("resolution", resolution);

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformTypes.h"
+#include "platform/physics/TerrainCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -14,9 +15,9 @@
 
 using namespace gl;
 
-// The scenery templates land under their objects, their road follows the scene's own path
-// through a "/Path" ref, every material they name exists, and a missing template is logged
-// without stopping the scene.
+// The scenery templates land under their objects, their road follows the scene's own smoothed
+// path through a "/Path" ref and lies on the scene's ground with their terrain, every material
+// they name exists, and a missing template is logged without stopping the scene.
 TEST(TemplateInstance, PlacesSceneryThatFollowsTheScenePath) {
   RegisterPlatformTypes();
   std::vector<std::string> errors;
@@ -43,12 +44,36 @@ TEST(TemplateInstance, PlacesSceneryThatFollowsTheScenePath) {
     EXPECT_EQ(mf->pathSource.get(), path);
     auto mesh = mf->sharedMesh();
     ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(mesh->vertices.size(), 2u * 5u);  // a closed ribbon over four nodes
-    // The ribbon runs through the nodes in world space whatever the holder's height.
+    // A closed ribbon over the circuit's samples: four nodes of eight steps, back to the start.
+    EXPECT_EQ(mesh->vertices.size(), 2u * 33u);
+    // The ribbon starts at the first node in world space whatever the holder's height, and
+    // each edge lies just above the ground the wheels touch.
     glm::vec3 mid = (mesh->vertices[0].position + mesh->vertices[1].position) * 0.5f;
     glm::vec3 world = roadT->TransformPoint(mid);
     EXPECT_NEAR(world.x, 40, 1e-3);
     EXPECT_NEAR(world.z, 0, 1e-3);
+    auto* ground = e.FindPath("Terrain")->GetComponent<TerrainCollider>();
+    for (size_t i : {0u, 1u, 17u, 40u}) {
+      glm::vec3 w = roadT->TransformPoint(mesh->vertices[i].position);
+      EXPECT_NEAR(w.y, ground->SampleHeight(w) + mf->groundOffset, 1e-3) << i;
+    }
+    EXPECT_GT(mf->groundOffset, 0);
+    // The terrain copies the collider's samples: the middle one is 0.5 x 4 high at the origin.
+    Transform* terrainT = ti->instance()->transform().Find("Terrain");
+    ASSERT_NE(terrainT, nullptr);
+    auto* tf = terrainT->gameObject()->GetComponent<MeshFilter>();
+    auto tmesh = tf->sharedMesh();
+    ASSERT_NE(tmesh, nullptr);
+    EXPECT_EQ(tmesh->vertices.size(), 2u * 2u * 2u * 3u);  // four faceted cells
+    bool centre = false;
+    for (const Vertex& v : tmesh->vertices) {
+      glm::vec3 w = terrainT->TransformPoint(v.position);
+      if (glm::length(glm::vec2(w.x, w.z)) < 1e-3f) {
+        centre = true;
+        EXPECT_NEAR(w.y, 2 + tf->groundOffset, 1e-3);
+      }
+    }
+    EXPECT_TRUE(centre);
   }
   EXPECT_EQ(e.FindObjectsOfType<Light>().size(), 2u);
   ASSERT_NE(RenderSettings::skybox(), nullptr);
