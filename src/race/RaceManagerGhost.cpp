@@ -98,7 +98,8 @@ void RaceManager::AutoStartReplay() {
   auto* replay = gameObject()->GetComponent<gl::ReplayRecorder>();
   if (!replay) replay = gl::Engine::Current()->FindObjectOfType<gl::ReplayRecorder>();
   if (!replay || replay->TotalFrames() <= 0) return;
-  if (auto* hud = gl::Engine::Current()->FindObjectOfType<gl::RaceHud>()) hud->StartScreenFadeOut(0.5f);
+  if (auto* hud = gl::Engine::Current()->FindObjectOfType<gl::RaceHud>())
+    hud->StartScreenFadeOut(0.5f);
   // The HUD is not told: the race's end switches to Complete right after, over the replay.
   _raceState = RaceState::Replay;
   gl::Transcript::Emit("race", {{"state", "Replay"}});

@@ -86,9 +86,8 @@ void RaceManager::RacerKnockedOut(gl::RacerStats& racer, const std::string&) {
 }
 
 void RaceManager::AllOpponentsEliminated() {
-  std::erase_if(eliminationList, [](const gl::Ref<gl::RacerStats>& r) {
-    return !r || r->knockedOut;
-  });
+  std::erase_if(eliminationList,
+                [](const gl::Ref<gl::RacerStats>& r) { return !r || r->knockedOut; });
   if (eliminationList.size() == 1 && eliminationList.front()->CompareTag("Player"))
     eliminationList.front()->FinishRace();
 }

@@ -16,27 +16,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "race/RaceManager.h"
 #include "support/EngineHarness.h"
+#include "support/PathFollower.h"
 
 namespace {
 
 const std::string kAssets = std::string(GRITLINE_TEST_FIXTURES) + "/race_assets";
-
-// Moves its car along the race path at a fixed speed once the race has started, as a driver
-// keeping perfectly to the line would.
-class PathFollower : public gl::Component {
- public:
-  float speed = 40;  // m/s
-  float d = -1;
-  void Update() override {
-    if (!RaceManager::instance || !RaceManager::instance->raceStarted) return;
-    auto* path = gl::Engine::Current()->FindObjectOfType<gl::PathCircuit>();
-    if (d < 0) d = path->DistanceOf(transform().position());
-    d += speed * gl::Time::deltaTime();
-    glm::vec3 dir = path->DirectionAt(d);
-    transform().SetPositionAndRotation(path->PositionAt(d),
-                                       glm::quatLookAt(-dir, glm::vec3(0, 1, 0)));
-  }
-};
 
 // A square loop 160 m round with its second node 5 m up, a two-slot grid on the first
 // straight, and the car of the ghost fixture (renderers with one, two and no materials).
@@ -56,8 +40,8 @@ gl::Json Scene(gl::Json race) {
   gl::Json path = {{"name", "Path"},
                    {"components", {{{"type", "PathCircuit"}, {"smoothSteps", 1}}}},
                    {"children", gl::Json::array()}};
-  for (auto p : {gl::Json{0, 0, 20}, gl::Json{40, 5, 20}, gl::Json{40, 0, -20},
-                 gl::Json{0, 0, -20}})
+  for (auto p :
+       {gl::Json{0, 0, 20}, gl::Json{40, 5, 20}, gl::Json{40, 0, -20}, gl::Json{0, 0, -20}})
     path["children"].push_back({{"name", "Node"}, {"transform", {{"position", p}}}});
   gl::Json grid = {
       {"name", "Grid"},
@@ -144,8 +128,9 @@ TEST(Respawn, IgnoredOnTheGridThenOnTheNodeWithoutCollisionsForItsTime) {
   r.rm().RespawnRacer(car, r.node(1), 3);
   // The node is 5 m up: the car is placed 6 m up, turned as the node, and standing still.
   ExpectNear(car->transform().position(), {40, 6, 20}, 1e-3f, "one unit above the node");
-  EXPECT_LT(glm::angle(car->transform().rotation() * glm::inverse(r.node(1)->transform().rotation())),
-            1e-3f);
+  EXPECT_LT(
+      glm::angle(car->transform().rotation() * glm::inverse(r.node(1)->transform().rotation())),
+      1e-3f);
   EXPECT_EQ(body->velocity(), glm::vec3(0));
   EXPECT_EQ(body->angularVelocity(), glm::vec3(0));
   // Every descendant goes through the others; the car's own object keeps its layer.
@@ -220,7 +205,9 @@ TEST(GhostCar, AppearsAtEachLapEndSeeThroughWithoutCollisionsAndReplaysTheLap) {
   EXPECT_EQ(r.Layer(ghost, "Shell/Trim"), IgnoreCollision());
   EXPECT_EQ(r.Layer(car, "Body"), kDefault);
   for (const char* part : {"Shell", "Shell/Trim"}) {
-    auto* mr = gl::Engine::Current()->FindPath("Ghost/" + std::string(part))->GetComponent<gl::MeshRenderer>();
+    auto* mr = gl::Engine::Current()
+                   ->FindPath("Ghost/" + std::string(part))
+                   ->GetComponent<gl::MeshRenderer>();
     for (auto& m : mr->sharedMaterials()) {
       EXPECT_EQ(m->shaderName(), "Transparent/Diffuse") << part;
       EXPECT_FLOAT_EQ(m->color.a, 0.3f) << part;
@@ -231,7 +218,10 @@ TEST(GhostCar, AppearsAtEachLapEndSeeThroughWithoutCollisionsAndReplaysTheLap) {
       EXPECT_FLOAT_EQ(m->color.a, 1.f);
     }
   }
-  EXPECT_TRUE(r.h.engine->FindPath("Ghost/Bare")->GetComponent<gl::MeshRenderer>()->sharedMaterials().empty());
+  EXPECT_TRUE(r.h.engine->FindPath("Ghost/Bare")
+                  ->GetComponent<gl::MeshRenderer>()
+                  ->sharedMaterials()
+                  .empty());
 
   // The ghost drives the lap just recorded: it runs where the player ran one lap earlier.
   auto* stats = car->GetComponent<gl::RacerStats>();

@@ -181,10 +181,10 @@ void ReplayRecorder::ExitReplay() {
   bool wasOpen = playbackActive_ || replayState != ReplayState::Idle;
   replayState = ReplayState::Idle;
   EndPlayback();
-  if (auto* rig = Engine::Current()->FindObjectOfType<RaceCameraRig>())
-    rig->ActivatePlayerCamera();
+  if (auto* rig = Engine::Current()->FindObjectOfType<RaceCameraRig>()) rig->ActivatePlayerCamera();
   if (RaceController* race = RaceController::instance)
-    if (wasOpen || race->raceState() == RaceState::Replay) race->SwitchRaceState(RaceState::Complete);
+    if (wasOpen || race->raceState() == RaceState::Replay)
+      race->SwitchRaceState(RaceState::Complete);
 }
 
 void ReplayRecorder::Play() {

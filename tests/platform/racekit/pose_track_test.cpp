@@ -1,17 +1,16 @@
-#include "platform/racekit/PoseTrack.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
-#include <algorithm>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "platform/core/Log.h"
-#include <random>
 #include "platform/racekit/GhostLap.h"
+#include "platform/racekit/PoseTrack.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -103,7 +102,8 @@ TEST(GhostLap, SavedLapLoadsOnlyForItsTrackAndVersion) {
   ASSERT_GT(lap.poses.size(), 3u);
   std::string file = gl::GhostLap::FileFor(dir, "DirtCircuit");
   EXPECT_EQ(std::filesystem::path(file).filename(), "ghost-DirtCircuit.lap");
-  EXPECT_EQ(std::filesystem::path(gl::GhostLap::FileFor(dir, "../x/y")).filename(), "ghost-___x_y.lap");
+  EXPECT_EQ(std::filesystem::path(gl::GhostLap::FileFor(dir, "../x/y")).filename(),
+            "ghost-___x_y.lap");
   ASSERT_TRUE(lap.Save(file));
 
   auto back = gl::GhostLap::Load(file, "DirtCircuit");
@@ -121,7 +121,8 @@ TEST(GhostLap, SavedLapLoadsOnlyForItsTrackAndVersion) {
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
   auto write = [&](const std::string& b) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(b.data(), std::streamsize(b.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(b.data(), std::streamsize(b.size()));
   };
   std::string otherVersion = bytes;
   otherVersion[4] = 9;
