@@ -36,7 +36,8 @@ TEST(Replay, PlaybackMatchesTheLiveRaceAndLeavesTheCarsWhereTheyWere) {
   h.engine->prefs().SetInt("Opponents", 2);
   h.engine->prefs().SetInt("Laps", 3);
   ASSERT_TRUE(h.engine->LoadFirstScene("DirtCircuit"));
-  auto* replay = RaceManager::instance->gameObject()->AddComponent<gl::ReplayRecorder>();
+  auto* replay = RaceManager::instance->gameObject()->GetComponent<gl::ReplayRecorder>();
+  ASSERT_NE(replay, nullptr);
   for (int i = 0; i < 900 && !RaceManager::instance->raceStarted; ++i) h.Frames(1);
   ASSERT_TRUE(RaceManager::instance->raceStarted);
   std::vector<gl::GameObject*> cars = replay->RecordedRacers();

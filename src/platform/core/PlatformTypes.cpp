@@ -14,6 +14,7 @@
 #include "platform/racekit/BikeDrive.h"
 #include "platform/racekit/CarDrive.h"
 #include "platform/racekit/ChaseCamera.h"
+#include "platform/racekit/CinematicCamera.h"
 #include "platform/racekit/DriftScorer.h"
 #include "platform/racekit/GhostRecorder.h"
 #include "platform/racekit/GridSpawner.h"
@@ -76,6 +77,7 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<Camera>("Camera");
   TypeRegistry::Register<AiDriver>("AiDriver");
   TypeRegistry::Register<ChaseCamera>("ChaseCamera");
+  TypeRegistry::Register<CinematicCamera>("CinematicCamera");
   TypeRegistry::Register<GhostRecorder>("GhostRecorder");
   TypeRegistry::Register<ReplayRecorder>("ReplayRecorder");
   TypeRegistry::Register<RaceAudio>("RaceAudio");
