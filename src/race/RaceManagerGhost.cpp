@@ -38,9 +38,11 @@ void RaceManager::CreateGhostVehicle(gl::GameObject* racer) {
   DisableRacerInput(ghost);
   auto* source = racer->GetComponent<gl::GhostRecorder>();
   auto* player = ghost->GetComponent<gl::GhostRecorder>();
-  if (source && player && source->bestLap())
+  if (source && player && source->bestLap()) {
     player->StartGhost(source->bestLap());
-  else
+    gl::Log::Info("RaceManager: the ghost car replays a lap of " +
+                  FormatTime(source->bestLap()->lapTime));
+  } else
     gl::Log::Warning("RaceManager: " + racer->name + " has no recorded lap for its ghost");
 }
 
