@@ -111,10 +111,15 @@ def label(name, font=28, align="MiddleCenter", active=True, text="", color=None,
     return o
 
 
-def button(name, caption, method, **where):
-    return {"name": name, "components": [rect(**where), {"type": "Button", "onClick": [
-        {"target": "Canvas", "component": "RaceHud", "method": method}]}],
+def button(name, caption, method, target="Canvas", component="RaceHud", **where):
+    return {"name": name, "components": [rect(**where), {"type": "Image", "color": "#3a4658e6"},
+                                         {"type": "Button", "onClick": [
+        {"target": target, "component": component, "method": method}]}],
         "children": [label("Label", 28, text=caption, stretch=True)]}
+
+
+def replay_button(name, caption, method, **where):
+    return button(name, caption, method, target="RaceManager", component="ReplayRecorder", **where)
 
 
 def shade(name="Shade", alpha="99"):
@@ -153,7 +158,7 @@ def race_hud():
         {"type": "RaceHud", "countdownText": ref("CountdownText"),
          "standingsText": ref("RacePanel/Standings"),
          "racePanel": {"ref": "Canvas/RacePanel"},
-         "finishedText": ref("FinishedText"),
+         "finishedText": ref("RacingPanel/FinishedText"),
          "messageText": ref("MessageText"),
          "lapText": ref("RacePanel/Lap"), "positionText": ref("RacePanel/Position"),
          "lapTimeText": ref("RacePanel/LapTime"), "timerText": ref("RacePanel/TimeLeft"),
@@ -170,18 +175,21 @@ def race_hud():
          "startingGridPanel": {"ref": "Canvas/StartingGridPanel"},
          "racingPanel": {"ref": "Canvas/RacingPanel"}, "pausedPanel": {"ref": "Canvas/PausedPanel"},
          "knockedOutPanel": {"ref": "Canvas/KnockedOutPanel"},
-         "completePanel": {"ref": "Canvas/CompletePanel"}},
+         "completePanel": {"ref": "Canvas/CompletePanel"},
+         "replayPanel": {"ref": "Canvas/ReplayPanel"}},
         {"type": "MobileControls", "touchGroup": {"ref": "Canvas/RacingPanel/TouchControls"},
          "tiltGroup": {"ref": "Canvas/RacingPanel/TiltControls"}}],
         "children": [
             {"name": "RacePanel", "components": [rect(stretch=True)], "children": readouts + [standings]},
             label("CountdownText", 120, size=(600, 160)),
             label("MessageText", 36, anchor=(0.5, 1), pos=(0, -150), size=(800, 60)),
-            label("FinishedText", 64, pos=(0, 120), size=(900, 100)),
             panel("StartingGridPanel", [button("Start", "START", "StartCountdown",
                                                anchor=(0.5, 0), pos=(0, 60), size=(260, 70))]),
+            # The finished text belongs to the drive: it goes with the racing panel when the
+            # results come up.
             panel("RacingPanel", [button("Pause", "II", "PauseResume", anchor=(1, 1), pos=(-24, -20),
-                                         size=(70, 56)), touch, tilt]),
+                                         size=(70, 56)), touch, tilt,
+                                  label("FinishedText", 64, pos=(0, 120), size=(900, 100))]),
             panel("PausedPanel", [shade(), label("Title", 64, text="PAUSED", pos=(0, 140), size=(600, 90)),
                                   button("Resume", "RESUME", "PauseResume", pos=(0, 20), size=(260, 60))]
                   + end_buttons(-70)),
@@ -192,8 +200,16 @@ def race_hud():
                                     label("Results", 26, "UpperCenter", pos=(0, 60), size=(700, 260)),
                                     label("RewardCurrency", 30, pos=(0, -110), size=(700, 44), color="#ffd24a"),
                                     label("RewardVehicle", 30, pos=(0, -155), size=(700, 44), color="#ffd24a"),
-                                    label("RewardTrack", 30, pos=(0, -200), size=(700, 44), color="#ffd24a")]
-                  + end_buttons(-275)),
+                                    label("RewardTrack", 30, pos=(0, -200), size=(700, 44), color="#ffd24a"),
+                                    replay_button("Replay", "REPLAY", "OpenReplay", pos=(0, -275), size=(200, 56))]
+                  + end_buttons(-340)),
+            panel("ReplayPanel", [label("Title", 40, text="REPLAY", anchor=(0.5, 1), pos=(0, -40), size=(400, 60)),
+                                  replay_button("PlayPause", "PLAY / PAUSE", "TogglePause",
+                                                anchor=(0.5, 0), pos=(-230, 50), size=(220, 56)),
+                                  replay_button("Speed", "SPEED", "CycleSpeed",
+                                                anchor=(0.5, 0), pos=(0, 50), size=(200, 56)),
+                                  replay_button("Leave", "RESULTS", "ExitReplay",
+                                                anchor=(0.5, 0), pos=(230, 50), size=(220, 56))]),
             {"name": "Fade", "active": False, "components": [rect(stretch=True),
                                                                {"type": "Image", "color": "#000000ff"}]}]}
 
@@ -260,7 +276,7 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
                      cam("PlayerCamera", True, [{"type": "ChaseCamera", "distance": 7, "height": 2.8,
                                                  "lookAtHeight": 1.2, "fieldOfView": 62},
                                                 {"type": "AudioListener"}]),
-                     cam("CinematicCamera", False)]}
+                     cam("CinematicCamera", False, [{"type": "CinematicCamera"}])]}
     race = {"name": "RaceManager", "components": [{
         "type": "RaceManager", "_raceType": race_type, "totalLaps": 3, "totalRacers": 6,
         "_playerSpawnPosition": "Randomized", "_aiSpawnType": "Randomized",
@@ -273,7 +289,8 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
         "racerName": {"template": "templates/RacerNameTag"},
         "opponentCars": [{"template": "resources/vehicles/" + o} for o in opponents],
         "raceRewards": [{"currency": c, "vehicleUnlock": v, "trackUnlock": t} for c, v, t in rewards],
-        "initialCheckpointTime": 20, "loadRacePreferences": True, **(extra or {})}]}
+        "initialCheckpointTime": 20, "loadRacePreferences": True, **(extra or {})},
+        {"type": "ReplayRecorder"}]}
     return [race,
             {"name": "RacePrefsLoader", "components": [{"type": "RacePrefsLoader",
                                                         "resourceFolderPrefix": "vehicles/"}]},

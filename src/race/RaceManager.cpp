@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/racekit/ChaseCamera.h"
 #include "platform/racekit/DriftScorer.h"
+#include "platform/racekit/GhostRecorder.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RaceAudio.h"
 #include "platform/racekit/RaceCameraRig.h"
@@ -24,6 +25,7 @@
 #include "platform/racekit/RacePrefsLoader.h"
 #include "platform/racekit/RacerMarker.h"
 #include "platform/racekit/RacerNameTag.h"
+#include "platform/racekit/ReplayRecorder.h"
 #include "platform/racekit/StandingsBoard.h"
 #include "platform/racekit/TimeTrialStarter.h"
 #include "platform/vehicle/DriveControl.h"
@@ -51,6 +53,7 @@ void RaceManager::Awake() {
   instance = this;
   gl::RaceController::instance = this;
   gl::RaceHooks::pauseRequest = [this] { PauseRace(); };
+  gl::RaceHooks::respawnRequest = [this](gl::GameObject* racer) { RequestRespawnOf(racer); };
   if (!loadRacePreferences) return;
   if (auto* loader = gl::Engine::Current()->FindObjectOfType<gl::RacePrefsLoader>())
     loader->LoadPreferences(*this);
@@ -187,6 +190,9 @@ void RaceManager::SpawnRacers() {
       glm::quat rot = at ? at->transform().rotation() : glm::quat(1, 0, 0, 0);
       player = Spawn(playerCar, pos, rot);
       Hold(player, true);
+      if (player && _raceType == RaceType::TimeTrial && enableGhostVehicle &&
+          !player->GetComponent<gl::GhostRecorder>())
+        player->AddComponent<gl::GhostRecorder>();
       if (player && _raceType == RaceType::TimeTrial) player->AddComponent<gl::TimeTrialStarter>();
       if (player && _raceType == RaceType::Drift && !player->GetComponent<gl::DriftScorer>())
         player->AddComponent<gl::DriftScorer>();
@@ -289,20 +295,16 @@ void RaceManager::StartRace() {
       if (auto* drive = dynamic_cast<gl::DriveControl*>(c.get())) drive->SetInputEnabled(true);
     if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
   }
+  if (enableReplay) RecordReplay(gl::Engine::Current()->FindObjectsOfType<gl::RacerStats>());
   if (auto* audio = Find<gl::RaceAudio>())
     if (audio->musicStartMode == gl::RaceAudio::MusicStartMode::AfterCountdown) audio->StartMusic();
+  // A time trial has no countdown: its car was released when it came into play.
+  iskinematic_Check = false;
   raceStarted = true;
 }
 
 void RaceManager::Update() {
   if (_raceType == RaceType::Elimination) CalculateEliminationTime();
-}
-
-void RaceManager::CalculateEliminationTime() {
-  if (!raceStarted || _raceState == RaceState::Complete) return;
-  eliminationCounter -= gl::Time::deltaTime();
-  if (eliminationCounter > 0) return;
-  eliminationCounter = eliminationTime;
 }
 
 void RaceManager::PauseRace() {
@@ -321,7 +323,8 @@ void RaceManager::PauseRace() {
 void RaceManager::EndRace(int rank) {
   StartCoroutine(EndRaceRoutine());
   raceCompleted = true;
-  (void)rank;  // the reward for the rank is paid by the rewards step
+  CalculateRaceRewards(rank);
+  if (auto* replay = Find<gl::ReplayRecorder>()) replay->StopRecording();
 }
 
 gl::Routine RaceManager::EndRaceRoutine() {
@@ -330,6 +333,7 @@ gl::Routine RaceManager::EndRaceRoutine() {
     hud->SetFinishedText("RACE COMPLETED");
   }
   co_await gl::WaitForSeconds{3};
+  if (autoStartReplay) AutoStartReplay();
   SwitchRaceState(RaceState::Complete);
 }
 
@@ -439,8 +443,6 @@ void RaceManager::SwitchRaceState(RaceState state) {
 void RaceManager::RacerFinished(gl::RacerStats& racer, int rank) {
   if (racer.CompareTag("Player")) EndRace(rank);
 }
-void RaceManager::RacerKnockedOut(gl::RacerStats&, const std::string&) {}
-void RaceManager::RequestRespawn(gl::RacerStats&) {}
 void RaceManager::RequestPause() { PauseRace(); }
 
 void RaceManager::Reflect(gl::Reflector& r) {

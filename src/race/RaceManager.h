@@ -122,9 +122,25 @@ class RaceManager : public gl::Component, public gl::RaceController {
   int SetValue(int val, int otherVal);
   std::string ReplaceString(std::string stringValue, const std::string& toRemove);
 
-  void Update() override;
-  // The elimination clock; the knockout of the last place when it runs out comes with it.
+  // Knockouts, elimination and rewards (RaceManagerKnockout.cpp).
   void CalculateEliminationTime();
+  gl::RacerStats* GetLastPlace() override;
+  void KnockoutRacer(gl::RacerStats* racer);
+  void AllOpponentsEliminated();
+  void CalculateRaceRewards(int pos);
+
+  // Ghost car, replay, respawn and the racers' looks (RaceManagerGhost.cpp,
+  // RaceManagerRespawn.cpp).
+  void CreateGhostVehicle(gl::GameObject* racer) override;
+  void ChangeLayer(gl::GameObject* racer, const std::string& LayerName);
+  void ChangeMaterial(gl::GameObject* racer);
+  void DisableRacerInput(gl::GameObject* racer) override;
+  void RespawnRacer(gl::GameObject* racer, gl::GameObject* node, float ignoreCollisionTime);
+  gl::Routine Respawn(gl::GameObject* racer, gl::GameObject* node, float ignoreCollisionTime);
+  void AutoStartReplay();
+  bool raceEnablesGhostVehicle() const override { return enableGhostVehicle; }
+
+  void Update() override;
   gl::Routine Countdown(float delay);
   gl::Routine startTime();
   void StartRace() override;
@@ -177,6 +193,13 @@ class RaceManager : public gl::Component, public gl::RaceController {
   static void Hold(gl::GameObject* car, bool held);
   gl::GameObject* Spawn(const gl::TemplateRef& tmpl, const glm::vec3& pos, const glm::quat& rot);
   std::optional<std::string> NextOpponentName();
+  // The start signal hands the racers to the ReplayRecorder on this object.
+  void RecordReplay(const std::vector<gl::RacerStats*>& racers);
+  // A respawn asked for by a driver (stuck, or the player's respawn key).
+  void RequestRespawnOf(gl::GameObject* racer);
+  // The latest respawn of each racer: an earlier one's wait ending leaves the racer alone.
+  std::vector<std::pair<gl::Ref<gl::GameObject>, int>> respawnSerials_;
+  int nextRespawnSerial_ = 0;
   // Names of the resource, kept for numbered repeats when the opponents outnumber them.
   std::vector<std::string> loadedNames_;
   int nameRound_ = 1;

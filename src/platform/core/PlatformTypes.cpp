@@ -14,7 +14,9 @@
 #include "platform/racekit/BikeDrive.h"
 #include "platform/racekit/CarDrive.h"
 #include "platform/racekit/ChaseCamera.h"
+#include "platform/racekit/CinematicCamera.h"
 #include "platform/racekit/DriftScorer.h"
+#include "platform/racekit/GhostRecorder.h"
 #include "platform/racekit/GridSpawner.h"
 #include "platform/racekit/MobileControls.h"
 #include "platform/serialize/TemplateInstance.h"
@@ -24,6 +26,7 @@
 #include "platform/racekit/RaceCameraRig.h"
 #include "platform/racekit/RaceCheckpoint.h"
 #include "platform/racekit/RaceHud.h"
+#include "platform/racekit/ReplayRecorder.h"
 #include "platform/racekit/RacePrefsLoader.h"
 #include "platform/racekit/RacerMarker.h"
 #include "platform/racekit/RacerNameTag.h"
@@ -75,6 +78,9 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<Camera>("Camera");
   TypeRegistry::Register<AiDriver>("AiDriver");
   TypeRegistry::Register<ChaseCamera>("ChaseCamera");
+  TypeRegistry::Register<CinematicCamera>("CinematicCamera");
+  TypeRegistry::Register<GhostRecorder>("GhostRecorder");
+  TypeRegistry::Register<ReplayRecorder>("ReplayRecorder");
   TypeRegistry::Register<RaceAudio>("RaceAudio");
   TypeRegistry::Register<RaceCameraRig>("RaceCameraRig");
   TypeRegistry::Register<RaceHud>("RaceHud");

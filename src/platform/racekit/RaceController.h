@@ -41,6 +41,15 @@ class RaceController {
   virtual GameObject* raceCheckpointContainer() const = 0;
   virtual std::string FormatRaceTime(float seconds) const = 0;
 
+  // Ghosts, replays, respawns and knockouts: what the recorders and the racers ask of the race.
+  virtual bool raceEnablesGhostVehicle() const = 0;
+  // A see-through copy of the racer that replays the racer's GhostRecorder lap.
+  virtual void CreateGhostVehicle(GameObject* racer) = 0;
+  // The racer's driver and input switch off, its race marked finished.
+  virtual void DisableRacerInput(GameObject* racer) = 0;
+  // The last-placed racer still in the race; null when there is none.
+  virtual RacerStats* GetLastPlace() = 0;
+
   // The stored race preferences, written by RacePrefsLoader when the controller is created.
   virtual void SetPlayerVehicle(const TemplateRef& vehicle) = 0;
   virtual void SetPlayerName(const std::string& name) = 0;

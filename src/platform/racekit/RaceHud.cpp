@@ -57,14 +57,14 @@ void RaceHud::HideRacePanelChildren() {
 
 void RaceHud::UpdatePanels(RaceState state) {
   if (state == RaceState::Complete) ShowResults();
-  const Ref<GameObject>* panels[] = {&startingGridPanel, &racingPanel, &pausedPanel, &completePanel,
-                                     &knockedOutPanel};
-  RaceState of[] = {RaceState::StartingGrid, RaceState::Racing, RaceState::Paused,
-                    RaceState::Complete, RaceState::KnockedOut};
+  const Ref<GameObject>* panels[] = {&startingGridPanel, &racingPanel, &pausedPanel,
+                                     &completePanel,     &knockedOutPanel, &replayPanel};
+  RaceState of[] = {RaceState::StartingGrid, RaceState::Racing,     RaceState::Paused,
+                    RaceState::Complete,     RaceState::KnockedOut, RaceState::Replay};
   // Hide first, so no two panels are ever shown together.
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < 6; ++i)
     if (*panels[i] && of[i] != state) (*panels[i])->SetActive(false);
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < 6; ++i)
     if (*panels[i] && of[i] == state) (*panels[i])->SetActive(true);
 }
 
@@ -270,6 +270,7 @@ void RaceHud::Reflect(Reflector& r) {
   r.Field("pausedPanel", pausedPanel);
   r.Field("knockedOutPanel", knockedOutPanel);
   r.Field("completePanel", completePanel);
+  r.Field("replayPanel", replayPanel);
   r.Field("messageText", messageText);
   r.Field("lapText", lapText);
   r.Field("positionText", positionText);

@@ -33,6 +33,8 @@ class RaceHud : public Component {
   Ref<GameObject> pausedPanel;
   Ref<GameObject> knockedOutPanel;
   Ref<GameObject> completePanel;
+  // The replay's controls (pause, speed, leave), shown while the player watches the replay.
+  Ref<GameObject> replayPanel;
 
   // Short race messages ("New best time!", a racer knocked out).
   Ref<Text> messageText;

@@ -59,12 +59,14 @@ void RacerStats::Update() {
   distance = p->DistanceOf(transform().position(), distance);
   if (before > len * 0.75f && distance < len * 0.25f) ++laps;
   if (before < len * 0.25f && distance > len * 0.75f) --laps;
+  CheckRespawn();
   // Only a lap beyond the best reached so far counts: backing over the line and crossing it
   // again gains nothing.
   if (laps > lapsBefore && laps > bestLaps_) {
     bestLaps_ = laps;
     taken_.clear();
     if (laps >= 1) LapCompleted();
+    LapLineCrossed();
     lapTime = 0;
   }
 }
@@ -146,6 +148,7 @@ void RacerStats::LapCompleted() {
       }
     }
   }
+  CheckLapKnockout();
   RaceType type = race->raceType();
   bool endsByLaps = type == RaceType::Circuit || type == RaceType::SpeedTrap ||
                     type == RaceType::LapKnockout || type == RaceType::Checkpoints ||
@@ -194,6 +197,7 @@ void RacerStats::Reflect(Reflector& r) {
   r.Field("finishOrder", finishOrder);
   r.Field("lapTime", lapTime);
   r.Field("lastLapTime", lastLapTime);
+  r.Field("wrongWay", wrongWay);
   r.Field("bestLapTime", bestLapTime);
   r.Field("raceTimer", raceTimer);
   r.Field("speedTrapTotal", speedTrapTotal);

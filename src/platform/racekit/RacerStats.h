@@ -29,6 +29,8 @@ class RacerStats : public Component {
   // timer type: lap times and best laps are always times taken.
   float lapTime = 0;
   float lastLapTime = 0;
+  // Travelling against the path's direction, as of the last frame.
+  bool wrongWay = false;
   float bestLapTime = 0;  // this race's best lap; 0 until a lap is done
   // The racer's race clock, by the race's timer type: seconds since the start counting up, or
   // seconds left counting down, from the race's initial checkpoint time in a checkpoint race and
@@ -56,6 +58,15 @@ class RacerStats : public Component {
  private:
   PathCircuit* path();
   void LapCompleted();
+
+  // What a racer asks of the race beyond counting laps (RacerStatsRaceHooks.cpp): a respawn
+  // when it has been overturned or driving the wrong way for a while, the knockout of the last
+  // racer at a lap end, and the ghost of its best lap.
+  void CheckRespawn();
+  void CheckLapKnockout();
+  void LapLineCrossed();
+  float overturnedTime_ = 0;  // seconds
+  float wrongWayTime_ = 0;    // seconds
   void TickTimer();
   void TakeCheckpoint(RaceCheckpoint& cp);
   Ref<PathCircuit> path_;

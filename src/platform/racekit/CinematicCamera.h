@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/serialize/Reflect.h"
+
+namespace gl {
+
+class PathCircuit;
+
+// The replay's trackside view: the camera stands beside the path node nearest to its target,
+// off to the side and up, and turns to follow the car as it passes, cutting to the next spot as
+// the car moves on. Without a target it follows the car tagged "Player".
+class CinematicCamera : public Component {
+ public:
+  Ref<GameObject> target;
+  Ref<PathCircuit> path;    // empty: the scene's first PathCircuit
+  float sideOffset = 14.f;  // world units beside the node, to the right of the path
+  float height = 6.f;       // world units above the node
+  float lookAtHeight = 1.f;
+  float fieldOfView = 45.f;
+
+  void LateUpdate() override;
+  void Reflect(Reflector& r) override;
+};
+
+}  // namespace gl

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/racekit/AiDriver.h"
+#include "platform/racekit/RaceHud.h"
+#include "platform/ui/Text.h"
+#include "progress/Wallet.h"
+#include "race/RaceManager.h"
+#include "support/EngineHarness.h"
+#include "support/PathFollower.h"
+
+namespace {
+
+const std::string kAssets = std::string(GRITLINE_TEST_FIXTURES) + "/race_assets";
+
+// A square loop 160 m round; four grid slots on its first straight, slot 1 furthest along, so
+// standing cars rank by their slot; a HUD with the texts the knockouts and rewards fill in.
+gl::Json Scene(gl::Json race) {
+  gl::Json rm = {{"type", "RaceManager"},
+                 {"pathContainer", {{"ref", "Path"}}},
+                 {"spawnpointContainer", {{"ref", "Grid"}}},
+                 {"playerCar", {{"template", "resources/vehicles/TestCar"}}},
+                 {"opponentCars",
+                  {{{"template", "resources/vehicles/Opp1"}},
+                   {{"template", "resources/vehicles/Opp2"}},
+                   {{"template", "resources/vehicles/Opp3"}}}},
+                 {"_aiSpawnType", "Order"},
+                 {"_playerSpawnPosition", "Selected"},
+                 {"playerStartRank", 1},
+                 {"totalRacers", 4},
+                 {"countdownDelay", 0.5},
+                 {"countdownFrom", 0},
+                 {"eliminationTime", 2},
+                 {"raceRewards", {{{"currency", 1500}, {"vehicleUnlock", "Sprinter"}}}}};
+  rm.update(race);
+  gl::Json path = {{"name", "Path"},
+                   {"components", {{{"type", "PathCircuit"}, {"smoothSteps", 1}}}},
+                   {"children", gl::Json::array()}};
+  for (auto p :
+       {gl::Json{0, 0, 20}, gl::Json{40, 0, 20}, gl::Json{40, 0, -20}, gl::Json{0, 0, -20}})
+    path["children"].push_back({{"name", "Node"}, {"transform", {{"position", p}}}});
+  gl::Json grid = {{"name", "Grid"}, {"children", gl::Json::array()}};
+  for (int i = 0; i < 4; ++i)
+    grid["children"].push_back({{"name", "S" + std::to_string(i + 1)},
+                                {"transform", {{"position", {30 - 6 * i, 0, 20}}}}});
+  gl::Json hud = {{"type", "RaceHud"}};
+  gl::Json texts = gl::Json::array();
+  for (const char* t : {"messageText", "failTitleText", "failReasonText", "rewardCurrencyText",
+                        "rewardVehicleText", "rewardTrackText"}) {
+    hud[t] = {{"ref", std::string("Canvas/") + t}, {"component", "Text"}};
+    texts.push_back({{"name", t}, {"components", {{{"type", "Text"}}}}});
+  }
+  hud["knockedOutPanel"] = {{"ref", "Canvas/KnockedOut"}};
+  texts.push_back({{"name", "KnockedOut"}, {"active", false}});
+  gl::Json objects = gl::Json::array();
+  objects.push_back(path);
+  objects.push_back(grid);
+  objects.push_back({{"name", "Race"}, {"components", {rm}}});
+  objects.push_back({{"name", "Board"}, {"components", {{{"type", "StandingsBoard"}}}}});
+  objects.push_back({{"name", "Canvas"}, {"components", {hud}}, {"children", texts}});
+  return {{"name", "KnockoutTest"}, {"objects", objects}};
+}
+
+struct Race {
+  explicit Race(gl::Json race = gl::Json::object())
+      : h([] {
+          gl::EngineOptions o;
+          o.assetDir = kAssets;
+          o.seed = 2;
+          return o;
+        }()) {
+    Wallet::Reset();
+    EXPECT_TRUE(h.LoadSceneText(Scene(std::move(race)).dump(), "KnockoutTest"));
+    h.Frames(1);
+    player()->GetComponent<gl::Rigidbody>()->useGravity = false;
+  }
+  void Until(double t) {
+    while (gl::Time::timeAsDouble() + 1e-9 < t) h.Frames(1);
+  }
+  double UntilStarted() {
+    for (int i = 0; i < 600 && !rm().raceStarted; ++i) h.Frames(1);
+    EXPECT_TRUE(rm().raceStarted);
+    return gl::Time::timeAsDouble();
+  }
+  RaceManager& rm() { return *RaceManager::instance; }
+  gl::GameObject* player() { return gl::GameObject::FindWithTag("Player"); }
+  gl::RacerStats* stats(gl::GameObject* car) { return car->GetComponent<gl::RacerStats>(); }
+  std::string Text(const char* name) {
+    return h.engine->FindPath(std::string("Canvas/") + name)->GetComponent<gl::Text>()->text();
+  }
+  // (time, text) of every race message shown that ends with `suffix`.
+  std::vector<std::pair<double, std::string>> Messages(const std::string& suffix) {
+    std::vector<std::pair<double, std::string>> out;
+    for (auto& e : gl::Transcript::Captured()) {
+      if (e["ev"] != "text" || e["path"] != "Canvas/messageText") continue;
+      std::string v = e["value"];
+      if (v.size() >= suffix.size() &&
+          v.compare(v.size() - suffix.size(), suffix.size(), suffix) == 0)
+        out.push_back({e["t"], v});
+    }
+    return out;
+  }
+  std::vector<gl::RacerStats*> opponents() {
+    std::vector<gl::RacerStats*> out;
+    for (auto* r : h.engine->FindObjectsOfType<gl::RacerStats>())
+      if (!r->CompareTag("Player")) out.push_back(r);
+    return out;
+  }
+  gl::LogCapture log;
+  EngineHarness h;
+};
+
+}  // namespace
+
+// The last-placed racer drops out every eliminationTime seconds from the start signal; the
+// player, in front, is the one left, wins and is paid.
+TEST(Elimination, FourRacersDropOneEveryIntervalAndTheSurvivingPlayerWins) {
+  Race r(gl::Json{{"_raceType", "Elimination"}});
+  double start = r.UntilStarted();
+  EXPECT_EQ(r.rm().eliminationList.size(), 4u);
+  r.Until(start + 7);
+  auto messages = r.Messages(" eliminated.");
+  ASSERT_EQ(messages.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(messages[i].first - start, 2.0 * double(i + 1), 0.1) << messages[i].second;
+  }
+  // From the back of the grid forward.
+  auto opps = r.opponents();
+  ASSERT_EQ(opps.size(), 3u);
+  EXPECT_EQ(messages[0].second, opps[2]->racerName + " eliminated.");
+  EXPECT_EQ(messages[2].second, opps[0]->racerName + " eliminated.");
+  for (auto* o : opps) EXPECT_TRUE(o->knockedOut);
+  EXPECT_EQ(r.rm().eliminationList.size(), 1u);
+  auto* me = r.stats(r.player());
+  EXPECT_TRUE(me->finished);
+  EXPECT_EQ(me->rank, 1);
+  EXPECT_TRUE(r.rm().raceCompleted);
+  EXPECT_EQ(r.rm()._raceState, gl::RaceState::Racing);  // Complete 3 s after the finish
+  EXPECT_EQ(r.h.engine->prefs().GetInt("Currency"), 1500);
+  EXPECT_EQ(r.Text("rewardCurrencyText"), "You won : 1,500 Cr");
+  EXPECT_EQ(r.Text("rewardVehicleText"), "You Unlocked : Sprinter");
+  EXPECT_TRUE(r.log.Contains("Reward Currency : 1500"));
+  r.Until(start + 9.1);
+  EXPECT_EQ(r.rm()._raceState, gl::RaceState::Complete);
+}
+
+// At the back of the grid the player goes first: the fail panel, the car driving on by itself
+// through the others, the clock going on with the rest; pausing and resuming gives Racing.
+TEST(Elimination, PlayerEliminatedFirstDrivesOnAndTheClockGoesOn) {
+  Race r(gl::Json{{"_raceType", "Elimination"}, {"playerStartRank", 4}});
+  double start = r.UntilStarted();
+  r.Until(start + 2.1);
+  gl::GameObject* car = r.player();
+  EXPECT_TRUE(r.stats(car)->knockedOut);
+  EXPECT_EQ(r.rm()._raceState, gl::RaceState::KnockedOut);
+  EXPECT_TRUE(r.h.engine->FindPath("Canvas/KnockedOut")->activeSelf());
+  EXPECT_EQ(r.Text("failTitleText"), "ELIMINATED");
+  EXPECT_EQ(r.Text("failReasonText"), "You were eliminated from the race.");
+  EXPECT_EQ(r.Text("messageText"), "You eliminated.");
+  auto* ai = car->GetComponent<gl::AiDriver>();
+  ASSERT_NE(ai, nullptr);
+  EXPECT_TRUE(ai->enabled());
+  EXPECT_EQ(r.h.engine->FindPath(car->name + "/Body")->layer,
+            gl::LayerMask::NameToLayer("IgnoreCollision"));
+
+  r.rm().PauseRace();
+  EXPECT_EQ(r.rm()._raceState, gl::RaceState::Paused);
+  r.rm().PauseRace();
+  EXPECT_EQ(r.rm()._raceState, gl::RaceState::Racing);
+
+  r.Until(start + 7);
+  int out = 0;
+  for (auto* o : r.opponents()) out += o->knockedOut;
+  EXPECT_EQ(out, 2);  // one opponent left, and nobody is paid
+  EXPECT_FALSE(r.rm().raceCompleted);
+  EXPECT_EQ(r.h.engine->prefs().GetInt("Currency"), 0);
+}
+
+// Three racers, two laps: the last racer is out when the second-to-last completes a lap, so
+// after lap 1 one racer goes and at the end of lap 2 the winner finishes and the other is out.
+TEST(LapKnockout, TheLastRacerGoesAtEachLapEnd) {
+  struct Case {
+    const char* what;
+    float playerSpeed;
+    bool playerOut;
+  } cases[] = {{"player fastest", 40, false}, {"player slowest", 20, true}};
+  for (const Case& c : cases) {
+    Race r(gl::Json{{"_raceType", "LapKnockout"}, {"totalRacers", 3}});
+    EXPECT_EQ(r.rm().totalLaps, 2);
+    r.player()->AddComponent<PathFollower>()->speed = c.playerSpeed;
+    auto opps = r.opponents();
+    ASSERT_EQ(opps.size(), 2u);
+    opps[0]->gameObject()->AddComponent<PathFollower>()->speed = 35;
+    opps[1]->gameObject()->AddComponent<PathFollower>()->speed = 30;
+    double start = r.UntilStarted();
+    r.Until(start + 20);
+    auto messages = r.Messages(" knocked out.");
+    ASSERT_GE(messages.size(), 1u) << c.what;
+    if (c.playerOut) {
+      EXPECT_EQ(messages[0].second, "You knocked out.");
+      EXPECT_EQ(r.Text("failTitleText"), "KNOCKED OUT");
+      EXPECT_EQ(r.Text("failReasonText"), "You were knocked out of the race.");
+      EXPECT_FALSE(r.rm().raceCompleted);
+    } else {
+      ASSERT_EQ(messages.size(), 2u);
+      EXPECT_EQ(messages[0].second, opps[1]->racerName + " knocked out.");
+      EXPECT_EQ(messages[1].second, opps[0]->racerName + " knocked out.");
+      EXPECT_TRUE(r.stats(r.player())->finished);
+      EXPECT_EQ(r.stats(r.player())->rank, 1);
+      EXPECT_EQ(r.Text("failTitleText"), "");
+    }
+  }
+}
+
+TEST(Checkpoints, TimerRunningOutKnocksThePlayerOut) {
+  Race r(
+      gl::Json{{"_raceType", "Checkpoints"}, {"initialCheckpointTime", 1.5}, {"totalRacers", 1}});
+  double start = r.UntilStarted();
+  r.Until(start + 1.4);
+  EXPECT_FALSE(r.stats(r.player())->knockedOut);
+  r.Until(start + 1.6);
+  EXPECT_TRUE(r.stats(r.player())->knockedOut);
+  EXPECT_EQ(r.rm()._raceState, gl::RaceState::KnockedOut);
+  EXPECT_EQ(r.Text("failTitleText"), "TIMED OUT");
+  EXPECT_EQ(r.Text("failReasonText"), "You ran out of time.");
+  EXPECT_EQ(r.Text("messageText"), "You timed out.");
+}
+
+TEST(RaceRewards, PaidByFinishingPosition) {
+  struct Case {
+    const char* what;
+    int pos;
+    bool sprinterOwned;
+    int currency;  // stored after, from 200
+    const char* currencyText;
+    const char* vehicleText;
+    const char* trackText;
+  } cases[] = {
+      {"first: all three", 1, false, 1700, "You won : 1,500 Cr", "You Unlocked : Sprinter",
+       "You Unlocked : SnowCircuit"},
+      {"first, vehicle already unlocked", 1, true, 1700, "You won : 1,500 Cr", "",
+       "You Unlocked : SnowCircuit"},
+      {"second: nothing to pay", 2, false, 200, "", "", ""},
+      {"beyond the list", 4, false, 200, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    gl::Json rewards = gl::Json::array();
+    rewards.push_back(
+        {{"currency", 1500}, {"vehicleUnlock", "Sprinter"}, {"trackUnlock", "SnowCircuit"}});
+    rewards.push_back({{"currency", 0}});
+    rewards.push_back({{"currency", -5}});
+    Race r(gl::Json{{"raceRewards", rewards}});
+    r.h.engine->prefs().SetInt("Currency", 200);
+    if (c.sprinterOwned) r.h.engine->prefs().SetInt("Sprinter", 7);
+    r.rm().CalculateRaceRewards(c.pos);
+    EXPECT_EQ(r.h.engine->prefs().GetInt("Currency"), c.currency) << c.what;
+    EXPECT_EQ(r.h.engine->prefs().GetInt("Sprinter"), c.sprinterOwned ? 7
+                                                      : c.pos == 1    ? 1
+                                                                      : 0)
+        << c.what;
+    EXPECT_EQ(r.Text("rewardCurrencyText"), c.currencyText) << c.what;
+    EXPECT_EQ(r.Text("rewardVehicleText"), c.vehicleText) << c.what;
+    EXPECT_EQ(r.Text("rewardTrackText"), c.trackText) << c.what;
+  }
+}
