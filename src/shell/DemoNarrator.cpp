@@ -59,8 +59,14 @@ std::vector<std::string> DemoNarrator::OnEvent(const gl::Json& e) {
     if (EndsWith(path, "CountdownText") && !value.empty()) {
       say(value);
       if (value.find("GO") != std::string::npos) racing_ = true;
-    } else if (EndsWith(path, "FinishedText") && !value.empty()) {
-      say(value);
+    } else if (EndsWith(path, "FinishedText") || EndsWith(path, "/Lap") || EndsWith(path, "/BestLap") ||
+               EndsWith(path, "MessageText") || EndsWith(path, "RewardCurrency")) {
+      // The HUD's own words for laps, best laps, messages and the reward, each time they change
+      // to something (a blank best lap is no news).
+      if (!value.empty() && value.find("--:--") == std::string::npos && said_[path] != value) say(value);
+      said_[path] = value;
+    } else if (EndsWith(path, "/Results") && !value.empty()) {
+      say("results: " + OneLine(value));
     } else if (EndsWith(path, "Standings") && !value.empty()) {
       order_ = OneLine(value);
       if (racing_ && order_ != printedOrder_ && t - lastOrderAt_ >= kOrderEvery) {
@@ -69,10 +75,6 @@ std::vector<std::string> DemoNarrator::OnEvent(const gl::Json& e) {
         lastOrderAt_ = t;
       }
     }
-  } else if (ev == "prefs") {
-    const std::string key = e.value("key", "");
-    if (key.rfind("BestTime", 0) == 0 && key.rfind("BestTimeFloat", 0) != 0 && e["value"].is_string())
-      say("new best lap " + e["value"].get<std::string>());
   }
   return out;
 }

@@ -1,12 +1,13 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/Json.h"
 
 // Turns the transcript of a demo race into lines a person can follow on a console: the
-// countdown, the order of the field as it changes (at most every few seconds), best laps, the
-// finish and the final order.
+// countdown, laps, the order of the field as it changes (at most every few seconds), the HUD's
+// messages and best laps, the finish, the results and the final order.
 class DemoNarrator {
  public:
   // The lines this event adds (often none).
@@ -20,4 +21,5 @@ class DemoNarrator {
   bool racing_ = false, finished_ = false;
   double lastOrderAt_ = -1e9;
   std::string order_, printedOrder_;
+  std::map<std::string, std::string> said_;
 };

@@ -105,12 +105,13 @@ TEST(HeadlessCommand, DemoTellsTheRaceToTheFinish) {
       if (lines[i].find(what) != std::string::npos) return int(i);
     return -1;
   };
-  for (const char* step : {"track DirtCircuit", " 3", " 2", " 1", "GO!", "order: 1 ", "RACE COMPLETED",
-                           "final order: 1 ", "race complete"})
+  for (const char* step : {"track DirtCircuit", " 3", " 2", " 1", "GO!", "order: 1 ", "Lap 2/3", "Lap 3/3",
+                           "RACE COMPLETED", "results: 1 ", "final order: 1 ", "race complete"})
     EXPECT_GE(at(step), 0) << step << "\n" << r.out;
   EXPECT_LT(at("GO!"), at("order: 1 "));
+  EXPECT_LT(at("Lap 2/3"), at("Lap 3/3"));
   EXPECT_LT(at("RACE COMPLETED"), at("race complete"));
-  EXPECT_EQ(lines.back().substr(lines.back().size() - 13), "race complete");
+  EXPECT_EQ(at("--:--"), -1) << r.out;  // no blank placeholders
   const std::string& last = lines[at("final order: 1 ")];
   EXPECT_NE(last.find("6 "), std::string::npos) << last;  // the whole field of six
   EXPECT_NE(last.find("You"), std::string::npos) << last;
