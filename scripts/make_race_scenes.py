@@ -101,11 +101,14 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(600, 80), pivot=None, stretch=Fals
             "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
-def label(name, font=28, align="MiddleCenter", active=True, text="", color=None, **where):
+def label(name, font=28, align="MiddleCenter", active=True, text="", color=None, backdrop=None, **where):
     t = {"type": "Text", "text": text, "fontSize": font, "alignment": align}
     if color:
         t["color"] = color
-    return {"name": name, "active": active, "components": [rect(**where), t]}
+    o = {"name": name, "active": active, "components": [rect(**where), t]}
+    if backdrop:
+        o["components"].insert(1, {"type": "Image", "color": backdrop})  # drawn under the text
+    return o
 
 
 def button(name, caption, method, target="Canvas", component="RaceHud", **where):
@@ -129,18 +132,22 @@ def panel(name, children=(), active=False):
 def race_hud():
     """The race HUD laid out on a 1280x720 canvas: read-outs down the left, standings on the
     right, the countdown and messages in the middle, one panel per race state."""
-    left = lambda i: dict(anchor=(0, 1), pos=(24, -20 - 40 * i), size=(420, 40), pivot=(0, 1))
-    readouts = [label(n, 28, "MiddleLeft", **left(i)) for i, n in enumerate(
-        ["Lap", "Position", "LapTime", "TimeLeft", "BestLap", "Best", "Elimination", "Score"])]
-    standings = label("Standings", 22, "UpperRight", anchor=(1, 1), pos=(-24, -90), size=(300, 220))
+    left = lambda i: dict(anchor=(0, 1), pos=(24, -20 - 40 * i), size=(300, 40), pivot=(0, 1))
+    readouts = [label(n, 28, "MiddleLeft", backdrop="#00000040", **left(i)) for i, n in enumerate(
+        ["Lap", "Position", "LapTime", "BestLap", "Best", "Score"])]
+    # The race's own clock, big at the top: time left, or the time to the next elimination
+    # (never both in one race).
+    readouts += [label(n, 40, anchor=(0.5, 1), pos=(0, -20), size=(600, 56), backdrop="#00000040")
+                 for n in ("TimeLeft", "Elimination")]
+    standings = label("Standings", 22, "UpperRight", anchor=(1, 1), pos=(-24, -90), size=(300, 320))
     end_buttons = lambda y: [button("Restart", "RESTART", "Restart", pos=(-120, y), size=(200, 56)),
                              button("Exit", "EXIT", "Exit", pos=(120, y), size=(200, 56))]
     touch = {"name": "TouchControls", "children": [
-        label("SteerLeft", 40, text="<", anchor=(0, 0), pos=(40, 40), size=(110, 110), pivot=(0, 0)),
-        label("SteerRight", 40, text=">", anchor=(0, 0), pos=(170, 40), size=(110, 110), pivot=(0, 0))],
+        label("SteerLeft", 40, backdrop="#ffffff26", text="<", anchor=(0, 0), pos=(40, 40), size=(110, 110), pivot=(0, 0)),
+        label("SteerRight", 40, backdrop="#ffffff26", text=">", anchor=(0, 0), pos=(170, 40), size=(110, 110), pivot=(0, 0))],
         "components": [rect(stretch=True)]}
-    pedals = lambda: [label("Brake", 26, text="BRAKE", anchor=(1, 0), pos=(-210, 40), size=(150, 110), pivot=(1, 0)),
-                      label("Gas", 26, text="GAS", anchor=(1, 0), pos=(-40, 40), size=(150, 110), pivot=(1, 0))]
+    pedals = lambda: [label("Brake", 26, backdrop="#ffffff26", text="BRAKE", anchor=(1, 0), pos=(-210, 40), size=(150, 110), pivot=(1, 0)),
+                      label("Gas", 26, backdrop="#ffffff26", text="GAS", anchor=(1, 0), pos=(-40, 40), size=(150, 110), pivot=(1, 0))]
     touch["children"] += pedals()
     tilt = {"name": "TiltControls", "active": False, "components": [rect(stretch=True)],
             "children": pedals()}
@@ -219,7 +226,7 @@ def speed_traps(path):
     return {"name": "SpeedTraps", "children": traps}
 
 
-def with_race_track(objects, checkpoint_time=15):
+def with_race_track(objects, checkpoint_time=6):
     """The track objects with their checkpoints timed and speed traps added."""
     out = []
     for o in objects:
@@ -279,7 +286,7 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
         "racerName": {"template": "templates/RacerNameTag"},
         "opponentCars": [{"template": "resources/vehicles/" + o} for o in opponents],
         "raceRewards": [{"currency": c, "vehicleUnlock": v, "trackUnlock": t} for c, v, t in rewards],
-        "loadRacePreferences": True, **(extra or {})},
+        "initialCheckpointTime": 20, "loadRacePreferences": True, **(extra or {})},
         {"type": "ReplayRecorder"}]}
     return [race,
             {"name": "RacePrefsLoader", "components": [{"type": "RacePrefsLoader",
@@ -290,7 +297,8 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
 
 # The look of each track: road, ground, trees, sky and sun (scripts/make_scenery.py lays them
 # out along the track, so rerun it after this script).
-SCENERY = {"DirtCircuit": "DirtCircuitScenery", "SnowCircuit": "SnowScenery", "QuarryLoop": "QuarryScenery"}
+SCENERY = {"DirtCircuit": "DirtCircuitScenery", "SnowCircuit": "SnowScenery", "QuarryLoop": "QuarryScenery",
+           "DriftPark": "DriftParkScenery"}
 
 
 def write(name, objects):

@@ -65,6 +65,7 @@ LAYOUTS = [
     ("DirtCircuitScenery", "DirtCircuit", "DirtCircuit", 48, 24, 7),
     ("SnowScenery", "Snow", "SnowCircuit", 48, 24, 11),
     ("QuarryScenery", "Quarry", "QuarryLoop", 30, 60, 13),
+    ("DriftParkScenery", "Snow", "DriftPark", 36, 20, 17),
 ]
 
 

@@ -13,80 +13,11 @@
 #include "race/RaceLevelLink.h"
 #include "race/RaceManager.h"
 #include "support/EngineHarness.h"
+#include "support/RaceFlowScene.h"
 
 namespace {
 
-const std::string kAssets = std::string(GRITLINE_TEST_FIXTURES) + "/race_assets";
-
-gl::Json Scene(gl::Json race) {
-  gl::Json rm = {{"type", "RaceManager"},
-                 {"spawnpointContainer", {{"ref", "Grid"}}},
-                 {"pathContainer", {{"ref", "Path"}}},
-                 {"playerCar", {{"template", "resources/vehicles/TestCar"}}},
-                 {"opponentCars", {{{"template", "resources/vehicles/Opp1"}}}},
-                 {"totalRacers", 2}};
-  rm.update(race);
-  // The grid sits on the loop's closing leg, behind the start line at the first node.
-  gl::Json path = {{"name", "Path"},
-                   {"components", {{{"type", "PathCircuit"}}}},
-                   {"children", gl::Json::array()}};
-  for (auto p : {gl::Json{0, 0, 30}, gl::Json{40, 0, 30}, gl::Json{40, 0, -30},
-                 gl::Json{0, 0, -30}})
-    path["children"].push_back({{"name", "Node"}, {"transform", {{"position", p}}}});
-  return {{"name", "Flow"},
-          {"objects",
-           {path,
-            {{"name", "Grid"},
-             {"children",
-              {{{"name", "S1"}}, {{"name", "S2"}, {"transform", {{"position", {4, 0, 0}}}}}}}},
-            {{"name", "Race"}, {"components", {rm}}},
-            {{"name", "Canvas"},
-             {"components",
-              {{{"type", "RaceHud"},
-                {"countdownText", {{"ref", "Canvas/Countdown"}, {"component", "Text"}}},
-                {"finishedText", {{"ref", "Canvas/Finished"}, {"component", "Text"}}},
-                {"racePanel", {{"ref", "Canvas/RacePanel"}}}}}},
-             {"children",
-              {{{"name", "Countdown"}, {"components", {{{"type", "Text"}}}}},
-               {{"name", "Finished"}, {"components", {{{"type", "Text"}}}}},
-               {{"name", "RacePanel"},
-                {"children", {{{"name", "Laps"}, {"components", {{{"type", "Text"}}}}}}}}}}}}}};
-}
-
-struct Flow {
-  explicit Flow(gl::Json race = gl::Json::object())
-      : h([] {
-          gl::EngineOptions o;
-          o.assetDir = kAssets;
-          o.seed = 5;
-          return o;
-        }()) {
-    EXPECT_TRUE(h.LoadSceneText(Scene(std::move(race)).dump(), "Flow"));
-  }
-  // Runs until game or unscaled time reaches t seconds.
-  void Until(double t) {
-    while (gl::Time::unscaledTimeAsDouble() + 1e-9 < t) h.Frames(1);
-  }
-  // (frame, text) of every change of the countdown text.
-  std::vector<std::pair<int, std::string>> Countdown() const {
-    std::vector<std::pair<int, std::string>> out;
-    for (auto& e : gl::Transcript::Captured())
-      if (e["ev"] == "text" && e["path"] == "Canvas/Countdown") out.push_back({e["f"], e["value"]});
-    return out;
-  }
-  std::vector<std::string> States() const {
-    std::vector<std::string> out;
-    for (auto& e : gl::Transcript::Captured())
-      if (e["ev"] == "race") out.push_back(e["state"]);
-    return out;
-  }
-  RaceManager& rm() { return *RaceManager::instance; }
-  gl::Rigidbody* playerBody() {
-    return gl::GameObject::FindWithTag("Player")->GetComponent<gl::Rigidbody>();
-  }
-  EngineHarness h;
-};
-
+using flowscene::Flow;
 using Texts = std::vector<std::pair<int, std::string>>;
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_P(RaceScene, TakesOverStoredSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RaceScene,
-                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop"));
+                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"));
 
 // A one-lap circuit under the autopilot: the player's finish shows "RACE COMPLETED", the state
 // reaches Complete three seconds later and the lap is stored as the track's best.
@@ -137,4 +137,132 @@ TEST_P(RaceScene, AutopilotCircuitEndsComplete) {
   ASSERT_GT(completedAt, 7.0) << scene;
   EXPECT_NEAR(completeAt - completedAt, 3.0, 0.02);
   EXPECT_TRUE(best);
+}
+
+// Each race type that ends by finishing, set through the stored preferences and run under the
+// autopilot: the player's race ends with "RACE COMPLETED" and Complete three seconds later; a
+// time trial never ends by itself. Scene fields the garage does not store are set by the input
+// script (a large checkpoint time, so the clock does not run out first).
+struct RaceTypeRun {
+  const char* scene;
+  const char* raceType;  // empty: the scene's own
+  int laps;
+  const char* input;  // one input-script line, or empty
+  double seconds;
+  double completedAt;  // game time of "RACE COMPLETED"; 0: any time after the start; <0: never
+};
+
+void PrintTo(const RaceTypeRun& r, std::ostream* os) { *os << r.scene << " " << r.raceType; }
+
+class RaceTypeEnd : public ::testing::TestWithParam<RaceTypeRun> {};
+
+TEST_P(RaceTypeEnd, EndsAsItsTypeSays) {
+  const RaceTypeRun& c = GetParam();
+  std::string d = EngineHarness::MakeTempDir();
+  std::string data = " --data-dir " + d;
+  if (*c.raceType) {
+    ASSERT_EQ(Gritline(std::string("prefs set RaceType --text ") + c.raceType + data), 0);
+  }
+  ASSERT_EQ(Gritline("prefs set Laps --int " + std::to_string(c.laps) + data), 0);
+  std::string input;
+  if (*c.input) {
+    std::ofstream(d + "/in.jsonl") << c.input << "\n";
+    input = " --input " + d + "/in.jsonl";
+  }
+  ASSERT_EQ(Gritline("--headless --autopilot --scene " + std::string(c.scene) + " --seconds " +
+                     std::to_string(c.seconds) + " --seed 3" + data + input + " --transcript " + d +
+                     "/t.jsonl --dump " + d + "/d.json"),
+            0);
+  double completedAt = -1, completeAt = -1;
+  std::vector<std::string> states;
+  int countdown = 0;
+  for (auto& e : Lines(d + "/t.jsonl")) {
+    if (e["ev"] == "text" && e["value"] == "RACE COMPLETED") completedAt = e["t"];
+    if (e["ev"] == "text" && e["value"] == "GO!") ++countdown;
+    if (e["ev"] == "race") {
+      states.push_back(e["state"]);
+      if (e["state"] == "Complete") completeAt = e["t"];
+    }
+  }
+  std::ifstream in(d + "/d.json");
+  gl::Json dump = gl::Json::parse(in);
+  int laps = -2;
+  bool started = false;
+  for (auto& root : dump["objects"])
+    Walk(root, [&](const gl::Json& o) {
+      if (auto* s = ComponentOf(o, "RacerStats"); s && o.value("tag", "") == "Player")
+        laps = (*s)["laps"];
+      if (auto* rm = ComponentOf(o, "RaceManager")) started = (*rm)["raceStarted"];
+    });
+  EXPECT_TRUE(started);
+  if (c.completedAt < 0) {
+    EXPECT_EQ(completedAt, -1);
+    EXPECT_EQ(states, std::vector<std::string>{"Racing"});
+    EXPECT_EQ(countdown, 0);  // no countdown in a time trial
+    EXPECT_GE(laps, 1);       // laps go on past the race's lap count
+    return;
+  }
+  ASSERT_GT(completedAt, 7.0);
+  if (c.completedAt > 0) {
+    EXPECT_NEAR(completedAt, c.completedAt, 0.05);
+  }
+  EXPECT_NEAR(completeAt - completedAt, 3.0, 0.02);
+  EXPECT_EQ(states, (std::vector<std::string>{"Racing", "Complete"}));
+}
+
+// Every race scene with every race type that ends by finishing (the circuit runs above), and
+// the time trial that never ends. Without a time limit a drift race ends with its last lap;
+// DriftPark's drift is its own 60-second timed one, from the start signal at 7 s.
+std::vector<RaceTypeRun> EveryRaceSceneAndType() {
+  static const char* kCheckpointTime =
+      R"({"at": 0, "set": "RaceManager", "component": "RaceManager", )"
+      R"("field": "initialCheckpointTime", "value": 600})";
+  std::vector<RaceTypeRun> runs;
+  for (const char* scene : {"DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"}) {
+    bool park = std::string(scene) == "DriftPark";
+    runs.push_back({scene, "SpeedTrap", 1, "", 60, 0});
+    runs.push_back({scene, "Checkpoints", 1, kCheckpointTime, 60, 0});
+    runs.push_back({scene, "Drift", park ? 3 : 1, "", park ? 72.0 : 60.0, park ? 67.0 : 0});
+    runs.push_back({scene, "TimeTrial", 1, "", 70, -1});
+  }
+  return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, RaceTypeEnd, ::testing::ValuesIn(EveryRaceSceneAndType()),
+                         [](const ::testing::TestParamInfo<RaceTypeRun>& p) {
+                           return std::string(p.param.scene) + p.param.raceType;
+                         });
+
+// Pausing shows the pause panel and stops time; the restart control resumes first and reloads
+// the race; the exit control loads the scene of the HUD's exit setting.
+TEST(RaceHudControls, PauseRestartAndExit) {
+  std::string d = EngineHarness::MakeTempDir();
+  std::ofstream(d + "/in.jsonl") << R"({"at": 8, "key": "P"}
+{"at": 9, "click": "Canvas/PausedPanel/Restart"}
+{"at": 11, "set": "Canvas", "component": "RaceHud", "field": "exitScene", "value": "SampleEnd"}
+{"at": 11.5, "click": "Canvas/RacingPanel/Pause"}
+{"at": 12, "click": "Canvas/PausedPanel/Exit"}
+)";
+  ASSERT_EQ(
+      Gritline("--headless --autopilot --scene DirtCircuit --seconds 13 --seed 3 --data-dir " + d +
+               " --input " + d + "/in.jsonl --transcript " + d + "/t.jsonl"),
+      0);
+  std::vector<std::string> seen;
+  for (auto& e : Lines(d + "/t.jsonl")) {
+    if (e["ev"] == "race") seen.push_back("race " + e["state"].get<std::string>());
+    if (e["ev"] == "timescale") seen.push_back("timescale " + std::to_string(int(e["value"])));
+    if (e["ev"] == "scene") seen.push_back("scene " + e["name"].get<std::string>());
+    if (e["ev"] == "active" && e["path"] == "Canvas/PausedPanel" && e["value"] == true)
+      seen.push_back("paused panel");
+  }
+  // The P key; the restart; the pause button; the exit.
+  std::vector<std::string> want = {"scene DirtCircuit", "race Racing",
+                                   "race Paused",       "paused panel",
+                                   "timescale 0",       "race Racing",
+                                   "timescale 1",       "scene DirtCircuit",
+                                   "race Racing",       "race Paused",
+                                   "paused panel",      "timescale 0",
+                                   "race Racing",       "timescale 1",
+                                   "scene SampleEnd"};
+  EXPECT_EQ(seen, want);
 }

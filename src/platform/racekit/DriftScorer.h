@@ -12,10 +12,10 @@ class RacerStats;
 // crash during a slide loses them.
 class DriftScorer : public Component {
  public:
-  float minSpeed = 6.f;        // m/s below which nothing counts as a slide
-  float minSlipAngle = 12.f;   // degrees between heading and travel
-  float maxSlipAngle = 100.f;  // beyond this the car is spinning, not drifting
-  float pointsPerSecond = 10.f;  // at 1 m/s and 1 radian of slip
+  float minSpeed = 6.f;          // m/s below which nothing counts as a slide
+  float minSlipAngle = 12.f;     // degrees between heading and travel
+  float maxSlipAngle = 100.f;    // beyond this the car is spinning, not drifting
+  float pointsPerSecond = 50.f;  // at 1 m/s and 1 radian of slip
   // Seconds the car may straighten up before the slide is over and banked.
   float graceTime = 0.6f;
   // A loss of this much speed (m/s) within one physics step is a crash.

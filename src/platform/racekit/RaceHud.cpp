@@ -35,6 +35,7 @@ void RaceHud::Start() {
   RefreshBestTime();
   RaceController* race = RaceController::instance;
   if (!race) return;
+  UpdatePanels(race->raceState());
   RaceType type = race->raceType();
   Show(eliminationText, type == RaceType::Elimination);
   Show(timerText, race->raceTimerType() == TimerType::CountDown &&
@@ -223,7 +224,7 @@ void RaceHud::ShowReadouts() {
   SetLive(lapTimeText, "Time " + race->FormatRaceTime(me->lapTime));
   SetLive(timerText, "Time left " + race->FormatRaceTime(me->raceTimer));
   SetLive(bestLapText, "Best lap " + (me->bestLapTime > 0 ? race->FormatRaceTime(me->bestLapTime)
-                                                      : std::string("--:--:--")));
+                                                          : std::string("--:--:--")));
   if (type == RaceType::Elimination)
     SetLive(eliminationText, "Next out " + race->FormatRaceTime(race->raceEliminationCounter()));
   if (type == RaceType::Drift) {

@@ -78,7 +78,7 @@ void RacerStats::TickTimer() {
               (type == RaceType::Checkpoints || type == RaceType::Drift);
   if (!timerRunning_) {
     timerRunning_ = true;
-    raceTimer = !down                          ? 0.f
+    raceTimer = !down                           ? 0.f
                 : type == RaceType::Checkpoints ? race->raceInitialCheckpointTime()
                                                 : race->raceDriftTimeLimit();
   }
@@ -124,7 +124,8 @@ void RacerStats::TakeCheckpoint(RaceCheckpoint& cp) {
     return;
   }
   if (!player) return;
-  if (auto* audio = Engine::Current()->FindObjectOfType<RaceAudio>()) audio->PlaySound("Checkpoint");
+  if (auto* audio = Engine::Current()->FindObjectOfType<RaceAudio>())
+    audio->PlaySound("Checkpoint");
   if (hud && race->raceShowsInfoMessages()) hud->ShowRaceMessage(buf, 1.5f, Color::White());
 }
 

@@ -34,19 +34,21 @@ std::vector<RacerStats*> StandingsBoard::Ranked() {
   for (auto& r : racers)
     if (r && !r->knockedOut) out.push_back(r.get());
   RaceType type = CurrentType();
+  // Drift and speed-trap races are won on score, whoever crosses the line first.
   std::stable_sort(out.begin(), out.end(), [type](const RacerStats* a, const RacerStats* b) {
+    if (type == RaceType::Drift && a->driftPoints != b->driftPoints)
+      return a->driftPoints > b->driftPoints;
+    if (type == RaceType::SpeedTrap && a->speedTrapTotal != b->speedTrapTotal)
+      return a->speedTrapTotal > b->speedTrapTotal;
     // Racers whose race was ended without crossing the line (their input switched off for a
     // replay) have no finishing order and keep their place by the race's measure.
     bool af = a->finished && a->finishOrder > 0, bf = b->finished && b->finishOrder > 0;
     if (af != bf) return af;
     if (af) return a->finishOrder < b->finishOrder;
-    if (type == RaceType::Drift && a->driftPoints != b->driftPoints)
-      return a->driftPoints > b->driftPoints;
-    if (type == RaceType::SpeedTrap && a->speedTrapTotal != b->speedTrapTotal)
-      return a->speedTrapTotal > b->speedTrapTotal;
     if (a->laps != b->laps) return a->laps > b->laps;
     return a->distance > b->distance;
   });
+  // A finished racer keeps the position it was given at the line.
   for (size_t i = 0; i < out.size(); ++i)
     if (!out[i]->finished) out[i]->rank = static_cast<int>(i) + 1;
   return out;
@@ -71,10 +73,14 @@ int StandingsBoard::FinishingRank(RacerStats& racer) {
 
 std::string StandingsBoard::DriftMedal(float points) {
   switch (MedalRank(points)) {
-    case 1: return "Gold";
-    case 2: return "Silver";
-    case 3: return "Bronze";
-    default: return "";
+    case 1:
+      return "Gold";
+    case 2:
+      return "Silver";
+    case 3:
+      return "Bronze";
+    default:
+      return "";
   }
 }
 

@@ -19,10 +19,10 @@ class StandingsBoard : public Component {
 
   // Collects every racer in the scene, in hierarchy order, and recounts those still in the race.
   void RefreshRacerCount();
-  // Best first, knocked-out racers left out. Finished racers come first in finishing order;
-  // then by the race's measure: drift points in a drift race, the speed-trap total in a
-  // speed-trap race, otherwise laps and then distance along the path. Equal racers keep their
-  // grid order. Writes the rank of every racer still racing.
+  // Best first, knocked-out racers left out: in a drift race by drift points, in a speed-trap
+  // race by the speed-trap total; otherwise (and on equal scores) finished racers first in
+  // finishing order, then laps, then distance along the path. Equal racers keep their grid
+  // order. Writes the rank of every racer still racing; a finished one keeps its finishing rank.
   std::vector<RacerStats*> Ranked();
   // The position a finishing racer is given: in a drift race its medal (1 gold, 2 silver,
   // 3 bronze, 4 none) by the race's thresholds, in a speed-trap race its place by speed-trap
