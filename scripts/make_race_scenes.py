@@ -112,7 +112,8 @@ def label(name, font=28, align="MiddleCenter", active=True, text="", color=None,
 
 
 def button(name, caption, method, target="Canvas", component="RaceHud", **where):
-    return {"name": name, "components": [rect(**where), {"type": "Button", "onClick": [
+    return {"name": name, "components": [rect(**where), {"type": "Image", "color": "#3a4658e6"},
+                                         {"type": "Button", "onClick": [
         {"target": target, "component": component, "method": method}]}],
         "children": [label("Label", 28, text=caption, stretch=True)]}
 
@@ -157,7 +158,7 @@ def race_hud():
         {"type": "RaceHud", "countdownText": ref("CountdownText"),
          "standingsText": ref("RacePanel/Standings"),
          "racePanel": {"ref": "Canvas/RacePanel"},
-         "finishedText": ref("FinishedText"),
+         "finishedText": ref("RacingPanel/FinishedText"),
          "messageText": ref("MessageText"),
          "lapText": ref("RacePanel/Lap"), "positionText": ref("RacePanel/Position"),
          "lapTimeText": ref("RacePanel/LapTime"), "timerText": ref("RacePanel/TimeLeft"),
@@ -182,11 +183,13 @@ def race_hud():
             {"name": "RacePanel", "components": [rect(stretch=True)], "children": readouts + [standings]},
             label("CountdownText", 120, size=(600, 160)),
             label("MessageText", 36, anchor=(0.5, 1), pos=(0, -150), size=(800, 60)),
-            label("FinishedText", 64, pos=(0, 120), size=(900, 100)),
             panel("StartingGridPanel", [button("Start", "START", "StartCountdown",
                                                anchor=(0.5, 0), pos=(0, 60), size=(260, 70))]),
+            # The finished text belongs to the drive: it goes with the racing panel when the
+            # results come up.
             panel("RacingPanel", [button("Pause", "II", "PauseResume", anchor=(1, 1), pos=(-24, -20),
-                                         size=(70, 56)), touch, tilt]),
+                                         size=(70, 56)), touch, tilt,
+                                  label("FinishedText", 64, pos=(0, 120), size=(900, 100))]),
             panel("PausedPanel", [shade(), label("Title", 64, text="PAUSED", pos=(0, 140), size=(600, 90)),
                                   button("Resume", "RESUME", "PauseResume", pos=(0, 20), size=(260, 60))]
                   + end_buttons(-70)),

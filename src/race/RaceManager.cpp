@@ -298,6 +298,8 @@ void RaceManager::StartRace() {
   if (enableReplay) RecordReplay(gl::Engine::Current()->FindObjectsOfType<gl::RacerStats>());
   if (auto* audio = Find<gl::RaceAudio>())
     if (audio->musicStartMode == gl::RaceAudio::MusicStartMode::AfterCountdown) audio->StartMusic();
+  // A time trial has no countdown: its car was released when it came into play.
+  iskinematic_Check = false;
   raceStarted = true;
 }
 

@@ -65,6 +65,7 @@ TEST(RaceFlow, TimeTrialHasNoCountdownAndStartsAtTheLine) {
   car->transform().setPosition({0, 0, 32});
   f.h.Frames(2);
   EXPECT_TRUE(f.rm().raceStarted);
+  EXPECT_FALSE(f.rm().iskinematic_Check);
   EXPECT_FALSE(car->GetComponent<gl::AiDriver>()->enabled());  // the player takes over
 }
 
