@@ -17,10 +17,9 @@
 #include "race/RaceManager.h"
 #include "support/EngineHarness.h"
 #include "support/PathFollower.h"
+#include "support/RaceRun.h"
 
 namespace {
-
-const std::string kAssets = std::string(GRITLINE_TEST_FIXTURES) + "/race_assets";
 
 // A square loop 160 m round with its second node 5 m up, a two-slot grid on the first
 // straight, and the car of the ghost fixture (renderers with one, two and no materials).
@@ -37,12 +36,7 @@ gl::Json Scene(gl::Json race) {
                  {"countdownFrom", 0},
                  {"timeTrialStartPoint", {{"ref", "TimeTrialStart"}}}};
   rm.update(race);
-  gl::Json path = {{"name", "Path"},
-                   {"components", {{{"type", "PathCircuit"}, {"smoothSteps", 1}}}},
-                   {"children", gl::Json::array()}};
-  for (auto p :
-       {gl::Json{0, 0, 20}, gl::Json{40, 5, 20}, gl::Json{40, 0, -20}, gl::Json{0, 0, -20}})
-    path["children"].push_back({{"name", "Node"}, {"transform", {{"position", p}}}});
+  gl::Json path = racerun::SquareLoop(5);
   gl::Json grid = {
       {"name", "Grid"},
       {"children",
@@ -65,33 +59,19 @@ gl::Json Scene(gl::Json race) {
   return {{"name", "GhostTest"}, {"objects", objects}};
 }
 
-struct Race {
-  explicit Race(gl::Json race = gl::Json::object(), std::string dataDir = "")
-      : h([&] {
-          gl::EngineOptions o;
-          o.assetDir = kAssets;
-          o.seed = 3;
-          o.dataDir = dataDir;
-          return o;
-        }()) {
-    EXPECT_TRUE(h.LoadSceneText(Scene(std::move(race)).dump(), "GhostTest"));
-    h.Frames(1);
-  }
-  void Until(double t) {
-    while (gl::Time::timeAsDouble() + 1e-9 < t) h.Frames(1);
+struct Race : racerun::RaceRun {
+  explicit Race(gl::Json race = gl::Json::object(), const std::string& dataDir = "")
+      : RaceRun(Scene(std::move(race)), 3, dataDir) {
+    EXPECT_TRUE(loaded);
   }
   void UntilStarted() {
-    for (int i = 0; i < 600 && !rm().raceStarted; ++i) h.Frames(1);
+    RaceRun::UntilStarted();
     ASSERT_TRUE(rm().raceStarted);
   }
-  RaceManager& rm() { return *RaceManager::instance; }
-  gl::GameObject* player() { return gl::GameObject::FindWithTag("Player"); }
   gl::GameObject* node(int i) { return gl::GameObject::Find("Path")->children()[size_t(i)].get(); }
   int Layer(gl::GameObject* car, const char* path) {
     return gl::Engine::Current()->FindPath(car->name + "/" + path)->layer;
   }
-  gl::LogCapture log;
-  EngineHarness h;
 };
 
 const int kDefault = 0;

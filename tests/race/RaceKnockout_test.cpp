@@ -15,10 +15,9 @@
 #include "race/RaceManager.h"
 #include "support/EngineHarness.h"
 #include "support/PathFollower.h"
+#include "support/RaceRun.h"
 
 namespace {
-
-const std::string kAssets = std::string(GRITLINE_TEST_FIXTURES) + "/race_assets";
 
 // A square loop 160 m round; four grid slots on its first straight, slot 1 furthest along, so
 // standing cars rank by their slot; a HUD with the texts the knockouts and rewards fill in.
@@ -40,12 +39,7 @@ gl::Json Scene(gl::Json race) {
                  {"eliminationTime", 2},
                  {"raceRewards", {{{"currency", 1500}, {"vehicleUnlock", "Sprinter"}}}}};
   rm.update(race);
-  gl::Json path = {{"name", "Path"},
-                   {"components", {{{"type", "PathCircuit"}, {"smoothSteps", 1}}}},
-                   {"children", gl::Json::array()}};
-  for (auto p :
-       {gl::Json{0, 0, 20}, gl::Json{40, 0, 20}, gl::Json{40, 0, -20}, gl::Json{0, 0, -20}})
-    path["children"].push_back({{"name", "Node"}, {"transform", {{"position", p}}}});
+  gl::Json path = racerun::SquareLoop();
   gl::Json grid = {{"name", "Grid"}, {"children", gl::Json::array()}};
   for (int i = 0; i < 4; ++i)
     grid["children"].push_back({{"name", "S" + std::to_string(i + 1)},
@@ -68,29 +62,17 @@ gl::Json Scene(gl::Json race) {
   return {{"name", "KnockoutTest"}, {"objects", objects}};
 }
 
-struct Race {
-  explicit Race(gl::Json race = gl::Json::object())
-      : h([] {
-          gl::EngineOptions o;
-          o.assetDir = kAssets;
-          o.seed = 2;
-          return o;
-        }()) {
-    Wallet::Reset();
-    EXPECT_TRUE(h.LoadSceneText(Scene(std::move(race)).dump(), "KnockoutTest"));
-    h.Frames(1);
+struct Race : racerun::RaceRun {
+  explicit Race(gl::Json race = gl::Json::object()) : RaceRun(Scene(std::move(race)), 2) {
+    EXPECT_TRUE(loaded);
+    Wallet::Reset();  // the balance in memory outlives an engine
     player()->GetComponent<gl::Rigidbody>()->useGravity = false;
   }
-  void Until(double t) {
-    while (gl::Time::timeAsDouble() + 1e-9 < t) h.Frames(1);
-  }
   double UntilStarted() {
-    for (int i = 0; i < 600 && !rm().raceStarted; ++i) h.Frames(1);
+    double at = RaceRun::UntilStarted();
     EXPECT_TRUE(rm().raceStarted);
-    return gl::Time::timeAsDouble();
+    return at;
   }
-  RaceManager& rm() { return *RaceManager::instance; }
-  gl::GameObject* player() { return gl::GameObject::FindWithTag("Player"); }
   gl::RacerStats* stats(gl::GameObject* car) { return car->GetComponent<gl::RacerStats>(); }
   std::string Text(const char* name) {
     return h.engine->FindPath(std::string("Canvas/") + name)->GetComponent<gl::Text>()->text();
@@ -113,8 +95,6 @@ struct Race {
       if (!r->CompareTag("Player")) out.push_back(r);
     return out;
   }
-  gl::LogCapture log;
-  EngineHarness h;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,21 @@ TEST(KnockoutScenes, FinishedRaceReplaysByItself) {
   for (auto& s : Find(t, "race", "state", "")) states.push_back(s.second);
   EXPECT_EQ(states, (std::vector<std::string>{"Racing", "Replay", "Complete"}));
   EXPECT_EQ(Find(t, "active", "path", "Cameras/CinematicCamera").size(), 1u);
+  // The replay switches every racer's input off, which ends their races: the ones that never
+  // crossed the line still rank after those that did.
+  std::string table;
+  for (auto& e : t)
+    if (e["ev"] == "text" && e["path"] == "Canvas/CompletePanel/Results") table = e["value"];
+  std::istringstream lines(table);
+  bool untimed = false;
+  int rows = 0;
+  for (std::string line; std::getline(lines, line); ++rows) {
+    bool none = line.find("--:--:--") != std::string::npos;
+    EXPECT_TRUE(none || !untimed) << table;
+    untimed |= none;
+  }
+  EXPECT_EQ(rows, 6);
+  EXPECT_NE(table.find("You  "), std::string::npos);
   std::ifstream in(r.dir + "/d.json");
   gl::Json dump = gl::Json::parse(in);
   for (auto& o : dump["objects"])

@@ -40,8 +40,11 @@ std::vector<RacerStats*> StandingsBoard::Ranked() {
       return a->driftPoints > b->driftPoints;
     if (type == RaceType::SpeedTrap && a->speedTrapTotal != b->speedTrapTotal)
       return a->speedTrapTotal > b->speedTrapTotal;
-    if (a->finished != b->finished) return a->finished;
-    if (a->finished) return a->finishOrder < b->finishOrder;
+    // Racers whose race was ended without crossing the line (their input switched off for a
+    // replay) have no finishing order and keep their place by the race's measure.
+    bool af = a->finished && a->finishOrder > 0, bf = b->finished && b->finishOrder > 0;
+    if (af != bf) return af;
+    if (af) return a->finishOrder < b->finishOrder;
     if (a->laps != b->laps) return a->laps > b->laps;
     return a->distance > b->distance;
   });
