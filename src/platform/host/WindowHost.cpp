@@ -314,13 +314,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
                    why.c_str());
       return kExitNoWindow;
     }
-    EngineOptions eo;
-    eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    eo.assetDir = o.assetDir;
-    eo.seed = o.seed;
-    eo.headless = false;
-    eo.autopilot = o.autopilot;
-    Engine engine(eo);
+    Engine engine(EngineOptionsFor(o, false));
     Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
     DrawStep draw(host, engine);
     engine.AddSubsystem(&draw);
