@@ -320,6 +320,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
     engine.AddSubsystem(&draw);
     InputScript script;
     if (!o.input.empty()) script = InputScript::Load(o.input);
+    script.SetUi(&host.ui());
     std::string start = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
     if (start.empty() || !engine.LoadFirstScene(start)) {
       std::fprintf(stderr, "gritline: the start scene \"%s\" cannot be loaded\n", start.c_str());

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/host/InputScript.h"
 #include "platform/host/WindowHost.h"
 #include "platform/racekit/MobileControls.h"
 #include "support/EngineHarness.h"
@@ -127,6 +128,37 @@ TEST_P(WindowPlay, TouchPedalsAndSteering) {
     Frames(1);
     EXPECT_EQ(mobile->throttle() + mobile->brake() + std::fabs(mobile->steer()), 0) << c.what << " released";
   }
+}
+
+// Script touches are pixels of the 1280x720 screen in any window; a finger stays down until
+// the script lifts it, and it presses the HUD's buttons as a real finger does.
+TEST_P(WindowPlay, ScriptedTouchesHoldAndPressButtons) {
+  auto* mobile = engine().FindObjectOfType<MobileControls>();
+  ASSERT_NE(mobile, nullptr);
+  InputScript script = InputScript::Parse(
+      "{\"at\": 0.1, \"touch\": [1165, 95], \"phase\": \"began\"}\n"
+      "{\"at\": 0.5, \"touch\": [1165, 95], \"phase\": \"ended\"}\n"
+      "{\"at\": 0.6, \"touch\": [1221, 672], \"phase\": \"began\"}\n"
+      "{\"at\": 0.65, \"touch\": [1221, 672], \"phase\": \"ended\"}\n",
+      "test");
+  script.SetUi(&host_->ui());
+  double now = 0;
+  auto frameTo = [&](double t) {
+    while (now + 1e-9 < t) {
+      now += 1.0 / 60;
+      engine().Frame(1.0 / 60, 1.0 / 60, [&] {
+        host_->PumpEvents(engine());
+        script.Feed(now);
+      });
+    }
+  };
+  frameTo(0.3);
+  EXPECT_EQ(mobile->throttle(), 1) << "the gas is held between script lines";
+  frameTo(0.55);
+  EXPECT_EQ(mobile->throttle(), 0);
+  EXPECT_TRUE(Shown("Canvas/RacingPanel"));
+  frameTo(0.7);
+  EXPECT_TRUE(Shown("Canvas/PausedPanel")) << "a tap on the pause button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPlay,
