@@ -303,6 +303,9 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
   }
   Transcript::SetTrace(o.trace);
   Log::SetStderr(true);
+  int logSink = Log::AddSink([](LogLevel level, const std::string& msg) {
+    Transcript::Emit("log", {{"level", LogLevelName(level)}, {"msg", msg}});
+  });
   int code = kExitOk;
   {
     WindowHost host(w);
@@ -312,6 +315,8 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
                    "gritline: cannot open a window: %s\n(run with a display, set SDL_VIDEODRIVER=offscreen, "
                    "or use --headless)\n",
                    why.c_str());
+      Log::RemoveSink(logSink);
+      Transcript::Close();
       return kExitNoWindow;
     }
     Engine engine(EngineOptionsFor(o, false));
@@ -363,6 +368,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
     Audio::SetBackend(nullptr);
     engine.RemoveSubsystem(&draw);
   }
+  Log::RemoveSink(logSink);
   Transcript::Close();
   return code;
 }
