@@ -38,6 +38,7 @@ class WindowPlay : public ::testing::TestWithParam<WindowSize> {
     Frames(2);
   }
   void TearDown() override {
+    if (harness_ && draw_.host) harness_->engine->RemoveSubsystem(&draw_);
     harness_.reset();
     host_.reset();
   }
@@ -76,8 +77,21 @@ class WindowPlay : public ::testing::TestWithParam<WindowSize> {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
 
+  // Draws each frame at the renderer's point in the frame loop, as the window host does.
+  struct DrawStep : Subsystem {
+    WindowHost* host = nullptr;
+    Engine* engine = nullptr;
+    void Render() override { host->Draw(*engine); }
+  };
+  void DrawEveryFrame() {
+    draw_.host = host_.get();
+    draw_.engine = harness_->engine.get();
+    harness_->engine->AddSubsystem(&draw_);
+  }
+
   std::unique_ptr<WindowHost> host_;
   std::unique_ptr<EngineHarness> harness_;
+  DrawStep draw_;
 };
 
 TEST_P(WindowPlay, PauseResumeAndRestartByPointer) {
@@ -97,6 +111,8 @@ TEST_P(WindowPlay, PauseResumeAndRestartByPointer) {
   Click(OnWindow({1, 1}, {-24 - 35, -20 - 28}));
   ASSERT_TRUE(Shown("Canvas/PausedPanel"));
   int scenes = harness_->CountEvents("scene");
+  // The new race is drawn in the frame that loads it, while the old one's slots are empty.
+  DrawEveryFrame();
   Click(OnWindow({0.5f, 0.5f}, {-120, -70}));
   Frames(2);
   EXPECT_EQ(harness_->CountEvents("scene"), scenes + 1);
