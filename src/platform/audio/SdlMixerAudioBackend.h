@@ -14,6 +14,7 @@ class SdlMixerAudioBackend : public AudioBackend {
   VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
   void Stop(VoiceId voice) override { mixer_.Stop(static_cast<int>(voice) - 1); }
   void SetVolume(VoiceId voice, float volume) override { mixer_.SetVoiceVolume(static_cast<int>(voice) - 1, volume); }
+  void SetPitch(VoiceId voice, float pitch) override { mixer_.SetVoicePitch(static_cast<int>(voice) - 1, pitch); }
   bool IsPlaying(VoiceId voice) const override { return mixer_.Playing(static_cast<int>(voice) - 1); }
   void PlayOneShot(const AudioClip& clip, float volume) override {
     if (!mixer_.paused()) Play(clip, volume, false);
