@@ -266,9 +266,13 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
          "soundSource": {"ref": "RaceAudio", "component": "AudioSource"},
          "countdownSound": {"asset": "audio/CountdownBeep"},
          "startRaceSound": {"asset": "audio/StartRaceBeep"},
-         "sounds": [{"name": "Checkpoint", "clip": {"asset": "audio/Click"}, "nonPositional": True}]}],
+         "sounds": [{"name": "Checkpoint", "clip": {"asset": "audio/Click"}, "nonPositional": True}],
+         "engineSource": {"ref": "RaceAudio/Engine", "component": "AudioSource"}}],
         "children": [{"name": "Music", "components": [{"type": "AudioSource", "playOnAwake": False,
-                                                       "loop": True}]}]}
+                                                       "loop": True}]},
+                     # The player's engine, idling from the grid on; RaceAudio tunes it to the speed.
+                     {"name": "Engine", "components": [{"type": "AudioSource", "clip": {"asset": "audio/Engine"},
+                                                        "loop": True, "volume": 0.45}]}]}
     hud = race_hud()
     cam = lambda name, active, extra=(): {"name": name, "tag": "MainCamera", "active": active,
                                          "components": [{"type": "Camera", "fieldOfView": 60}] + list(extra)}
