@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/MixerBackend.h"
+#include "platform/audio/SdlMixerAudioBackend.h"
 #include "platform/audio/SynthClips.h"
 
 namespace gl {
@@ -92,6 +94,31 @@ TEST(MixerBackend, RetunesALoopWhilePlaying) {
   mixer.Stop(v);
   EXPECT_FALSE(mixer.Playing(v));
   Mix_SetPostMix(nullptr, nullptr);
+}
+
+// A voice that has played through is gone for good: the sound that takes its mixer channel
+// next is not its to report or to stop.
+TEST(SdlMixerAudioBackend, VoiceIdsAreNotReused) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlMixerAudioBackend audio;
+  AudioClip click, engine;
+  click.name = "Click";
+  click.description = Json::parse(R"({"synth": {"clip": "click"}})");
+  engine.name = "Engine";
+  engine.description = Json::parse(R"({"synth": {"clip": "engine"}})");
+  VoiceId first = audio.Play(click, 1, false);
+  if (!first) GTEST_SKIP() << "SDL_mixer cannot open even the dummy driver";
+  for (int i = 0; i < 200 && audio.IsPlaying(first); ++i) SDL_Delay(5);
+  ASSERT_FALSE(audio.IsPlaying(first));
+  VoiceId next = audio.Play(engine, 1, true);
+  ASSERT_NE(next, 0u);
+  EXPECT_NE(next, first);
+  EXPECT_FALSE(audio.IsPlaying(first));
+  audio.Stop(first);
+  audio.SetVolume(first, 0);
+  EXPECT_TRUE(audio.IsPlaying(next));
+  audio.Stop(next);
+  EXPECT_FALSE(audio.IsPlaying(next));
 }
 
 }  // namespace
