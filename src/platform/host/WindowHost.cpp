@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/SdlMixerAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -360,11 +361,12 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
           host.PumpEvents(engine);
           script.Feed(engine.time().unscaledTime + dt);
           // The game falls silent while it is in the background.
-          if (focused != engine.focused()) Audio::backend().SetPaused(!(focused = engine.focused()));
+          if (focused != engine.focused()) AudioListener::setInBackground(!(focused = engine.focused()));
         });
         host.Present();
       }
     }
+    AudioListener::setInBackground(false);
     Audio::SetBackend(nullptr);
     engine.RemoveSubsystem(&draw);
   }
