@@ -135,12 +135,12 @@ def race_hud():
     right, the countdown and messages in the middle, one panel per race state. The canvas scales
     by the geometric mean of the width and height ratios, so on a 21:9 screen only about 620
     reference pixels of height show: centred panels keep within 290 of the middle."""
-    left = lambda i: dict(anchor=(0, 1), pos=(24, -20 - 40 * i), size=(300, 40), pivot=(0, 1))
+    left = lambda i: dict(anchor=(0, 1), pos=(24, -20 - 40 * i), size=(280, 40), pivot=(0, 1))
     readouts = [label(n, 28, "MiddleLeft", backdrop="#00000040", **left(i)) for i, n in enumerate(
         ["Lap", "Position", "LapTime", "BestLap", "Best", "Score"])]
     # The race's own clock, big at the top: time left, or the time to the next elimination
-    # (never both in one race).
-    readouts += [label(n, 40, anchor=(0.5, 1), pos=(0, -20), size=(600, 56), backdrop="#00000040")
+    # (never both in one race); narrow enough to clear the read-outs on a 4:3 screen.
+    readouts += [label(n, 34, anchor=(0.5, 1), pos=(0, -20), size=(440, 52), backdrop="#00000040")
                  for n in ("TimeLeft", "Elimination")]
     standings = label("Standings", 22, "UpperRight", anchor=(1, 1), pos=(-24, -90), size=(300, 320))
     end_buttons = lambda y: [button("Restart", "RESTART", "Restart", pos=(-120, y), size=(200, 56)),
