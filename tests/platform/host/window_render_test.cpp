@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/StaticBatch.h"
@@ -193,6 +194,29 @@ TEST_F(WindowRender, StaticBatchDrawsTheSamePicture) {
   for (int x = 0; x < 320 && !redSeen; x += 2)
     for (int y = 0; y < 180 && !redSeen; y += 2) redSeen = At(x, y).r > 120 && At(x, y).g < 80;
   EXPECT_TRUE(redSeen);
+}
+
+// Emitted particles show as glowing billboards where they are, and are gone once they have lived.
+TEST_F(WindowRender, ParticlesAreDrawnWhileTheyLive) {
+  Camera* cam = MainCamera({0, 0, -10});
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color::Black();
+  GameObject* exhaust = engine_->CreateGameObject("Exhaust");
+  auto* e = exhaust->AddComponent<ParticleEmitter>();
+  e->startSpeed = 0;
+  e->Emit(5);
+  Render();
+  auto lit = [&] {
+    int n = 0;
+    for (int y = 70; y < 110; ++y)
+      for (int x = 140; x < 180; ++x) n += At(x, y).r > 60;
+    return n;
+  };
+  EXPECT_GT(lit(), 20);
+  EXPECT_LT(At(10, 10).r, 5);
+  for (int i = 0; i < 60; ++i) engine_->Frame(1.0 / 60, 1.0 / 60);
+  Render();
+  EXPECT_EQ(lit(), 0);
 }
 
 // A game controller drives as the keys do: left stick steers, right trigger throttle, left
