@@ -46,6 +46,16 @@ def wheel(name, x, y, z, radius, width):
     ]}
 
 
+def nitro(z):
+    """Two exhausts under the rear bumper that flame while the nitro burns (the drive controller's
+    nitroGroup); the emitters blow along their -Z, out of the back."""
+    flame = {"type": "ParticleEmitter", "lifetime": 0.22, "startSpeed": 5, "startSize": 0.4,
+             "color": "#3c8cff99", "maxParticles": 32}
+    return {"name": "Nitro", "children": [
+        {"name": "FlameL", "transform": {"position": [-0.5, 0.05, z]}, "components": [dict(flame)]},
+        {"name": "FlameR", "transform": {"position": [0.5, 0.05, z]}, "components": [dict(flame)]}]}
+
+
 def car(kind, paint, vc):
     half = vc.get("halfTrack", 0.85)
     front, rear = vc.get("frontAxle", 1.3), vc.get("rearAxle", -1.3)
@@ -70,6 +80,7 @@ def car(kind, paint, vc):
     ]
     if big:
         kids.append(part("Bed", "box", paint, [0, 0.75, -1.5], [1.8, 0.4, 1.2]))
+    kids.append(nitro(-length / 2 - 0.2))
     w = 0.42 if big else 0.36
     for n, x, z in (("WheelFL", -half - 0.05, front), ("WheelFR", half + 0.05, front),
                     ("WheelRL", -half - 0.05, rear), ("WheelRR", half + 0.05, rear)):
@@ -125,6 +136,7 @@ def main():
         comps = {c["type"]: c for c in d["components"]}
         if "VehicleController" in comps:
             vis = car(kind, paint, comps["VehicleController"])
+            comps["VehicleController"]["nitroGroup"] = {"ref": "Visual/Nitro"}
         elif "BikeDrive" in comps:
             vis = bike(paint)
         else:

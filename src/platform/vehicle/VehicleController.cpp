@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleEmitter.h"
 
 namespace gl {
 namespace {
@@ -152,6 +153,9 @@ void VehicleController::FixedUpdate() {
   if (nitroLeft_ > 0) {
     nitroLeft_ -= dt;
     if (wheelsGrounded() > 0) rb_->AddForce(fwd * nitroForce);
+    if (GameObject* g = nitroGroup.get())
+      for (auto& ch : g->children())
+        if (auto* e = ch->GetComponent<ParticleEmitter>(); e && ch->activeInHierarchy()) e->Emit(1);
   }
   if (wheelsGrounded() > 0) rb_->AddForce(-transform().up() * downforce * v * v);
 }
@@ -200,6 +204,7 @@ void VehicleController::Reflect(Reflector& r) {
   r.Field("handbrakeGrip", handbrakeGrip);
   r.Field("nitroForce", nitroForce);
   r.Field("nitroDuration", nitroDuration);
+  r.Field("nitroGroup", nitroGroup);
   r.Field("downforce", downforce);
   r.Field("halfTrack", halfTrack);
   r.Field("frontAxle", frontAxle);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/Reflect.h"
 #include "platform/vehicle/DriveControl.h"
@@ -38,6 +39,8 @@ class VehicleController : public Component, public DriveControl {
   float handbrakeGrip = 0.4f;   // rear grip multiplier while the handbrake is held
   float nitroForce = 5000.f;    // N added while the nitro burns
   float nitroDuration = 1.5f;   // seconds
+  // Its children's particle emitters flame while the nitro burns.
+  Ref<GameObject> nitroGroup;
   float downforce = 2.f;        // N per (m/s)^2
   // Wheels: half track, front and rear axle z, hard point height, all in the object's space.
   float halfTrack = 0.85f;

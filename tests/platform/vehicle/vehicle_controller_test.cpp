@@ -4,6 +4,7 @@
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/vehicle/VehicleController.h"
 
 using namespace gl;
@@ -61,14 +62,24 @@ TEST(VehicleController, AcceleratesBrakesAndSettlesOnItsWheels) {
 }
 
 // One engine runs at a time: each measurement builds its own track.
+// The nitro pulls harder and flames from the exhaust while it burns.
 TEST(VehicleController, NitroAddsToThePull) {
-  auto speedAfter = [](bool nitro) {
+  ParticleEmitter* flame = nullptr;
+  auto speedAfter = [&](bool nitro) {
     Track t(SurfaceType::Road);
+    GameObject* group = t.e.CreateGameObject("Nitro", t.car->gameObject());
+    flame = t.e.CreateGameObject("Flame", group)->AddComponent<ParticleEmitter>();
+    t.car->nitroGroup = group;
     t.Drive(1, 0, 1);
+    EXPECT_EQ(flame->aliveCount(), 0);
     if (nitro) t.car->FireNitro();
     EXPECT_EQ(t.car->nitroActive(), nitro);
     t.Drive(1, 0, 1);
-    return t.car->speed();
+    EXPECT_EQ(flame->aliveCount() > 0, nitro);
+    float v = t.car->speed();
+    t.Drive(1.5, 0, 1);  // burnt out, and the last flames gone
+    EXPECT_EQ(flame->aliveCount(), 0);
+    return v;
   };
   float plain = speedAfter(false);
   EXPECT_GT(speedAfter(true), plain + 1.f);
