@@ -1,90 +1,44 @@
-// Frame time of the window host drawing a dirt track with six cars at 1280x720 under the
-// offscreen driver, and the time from start to the first frame shown.
+// Frame time of the window host drawing the DirtCircuit race with six cars at 1280x720 under
+// the offscreen driver (Mesa's software renderer where there is no GPU), the time each pass
+// takes, and the time from start to the first frame shown.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/host/WindowHost.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
+#include "platform/render/GlRenderer.h"
+#include "race/RaceManager.h"
+#include "shell/GameTypes.h"
 
 namespace {
 
-std::shared_ptr<gl::Material> Mat(const char* shader, gl::Color c) {
-  auto m = std::make_shared<gl::Material>(shader);
-  m->color = c;
-  return m;
+constexpr double kFrame = 1.0 / 60;
+
+std::unique_ptr<gl::Engine> RaceEngine() {
+  RegisterGameTypes();
+  gl::EngineOptions o;
+  o.seed = 1;
+  o.autopilot = true;
+  o.headless = false;
+  auto e = std::make_unique<gl::Engine>(o);
+  e->prefs().SetString("RaceType", "Circuit");
+  e->prefs().SetInt("Opponents", 5);
+  e->prefs().SetInt("Laps", 3);
+  e->LoadFirstScene("DirtCircuit");
+  return e;
 }
 
-void Shape(gl::Engine& e, const char* mesh, glm::vec3 pos, glm::vec3 scale, std::shared_ptr<gl::Material> m,
-           gl::GameObject* parent = nullptr) {
-  gl::GameObject* g = e.CreateGameObject(mesh, parent);
-  g->transform().localPosition = pos;
-  g->transform().localScale = scale;
-  g->AddComponent<gl::MeshFilter>()->mesh = mesh;
-  g->AddComponent<gl::MeshRenderer>()->setSharedMaterials({std::move(m)});
-}
-
-// A loop of road over faceted terrain, trees and rocks, six cars of a body and four wheels.
-void BuildTrack(gl::Engine& e) {
-  gl::GameObject* sun = e.CreateGameObject("Sun");
-  sun->transform().setEulerAngles({45, 30, 0});
-  sun->AddComponent<gl::Light>();
-  e.CreateGameObject("Settings")->AddComponent<gl::RenderSettings>();
-  auto sky = Mat("Skybox/Procedural", gl::Color::White());
-  gl::RenderSettings::setSkybox(sky);
-  gl::GameObject* t = e.CreateGameObject("Terrain");
-  auto* tf = t->AddComponent<gl::MeshFilter>();
-  tf->mesh = "terrain";
-  tf->size = {400, 8, 400};
-  tf->resolution = 64;
-  t->transform().localPosition = {0, -4.5f, 0};
-  t->AddComponent<gl::MeshRenderer>()->setSharedMaterials({Mat("Standard", {0.55f, 0.42f, 0.28f, 1})});
-  gl::GameObject* road = e.CreateGameObject("Road");
-  auto* rf = road->AddComponent<gl::MeshFilter>();
-  rf->mesh = "road";
-  rf->width = 12;
-  for (int i = 0; i < 48; ++i) {
-    float a = 6.2831853f * i / 48;
-    rf->points.push_back({std::cos(a) * 120, 0.05f, std::sin(a) * 70});
-  }
-  road->AddComponent<gl::MeshRenderer>()->setSharedMaterials({Mat("Standard", {0.45f, 0.33f, 0.22f, 1})});
-  auto tree = Mat("Standard", {0.2f, 0.45f, 0.2f, 1}), rock = Mat("Standard", {0.5f, 0.5f, 0.48f, 1});
-  for (int i = 0; i < 80; ++i) {
-    float a = i * 2.39996f, r = 150 + (i % 7) * 12;
-    Shape(e, i % 3 ? "cylinder" : "sphere", {std::cos(a) * r, 3, std::sin(a) * r * 0.7f},
-          i % 3 ? glm::vec3(3, 8, 3) : glm::vec3(4), i % 3 ? tree : rock);
-  }
-  auto wheel = Mat("Standard", {0.1f, 0.1f, 0.1f, 1});
-  for (int c = 0; c < 6; ++c) {
-    gl::GameObject* car = e.CreateGameObject("Car");
-    car->transform().localPosition = {120 - (c % 2) * 5.f, 0.7f, float(c / 2) * 8.f};
-    Shape(e, "box", {0, 0.3f, 0}, {2, 0.8f, 4}, Mat("Standard", {0.8f, 0.2f + c * 0.1f, 0.1f, 1}), car);
-    for (int w = 0; w < 4; ++w) {
-      gl::GameObject* wh = e.CreateGameObject("Wheel", car);
-      wh->transform().localPosition = {(w % 2 ? 1.f : -1.f), -0.2f, (w / 2 ? 1.4f : -1.4f)};
-      wh->transform().setLocalEulerAngles({0, 0, 90});
-      wh->transform().localScale = {0.8f, 0.4f, 0.8f};
-      wh->AddComponent<gl::MeshFilter>()->mesh = "cylinder";
-      wh->AddComponent<gl::MeshRenderer>()->setSharedMaterials({wheel});
-    }
-  }
-  gl::GameObject* cam = e.CreateGameObject("Camera");
-  cam->tag = "MainCamera";
-  cam->transform().localPosition = {128, 4, -12};
-  cam->transform().LookAt({118, 1, 10});
-  cam->AddComponent<gl::Camera>();
-}
+double Ms(uint64_t ticks) { return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
 
 void BM_RaceFrame(benchmark::State& state) {
+  gl::Log::SetStderr(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   gl::WindowOptions w;
   w.screenshot = "bench";
@@ -94,26 +48,69 @@ void BM_RaceFrame(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  gl::Engine e;
-  e.qualityLevel = static_cast<int>(state.range(0));
-  BuildTrack(e);
+  auto e = RaceEngine();
+  e->qualityLevel = static_cast<int>(state.range(0));
+  // Past the countdown, into the pack on the first straight.
+  for (int f = 0; f < 60 * 10; ++f) e->Frame(kFrame, kFrame);
+  // A few drawn frames first: the driver compiles its shader variants on their first use.
+  for (int f = 0; f < 10; ++f) {
+    e->Frame(kFrame, kFrame);
+    host.Draw(*e);
+    host.Present();
+  }
+  glFinish();
   std::vector<double> ms;
+  double logic = 0, draw = 0, readback = 0;
+  gl::GlRenderer::PassTimes passes{};
+  host.renderer().profilePasses = state.range(1) != 0;
   for (auto _ : state) {
     uint64_t t0 = SDL_GetPerformanceCounter();
-    e.Frame(1.0 / 60, 1.0 / 60);
-    host.Draw(e);
-    host.ReadPixels();  // waits for the frame to be finished, as a swap would
-    ms.push_back(double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+    e->Frame(kFrame, kFrame);
+    uint64_t t1 = SDL_GetPerformanceCounter();
+    host.Draw(*e);
+    uint64_t t2 = SDL_GetPerformanceCounter();
+    // The frame loop's swap; the finish waits for the driver's threads to be done with it.
+    host.Present();
+    glFinish();
+    uint64_t t3 = SDL_GetPerformanceCounter();
+    ms.push_back(Ms(t3 - t0));
+    logic += Ms(t1 - t0);
+    draw += Ms(t2 - t1);
+    readback += Ms(t3 - t2);
+    const auto& p = host.renderer().passTimes();
+    for (size_t i = 0; i < passes.size(); ++i) passes[i] += p[i];
   }
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  state.counters["draws"] = host.renderer().stats().drawCalls;
+  state.counters["tris"] = host.renderer().stats().triangles;
+  if (state.range(1)) {
+    double n = double(ms.size());
+    // Game logic and physics; issuing the draws (world and UI); the swap and waiting for it.
+    state.counters["logic_ms"] = logic / n;
+    state.counters["submit_ms"] = draw / n;
+    state.counters["finish_ms"] = readback / n;
+    for (size_t i = 0; i < passes.size(); ++i)
+      state.counters[std::string("pass_") + gl::GlRenderer::kPassNames[i] + "_ms"] = passes[i] / n;
+  }
 }
-BENCHMARK(BM_RaceFrame)->Arg(3)->Arg(1)->Arg(5)->Iterations(120)->Unit(benchmark::kMillisecond);
+// Arguments: quality level (1 Low, 2 Medium, 3 High the default, 5 Ultra), pass timers on.
+BENCHMARK(BM_RaceFrame)
+    ->Args({3, 0})
+    ->Args({1, 0})
+    ->Args({5, 0})
+    ->Args({3, 1})
+    ->Args({1, 1})
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
+  gl::Log::SetStderr(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  double open = 0, load = 0, frame = 0, draw = 0, shown = 0;
   for (auto _ : state) {
+    uint64_t t0 = SDL_GetPerformanceCounter();
     gl::WindowOptions w;
     w.screenshot = "bench";
     gl::WindowHost host(w);
@@ -122,13 +119,29 @@ void BM_StartToFirstFrame(benchmark::State& state) {
       state.SkipWithError(why.c_str());
       return;
     }
-    gl::Engine e;
-    BuildTrack(e);
-    e.Frame(1.0 / 60, 1.0 / 60);
-    host.Draw(e);
+    uint64_t t1 = SDL_GetPerformanceCounter();
+    auto e = RaceEngine();
+    uint64_t t2 = SDL_GetPerformanceCounter();
+    e->Frame(kFrame, kFrame);
+    uint64_t t3 = SDL_GetPerformanceCounter();
+    host.Draw(*e);
+    uint64_t t4 = SDL_GetPerformanceCounter();
     host.Present();
-    host.ReadPixels();
+    glFinish();
+    uint64_t t5 = SDL_GetPerformanceCounter();
+    open += Ms(t1 - t0);
+    load += Ms(t2 - t1);
+    frame += Ms(t3 - t2);
+    draw += Ms(t4 - t3);
+    shown += Ms(t5 - t4);
   }
+  // Window and GL context; scene parse and start; the first frame's logic; its draws; the swap.
+  double n = double(state.iterations());
+  state.counters["open_ms"] = open / n;
+  state.counters["load_ms"] = load / n;
+  state.counters["frame_ms"] = frame / n;
+  state.counters["draw_ms"] = draw / n;
+  state.counters["shown_ms"] = shown / n;
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 

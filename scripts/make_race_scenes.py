@@ -307,7 +307,8 @@ SCENERY = {"DirtCircuit": "DirtCircuitScenery", "SnowCircuit": "SnowScenery", "Q
 def write(name, objects):
     if name in SCENERY:
         objects = objects + [{"name": "Scenery", "components": [
-            {"type": "TemplateInstance", "template": {"template": "templates/" + SCENERY[name]}}]}]
+            {"type": "TemplateInstance", "template": {"template": "templates/" + SCENERY[name]}},
+            {"type": "StaticBatch"}]}]
     with open(SCENES + name + ".scene.json", "w") as f:
         json.dump({"name": name, "objects": objects}, f, indent=1)
         f.write("\n")

@@ -23,7 +23,7 @@ THEMES = {
         "Ambient": "#8c8478ff", "Fog": "#d0c4aaff", "Sun": "#fff0d8ff",
     },
     "Quarry": {
-        "Road": {"kind": "noise", "colors": ["#8a6a48ff", "#a8845aff"], "scale": 8},
+        "Road": {"kind": "noise", "colors": ["#6a5644ff", "#7e6a56ff"], "scale": 8},
         "Ground": {"kind": "noise", "colors": ["#b08a58ff", "#c49c66ff"], "scale": 6},
         "Leaves": "#4a6a2eff", "LeavesTop": "#5c7a36ff", "Rock": "#9a8e7cff",
         "Sky": {"_SkyTint": "#5a8cc8ff", "_HorizonColor": "#e0ccaaff", "_GroundColor": "#7a5c38ff"},
@@ -48,7 +48,7 @@ SHARED = {
 }
 
 
-def part(name, mesh, mat, pos, scale=None, rot=None, **mf):
+def part(name, mesh, mat, pos, scale=None, rot=None, shadows=True, **mf):
     t = {"position": pos}
     if scale:
         t["scale"] = scale
@@ -56,8 +56,10 @@ def part(name, mesh, mat, pos, scale=None, rot=None, **mf):
         t["rotation"] = rot
     filt = {"type": "MeshFilter", "mesh": mesh}
     filt.update(mf)
-    return {"name": name, "transform": t,
-            "components": [filt, {"type": "MeshRenderer", "materials": [{"asset": "materials/" + mat}]}]}
+    renderer = {"type": "MeshRenderer", "materials": [{"asset": "materials/" + mat}]}
+    if not shadows:
+        renderer["castShadows"] = False
+    return {"name": name, "transform": t, "components": [filt, renderer]}
 
 
 # Template, theme, the scene whose path and ground it follows, tree and rock counts, seed.
@@ -159,10 +161,13 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
         # The road lies a hand above the collider the wheels touch and the visible ground a hand
         # below it, so neither pokes through the other between the ground's samples.
         part("Road", "road", prefix + "Road", [0, 0, 0], pathSource={"ref": "/Path"},
-             groundSource={"ref": "/Terrain"}, groundOffset=0.08, width=ROAD_WIDTH, closed=True),
+             groundSource={"ref": "/Terrain"}, groundOffset=0.08, width=ROAD_WIDTH, closed=True,
+             shadows=False),
+        # The ground only takes shadows: casting them would fill the whole shadow map.
         part("Terrain", "terrain", prefix + "Ground", [0, 0, 0], groundSource={"ref": "/Terrain"},
-             groundOffset=-0.08),
-        part("Outskirts", "box", prefix + "Ground", [0, -0.35, 0], scale=[900, 0.5, 900]),
+             groundOffset=-0.08, shadows=False),
+        # Beyond the terrain: a plane of 90 m cells, fine enough for fog worked out per vertex.
+        part("Outskirts", "plane", prefix + "Ground", [0, -0.1, 0], scale=[90, 1, 90], shadows=False),
     ]
     trees = []
     taken = []
@@ -191,27 +196,32 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                           [0, round(rng.uniform(0, 180), 1), round(rng.uniform(-10, 10), 1)]))
     kids.append({"name": "Rocks", "children": rocks})
 
-    # Fences along both sides of the start straight and the last turn before it.
+    # Fences along both sides of the start straight and the last turn before it, a section per
+    # sample of the smoothed loop so they keep their distance from the road round the bends.
     fences = []
-    n = len(nodes)
+    n, m = len(nodes), len(loop)
+    steps = m // n
     for seg in (n - 3, n - 2, n - 1, 0):
-        a, b = nodes[seg % n], nodes[(seg + 1) % n]
-        dx, dz = b[0] - a[0], b[2] - a[2]
-        length = math.hypot(dx, dz)
-        yaw = math.degrees(math.atan2(dx, dz))
-        rx, rz = dz / length, -dx / length
-        for side in (-1, 1):
-            off = side * (ROAD_WIDTH / 2 + 2)
-            cx, cz = (a[0] + b[0]) / 2 + rx * off, (a[2] + b[2]) / 2 + rz * off
-            fences.append({"name": "Fence%d%s" % (seg, "L" if side < 0 else "R"),
-                           "transform": {"position": [round(cx, 2), round(ground(cx, cz), 2), round(cz, 2)],
-                                         "rotation": [0, round(yaw, 2), 0]},
-                           "children": [
-                               part("RailTop", "box", "FenceWood", [0, 1.0, 0], [0.12, 0.15, length]),
-                               part("RailLow", "box", "FenceWood", [0, 0.5, 0], [0.12, 0.15, length]),
-                               part("PostA", "box", "FenceWood", [0, 0.6, -length / 2], [0.2, 1.2, 0.2]),
-                               part("PostB", "box", "FenceWood", [0, 0.6, 0], [0.2, 1.2, 0.2]),
-                           ]})
+        for s in range(steps):
+            k = (seg % n) * steps + s
+            a, b = loop[k % m], loop[(k + 1) % m]
+            dx, dz = b[0] - a[0], b[2] - a[2]
+            length = math.hypot(dx, dz)
+            yaw = math.degrees(math.atan2(dx, dz))
+            rx, rz = dz / length, -dx / length
+            for side in (-1, 1):
+                off = side * (ROAD_WIDTH / 2 + 2)
+                cx, cz = (a[0] + b[0]) / 2 + rx * off, (a[2] + b[2]) / 2 + rz * off
+                # Sections overlap a little so the outer side of a bend shows no gaps.
+                rail = length + 0.4
+                fences.append({"name": "Fence%d_%d%s" % (seg % n, s, "L" if side < 0 else "R"),
+                               "transform": {"position": [round(cx, 2), round(ground(cx, cz), 2), round(cz, 2)],
+                                             "rotation": [0, round(yaw, 2), 0]},
+                               "children": [
+                                   part("RailTop", "box", "FenceWood", [0, 1.0, 0], [0.12, 0.15, round(rail, 2)]),
+                                   part("RailLow", "box", "FenceWood", [0, 0.5, 0], [0.12, 0.15, round(rail, 2)]),
+                                   part("Post", "box", "FenceWood", [0, 0.6, round(-length / 2, 2)], [0.2, 1.2, 0.2]),
+                               ]})
     kids.append({"name": "Fences", "children": fences})
 
     a, b = nodes[0], nodes[1]

@@ -7,6 +7,9 @@
 #include "platform/core/Log.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/WindowHost.h"
+#include "platform/core/Application.h"
+#include "platform/core/Transcript.h"
+#include "shell/DemoNarrator.h"
 #include "shell/GameTypes.h"
 
 namespace {
@@ -57,6 +60,26 @@ int PrefsCommand(const std::string& action, const std::string& key, const CLI::A
   return 0;
 }
 
+// A race the computer drives for the player, told as it goes; it stops at the finish.
+int Demo(gl::HostOptions o, bool secondsGiven) {
+  if (o.scene.empty()) o.scene = "DirtCircuit";
+  if (!secondsGiven) o.seconds = 600;
+  o.autopilot = true;
+  gl::Log::SetStderr(false);
+  std::printf("Gritline demo: %s, the autopilot drives your car against the computer drivers\n",
+              o.scene.c_str());
+  DemoNarrator narrator;
+  gl::Transcript::SetListener([&](const gl::Json& e) {
+    for (auto& line : narrator.OnEvent(e)) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    if (narrator.finished()) gl::Application::Quit();
+  });
+  int rc = gl::RunHeadless(o);
+  gl::Transcript::SetListener(nullptr);
+  if (rc == gl::kExitOk && !narrator.finished()) std::printf("(stopped before the finish)\n");
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +100,8 @@ int main(int argc, char** argv) {
   app.add_option("--dump", o.dump, "Headless: write the final state of every object here");
   app.add_option("--assets", o.assetDir, "Asset folder (the build's own by default)");
   app.add_flag("--autopilot", o.autopilot, "The computer drives the player's car");
-  app.add_flag("--demo", demo, "Headless demo run of the first scene");
+  app.add_flag("--demo", demo,
+               "Headless demo race on DirtCircuit under the autopilot, told on the console");
   app.add_option("--screenshot", screenshot, "Window host: write the last frame as PNG");
   app.add_flag("--has-window", hasWindow, "Exit 0 when this build can open a window");
   bool fullscreen = false;
@@ -108,7 +132,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gritline: no window: %s\n", why.c_str());
     return 1;
   }
-  if (headless || demo) return gl::RunHeadless(o);
+  if (demo) return Demo(o, app.count("--seconds") > 0);
+  if (headless) return gl::RunHeadless(o);
   gl::WindowOptions w;
   w.screenshot = screenshot;
   w.fullscreen = fullscreen;

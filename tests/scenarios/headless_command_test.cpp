@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/host/HeadlessHost.h"
+#include "shell/DemoNarrator.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -62,4 +64,104 @@ TEST(HeadlessCommand, ExitCodesAndPrefs) {
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(Slurp(d + "/d.json").find("\"type\": \"SampleTour\""), std::string::npos);
   EXPECT_EQ(RunGritline("prefs get SampleVisits --data-dir " + d).out, "1\n");
+}
+
+// Without a display the window host says so and exits, rather than playing in SDL's invisible
+// fallback driver; a screenshot may still use it.
+TEST(HeadlessCommand, NoDisplayIsAClearError) {
+  std::string d = EngineHarness::MakeTempDir();
+  auto run = [&](const std::string& args) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(GRITLINE_BINARY) +
+                      " " + args + " --data-dir " + d + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    return Result{WEXITSTATUS(status), out};
+  };
+  Result play = run("--scene DirtCircuit");
+  EXPECT_EQ(play.code, 4) << play.out;
+  EXPECT_NE(play.out.find("cannot open a window: no display"), std::string::npos) << play.out;
+  EXPECT_EQ(run("--has-window").code, 1);
+  Result shot = run("--screenshot " + d + "/s.png --scene SampleEnd --seconds 0.05");
+  EXPECT_EQ(shot.code, 0) << shot.out;
+  EXPECT_TRUE(std::ifstream(d + "/s.png").good());
+}
+
+// The console demo tells a whole DirtCircuit race (even with the transcript file trimmed to
+// one category) and stops at the finish; the narration is thinned to an order every few seconds.
+TEST(HeadlessCommand, DemoTellsTheRaceToTheFinish) {
+  std::string d = EngineHarness::MakeTempDir();
+  Result r = RunGritline("--demo --trace scene --transcript " + d + "/t.jsonl --data-dir " + d);
+  EXPECT_EQ(r.code, 0);
+  std::vector<std::string> lines;
+  std::stringstream in(r.out);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_GE(lines.size(), 8u) << r.out;
+  auto at = [&](const std::string& what) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].find(what) != std::string::npos) return int(i);
+    return -1;
+  };
+  for (const char* step : {"track DirtCircuit", " 3", " 2", " 1", "GO!", "order: 1 ", "Lap 2/3", "Lap 3/3",
+                           "RACE COMPLETED", "results: 1 ", "final order: 1 ", "race complete"})
+    EXPECT_GE(at(step), 0) << step << "\n" << r.out;
+  EXPECT_LT(at("GO!"), at("order: 1 "));
+  EXPECT_LT(at("Lap 2/3"), at("Lap 3/3"));
+  EXPECT_LT(at("RACE COMPLETED"), at("race complete"));
+  EXPECT_EQ(at("--:--"), -1) << r.out;  // no blank placeholders
+  const std::string& last = lines[at("final order: 1 ")];
+  EXPECT_NE(last.find("6 "), std::string::npos) << last;  // the whole field of six
+  EXPECT_NE(last.find("You"), std::string::npos) << last;
+  EXPECT_EQ(Slurp(d + "/t.jsonl").find("\"race\""), std::string::npos);
+}
+
+TEST(DemoNarrator, ThinsTheOrderAndFormatsTheClock) {
+  DemoNarrator n;
+  auto text = [](double t, const char* path, const char* v) {
+    return gl::Json{{"t", t}, {"ev", "text"}, {"path", path}, {"value", v}};
+  };
+  EXPECT_TRUE(n.OnEvent(text(1, "Canvas/RacePanel/Standings", "1  A\n2  B")).empty());  // before GO
+  EXPECT_EQ(n.OnEvent(text(7, "Canvas/CountdownText", "GO!")), std::vector<std::string>{" 0:07.0  GO!"});
+  EXPECT_EQ(n.OnEvent(text(8, "Canvas/RacePanel/Standings", "1  A\n2  B")),
+            std::vector<std::string>{" 0:08.0  order: 1 A, 2 B"});
+  EXPECT_TRUE(n.OnEvent(text(9, "Canvas/RacePanel/Standings", "1  B\n2  A")).empty());
+  EXPECT_EQ(n.OnEvent(text(75.25, "Canvas/RacePanel/Standings", "1  A\n2  B")).size(), 0u);  // as printed
+  EXPECT_EQ(n.OnEvent(text(76, "Canvas/RacePanel/Standings", "1  B\n2  A")),
+            std::vector<std::string>{" 1:16.0  order: 1 B, 2 A"});
+  EXPECT_FALSE(n.finished());
+  auto end = n.OnEvent(gl::Json{{"t", 80.0}, {"ev", "race"}, {"state", "Complete"}});
+  EXPECT_EQ(end, (std::vector<std::string>{" 1:20.0  final order: 1 B, 2 A", " 1:20.0  race complete"}));
+  EXPECT_TRUE(n.finished());
+}
+
+TEST(HeadlessCommand, DataDirFollowsXdgRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"/tmp/xdg", "/home/p", "/tmp/xdg/gritline"},
+      {"relative/dir", "/home/p", "/home/p/.local/share/gritline"},  // not absolute: ignored
+      {"", "/home/p", "/home/p/.local/share/gritline"},
+      {nullptr, "/home/p", "/home/p/.local/share/gritline"},
+  };
+  std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+  std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+  for (const Case& c : cases) {
+    if (c.xdg)
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(gl::DefaultDataDir(), c.want) << (c.xdg ? c.xdg : "(unset)");
+  }
+  setenv("HOME", oldHome.c_str(), 1);
+  if (oldXdg.empty())
+    unsetenv("XDG_DATA_HOME");
+  else
+    setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
 }

@@ -37,6 +37,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/StaticBatch.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/vehicle/VehicleController.h"
@@ -96,6 +97,7 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<AudioListener>("AudioListener");
   TypeRegistry::Register<MeshFilter>("MeshFilter");
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Register<StaticBatch>("StaticBatch");
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<RenderSettings>("RenderSettings");
   TypeRegistry::Register<Rigidbody>("Rigidbody");

@@ -10,6 +10,7 @@ namespace {
 struct TranscriptState {
   FILE* file = nullptr;
   bool capture = false;
+  std::function<void(const Json&)> listener;
   bool all = true;
   std::set<std::string> categories;
   std::vector<Json> captured;
@@ -20,12 +21,12 @@ TranscriptState& S() {
 }
 }  // namespace
 
-bool Transcript::Active() { return S().file || S().capture; }
+bool Transcript::Active() { return S().file || S().capture || S().listener; }
 
 void Transcript::Emit(const std::string& ev, Json fields) {
   TranscriptState& s = S();
-  if (!s.file && !s.capture) return;
-  if (!s.all && !s.categories.count(ev)) return;
+  bool kept = s.all || s.categories.count(ev);
+  if (!s.listener && (!kept || (!s.file && !s.capture))) return;
   Json line = Json::object();
   line["f"] = Time::frameCount();
   // Rounded so that transcripts compare equal across runs and compilers.
@@ -35,6 +36,8 @@ void Transcript::Emit(const std::string& ev, Json fields) {
   line["ev"] = ev;
   if (fields.is_object())
     for (auto& [k, v] : fields.items()) line[k] = v;
+  if (s.listener) s.listener(line);
+  if (!kept) return;
   if (s.file) {
     std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
     std::fputs(text.c_str(), s.file);
@@ -72,6 +75,7 @@ void Transcript::SetCapture(bool on) {
   if (!on) S().captured.clear();
 }
 const std::vector<Json>& Transcript::Captured() { return S().captured; }
+void Transcript::SetListener(std::function<void(const Json&)> listener) { S().listener = std::move(listener); }
 void Transcript::ClearCaptured() { S().captured.clear(); }
 void Transcript::Flush() {
   if (S().file) std::fflush(S().file);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Json.h"
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class Transcript {
   static const std::vector<Json>& Captured();
   static void ClearCaptured();
   static void Flush();
+  // Sees every event, whatever the trace keeps (a console narration of a run); null to stop.
+  static void SetListener(std::function<void(const Json&)> listener);
 };
 
 }  // namespace gl

@@ -23,8 +23,19 @@ void InstallQuitSignals() {
 }
 bool QuitSignalled() { return g_signalled != 0; }
 
+EngineOptions EngineOptionsFor(const HostOptions& o, bool headless) {
+  EngineOptions eo;
+  eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  eo.assetDir = o.assetDir;
+  eo.seed = o.seed;
+  eo.headless = headless;
+  eo.autopilot = o.autopilot;
+  return eo;
+}
+
 std::string DefaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/gritline";
+  // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return std::string(x) + "/gritline";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/gritline";
   return ".gritline";
 }
@@ -40,13 +51,7 @@ int RunHeadless(const HostOptions& o) {
   });
   int code = kExitOk;
   {
-    EngineOptions eo;
-    eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    eo.assetDir = o.assetDir;
-    eo.seed = o.seed;
-    eo.headless = true;
-    eo.autopilot = o.autopilot;
-    Engine engine(eo);
+    Engine engine(EngineOptionsFor(o, true));
     InputScript script;
     if (!o.input.empty()) script = InputScript::Load(o.input);
     std::string start = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Engine.h"
+
 namespace gl {
 
 struct HostOptions {
@@ -29,6 +31,9 @@ int RunHeadless(const HostOptions& options);
 // The data directory: the given one, else $XDG_DATA_HOME/gritline, else
 // ~/.local/share/gritline.
 std::string DefaultDataDir();
+
+// The engine settings both hosts start from.
+EngineOptions EngineOptionsFor(const HostOptions& options, bool headless);
 
 // Stops the run cleanly (committing the store) on SIGINT and SIGTERM.
 void InstallQuitSignals();

@@ -33,7 +33,7 @@ void SwitchTextInput(bool on) {
 const char* ControllerKey(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A: return "Space";        // handbrake
-    case SDL_CONTROLLER_BUTTON_B: return "Left Shift";   // nitro
+    case SDL_CONTROLLER_BUTTON_B: return "N";            // nitro
     case SDL_CONTROLLER_BUTTON_START: return "P";        // pause
     case SDL_CONTROLLER_BUTTON_BACK: return "Escape";    // the back key
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
@@ -89,6 +89,13 @@ bool WindowHost::Open(std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
     return fail(std::string("no display and no offscreen video driver: ") + SDL_GetError());
   impl_->videoStarted = true;
+  // Without a display SDL falls back on its offscreen driver by itself; a game nobody can see
+  // is no window at all unless that driver was asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  std::string d = driver ? driver : "";
+  if ((d == "offscreen" || d == "dummy") && !(asked && *asked) && !options_.invisibleOk)
+    return fail("no display (DISPLAY and WAYLAND_DISPLAY are unset; SDL found only its \"" + d + "\" driver)");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -123,6 +130,11 @@ glm::ivec2 WindowHost::drawableSize() const {
 }
 
 UiSystem& WindowHost::ui() { return impl_->ui; }
+GlRenderer& WindowHost::renderer() { return *impl_->renderer; }
+
+bool WindowHost::fullscreen() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 void WindowHost::PumpEvents(Engine& engine) {
   Impl& m = *impl_;
@@ -282,7 +294,9 @@ class DrawStep : public Subsystem {
 };
 }  // namespace
 
-int RunWindow(const HostOptions& o, const WindowOptions& w) {
+int RunWindow(const HostOptions& o, const WindowOptions& window) {
+  WindowOptions w = window;
+  if (!w.screenshot.empty()) w.invisibleOk = true;
   if (!o.transcript.empty() && !Transcript::OpenFile(o.transcript)) {
     std::fprintf(stderr, "gritline: cannot write the transcript %s\n", o.transcript.c_str());
     return kExitBadArguments;
@@ -300,13 +314,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& w) {
                    why.c_str());
       return kExitNoWindow;
     }
-    EngineOptions eo;
-    eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    eo.assetDir = o.assetDir;
-    eo.seed = o.seed;
-    eo.headless = false;
-    eo.autopilot = o.autopilot;
-    Engine engine(eo);
+    Engine engine(EngineOptionsFor(o, false));
     Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
     DrawStep draw(host, engine);
     engine.AddSubsystem(&draw);
@@ -317,8 +325,10 @@ int RunWindow(const HostOptions& o, const WindowOptions& w) {
       std::fprintf(stderr, "gritline: the start scene \"%s\" cannot be loaded\n", start.c_str());
       code = kExitSceneFailed;
     } else if (!w.screenshot.empty()) {
-      // Fixed frames, so a screenshot shows the same moment every time; only the last is drawn.
+      // Fixed frames, so a screenshot shows the same moment every time; only the last is drawn,
+      // at every pixel even on a software renderer, as no one waits for it.
       double dt = o.dt > 0 ? o.dt : 1.0 / 60.0;
+      host.renderer().setSoftware(false);
       draw.enabled = false;
       while (!engine.quitRequested()) {
         double next = engine.time().unscaledTime + dt;

@@ -11,6 +11,7 @@ namespace gl {
 
 class Engine;
 class UiSystem;
+class GlRenderer;
 
 struct WindowOptions {
   int width = 1280, height = 720;
@@ -19,6 +20,9 @@ struct WindowOptions {
   std::string title = "Gritline";
   // Screenshot runs: fixed frame time, the scene drawn once at the end and written here.
   std::string screenshot;
+  // Whether SDL's invisible drivers (offscreen, dummy) will do when SDL_VIDEODRIVER does not ask
+  // for one: yes for a screenshot, never for play, where no one would see the window.
+  bool invisibleOk = false;
 };
 
 // Exit code when no window can be opened (no display and no offscreen driver).
@@ -44,7 +48,9 @@ class WindowHost {
   std::vector<uint8_t> ReadPixels() const;
   glm::ivec2 drawableSize() const;
   UiSystem& ui();
+  GlRenderer& renderer();
   bool closeRequested() const { return close_; }
+  bool fullscreen() const;
 
  private:
   struct Impl;

@@ -1,10 +1,12 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/Billboard.h"
 #include "platform/render/GlUtil.h"
 
 namespace gl {
@@ -25,6 +27,9 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
   bool ok() const { return ok_; }
+  // Mesa's CPU renderers: every pixel costs CPU time, so the quality level draws fewer.
+  bool software() const { return software_; }
+  void setSoftware(bool on) { software_ = on; }
 
   // Draws the 3D view into the default framebuffer of drawableSize pixels, at the quality
   // level's render scale, anti-aliasing and shadows.
@@ -37,6 +42,15 @@ class GlRenderer {
     int triangles = 0;
   };
   const Stats& stats() const { return stats_; }
+
+  // With profilePasses on, each pass waits for the driver to finish (glFinish) and its wall
+  // time in milliseconds lands here; it slows the frame, so only benchmarks turn it on.
+  enum Pass { kCollect, kShadow, kOpaque, kSky, kTransparent, kParticles, kResolve, kPassCount };
+  static constexpr const char* kPassNames[kPassCount] = {"collect", "shadow", "opaque", "sky",
+                                                         "transparent", "particles", "resolve"};
+  using PassTimes = std::array<double, kPassCount>;
+  bool profilePasses = false;
+  const PassTimes& passTimes() const { return passTimes_; }
 
  private:
   struct GpuMesh {
@@ -55,19 +69,57 @@ class GlRenderer {
     int samples = 0;
     bool colorIsTexture = false;
   };
-  struct Item;
+  struct Item {
+    const Mesh* mesh;
+    const Material* material;
+    glm::mat4 model;
+    float distance;  // from the camera, for sorting
+    bool castShadows;
+    bool visible;    // inside the camera's view
+  };
+  // One build of the lit shader and its uniform locations, looked up once.
+  struct Lit {
+    std::unique_ptr<GlProgram> program;
+    GLint model, normalMat, viewProj, lightViewProj, color, texScale, unlit, lightDir, lightColor,
+        ambient, camPos, fog, fogColor, tex, shadow, shadowStrength;
+    int64_t boundFrame = -1;  // the frame whose camera and light it was last given
+  };
+  Lit& LitFor(bool textured, bool shadowed);
+  GlProgram& ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs, const char* name);
+  Lit MakeLit(bool textured, bool shadowed);
+  void Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye);
+  void DrawItems(const std::vector<const Item*>& items, bool shadowed);
 
   GpuMesh& MeshFor(const Mesh& m);
   void EnsureTarget(Target& t, glm::ivec2 size, int samples);
   void FreeTarget(Target& t);
   void EnsureShadowMap(int size);
   void DrawSky(const Material* sky, const Camera& cam, const glm::mat4& viewProj, glm::vec3 sunDir);
+  void BindLitFrame(Lit& l);
+  glm::mat4 frameViewProj_{1}, frameLightViewProj_{1};
+  glm::vec3 frameEye_{0};
   void DrawBillboards(Engine& engine, const Camera& cam, const glm::mat4& viewProj);
   void Evict();
 
   bool ok_ = false;
+  bool software_ = false;
   int64_t frame_ = 0;
-  std::unique_ptr<GlProgram> lit_, depth_, sky_, particle_;
+  Lit lit_[2][2];  // [textured][shadowed]
+  std::unique_ptr<GlProgram> depth_, sky_, particle_, present_;
+  GLint depthModel_ = -1, depthLightViewProj_ = -1;
+  GLuint noise_ = 0;
+  // Kept from frame to frame so drawing allocates nothing once the scene is warm.
+  std::vector<Item> items_;
+  std::vector<const Item*> opaque_, transparent_, casters_;
+  std::vector<const BillboardSource*> billboardSources_;
+  std::vector<Billboard> billboards_;
+  std::vector<float> particleVerts_;
+  size_t particleCapacity_ = 0;
+  struct FrameLight {
+    glm::vec3 dir, color, ambient, fogColor;
+    glm::vec2 fog;
+    float shadowStrength;
+  } light_{};
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
   GLuint white_ = 0;
@@ -77,6 +129,9 @@ class GlRenderer {
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
   Stats stats_;
+  PassTimes passTimes_{};
+  uint64_t passStart_ = 0;
+  void EndPass(Pass p);
 };
 
 }  // namespace gl

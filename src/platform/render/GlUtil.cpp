@@ -1,5 +1,6 @@
 #include "platform/render/GlUtil.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -76,8 +77,31 @@ GLuint UploadTexture(int w, int h, const void* rgba, bool repeat, bool mipmaps) 
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The chain is averaged here: glGenerateMipmap on a software renderer first compiles a blit
+    // shader, a tenth of a second of start-up for a few kilobytes of texture.
+    std::vector<uint8_t> level(static_cast<const uint8_t*>(rgba), static_cast<const uint8_t*>(rgba) + size_t(w) * h * 4);
+    std::vector<uint8_t> next;
+    int lw = w, lh = h;
+    for (int mip = 1; lw > 1 || lh > 1; ++mip) {
+      int nw = std::max(1, lw / 2), nh = std::max(1, lh / 2);
+      next.assign(size_t(nw) * nh * 4, 0);
+      for (int y = 0; y < nh; ++y)
+        for (int x = 0; x < nw; ++x)
+          for (int c = 0; c < 4; ++c) {
+            int x0 = std::min(2 * x, lw - 1), x1 = std::min(2 * x + 1, lw - 1);
+            int y0 = std::min(2 * y, lh - 1), y1 = std::min(2 * y + 1, lh - 1);
+            int sum = level[(size_t(y0) * lw + x0) * 4 + c] + level[(size_t(y0) * lw + x1) * 4 + c] +
+                      level[(size_t(y1) * lw + x0) * 4 + c] + level[(size_t(y1) * lw + x1) * 4 + c];
+            next[(size_t(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+          }
+      glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+      level.swap(next);
+      lw = nw;
+      lh = nh;
+    }
+    // One mip level a pixel: trilinear costs a software renderer twice the fetches for a
+    // difference no one sees on noise and stripes.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }

@@ -5,6 +5,9 @@ namespace gl {
 // What a quality level (QualitySettings) costs the renderer.
 struct QualityProfile {
   float renderScale;  // of the window's pixels for the 3D view; the UI stays sharp
+  // The same on a software renderer (Mesa's llvmpipe), which pays for every pixel on the CPU:
+  // a smaller view scaled up keeps the frame rate where a full one would halve it.
+  float softwareRenderScale;
   int shadowMapSize;  // 0: no shadows
   int msaaSamples;    // 0: none
 };

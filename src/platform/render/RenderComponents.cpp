@@ -229,12 +229,12 @@ void RenderSettings::Reflect(Reflector& r) {
 
 QualityProfile QualityProfileFor(int level) {
   static constexpr QualityProfile kLevels[] = {
-      {0.5f, 0, 0},      // Very Low
-      {0.67f, 0, 0},     // Low
-      {0.85f, 0, 0},     // Medium
-      {1.f, 1024, 0},    // High
-      {1.f, 2048, 2},    // Very High
-      {1.f, 2048, 4},    // Ultra
+      {0.5f, 0.4f, 0, 0},      // Very Low
+      {0.67f, 0.5f, 0, 0},     // Low
+      {0.85f, 0.55f, 0, 0},    // Medium
+      {1.f, 0.6f, 1024, 0},    // High
+      {1.f, 0.75f, 2048, 2},   // Very High
+      {1.f, 1.f, 2048, 4},     // Ultra
   };
   return kLevels[std::clamp(level, 0, 5)];
 }

@@ -112,8 +112,8 @@ TTF_Font* UiRenderer::Font(int px) {
   return f;
 }
 
-UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, int wrap) {
-  std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + text;
+UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, int wrap, int shadow) {
+  std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(shadow) + "|" + text;
   auto it = texts_.find(key);
   if (it != texts_.end()) {
     it->second.lastUsed = frame_;
@@ -129,13 +129,29 @@ UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, in
   SDL_FreeSurface(s);
   if (!rgba) return nullptr;
   // GL wants the bottom row first.
-  std::vector<uint8_t> px8(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&px8[static_cast<size_t>(rgba->h - 1 - y) * rgba->w * 4],
-                static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rgba->w * 4);
+  const int w = rgba->w + shadow, h = rgba->h + shadow;
+  std::vector<uint8_t> px8(static_cast<size_t>(w) * h * 4, 0);
+  auto glyphAlpha = [&](int x, int y) -> int {  // top-down glyph coordinates
+    if (x < 0 || y < 0 || x >= rgba->w || y >= rgba->h) return 0;
+    return static_cast<uint8_t*>(rgba->pixels)[static_cast<size_t>(y) * rgba->pitch + x * 4 + 3];
+  };
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = &px8[static_cast<size_t>(h - 1 - y) * w * 4];
+    for (int x = 0; x < w; ++x) {
+      int a = glyphAlpha(x, y);
+      // White glyphs over a black shadow at 55 %: tinting keeps the shadow black.
+      int sa = shadow > 0 ? glyphAlpha(x - shadow, y - shadow) * 55 / 100 : 0;
+      int outA = a + sa * (255 - a) / 255;
+      uint8_t* p = row + x * 4;
+      uint8_t white = outA > 0 ? static_cast<uint8_t>(std::min(255, a * 255 / outA)) : 255;
+      p[0] = p[1] = p[2] = white;
+      p[3] = static_cast<uint8_t>(outA);
+    }
+  }
   TextTexture t;
-  t.id = UploadTexture(rgba->w, rgba->h, px8.data(), false, false);
-  t.size = {rgba->w, rgba->h};
+  t.id = UploadTexture(w, h, px8.data(), false, false);
+  t.size = {w, h};
+  t.shadow = shadow;
   t.lastUsed = frame_;
   SDL_FreeSurface(rgba);
   return &(texts_[key] = t);
@@ -219,15 +235,20 @@ void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int 
                            bool wrap) {
   if (text.empty() || c.a <= 0) return;
   int wrapWidth = wrap ? std::max(1, static_cast<int>(r.size().x)) : 0;
-  TextTexture* t = TextFor(text, px, wrapWidth);
+  // Light text gets a soft drop shadow so it reads over snow and sky as well as over panels.
+  bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f;
+  int shadow = light ? std::max(1, static_cast<int>(std::round(px / 18.f))) : 0;
+  TextTexture* t = TextFor(text, px, wrapWidth, shadow);
   if (!t) return;
-  glm::vec2 size(t->size);
+  glm::vec2 size(t->size - glm::ivec2(t->shadow));  // the glyphs' own box places the label
   int col = align % 3, row = align / 3;  // UpperLeft = 0 .. LowerRight = 8
   glm::vec2 at;
   at.x = col == 0 ? r.min.x : col == 1 ? r.centre().x - size.x / 2 : r.max.x - size.x;
   at.y = row == 0 ? r.max.y - size.y : row == 1 ? r.centre().y - size.y / 2 : r.min.y;
   at = glm::round(at);
-  Rect({at, at + size}, c, t->id);
+  // The shadow reaches below and to the right of the glyphs.
+  glm::vec2 lo(at.x, at.y - float(t->shadow));
+  Rect({lo, lo + glm::vec2(t->size)}, c, t->id);
 }
 
 void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {

@@ -35,6 +35,7 @@ class UiRenderer {
   struct TextTexture {
     GLuint id = 0;
     glm::ivec2 size{0};
+    int shadow = 0;
     int64_t lastUsed = 0;
   };
   void Rect(const UiRect& r, const Color& c, GLuint tex = 0, glm::vec2 uv0 = {0, 0}, glm::vec2 uv1 = {1, 1});
@@ -44,7 +45,9 @@ class UiRenderer {
   void DrawLabel(const std::string& text, int pixelSize, const Color& c, int alignment, const UiRect& r,
                  bool wrap);
   TTF_Font* Font(int pixelSize);
-  TextTexture* TextFor(const std::string& text, int pixelSize, int wrapWidth);
+  // With a shadow offset, a soft dark copy lies `shadow` pixels down and right of the glyphs,
+  // baked into the same texture so the label stays one quad to blend.
+  TextTexture* TextFor(const std::string& text, int pixelSize, int wrapWidth, int shadow = 0);
 
   GlRenderer& gl_;
   std::unique_ptr<GlProgram> program_;

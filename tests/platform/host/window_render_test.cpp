@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
@@ -8,7 +10,9 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/StaticBatch.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -142,6 +146,102 @@ TEST_F(WindowRender, LabelDrawsInsideItsRectangle) {
   EXPECT_GT(brightIn(10, 130, 130, 170), 50);
   EXPECT_EQ(brightIn(140, 0, 320, 180), 0);
   EXPECT_EQ(brightIn(0, 0, 320, 125), 0);
+}
+
+// Scenery merged by StaticBatch draws the same picture as the pieces did, in one mesh per
+// material and cell, with the pieces' own renderers off and their objects kept.
+TEST_F(WindowRender, StaticBatchDrawsTheSamePicture) {
+  host_->renderer().setSoftware(false);  // every pixel, so the two pictures can be compared
+  auto red = std::make_shared<Material>("Standard"), green = std::make_shared<Material>("Standard");
+  red->color = {0.8f, 0.2f, 0.1f, 1};
+  green->color = {0.2f, 0.6f, 0.2f, 1};
+  auto build = [&](bool batched) {
+    engine_.reset();
+    engine_ = std::make_unique<Engine>();
+    // Inside one 80 m cell of the batch, so each material makes one mesh.
+    MainCamera({40, 3, 26})->transform().LookAt({40, 1, 40});
+    GameObject* sun = engine_->CreateGameObject("Sun");
+    sun->transform().setEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+    GameObject* root = engine_->CreateGameObject("Scenery");
+    root->transform().localPosition = {41, 0, 40};
+    root->transform().setLocalEulerAngles({0, 20, 0});
+    for (int i = 0; i < 6; ++i) {
+      GameObject* g = Shape("Piece", i % 3 ? "box" : "sphere", {float(i) * 2 - 5, 1, float(i % 2) * 3},
+                            {1.5f, 1 + i * 0.3f, 1}, i % 2 ? red : green);
+      g->transform().SetParent(&root->transform(), false);
+      g->transform().setLocalEulerAngles({0, i * 25.f, i * 5.f});
+    }
+    StaticBatch* b = batched ? root->AddComponent<StaticBatch>() : nullptr;
+    Render();
+    return b;
+  };
+  build(false);
+  std::vector<uint8_t> loose = pixels_;
+  StaticBatch* batch = build(true);
+  ASSERT_NE(batch, nullptr);
+  EXPECT_EQ(batch->merged(), 6);
+  EXPECT_EQ(batch->batches(), 2);
+  int lit = 0;
+  for (MeshRenderer* r : engine_->FindObjectsOfType<MeshRenderer>()) lit += r->enabled() ? 1 : 0;
+  EXPECT_EQ(lit, 2);
+  ASSERT_EQ(loose.size(), pixels_.size());
+  int differ = 0;
+  for (size_t i = 0; i < loose.size(); ++i) differ += std::abs(int(loose[i]) - int(pixels_[i])) > 8;
+  EXPECT_LT(differ, int(loose.size() / 1000)) << "pixels that moved";
+  bool redSeen = false;
+  for (int x = 0; x < 320 && !redSeen; x += 2)
+    for (int y = 0; y < 180 && !redSeen; y += 2) redSeen = At(x, y).r > 120 && At(x, y).g < 80;
+  EXPECT_TRUE(redSeen);
+}
+
+// A game controller drives as the keys do: left stick steers, right trigger throttle, left
+// trigger brake, A handbrake, B nitro, Start pause, Back the back key; F11 toggles full screen.
+TEST_F(WindowRender, ControllerAndWindowKeys) {
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  auto axis = [&](Uint8 a, Sint16 v) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = a;
+    e.caxis.value = v;
+    push(e);
+  };
+  auto button = [&](Uint8 b, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = b;
+    push(e);
+  };
+  auto frame = [&] { engine_->Frame(1.0 / 60, 1.0 / 60, [&] { host_->PumpEvents(*engine_); }); };
+  InputState& in = engine_->input();
+  axis(SDL_CONTROLLER_AXIS_LEFTX, -32767);
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  for (Uint8 b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START,
+                  SDL_CONTROLLER_BUTTON_BACK})
+    button(b, true);
+  frame();
+  EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), -1);
+  EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 1);
+  for (const char* k : {"Space", "N", "P", "Escape"}) EXPECT_TRUE(in.GetKeyDown(k)) << k;
+  // A stick at rest inside the dead zone steers straight; the brake trigger reverses.
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 3000);
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+  axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+  button(SDL_CONTROLLER_BUTTON_B, false);
+  frame();
+  EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0);
+  EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), -1);
+  EXPECT_FALSE(in.GetKey("N"));
+  EXPECT_TRUE(in.GetKey("Space"));
+
+  bool before = host_->fullscreen();
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  push(f11);
+  frame();
+  EXPECT_NE(host_->fullscreen(), before);
+  EXPECT_FALSE(in.GetKey("F11"));
 }
 
 }  // namespace

@@ -79,11 +79,11 @@ TEST(MeshRenderer, InstancesLeaveTheSharedMaterialAlone) {
   Engine e(RenderAssets());
   GameObject* a = e.CreateGameObject("A");
   GameObject* b = e.CreateGameObject("B");
-  Json spec = Json::parse(R"({"materials": [{"asset": "materials/Dirt"}, {"asset": "materials/Gone"}]})");
+  Json data = Json::parse(R"({"materials": [{"asset": "materials/Dirt"}, {"asset": "materials/Gone"}]})");
   for (GameObject* g : {a, b}) {
     auto* r = g->AddComponent<MeshRenderer>();
     ReadContext ctx;
-    Reflector rd = Reflector::Reading(spec, ctx, "$");
+    Reflector rd = Reflector::Reading(data, ctx, "$");
     r->Reflect(rd);
   }
   auto* ra = a->GetComponent<MeshRenderer>();

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/physics/TerrainCollider.h"
+#include "platform/racekit/PathCircuit.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/StaticBatch.h"
+#include "platform/serialize/TemplateInstance.h"
+#include "support/EngineHarness.h"
+
+// Every race scene wears its own scenery: nothing of it (trees, rocks, fences, the arch's posts)
+// reaches onto the road its drivers follow, the road lies on the ground the wheels touch, and
+// the scenery is drawn as a few batched meshes.
+class RaceScenery : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RaceScenery, NothingStandsOnTheRoad) {
+  EngineHarness h;
+  ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
+  h.Frames(2);
+  gl::Engine& e = *h.engine;
+  gl::GameObject* scenery = e.FindPath("Scenery");
+  ASSERT_NE(scenery, nullptr);
+  gl::GameObject* look = scenery->GetComponent<gl::TemplateInstance>()->instance();
+  ASSERT_NE(look, nullptr);
+  auto* path = e.FindPath("Path")->GetComponent<gl::PathCircuit>();
+  auto* ground = e.FindPath("Terrain")->GetComponent<gl::TerrainCollider>();
+  gl::Transform* roadT = look->transform().Find("Road");
+  ASSERT_NE(roadT, nullptr);
+  auto* roadF = roadT->gameObject()->GetComponent<gl::MeshFilter>();
+  const float half = roadF->width / 2;
+
+  // The road's edges lie just above the collider wherever the ribbon runs.
+  auto road = roadF->sharedMesh();
+  ASSERT_NE(road, nullptr);
+  for (size_t i = 0; i < road->vertices.size(); i += 7) {
+    glm::vec3 w = roadT->TransformPoint(road->vertices[i].position);
+    EXPECT_NEAR(w.y, ground->SampleHeight(w) + roadF->groundOffset, 0.02f) << i;
+  }
+
+  int checked = 0;
+  for (const char* group : {"Trees", "Rocks", "Fences", "StartArch"}) {
+    gl::Transform* g = look->transform().Find(group);
+    ASSERT_NE(g, nullptr) << group;
+    for (gl::MeshRenderer* r : g->gameObject()->GetComponentsInChildren<gl::MeshRenderer>()) {
+      if (r->gameObject()->name == "Banner") continue;  // spans the road overhead
+      auto mesh = r->gameObject()->GetComponent<gl::MeshFilter>()->sharedMesh();
+      for (const gl::Vertex& v : mesh->vertices) {
+        glm::vec3 w = r->transform().TransformPoint(v.position);
+        glm::vec3 onPath = path->PositionAt(path->DistanceOf(w));
+        float across = glm::length(glm::vec2(w.x - onPath.x, w.z - onPath.z));
+        ASSERT_GT(across, half) << r->gameObject()->path() << " reaches onto the road";
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
+
+  auto* batch = scenery->GetComponent<gl::StaticBatch>();
+  ASSERT_NE(batch, nullptr);
+  EXPECT_GT(batch->merged(), 100);
+  EXPECT_LT(batch->batches(), batch->merged() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RaceScenery,
+                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"));
