@@ -111,11 +111,11 @@ def label(name, font=28, align="MiddleCenter", active=True, text="", color=None,
     return o
 
 
-def button(name, caption, method, target="Canvas", component="RaceHud", **where):
+def button(name, caption, method, target="Canvas", component="RaceHud", font=28, **where):
     return {"name": name, "components": [rect(**where), {"type": "Image", "color": "#3a4658e6"},
                                          {"type": "Button", "onClick": [
         {"target": target, "component": component, "method": method}]}],
-        "children": [label("Label", 28, text=caption, stretch=True)]}
+        "children": [label("Label", font, text=caption, stretch=True)]}
 
 
 def replay_button(name, caption, method, **where):
@@ -132,13 +132,15 @@ def panel(name, children=(), active=False):
 
 def race_hud():
     """The race HUD laid out on a 1280x720 canvas: read-outs down the left, standings on the
-    right, the countdown and messages in the middle, one panel per race state."""
-    left = lambda i: dict(anchor=(0, 1), pos=(24, -20 - 40 * i), size=(300, 40), pivot=(0, 1))
+    right, the countdown and messages in the middle, one panel per race state. The canvas scales
+    by the geometric mean of the width and height ratios, so on a 21:9 screen only about 620
+    reference pixels of height show: centred panels keep within 290 of the middle."""
+    left = lambda i: dict(anchor=(0, 1), pos=(24, -20 - 40 * i), size=(280, 40), pivot=(0, 1))
     readouts = [label(n, 28, "MiddleLeft", backdrop="#00000040", **left(i)) for i, n in enumerate(
         ["Lap", "Position", "LapTime", "BestLap", "Best", "Score"])]
     # The race's own clock, big at the top: time left, or the time to the next elimination
-    # (never both in one race).
-    readouts += [label(n, 40, anchor=(0.5, 1), pos=(0, -20), size=(600, 56), backdrop="#00000040")
+    # (never both in one race); narrow enough to clear the read-outs on a 4:3 screen.
+    readouts += [label(n, 34, anchor=(0.5, 1), pos=(0, -20), size=(440, 52), backdrop="#00000040")
                  for n in ("TimeLeft", "Elimination")]
     standings = label("Standings", 22, "UpperRight", anchor=(1, 1), pos=(-24, -90), size=(300, 320))
     end_buttons = lambda y: [button("Restart", "RESTART", "Restart", pos=(-120, y), size=(200, 56)),
@@ -196,15 +198,17 @@ def race_hud():
             panel("KnockedOutPanel", [shade(), label("FailTitle", 64, pos=(0, 140), size=(800, 90)),
                                       label("FailReason", 32, pos=(0, 60), size=(800, 60))]
                   + end_buttons(-60)),
-            panel("CompletePanel", [shade(), label("Title", 56, text="RACE RESULTS", pos=(0, 250), size=(700, 80)),
-                                    label("Results", 26, "UpperCenter", pos=(0, 60), size=(700, 260)),
-                                    label("RewardCurrency", 30, pos=(0, -110), size=(700, 44), color="#ffd24a"),
-                                    label("RewardVehicle", 30, pos=(0, -155), size=(700, 44), color="#ffd24a"),
-                                    label("RewardTrack", 30, pos=(0, -200), size=(700, 44), color="#ffd24a"),
-                                    replay_button("Replay", "REPLAY", "OpenReplay", pos=(0, -275), size=(200, 56))]
-                  + end_buttons(-340)),
+            panel("CompletePanel", [shade(), label("Title", 56, text="RACE RESULTS", pos=(0, 240), size=(700, 70)),
+                                    label("Results", 26, "UpperCenter", pos=(0, 55), size=(700, 260)),
+                                    label("RewardCurrency", 30, pos=(0, -100), size=(700, 40), color="#ffd24a"),
+                                    label("RewardVehicle", 30, pos=(0, -140), size=(700, 40), color="#ffd24a"),
+                                    label("RewardTrack", 30, pos=(0, -180), size=(700, 40), color="#ffd24a"),
+                                    # One row, so the panel fits the height a wide screen leaves.
+                                    replay_button("Replay", "REPLAY", "OpenReplay", pos=(-230, -250), size=(200, 56)),
+                                    button("Restart", "RESTART", "Restart", pos=(0, -250), size=(200, 56)),
+                                    button("Exit", "EXIT", "Exit", pos=(230, -250), size=(200, 56))]),
             panel("ReplayPanel", [label("Title", 40, text="REPLAY", anchor=(0.5, 1), pos=(0, -40), size=(400, 60)),
-                                  replay_button("PlayPause", "PLAY / PAUSE", "TogglePause",
+                                  replay_button("PlayPause", "PLAY / PAUSE", "TogglePause", font=24,
                                                 anchor=(0.5, 0), pos=(-230, 50), size=(220, 56)),
                                   replay_button("Speed", "SPEED", "CycleSpeed",
                                                 anchor=(0.5, 0), pos=(0, 50), size=(200, 56)),
@@ -262,9 +266,13 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
          "soundSource": {"ref": "RaceAudio", "component": "AudioSource"},
          "countdownSound": {"asset": "audio/CountdownBeep"},
          "startRaceSound": {"asset": "audio/StartRaceBeep"},
-         "sounds": [{"name": "Checkpoint", "clip": {"asset": "audio/Click"}, "nonPositional": True}]}],
+         "sounds": [{"name": "Checkpoint", "clip": {"asset": "audio/Click"}, "nonPositional": True}],
+         "engineSource": {"ref": "RaceAudio/Engine", "component": "AudioSource"}}],
         "children": [{"name": "Music", "components": [{"type": "AudioSource", "playOnAwake": False,
-                                                       "loop": True}]}]}
+                                                       "loop": True}]},
+                     # The player's engine, idling from the grid on; RaceAudio tunes it to the speed.
+                     {"name": "Engine", "components": [{"type": "AudioSource", "clip": {"asset": "audio/Engine"},
+                                                        "loop": True, "volume": 0.45}]}]}
     hud = race_hud()
     cam = lambda name, active, extra=(): {"name": name, "tag": "MainCamera", "active": active,
                                          "components": [{"type": "Camera", "fieldOfView": 60}] + list(extra)}

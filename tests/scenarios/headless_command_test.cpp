@@ -165,3 +165,16 @@ TEST(HeadlessCommand, DataDirFollowsXdgRules) {
   else
     setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
 }
+
+// The window host writes the same transcript as a headless run, log lines included.
+TEST(HeadlessCommand, WindowTranscriptHoldsTheLog) {
+  std::string d = EngineHarness::MakeTempDir();
+  std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(GRITLINE_BINARY) + " --screenshot " + d +
+                    "/s.png --scene DirtCircuit --seconds 0.05 --transcript " + d + "/t.jsonl --data-dir " + d +
+                    " >/dev/null 2>&1";
+  ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+  std::string t = Slurp(d + "/t.jsonl");
+  EXPECT_NE(t.find(R"("ev":"scene","name":"DirtCircuit")"), std::string::npos) << t.substr(0, 400);
+  EXPECT_NE(t.find(R"("ev":"log","level":"info","msg":"StaticBatch on Scenery)"), std::string::npos)
+      << t.substr(0, 400);
+}

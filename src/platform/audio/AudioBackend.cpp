@@ -16,7 +16,7 @@ AudioBackend& Audio::backend() { return *Current(); }
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
   Current() = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
   Current()->SetMasterVolume(AudioListener::volume());
-  Current()->SetPaused(AudioListener::pause());
+  Current()->SetPaused(AudioListener::pause() || AudioListener::inBackground());
 }
 
 }  // namespace gl

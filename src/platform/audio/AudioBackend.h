@@ -19,6 +19,8 @@ class AudioBackend {
   // Unknown or finished voices are ignored.
   virtual void Stop(VoiceId voice) = 0;
   virtual void SetVolume(VoiceId voice, float volume) = 0;
+  // Playback speed of a looping voice (1 as recorded, 2 an octave up); others may ignore it.
+  virtual void SetPitch(VoiceId /*voice*/, float /*pitch*/) {}
   // True until stopped or, without loop, until the clip has played through. Time spent
   // paused does not count.
   virtual bool IsPlaying(VoiceId voice) const = 0;

@@ -10,6 +10,7 @@ namespace gl {
 namespace {
 float g_volume = 1.f;
 bool g_paused = false;
+bool g_background = false;
 }  // namespace
 
 float AudioListener::volume() { return g_volume; }
@@ -27,7 +28,14 @@ bool AudioListener::pause() { return g_paused; }
 
 void AudioListener::setPause(bool paused) {
   g_paused = paused;
-  Audio::backend().SetPaused(paused);
+  Audio::backend().SetPaused(g_paused || g_background);
+}
+
+bool AudioListener::inBackground() { return g_background; }
+
+void AudioListener::setInBackground(bool background) {
+  g_background = background;
+  Audio::backend().SetPaused(g_paused || g_background);
 }
 
 }  // namespace gl

@@ -10,8 +10,13 @@ class AudioListener : public Component {
   static float volume();
   // Clamped to 0..1; a value that is not a number is refused with a warning.
   static void setVolume(float volume);
+  // The game's pause.
   static bool pause();
   static void setPause(bool paused);
+  // Set by the host while the window is in the background; the sound is held while either this
+  // or the game's pause is on.
+  static bool inBackground();
+  static void setInBackground(bool background);
 };
 
 }  // namespace gl

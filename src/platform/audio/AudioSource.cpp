@@ -35,6 +35,8 @@ void AudioSource::Play() {
   playing_ = clip.clip;
   sentVolume_ = Audible(volume);
   voice_ = Audio::backend().Play(*playing_, sentVolume_, loop);
+  sentPitch_ = 1;
+  if (pitch != 1 && voice_) Audio::backend().SetPitch(voice_, sentPitch_ = pitch);
   Report("play", *playing_);
 }
 
@@ -77,6 +79,7 @@ void AudioSource::Update() {
     sentVolume_ = v;
     Audio::backend().SetVolume(voice_, v);
   }
+  if (pitch != sentPitch_) Audio::backend().SetPitch(voice_, sentPitch_ = pitch);
 }
 
 void AudioSource::Reflect(Reflector& r) {
@@ -84,6 +87,7 @@ void AudioSource::Reflect(Reflector& r) {
   r.Field("volume", volume);
   r.Field("loop", loop);
   r.Field("playOnAwake", playOnAwake);
+  r.Field("pitch", pitch);
   r.Method("Play", &AudioSource::Play);
   r.Method("Stop", &AudioSource::Stop);
 }

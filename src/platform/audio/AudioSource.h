@@ -17,6 +17,8 @@ class AudioSource : public Component {
   float volume = 1.f;
   bool loop = false;
   bool playOnAwake = true;
+  // Playback speed of a looping clip, 1 as made; changes reach a playing voice within the frame.
+  float pitch = 1.f;
 
   // Starts the clip from the beginning, restarting it when it already plays.
   void Play();
@@ -38,6 +40,7 @@ class AudioSource : public Component {
   VoiceId voice_ = 0;
   std::shared_ptr<const AudioClip> playing_;
   float sentVolume_ = 0;
+  float sentPitch_ = 1;
 };
 
 }  // namespace gl

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,32 @@
 #include "platform/core/Log.h"
 
 namespace gl {
+
+// A looping clip played by stepping through its samples at a rate the main thread may change
+// while the audio thread mixes.
+struct MixerBackend::LiveVoice {
+  std::vector<int16_t> mono;
+  double phase = 0;               // in source samples; audio thread only
+  std::atomic<double> step{1.0};  // source samples per device frame
+  int channels = 2;
+
+  static void Effect(int, void* stream, int len, void* self) {
+    auto* v = static_cast<LiveVoice*>(self);
+    auto* out = static_cast<int16_t*>(stream);
+    const size_t n = v->mono.size();
+    const int frames = len / (2 * v->channels);
+    const double step = v->step.load(std::memory_order_relaxed);
+    for (int i = 0; i < frames; ++i) {
+      size_t a = static_cast<size_t>(v->phase);
+      double t = v->phase - double(a);
+      auto s = static_cast<int16_t>(v->mono[a % n] * (1 - t) + v->mono[(a + 1) % n] * t);
+      for (int c = 0; c < v->channels; ++c) out[i * v->channels + c] = s;
+      v->phase += step;
+      if (v->phase >= double(n)) v->phase = std::fmod(v->phase, double(n));
+    }
+  }
+  static void Done(int, void* self) { delete static_cast<LiveVoice*>(self); }
+};
 
 MixerBackend::MixerBackend() {
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
@@ -40,12 +67,14 @@ MixerBackend::MixerBackend() {
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
   deviceRate_ = freq;
+  deviceChannels_ = std::max(1, channels);
   Mix_AllocateChannels(32);
   open_ = true;
 }
 
 MixerBackend::~MixerBackend() {
   if (open_) {
+    live_.clear();
     Mix_HaltChannel(-1);
     for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
     Mix_CloseAudio();
@@ -66,15 +95,61 @@ Mix_Chunk* MixerBackend::Load(const std::string& clip, float pitch) {
   }
   double step = double(kSynthRate) * pitch / deviceRate_;
   size_t frames = static_cast<size_t>(mono.size() / step);
-  auto* buf = static_cast<int16_t*>(SDL_malloc(frames * 2 * sizeof(int16_t)));
+  const size_t ch = static_cast<size_t>(deviceChannels_);
+  auto* buf = static_cast<int16_t*>(SDL_malloc(frames * ch * sizeof(int16_t)));
   for (size_t i = 0; i < frames; ++i) {
     int16_t v = mono[std::min(mono.size() - 1, static_cast<size_t>(i * step))];
-    buf[i * 2] = buf[i * 2 + 1] = v;
+    for (size_t c = 0; c < ch; ++c) buf[i * ch + c] = v;
   }
-  Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buf), static_cast<Uint32>(frames * 4));
+  Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buf), static_cast<Uint32>(frames * ch * 2));
   if (c) c->allocated = 1;  // the mixer frees the buffer with the chunk
   chunks_[key] = c;
   return c;
+}
+
+Mix_Chunk* MixerBackend::Silence() {
+  auto it = chunks_.find("@silence");
+  if (it != chunks_.end()) return it->second;
+  const size_t bytes = 1024 * static_cast<size_t>(deviceChannels_) * 2;
+  auto* buf = static_cast<Uint8*>(SDL_calloc(bytes, 1));
+  Mix_Chunk* c = Mix_QuickLoad_RAW(buf, static_cast<Uint32>(bytes));
+  if (c) c->allocated = 1;
+  return chunks_["@silence"] = c;
+}
+
+void MixerBackend::SetVoicePitch(int voice, float pitch) {
+  if (!open_ || voice < 0 || !Mix_Playing(voice)) return;
+  pitch = std::clamp(pitch, 0.25f, 4.f);
+  if (auto it = live_.find(voice); it != live_.end()) {
+    it->second->step.store(double(kSynthRate) * pitch / deviceRate_, std::memory_order_relaxed);
+    return;
+  }
+  auto vc = voiceClip_.find(voice);
+  if (vc == voiceClip_.end() || !vc->second.loop) return;
+  auto* v = new LiveVoice;
+  v->mono = SynthesizeClip(vc->second.clip);
+  v->channels = deviceChannels_;
+  v->step.store(double(kSynthRate) * pitch / deviceRate_);
+  Mix_Chunk* silence = Silence();
+  if (v->mono.empty() || !silence) {
+    delete v;
+    return;
+  }
+  // The channel goes on with silence that the effect writes the clip over.
+  bool held = Mix_Paused(voice);
+  Mix_HaltChannel(voice);
+  if (Mix_PlayChannel(voice, silence, -1) != voice) {
+    delete v;
+    voiceClip_.erase(voice);
+    return;
+  }
+  if (!Mix_RegisterEffect(voice, &LiveVoice::Effect, &LiveVoice::Done, v)) {
+    delete v;
+  } else {
+    live_[voice] = v;
+  }
+  Mix_Volume(voice, static_cast<int>(std::lround(voiceVolume_[voice] * master_ * MIX_MAX_VOLUME)));
+  if (held || paused_) PauseVoice(voice);
 }
 
 const Mix_Chunk* MixerBackend::Chunk(const std::string& clip) { return open_ ? Load(clip, 1) : nullptr; }
@@ -85,6 +160,9 @@ int MixerBackend::Play(const std::string& clip, float volume, bool loop, float p
   if (!c) return -1;
   int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
   if (ch < 0) return -1;
+  // A channel that came free has lost its effect, and with it any resampler.
+  live_.erase(ch);
+  voiceClip_[ch] = {clip, loop};
   voiceVolume_[ch] = std::clamp(volume, 0.f, 1.f);
   Mix_Volume(ch, static_cast<int>(std::lround(voiceVolume_[ch] * master_ * MIX_MAX_VOLUME)));
   if (paused_) PauseVoice(ch);
@@ -92,7 +170,10 @@ int MixerBackend::Play(const std::string& clip, float volume, bool loop, float p
 }
 
 void MixerBackend::Stop(int voice) {
-  if (open_ && voice >= 0) Mix_HaltChannel(voice);
+  if (!open_ || voice < 0) return;
+  live_.erase(voice);
+  voiceClip_.erase(voice);
+  Mix_HaltChannel(voice);
 }
 
 void MixerBackend::SetVoiceVolume(int voice, float v) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -23,6 +24,10 @@ class MixerBackend : public Subsystem {
   void Stop(int voice);
   void SetVoiceVolume(int voice, float volume);
   bool Playing(int voice) const;
+  // Retunes a looping voice as it plays (an engine note following the car's speed): the first
+  // change hands the voice to a resampler that keeps its phase, so the note glides without
+  // restarting. Voices that do not loop keep their pitch.
+  void SetVoicePitch(int voice, float pitch);
   // The listener: every voice scales by it; pause holds every voice where it is.
   void SetMasterVolume(float v);
   float masterVolume() const { return master_; }
@@ -33,6 +38,12 @@ class MixerBackend : public Subsystem {
 
  private:
   Mix_Chunk* Load(const std::string& clip, float pitch);
+  Mix_Chunk* Silence();
+  struct LiveVoice;
+  struct VoiceClip {
+    std::string clip;
+    bool loop = false;
+  };
   static void PauseVoice(int voice);
   bool open_ = false;
   bool startedAudio_ = false;
@@ -40,7 +51,11 @@ class MixerBackend : public Subsystem {
   bool paused_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<int, float> voiceVolume_;
+  std::map<int, VoiceClip> voiceClip_;
+  // Owned by the mixer's effect on that channel, which frees it when the channel stops.
+  std::map<int, LiveVoice*> live_;
   int deviceRate_ = 44100;
+  int deviceChannels_ = 2;
 };
 
 }  // namespace gl

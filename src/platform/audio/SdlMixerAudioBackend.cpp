@@ -28,7 +28,17 @@ std::string SdlMixerAudioBackend::SynthNameFor(const AudioClip& clip) {
 
 VoiceId SdlMixerAudioBackend::Play(const AudioClip& clip, float volume, bool loop) {
   int ch = mixer_.Play(SynthNameFor(clip), volume, loop);
-  return ch < 0 ? 0 : static_cast<VoiceId>(ch) + 1;
+  if (ch < 0) return 0;
+  if (auto it = owner_.find(ch); it != owner_.end()) channel_.erase(it->second);
+  VoiceId id = next_++;
+  owner_[ch] = id;
+  channel_[id] = ch;
+  return id;
+}
+
+int SdlMixerAudioBackend::ChannelOf(VoiceId voice) const {
+  auto it = channel_.find(voice);
+  return it == channel_.end() ? -1 : it->second;
 }
 
 }  // namespace gl

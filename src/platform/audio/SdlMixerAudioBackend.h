@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"
@@ -12,9 +13,10 @@ namespace gl {
 class SdlMixerAudioBackend : public AudioBackend {
  public:
   VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
-  void Stop(VoiceId voice) override { mixer_.Stop(static_cast<int>(voice) - 1); }
-  void SetVolume(VoiceId voice, float volume) override { mixer_.SetVoiceVolume(static_cast<int>(voice) - 1, volume); }
-  bool IsPlaying(VoiceId voice) const override { return mixer_.Playing(static_cast<int>(voice) - 1); }
+  void Stop(VoiceId voice) override { mixer_.Stop(ChannelOf(voice)); }
+  void SetVolume(VoiceId voice, float volume) override { mixer_.SetVoiceVolume(ChannelOf(voice), volume); }
+  void SetPitch(VoiceId voice, float pitch) override { mixer_.SetVoicePitch(ChannelOf(voice), pitch); }
+  bool IsPlaying(VoiceId voice) const override { return mixer_.Playing(ChannelOf(voice)); }
   void PlayOneShot(const AudioClip& clip, float volume) override {
     if (!mixer_.paused()) Play(clip, volume, false);
   }
@@ -23,7 +25,12 @@ class SdlMixerAudioBackend : public AudioBackend {
   static std::string SynthNameFor(const AudioClip& clip);
 
  private:
+  // The mixer channel a voice plays on, or -1 once a later sound has taken that channel.
+  int ChannelOf(VoiceId voice) const;
   MixerBackend mixer_;
+  VoiceId next_ = 1;
+  std::map<int, VoiceId> owner_;    // channel: the voice last started on it
+  std::map<VoiceId, int> channel_;  // voice: its channel
 };
 
 }  // namespace gl

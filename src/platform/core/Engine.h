@@ -71,7 +71,8 @@ class Engine {
   void Destroy(Component* c);
   void DontDestroyOnLoad(GameObject* obj);
   void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive = true);
-  // Every live component, in creation order.
+  // Every component, in creation order. The slot of one destroyed during this frame (a scene
+  // load at its start) holds null until the frame ends.
   const std::vector<Component*>& components() const { return updateList_; }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) {

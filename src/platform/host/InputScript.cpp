@@ -9,9 +9,15 @@
 #include "platform/core/Log.h"
 #include "platform/serialize/Reflect.h"
 #include "platform/serialize/SceneIO.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace gl {
+namespace {
+// Real fingers are numbered from 1 by the window host.
+constexpr int kScriptFinger = 1 << 20;
+}  // namespace
 
 InputScript InputScript::Parse(const std::string& text, const std::string& name) {
   InputScript s;
@@ -63,7 +69,24 @@ void InputScript::Feed(double now) {
       ++it;
     }
   }
+  if (touch_ && (touch_->phase == TouchPhase::Ended || touch_->phase == TouchPhase::Canceled)) {
+    touch_.reset();
+    ApplyTouch();
+  }
   while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) Perform(actions_[next_++], now);
+  if (touch_) ApplyTouch();
+}
+
+void InputScript::ApplyTouch() {
+  InputState& in = Engine::Current()->input();
+  std::vector<Touch> touches;
+  for (const Touch& t : in.touches())
+    if (t.fingerId != kScriptFinger) touches.push_back(t);
+  if (touch_) {
+    touches.push_back(*touch_);
+    in.SetPointer(touch_->position, touch_->phase != TouchPhase::Ended && touch_->phase != TouchPhase::Canceled);
+  }
+  in.SetTouches(std::move(touches));
 }
 
 void InputScript::Perform(const Action& a, double now) {
@@ -126,15 +149,23 @@ void InputScript::Perform(const Action& a, double now) {
   } else if (j.contains("touch") && j["touch"].is_array() && j["touch"].size() == 2) {
     std::string ph = j.contains("phase") && j["phase"].is_string() ? j["phase"].get<std::string>() : "began";
     Touch t;
-    t.position = {j["touch"][0].get<float>(), j["touch"][1].get<float>()};
+    t.fingerId = kScriptFinger;
+    // Script positions are pixels of the 1280x720 reference screen; the window may be any size.
+    glm::vec2 screen(Camera::screenSize());
+    t.position = glm::vec2(j["touch"][0].get<float>(), j["touch"][1].get<float>()) * screen / glm::vec2(1280, 720);
     t.phase = ph == "moved"     ? TouchPhase::Moved
               : ph == "ended"   ? TouchPhase::Ended
               : ph == "stationary" ? TouchPhase::Stationary
               : ph == "canceled" ? TouchPhase::Canceled
                                  : TouchPhase::Began;
-    e->input().SetTouches({t});
-    e->input().SetPointer(t.position, t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved ||
-                                          t.phase == TouchPhase::Stationary);
+    if (touch_) t.deltaPosition = t.position - touch_->position;
+    touch_ = t;
+    if (ui_ && t.phase != TouchPhase::Stationary)
+      ui_->Pointer(kScriptFinger, t.position,
+                   t.phase == TouchPhase::Began   ? PointerPhase::Began
+                   : t.phase == TouchPhase::Moved ? PointerPhase::Moved
+                   : t.phase == TouchPhase::Ended ? PointerPhase::Ended
+                                                  : PointerPhase::Canceled);
   } else if (j.contains("focus") && j["focus"].is_boolean()) {
     e->SetFocus(j["focus"].get<bool>());
   } else if (j.contains("quit")) {

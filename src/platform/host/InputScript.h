@@ -1,10 +1,14 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Input.h"
 #include "platform/core/Json.h"
 
 namespace gl {
+
+class UiSystem;
 
 // Timed player actions, one JSON object per line: key, hold, click, call, set, touch,
 // focus, quit. `at` counts unscaled seconds since start.
@@ -23,10 +27,13 @@ class InputScript {
   // frame's unscaled time) and keeps held keys down until their time is up.
   void Feed(double now);
   bool empty() const { return actions_.empty(); }
+  // The window host's widgets, so a scripted touch presses what a finger there would.
+  void SetUi(UiSystem* ui) { ui_ = ui; }
   size_t size() const { return actions_.size(); }
 
  private:
   void Perform(const Action& a, double now);
+  void ApplyTouch();
   std::string name_;
   std::vector<Action> actions_;
   size_t next_ = 0;
@@ -36,6 +43,10 @@ class InputScript {
   };
   std::vector<Hold> holds_;
   std::vector<std::string> taps_;  // keys pressed for one frame
+  // The scripted finger, in screen pixels: it stays down until a script line lifts it, over
+  // whatever touches the host feeds; an ended touch is seen for one frame.
+  std::optional<Touch> touch_;
+  UiSystem* ui_ = nullptr;
 };
 
 }  // namespace gl

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/SdlMixerAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -303,6 +304,9 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
   }
   Transcript::SetTrace(o.trace);
   Log::SetStderr(true);
+  int logSink = Log::AddSink([](LogLevel level, const std::string& msg) {
+    Transcript::Emit("log", {{"level", LogLevelName(level)}, {"msg", msg}});
+  });
   int code = kExitOk;
   {
     WindowHost host(w);
@@ -312,6 +316,8 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
                    "gritline: cannot open a window: %s\n(run with a display, set SDL_VIDEODRIVER=offscreen, "
                    "or use --headless)\n",
                    why.c_str());
+      Log::RemoveSink(logSink);
+      Transcript::Close();
       return kExitNoWindow;
     }
     Engine engine(EngineOptionsFor(o, false));
@@ -320,6 +326,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
     engine.AddSubsystem(&draw);
     InputScript script;
     if (!o.input.empty()) script = InputScript::Load(o.input);
+    script.SetUi(&host.ui());
     std::string start = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
     if (start.empty() || !engine.LoadFirstScene(start)) {
       std::fprintf(stderr, "gritline: the start scene \"%s\" cannot be loaded\n", start.c_str());
@@ -354,14 +361,16 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
           host.PumpEvents(engine);
           script.Feed(engine.time().unscaledTime + dt);
           // The game falls silent while it is in the background.
-          if (focused != engine.focused()) Audio::backend().SetPaused(!(focused = engine.focused()));
+          if (focused != engine.focused()) AudioListener::setInBackground(!(focused = engine.focused()));
         });
         host.Present();
       }
     }
+    AudioListener::setInBackground(false);
     Audio::SetBackend(nullptr);
     engine.RemoveSubsystem(&draw);
   }
+  Log::RemoveSink(logSink);
   Transcript::Close();
   return code;
 }

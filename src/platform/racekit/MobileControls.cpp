@@ -5,6 +5,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 
 namespace gl {
 
@@ -16,11 +18,34 @@ void MobileControls::Awake() {
   if (tiltGroup) tiltGroup->SetActive(tilt());
 }
 
+namespace {
+// The shown group's control under a touch, by the control's name, or empty.
+std::string ControlAt(const GameObject* group, glm::vec2 at, glm::ivec2 screen) {
+  if (!group || !group->activeInHierarchy()) return {};
+  for (const char* name : {"SteerLeft", "SteerRight", "Brake", "Gas"})
+    for (auto& c : group->children())
+      if (c->name == name)
+        if (auto r = ScreenRectOf(c.get(), screen); r && r->Contains(at)) return name;
+  return {};
+}
+}  // namespace
+
 void MobileControls::Update() {
   steer_ = throttle_ = brake_ = 0;
+  GameObject* group = tilt() ? tiltGroup.get() : touchGroup.get();
+  // Laid-out controls are pressed where they are drawn, whatever the window's size.
+  bool drawn = group && group->activeInHierarchy() && ScreenRectOf(group, Camera::screenSize());
   for (int i = 0; i < Input::touchCount(); ++i) {
     Touch t = Input::GetTouch(i);
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+    if (drawn) {
+      std::string c = ControlAt(group, t.position, Camera::screenSize());
+      if (c == "Gas") throttle_ = 1;
+      if (c == "Brake") brake_ = 1;
+      if (c == "SteerLeft" && !tilt()) steer_ -= 1;
+      if (c == "SteerRight" && !tilt()) steer_ += 1;
+      continue;
+    }
     glm::vec2 at = t.position / screenSize;
     if (at.y > 0.4f) continue;  // the controls sit in the lower part of the screen
     if (at.x > 0.85f)

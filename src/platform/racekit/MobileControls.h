@@ -10,12 +10,14 @@ namespace gl {
 
 // The on-screen driving controls of a phone: the touch group (steer buttons bottom left,
 // pedals bottom right) or the tilt group (steer by tilting, pedals bottom right), by the
-// stored "MobileControlType". PlayerInput adds what they give to the keys.
+// stored "MobileControlType". PlayerInput adds what they give to the keys. A touch presses the
+// shown group's child widget it lands on, by name (SteerLeft, SteerRight, Brake, Gas); groups
+// without laid-out widgets fall back on screen regions measured on `screenSize`.
 class MobileControls : public Component {
  public:
   Ref<GameObject> touchGroup;
   Ref<GameObject> tiltGroup;
-  // The screen the touches are measured on, in pixels.
+  // The screen the fallback regions are measured on, in pixels.
   glm::vec2 screenSize{1280.f, 720.f};
   // Sideways tilt (in g) that gives full lock.
   float tiltForFullLock = 0.5f;

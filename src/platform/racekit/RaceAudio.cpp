@@ -1,9 +1,12 @@
 #include "platform/racekit/RaceAudio.h"
 
+#include <algorithm>
+
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Time.h"
 
 namespace gl {
 
@@ -14,6 +17,17 @@ void RaceAudio::Awake() {
 
 void RaceAudio::Start() {
   if (musicStartMode == MusicStartMode::Immediately) StartMusic();
+  if (engineSource) engineVolume_ = engineSource->volume;
+}
+
+void RaceAudio::Update() {
+  if (!engineSource) return;
+  if (!player_)
+    if (GameObject* p = GameObject::FindWithTag("Player")) player_ = p->GetComponent<Rigidbody>();
+  float speed = player_ ? glm::length(player_->velocity()) : 0.f;
+  float t = std::clamp(speed / std::max(engineTopSpeed, 1.f), 0.f, 1.f);
+  engineSource->pitch = engineIdlePitch + (engineTopPitch - engineIdlePitch) * t;
+  engineSource->volume = Time::timeScale() > 0 ? engineVolume_ : 0.f;
 }
 
 void RaceAudio::ApplyVolume() {
@@ -58,6 +72,10 @@ void RaceAudio::Reflect(Reflector& r) {
   r.Field("startRaceSound", startRaceSound);
   r.Field("sounds", sounds);
   r.Field("masterVolume", masterVolume);
+  r.Field("engineSource", engineSource);
+  r.Field("engineIdlePitch", engineIdlePitch);
+  r.Field("engineTopPitch", engineTopPitch);
+  r.Field("engineTopSpeed", engineTopSpeed);
   r.Method("StartMusic", &RaceAudio::StartMusic);
   r.Method("ApplyVolume", &RaceAudio::ApplyVolume);
   r.Method("PlaySound", &RaceAudio::PlayNamedSound);

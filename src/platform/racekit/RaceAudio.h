@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/serialize/Reflect.h"
 
 namespace gl {
@@ -40,9 +41,16 @@ class RaceAudio : public Component {
   std::vector<RaceSound> sounds;
   // 0 to 1, from the stored "MasterVolume" (1 when nothing is stored).
   float masterVolume = 1.f;
+  // The player's engine: a looping note whose pitch rises from idle to top with the speed of
+  // the car tagged "Player" (metres per second); silent while time stands still.
+  Ref<AudioSource> engineSource;
+  float engineIdlePitch = 0.8f;
+  float engineTopPitch = 2.2f;
+  float engineTopSpeed = 30.f;
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void StartMusic();
   void PlayCountdownSound();
   void PlayStartRaceSound();
@@ -55,6 +63,8 @@ class RaceAudio : public Component {
 
  private:
   void OneShot(const AudioClipRef& clip, AudioSource* from);
+  Ref<Rigidbody> player_;
+  float engineVolume_ = 1.f;
 };
 
 }  // namespace gl

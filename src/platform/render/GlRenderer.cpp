@@ -517,7 +517,7 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
   billboardSources_.clear();
   const auto planes = FrustumPlanes(viewProj);
   for (Component* c : engine.components()) {
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* src = dynamic_cast<const BillboardSource*>(c)) billboardSources_.push_back(src);
     auto* r = dynamic_cast<MeshRenderer*>(c);
     if (!r) continue;

@@ -35,7 +35,45 @@ void PopLastCharacter(std::string& s) {
   s.resize(i);
 }
 
+// The object's rectangle inside its parent's; an object without a RectTransform fills it.
+UiRect PlaceIn(const GameObject* o, const UiRect& parent, float scale) {
+  auto* rt = o->GetComponent<RectTransform>();
+  if (!rt) return parent;
+  glm::vec2 amin = parent.min + parent.size() * rt->anchorMin;
+  glm::vec2 amax = parent.min + parent.size() * rt->anchorMax;
+  glm::vec2 size = (amax - amin) + rt->sizeDelta * scale;
+  glm::vec2 pivotAt = glm::mix(amin, amax, rt->pivot) + rt->anchoredPosition * scale;
+  UiRect r;
+  r.min = pivotAt - size * rt->pivot;
+  r.max = r.min + size;
+  return r;
+}
+
 }  // namespace
+
+float CanvasScale(const Canvas& c, glm::ivec2 screen) {
+  glm::vec2 ref = glm::max(c.referenceResolution, glm::vec2(1));
+  glm::vec2 scr(screen);
+  // Halfway (in log terms) between matching the width and matching the height.
+  return std::sqrt((scr.x / ref.x) * (scr.y / ref.y));
+}
+
+std::optional<UiRect> ScreenRectOf(const GameObject* widget, glm::ivec2 screen) {
+  if (!widget || !widget->activeInHierarchy()) return std::nullopt;
+  std::vector<const GameObject*> chain;
+  const Canvas* canvas = nullptr;
+  // The outermost canvas lays out the whole tree, as Layout does with canvases inside canvases.
+  for (const GameObject* g = widget; g; g = g->parentObject()) {
+    chain.push_back(g);
+    if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) canvas = c;
+  }
+  if (!canvas) return std::nullopt;
+  while (chain.back() != canvas->gameObject()) chain.pop_back();
+  float scale = CanvasScale(*canvas, screen);
+  UiRect r{{0, 0}, glm::vec2(screen)};
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) r = PlaceIn(*it, r, scale);
+  return r;
+}
 
 Component* SelectableOf(const GameObject* o) {
   if (auto* b = Live<Button>(o)) return b;
@@ -73,20 +111,10 @@ void UiSystem::Layout(Engine& engine, glm::ivec2 screen) {
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   glm::vec2 scr(screen);
   for (Canvas* c : canvases) {
-    glm::vec2 ref = glm::max(c->referenceResolution, glm::vec2(1));
-    // Halfway (in log terms) between matching the width and matching the height.
-    float scale = std::sqrt((scr.x / ref.x) * (scr.y / ref.y));
+    float scale = CanvasScale(*c, screen);
     auto visit = [&](auto&& self, GameObject* o, const UiRect& parent) -> void {
       if (!o->activeSelf()) return;
-      UiRect r = parent;
-      if (auto* rt = o->GetComponent<RectTransform>()) {
-        glm::vec2 amin = parent.min + parent.size() * rt->anchorMin;
-        glm::vec2 amax = parent.min + parent.size() * rt->anchorMax;
-        glm::vec2 size = (amax - amin) + rt->sizeDelta * scale;
-        glm::vec2 pivotAt = glm::mix(amin, amax, rt->pivot) + rt->anchoredPosition * scale;
-        r.min = pivotAt - size * rt->pivot;
-        r.max = r.min + size;
-      }
+      UiRect r = PlaceIn(o, parent, scale);
       index_[o] = nodes_.size();
       nodes_.push_back({o, r, scale});
       for (auto& ch : o->children()) self(self, ch.get(), r);

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ class UiSystem {
   Ref<InputField> editing_;
   Ref<Dropdown> open_;
 };
+
+// Reference pixels to screen pixels for a canvas on this screen.
+float CanvasScale(const Canvas& canvas, glm::ivec2 screen);
+// Where a widget lies on the screen, laid out as the window host lays out its canvas; none
+// when the widget is hidden or outside a canvas. For components that read touches themselves.
+std::optional<UiRect> ScreenRectOf(const GameObject* widget, glm::ivec2 screen);
 
 // The component on an object that takes pointer input, or null.
 Component* SelectableOf(const GameObject* o);

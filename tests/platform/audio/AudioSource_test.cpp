@@ -58,6 +58,7 @@ class AudioTest : public testing::Test {
     engine.reset();
     gl::Audio::SetBackend(nullptr);
     gl::AudioListener::setPause(false);
+    gl::AudioListener::setInBackground(false);
     gl::Transcript::SetCapture(false);
   }
   void Load(const std::vector<Json>& objects) {
@@ -121,6 +122,27 @@ TEST_F(AudioTest, AClipThatDoesNotLoopEndsAfterItsLengthAndPauseHoldsIt) {
   s->Play();  // a restart is a stop and a new start
   EXPECT_EQ(Heard().size(), 5u);
   EXPECT_EQ(Heard()[3], "Jingle WinJingle stop");
+}
+
+// The game's own pause and the window going to the background both hold the sound; coming
+// back to the foreground does not undo a pause the game asked for, nor the other way round.
+TEST_F(AudioTest, BackgroundAndGamePauseEachHoldTheSound) {
+  gl::Audio::SetBackend(std::make_unique<RecordingBackend>(&calls));
+  auto paused = [&] {
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+      if (it->what == "pause") return it->value != 0;
+    return false;
+  };
+  gl::AudioListener::setPause(true);
+  gl::AudioListener::setInBackground(true);
+  gl::AudioListener::setInBackground(false);
+  EXPECT_TRUE(paused()) << "the game's pause outlasts the trip to the background";
+  gl::AudioListener::setInBackground(true);
+  gl::AudioListener::setPause(false);
+  EXPECT_TRUE(paused()) << "a game that resumes in the background stays quiet";
+  EXPECT_FALSE(gl::AudioListener::pause());
+  gl::AudioListener::setInBackground(false);
+  EXPECT_FALSE(paused());
 }
 
 TEST_F(AudioTest, OneShotsAndVolumesReachTheBackend) {

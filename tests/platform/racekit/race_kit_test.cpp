@@ -7,11 +7,14 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/Collider.h"
 #include "platform/racekit/CarDrive.h"
 #include "platform/racekit/DriftScorer.h"
 #include "platform/racekit/MobileControls.h"
 #include "platform/racekit/PathCircuit.h"
+#include "platform/racekit/RaceAudio.h"
 #include "platform/racekit/RaceHud.h"
 #include "platform/racekit/StandingsBoard.h"
 #include "support/RaceFlowScene.h"
@@ -365,4 +368,36 @@ TEST(MobileControls, GroupByStoredTypeAndWhatTouchesGive) {
     EXPECT_EQ(mc->throttle(), 1.f);
     EXPECT_FLOAT_EQ(mc->steer(), tilt ? 0.5f : -1.f);
   }
+}
+
+// The player's engine note follows the car's speed and falls silent while time stands still.
+TEST(RaceAudio, EngineNoteFollowsThePlayersSpeed) {
+  EngineHarness h;
+  gl::Json scene = {
+      {"name", "Engine"},
+      {"objects",
+       {{{"name", "Car"}, {"tag", "Player"}, {"components", {{{"type", "Rigidbody"}, {"useGravity", false}}}}},
+        {{"name", "RaceAudio"},
+         {"components",
+          {{{"type", "RaceAudio"}, {"engineSource", {{"ref", "RaceAudio/Engine"}, {"component", "AudioSource"}}}}}},
+         {"children",
+          {{{"name", "Engine"}, {"components", {{{"type", "AudioSource"}, {"loop", true}, {"volume", 0.4}}}}}}}}}}};
+  ASSERT_TRUE(h.LoadSceneText(scene.dump(), "Engine"));
+  h.Frames(1);
+  auto* engine = h.engine->FindPath("RaceAudio/Engine")->GetComponent<gl::AudioSource>();
+  EXPECT_FLOAT_EQ(engine->pitch, 0.8f);  // idle
+  auto* car = h.engine->FindPath("Car")->GetComponent<gl::Rigidbody>();
+  car->setVelocity({0, 0, 15});
+  h.Frames(2);
+  EXPECT_NEAR(engine->pitch, 1.5f, 0.02f);  // half the top speed, half way up
+  car->setVelocity({0, 0, 80});
+  h.Frames(2);
+  EXPECT_FLOAT_EQ(engine->pitch, 2.2f);
+  EXPECT_FLOAT_EQ(engine->volume, 0.4f);
+  gl::Time::setTimeScale(0);
+  h.Frames(1);
+  EXPECT_EQ(engine->volume, 0.f);
+  gl::Time::setTimeScale(1);
+  h.Frames(1);
+  EXPECT_FLOAT_EQ(engine->volume, 0.4f);
 }

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/host/InputScript.h"
+#include "platform/host/WindowHost.h"
+#include "platform/racekit/MobileControls.h"
+#include "support/EngineHarness.h"
+
+// A player at the window: the race HUD's buttons by mouse and the on-screen pedals by touch, at
+// the reference resolution and at other window sizes, through the host's own event handling.
+namespace gl {
+namespace {
+
+struct WindowSize {
+  int w, h;
+};
+
+class WindowPlay : public ::testing::TestWithParam<WindowSize> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions w;
+    w.width = GetParam().w;
+    w.height = GetParam().h;
+    w.screenshot = "test";
+    host_ = std::make_unique<WindowHost>(w);
+    std::string why;
+    if (!host_->Open(&why)) GTEST_SKIP() << "no GL context under the offscreen driver: " << why;
+    harness_ = std::make_unique<EngineHarness>(EngineOptions{}, true);
+    ASSERT_TRUE(harness_->engine->LoadFirstScene("DirtCircuit"));
+    Frames(2);
+  }
+  void TearDown() override {
+    if (harness_ && draw_.host) harness_->engine->RemoveSubsystem(&draw_);
+    harness_.reset();
+    host_.reset();
+  }
+  Engine& engine() { return *harness_->engine; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine().Frame(1.0 / 60, 1.0 / 60, [&] { host_->PumpEvents(engine()); });
+  }
+  bool Shown(const char* path) {
+    GameObject* g = engine().FindPath(path);
+    return g && g->activeInHierarchy();
+  }
+  // Where a widget laid out on the 1280x720 canvas lands in this window, in SDL's window
+  // coordinates (origin top left): the canvas scales by the geometric mean of the two ratios.
+  glm::vec2 OnWindow(glm::vec2 anchor, glm::vec2 refFromAnchor) const {
+    float sx = GetParam().w / 1280.f, sy = GetParam().h / 720.f, s = std::sqrt(sx * sy);
+    glm::vec2 bottomLeft = anchor * glm::vec2(GetParam().w, GetParam().h) + refFromAnchor * s;
+    return {bottomLeft.x, GetParam().h - bottomLeft.y};
+  }
+  void Click(glm::vec2 at) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(at.x);
+      e.button.y = static_cast<int>(at.y);
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    Frames(1);
+  }
+  void Finger(Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = at.x / GetParam().w;
+    e.tfinger.y = at.y / GetParam().h;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
+  // Draws each frame at the renderer's point in the frame loop, as the window host does.
+  struct DrawStep : Subsystem {
+    WindowHost* host = nullptr;
+    Engine* engine = nullptr;
+    void Render() override { host->Draw(*engine); }
+  };
+  void DrawEveryFrame() {
+    draw_.host = host_.get();
+    draw_.engine = harness_->engine.get();
+    harness_->engine->AddSubsystem(&draw_);
+  }
+
+  std::unique_ptr<WindowHost> host_;
+  std::unique_ptr<EngineHarness> harness_;
+  DrawStep draw_;
+};
+
+TEST_P(WindowPlay, PauseResumeAndRestartByPointer) {
+  ASSERT_TRUE(Shown("Canvas/RacingPanel"));
+  // The pause button hangs 24 and 20 reference pixels in from the top right, 70 x 56.
+  Click(OnWindow({1, 1}, {-24 - 35, -20 - 28}));
+  EXPECT_TRUE(Shown("Canvas/PausedPanel"));
+  EXPECT_EQ(Time::timeScale(), 0);
+  // Resume sits 20 above the middle, 260 x 60.
+  Click(OnWindow({0.5f, 0.5f}, {0, 20}));
+  EXPECT_TRUE(Shown("Canvas/RacingPanel"));
+  EXPECT_EQ(Time::timeScale(), 1);
+  // A click beside a button does nothing.
+  Click(OnWindow({1, 1}, {-24 - 70 - 20, -20 - 28}));
+  EXPECT_TRUE(Shown("Canvas/RacingPanel"));
+  // Restart, 120 left of the middle and 70 below it, reloads the race.
+  Click(OnWindow({1, 1}, {-24 - 35, -20 - 28}));
+  ASSERT_TRUE(Shown("Canvas/PausedPanel"));
+  int scenes = harness_->CountEvents("scene");
+  // The new race is drawn in the frame that loads it, while the old one's slots are empty.
+  DrawEveryFrame();
+  Click(OnWindow({0.5f, 0.5f}, {-120, -70}));
+  Frames(2);
+  EXPECT_EQ(harness_->CountEvents("scene"), scenes + 1);
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_P(WindowPlay, TouchPedalsAndSteering) {
+  auto* mobile = engine().FindObjectOfType<MobileControls>();
+  ASSERT_NE(mobile, nullptr);
+  struct Case {
+    const char* what;
+    glm::vec2 anchor, centre;  // the control's centre from its anchor, reference pixels
+    float steer, throttle, brake;
+  } cases[] = {
+      {"steer left", {0, 0}, {40 + 55, 40 + 55}, -1, 0, 0},
+      {"steer right", {0, 0}, {170 + 55, 40 + 55}, 1, 0, 0},
+      {"brake", {1, 0}, {-210 - 75, 40 + 55}, 0, 0, 1},
+      {"gas", {1, 0}, {-40 - 75, 40 + 55}, 0, 1, 0},
+      {"the road above the controls", {0.5f, 0.5f}, {0, 0}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    glm::vec2 at = OnWindow(c.anchor, c.centre);
+    Finger(SDL_FINGERDOWN, at);
+    Frames(1);
+    EXPECT_EQ(mobile->steer(), c.steer) << c.what;
+    EXPECT_EQ(mobile->throttle(), c.throttle) << c.what;
+    EXPECT_EQ(mobile->brake(), c.brake) << c.what;
+    Finger(SDL_FINGERUP, at);
+    Frames(1);
+    EXPECT_EQ(mobile->throttle() + mobile->brake() + std::fabs(mobile->steer()), 0) << c.what << " released";
+  }
+}
+
+// Script touches are pixels of the 1280x720 screen in any window; a finger stays down until
+// the script lifts it, and it presses the HUD's buttons as a real finger does.
+TEST_P(WindowPlay, ScriptedTouchesHoldAndPressButtons) {
+  auto* mobile = engine().FindObjectOfType<MobileControls>();
+  ASSERT_NE(mobile, nullptr);
+  InputScript script = InputScript::Parse(
+      "{\"at\": 0.1, \"touch\": [1165, 95], \"phase\": \"began\"}\n"
+      "{\"at\": 0.5, \"touch\": [1165, 95], \"phase\": \"ended\"}\n"
+      "{\"at\": 0.6, \"touch\": [1221, 672], \"phase\": \"began\"}\n"
+      "{\"at\": 0.65, \"touch\": [1221, 672], \"phase\": \"ended\"}\n",
+      "test");
+  script.SetUi(&host_->ui());
+  double now = 0;
+  auto frameTo = [&](double t) {
+    while (now + 1e-9 < t) {
+      now += 1.0 / 60;
+      engine().Frame(1.0 / 60, 1.0 / 60, [&] {
+        host_->PumpEvents(engine());
+        script.Feed(now);
+      });
+    }
+  };
+  frameTo(0.3);
+  EXPECT_EQ(mobile->throttle(), 1) << "the gas is held between script lines";
+  frameTo(0.55);
+  EXPECT_EQ(mobile->throttle(), 0);
+  EXPECT_TRUE(Shown("Canvas/RacingPanel"));
+  frameTo(0.7);
+  EXPECT_TRUE(Shown("Canvas/PausedPanel")) << "a tap on the pause button";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowPlay,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{1920, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+}  // namespace
+}  // namespace gl
