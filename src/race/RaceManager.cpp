@@ -312,10 +312,15 @@ void RaceManager::PauseRace() {
   if (_raceState == RaceState::Paused) {
     SwitchRaceState(RaceState::Racing);
     gl::Time::setTimeScale(1);
-    if (auto* audio = Find<gl::RaceAudio>()) audio->ApplyVolume();
+    // Without a RaceAudio to re-apply the stored volume the pause would mute the game for good.
+    if (auto* audio = Find<gl::RaceAudio>())
+      audio->ApplyVolume();
+    else
+      gl::AudioListener::setVolume(volumeBeforePause_);
   } else {
     SwitchRaceState(RaceState::Paused);
     gl::Time::setTimeScale(0);
+    volumeBeforePause_ = gl::AudioListener::volume();
     gl::AudioListener::setVolume(0);
   }
 }

@@ -203,6 +203,8 @@ class RaceManager : public gl::Component, public gl::RaceController {
   // Names of the resource, kept for numbered repeats when the opponents outnumber them.
   std::vector<std::string> loadedNames_;
   int nameRound_ = 1;
+  // The listener's volume when the race was paused, given back on resuming.
+  float volumeBeforePause_ = 1;
 };
 
 GL_ENUM_NAMES(RaceManager::PlayerSpawnPosition, "Randomized", "Selected")

@@ -8,7 +8,6 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
 #include "platform/racekit/AiDriver.h"
-#include "platform/racekit/PlayerInput.h"
 #include "platform/racekit/RaceHud.h"
 #include "platform/racekit/ReplayRecorder.h"
 #include "platform/racekit/StandingsBoard.h"
@@ -67,8 +66,8 @@ void RaceManager::KnockoutRacer(gl::RacerStats* racer) {
   gl::GameObject* car = racer->gameObject();
   if (car->CompareTag("Player")) {
     SwitchRaceState(RaceState::KnockedOut);
-    // The car drives on by itself.
-    if (auto* input = car->GetComponent<gl::PlayerInput>()) input->setEnabled(false);
+    // The car drives on by itself. PlayerInput stays on: it leaves the wheel to an enabled
+    // AiDriver, and its pause key must still work while the player is out.
     gl::AiDriver* ai = car->GetComponent<gl::AiDriver>();
     if (!ai) ai = car->AddComponent<gl::AiDriver>();
     ai->setEnabled(true);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transcript.h"
@@ -85,6 +86,19 @@ TEST(RaceFlow, PauseFreezesTheCountdownAndResumesWhereItStopped) {
   EXPECT_EQ(f.Countdown()[1].second, "2");
   EXPECT_NEAR(f.Countdown()[1].first, 600, 1);  // half a second after the resume
   EXPECT_EQ(f.States(), (std::vector<std::string>{"Racing", "Paused", "Racing"}));
+}
+
+// Pausing mutes the game; resuming gives the sound back, also in a race scene without a
+// RaceAudio to re-apply the stored volume.
+TEST(RaceFlow, ResumingWithoutRaceAudioGivesTheSoundBack) {
+  Flow f;
+  gl::AudioListener::setVolume(0.7f);
+  f.Until(8);
+  f.rm().PauseRace();
+  EXPECT_EQ(gl::AudioListener::volume(), 0.f);
+  f.rm().PauseRace();
+  EXPECT_FLOAT_EQ(gl::AudioListener::volume(), 0.7f);
+  gl::AudioListener::setVolume(1);
 }
 
 TEST(RaceFlow, PauseIgnoredOnTheGridAndAfterTheFinish) {

@@ -227,7 +227,11 @@ TEST(RaceManager, StoredPreferences) {
          EXPECT_EQ(r.rm()._raceType, gl::RaceType::Circuit);
        }},
       {"RaceType", std::string("Sprint"),
-       [](RaceRun& r) { EXPECT_EQ(r.rm()._raceType, gl::RaceType::Circuit); }},
+       [](RaceRun& r) {
+         EXPECT_EQ(r.rm()._raceType, gl::RaceType::Circuit);
+         EXPECT_TRUE(r.log.Contains("RacePrefsLoader: stored RaceType \"Sprint\" names no race "
+                                    "type; the race keeps its own"));
+       }},
       {"RaceType", std::string("Elimination"),
        [](RaceRun& r) {
          EXPECT_EQ(r.rm()._raceType, gl::RaceType::Elimination);
@@ -237,9 +241,16 @@ TEST(RaceManager, StoredPreferences) {
       {"AiDifficulty", std::string("Meduim"),
        [](RaceRun& r) { EXPECT_EQ(r.rm().aiDifficulty, gl::AiDriver::AiDifficulty::Meduim); }},
       {"AiDifficulty", std::string("Custom"),
-       [](RaceRun& r) { EXPECT_EQ(r.rm().aiDifficulty, gl::AiDriver::AiDifficulty::Easy); }},
+       [](RaceRun& r) {
+         EXPECT_EQ(r.rm().aiDifficulty, gl::AiDriver::AiDifficulty::Easy);
+         EXPECT_FALSE(r.log.Contains("names no difficulty"));
+       }},
       {"AiDifficulty", std::string("Medium"),
-       [](RaceRun& r) { EXPECT_EQ(r.rm().aiDifficulty, gl::AiDriver::AiDifficulty::Easy); }},
+       [](RaceRun& r) {
+         EXPECT_EQ(r.rm().aiDifficulty, gl::AiDriver::AiDifficulty::Easy);
+         EXPECT_TRUE(r.log.Contains("RacePrefsLoader: stored AiDifficulty \"Medium\" names no "
+                                    "difficulty (Easy, Meduim, Hard); the race keeps its own"));
+       }},
       {"Opponents", int32_t(3), [](RaceRun& r) { EXPECT_EQ(r.rm().totalRacers, 4); }},
       {"Opponents", int32_t(INT_MAX),
        [](RaceRun& r) {

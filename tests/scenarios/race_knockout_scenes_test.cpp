@@ -152,3 +152,22 @@ TEST(KnockoutScenes, FinishedRaceReplaysByItself) {
           EXPECT_GT(c["replayTime"].get<double>(), 4.0);
         }
 }
+
+// A player who has timed out can still pause with the keys, and resuming gives Racing.
+TEST(KnockoutScenes, TimedOutPlayerPausesAndResumesWithTheKeys) {
+  SceneRun r;
+  r.Pref("RaceType --text Checkpoints");
+  {
+    std::ofstream in(r.dir + "/in.jsonl");
+    // One second on the clock runs out before the first checkpoint.
+    in << R"({"at": 1, "set": "RaceManager", "component": "RaceManager", "field": "initialCheckpointTime", "value": 1})"
+       << "\n"
+       << R"({"at": 9, "key": "P"})" << "\n"
+       << R"({"at": 10, "key": "Escape"})" << "\n";
+  }
+  auto t = r.Race(11, "--input " + r.dir + "/in.jsonl");
+  EXPECT_EQ(Find(t, "text", "value", "TIMED OUT").size(), 1u);
+  std::vector<std::string> states;
+  for (auto& s : Find(t, "race", "state", "")) states.push_back(s.second);
+  EXPECT_EQ(states, (std::vector<std::string>{"Racing", "KnockedOut", "Paused", "Racing"}));
+}

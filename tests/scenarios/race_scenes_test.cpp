@@ -266,3 +266,30 @@ TEST(RaceHudControls, PauseRestartAndExit) {
                                    "scene SampleEnd"};
   EXPECT_EQ(seen, want);
 }
+
+// Through the countdown a race clock that counts down shows the time it will start from, never
+// a clock that has already run out.
+TEST(RaceClock, ShowsItsStartingTimeBeforeTheStart) {
+  struct Case {
+    const char* scene;
+    const char* raceType;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"DirtCircuit", "Checkpoints", "Time left 00:20:00"},
+                        Case{"DriftPark", "Drift", "Time left 01:00:00"}}) {
+    std::string d = EngineHarness::MakeTempDir();
+    std::string data = " --data-dir " + d;
+    ASSERT_EQ(Gritline(std::string("prefs set RaceType --text ") + c.raceType + data), 0);
+    ASSERT_EQ(Gritline("--headless --autopilot --scene " + std::string(c.scene) +
+                       " --seconds 7.5 --seed 3" + data + " --transcript " + d + "/t.jsonl"),
+              0);
+    std::vector<std::string> beforeGo;
+    bool go = false;
+    for (auto& e : Lines(d + "/t.jsonl")) {
+      if (e["ev"] != "text") continue;
+      go |= e["value"] == "GO!";
+      if (!go && e["path"] == "Canvas/RacePanel/TimeLeft") beforeGo.push_back(e["value"]);
+    }
+    EXPECT_EQ(beforeGo, std::vector<std::string>{c.shown}) << c.scene << " " << c.raceType;
+  }
+}

@@ -50,22 +50,32 @@ void RacePrefsLoader::LoadPreferences(RaceController& race) {
     std::string level = Prefs::GetString("AiDifficulty");
     // "Custom" and unknown names keep the race's own difficulty.
     static const char* const kLevels[] = {"Easy", "Meduim", "Hard"};
+    bool known = level == "Custom";
     for (int i = 0; i < 3; ++i)
       if (level == kLevels[i]) {
         race.SetAiDifficultyLevel(i + 1);
         Took("AiDifficulty", level);
+        known = true;
       }
+    if (!known)
+      Log::Warning("RacePrefsLoader: stored AiDifficulty \"" + level +
+                   "\" names no difficulty (Easy, Meduim, Hard); the race keeps its own");
   }
   if (Prefs::HasKey("RaceType")) {
     std::string type = Prefs::GetString("RaceType");
     if (type.empty()) {
       Log::Info("Race type was not loaded");
     } else {
+      bool known = false;
       for (int i = 0; i < EnumInfo<RaceType>::count; ++i)
         if (type == EnumInfo<RaceType>::names[i]) {
           race.SetRaceType(static_cast<RaceType>(i));
           Took("RaceType", type);
+          known = true;
         }
+      if (!known)
+        Log::Warning("RacePrefsLoader: stored RaceType \"" + type +
+                     "\" names no race type; the race keeps its own");
     }
   }
 }

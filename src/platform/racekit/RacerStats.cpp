@@ -34,6 +34,8 @@ float RacerStats::totalDistance() const {
 }
 
 void RacerStats::Start() {
+  if (RaceController* race = RaceController::instance; race && !race->raceHasStarted())
+    raceTimer = StartingTime(*race);
   PathCircuit* p = path();
   if (!p || p->totalLength() <= 0) return;
   distance = p->DistanceOf(transform().position());
@@ -47,6 +49,9 @@ void RacerStats::Update() {
   if (race && race->raceHasStarted() && racing()) {
     lapTime += Time::deltaTime();
     TickTimer();
+  } else if (race && !race->raceHasStarted()) {
+    // On the grid and through the countdown the clock shows what it will start from.
+    raceTimer = StartingTime(*race);
   }
   PathCircuit* p = path();
   if (!p) return;
@@ -71,16 +76,25 @@ void RacerStats::Update() {
   }
 }
 
+bool RacerStats::CountsDown(const RaceController& race) {
+  RaceType type = race.raceType();
+  return race.raceTimerType() == TimerType::CountDown &&
+         (type == RaceType::Checkpoints || type == RaceType::Drift);
+}
+
+float RacerStats::StartingTime(const RaceController& race) {
+  if (!CountsDown(race)) return 0.f;
+  return race.raceType() == RaceType::Checkpoints ? race.raceInitialCheckpointTime()
+                                                  : race.raceDriftTimeLimit();
+}
+
 void RacerStats::TickTimer() {
   RaceController* race = RaceController::instance;
   RaceType type = race->raceType();
-  bool down = race->raceTimerType() == TimerType::CountDown &&
-              (type == RaceType::Checkpoints || type == RaceType::Drift);
+  bool down = CountsDown(*race);
   if (!timerRunning_) {
     timerRunning_ = true;
-    raceTimer = !down                           ? 0.f
-                : type == RaceType::Checkpoints ? race->raceInitialCheckpointTime()
-                                                : race->raceDriftTimeLimit();
+    raceTimer = StartingTime(*race);
   }
   if (!down) {
     raceTimer += Time::deltaTime();

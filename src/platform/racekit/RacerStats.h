@@ -9,6 +9,7 @@
 namespace gl {
 
 class PathCircuit;
+class RaceController;
 class RaceCheckpoint;
 
 // One per racer: who it is, how far round the path it has come, its clocks and scores.
@@ -68,6 +69,9 @@ class RacerStats : public Component {
   float overturnedTime_ = 0;  // seconds
   float wrongWayTime_ = 0;    // seconds
   void TickTimer();
+  // Checkpoint and timed drift races count the racer's clock down from a starting time.
+  static bool CountsDown(const RaceController& race);
+  static float StartingTime(const RaceController& race);
   void TakeCheckpoint(RaceCheckpoint& cp);
   Ref<PathCircuit> path_;
   int bestLaps_ = 0;
