@@ -267,12 +267,16 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
          "countdownSound": {"asset": "audio/CountdownBeep"},
          "startRaceSound": {"asset": "audio/StartRaceBeep"},
          "sounds": [{"name": "Checkpoint", "clip": {"asset": "audio/Click"}, "nonPositional": True}],
-         "engineSource": {"ref": "RaceAudio/Engine", "component": "AudioSource"}}],
+         "engineSource": {"ref": "RaceAudio/Engine", "component": "AudioSource"},
+         "skidSource": {"ref": "RaceAudio/Skid", "component": "AudioSource"}}],
         "children": [{"name": "Music", "components": [{"type": "AudioSource", "playOnAwake": False,
                                                        "loop": True}]},
                      # The player's engine, idling from the grid on; RaceAudio tunes it to the speed.
                      {"name": "Engine", "components": [{"type": "AudioSource", "clip": {"asset": "audio/Engine"},
-                                                        "loop": True, "volume": 0.45}]}]}
+                                                        "loop": True, "volume": 0.45}]},
+                     # Quiet until the player's car slides; RaceAudio raises it with the slip.
+                     {"name": "Skid", "components": [{"type": "AudioSource", "clip": {"asset": "audio/Skid"},
+                                                      "loop": True, "volume": 0}]}]}
     hud = race_hud()
     cam = lambda name, active, extra=(): {"name": name, "tag": "MainCamera", "active": active,
                                          "components": [{"type": "Camera", "fieldOfView": 60}] + list(extra)}

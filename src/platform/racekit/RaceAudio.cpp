@@ -1,6 +1,7 @@
 #include "platform/racekit/RaceAudio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
@@ -21,13 +22,21 @@ void RaceAudio::Start() {
 }
 
 void RaceAudio::Update() {
-  if (!engineSource) return;
+  if (!engineSource && !skidSource) return;
   if (!player_)
     if (GameObject* p = GameObject::FindWithTag("Player")) player_ = p->GetComponent<Rigidbody>();
-  float speed = player_ ? glm::length(player_->velocity()) : 0.f;
-  float t = std::clamp(speed / std::max(engineTopSpeed, 1.f), 0.f, 1.f);
-  engineSource->pitch = engineIdlePitch + (engineTopPitch - engineIdlePitch) * t;
-  engineSource->volume = Time::timeScale() > 0 ? engineVolume_ : 0.f;
+  glm::vec3 v = player_ ? player_->velocity() : glm::vec3(0);
+  bool running = Time::timeScale() > 0;
+  if (engineSource) {
+    float t = std::clamp(glm::length(v) / std::max(engineTopSpeed, 1.f), 0.f, 1.f);
+    engineSource->pitch = engineIdlePitch + (engineTopPitch - engineIdlePitch) * t;
+    engineSource->volume = running ? engineVolume_ : 0.f;
+  }
+  if (skidSource) {
+    float slip = player_ ? std::fabs(glm::dot(v, player_->transform().right())) : 0.f;
+    float k = std::clamp((slip - skidStartSlip) / std::max(skidFullSlip - skidStartSlip, 0.1f), 0.f, 1.f);
+    skidSource->volume = running ? skidVolume * k : 0.f;
+  }
 }
 
 void RaceAudio::ApplyVolume() {
@@ -76,6 +85,10 @@ void RaceAudio::Reflect(Reflector& r) {
   r.Field("engineIdlePitch", engineIdlePitch);
   r.Field("engineTopPitch", engineTopPitch);
   r.Field("engineTopSpeed", engineTopSpeed);
+  r.Field("skidSource", skidSource);
+  r.Field("skidVolume", skidVolume);
+  r.Field("skidStartSlip", skidStartSlip);
+  r.Field("skidFullSlip", skidFullSlip);
   r.Method("StartMusic", &RaceAudio::StartMusic);
   r.Method("ApplyVolume", &RaceAudio::ApplyVolume);
   r.Method("PlaySound", &RaceAudio::PlayNamedSound);

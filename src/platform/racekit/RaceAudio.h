@@ -47,6 +47,13 @@ class RaceAudio : public Component {
   float engineIdlePitch = 0.8f;
   float engineTopPitch = 2.2f;
   float engineTopSpeed = 30.f;
+  // Tyres sliding: a looping skid whose volume rises with how fast the player's car moves
+  // sideways, from skidStartSlip to skidFullSlip (metres per second), up to skidVolume; silent
+  // going straight, so the source itself can start at volume 0.
+  Ref<AudioSource> skidSource;
+  float skidVolume = 0.5f;
+  float skidStartSlip = 2.f;
+  float skidFullSlip = 7.f;
 
   void Awake() override;
   void Start() override;

@@ -370,8 +370,9 @@ TEST(MobileControls, GroupByStoredTypeAndWhatTouchesGive) {
   }
 }
 
-// The player's engine note follows the car's speed and falls silent while time stands still.
-TEST(RaceAudio, EngineNoteFollowsThePlayersSpeed) {
+// The player's engine note follows the car's speed, the skid its sideways slide, and both fall
+// silent while time stands still.
+TEST(RaceAudio, EngineNoteAndSkidFollowThePlayersCar) {
   EngineHarness h;
   gl::Json scene = {
       {"name", "Engine"},
@@ -379,9 +380,13 @@ TEST(RaceAudio, EngineNoteFollowsThePlayersSpeed) {
        {{{"name", "Car"}, {"tag", "Player"}, {"components", {{{"type", "Rigidbody"}, {"useGravity", false}}}}},
         {{"name", "RaceAudio"},
          {"components",
-          {{{"type", "RaceAudio"}, {"engineSource", {{"ref", "RaceAudio/Engine"}, {"component", "AudioSource"}}}}}},
+          {{{"type", "RaceAudio"},
+            {"engineSource", {{"ref", "RaceAudio/Engine"}, {"component", "AudioSource"}}},
+            {"skidSource", {{"ref", "RaceAudio/Skid"}, {"component", "AudioSource"}}},
+            {"skidVolume", 0.6}}}},
          {"children",
-          {{{"name", "Engine"}, {"components", {{{"type", "AudioSource"}, {"loop", true}, {"volume", 0.4}}}}}}}}}}};
+          {{{"name", "Engine"}, {"components", {{{"type", "AudioSource"}, {"loop", true}, {"volume", 0.4}}}}},
+           {{"name", "Skid"}, {"components", {{{"type", "AudioSource"}, {"loop", true}, {"volume", 0}}}}}}}}}}};
   ASSERT_TRUE(h.LoadSceneText(scene.dump(), "Engine"));
   h.Frames(1);
   auto* engine = h.engine->FindPath("RaceAudio/Engine")->GetComponent<gl::AudioSource>();
@@ -394,9 +399,15 @@ TEST(RaceAudio, EngineNoteFollowsThePlayersSpeed) {
   h.Frames(2);
   EXPECT_FLOAT_EQ(engine->pitch, 2.2f);
   EXPECT_FLOAT_EQ(engine->volume, 0.4f);
+  auto* skid = h.engine->FindPath("RaceAudio/Skid")->GetComponent<gl::AudioSource>();
+  EXPECT_EQ(skid->volume, 0.f) << "straight ahead, however fast";
+  car->setVelocity({4.5f, 0, 20});  // half way from a slip of 2 to 7 m/s
+  h.Frames(2);
+  EXPECT_NEAR(skid->volume, 0.3f, 0.02f);
   gl::Time::setTimeScale(0);
   h.Frames(1);
   EXPECT_EQ(engine->volume, 0.f);
+  EXPECT_EQ(skid->volume, 0.f);
   gl::Time::setTimeScale(1);
   h.Frames(1);
   EXPECT_FLOAT_EQ(engine->volume, 0.4f);
