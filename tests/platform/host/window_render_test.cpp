@@ -268,5 +268,33 @@ TEST_F(WindowRender, ControllerAndWindowKeys) {
   EXPECT_FALSE(in.GetKey("F11"));
 }
 
+// A controller plugged in while the game runs is opened and read: SDL's virtual controller
+// stands in for a pad, its left stick steering and right trigger giving throttle.
+TEST_F(WindowRender, PluggedInControllerDrives) {
+  // The offscreen window never has focus, and SDL drops a pad's input for unfocused windows.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) GTEST_SKIP() << "no virtual controller: " << SDL_GetError();
+  auto frame = [&] { engine_->Frame(1.0 / 60, 1.0 / 60, [&] { host_->PumpEvents(*engine_); }); };
+  frame();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+  frame();
+  frame();
+  InputState& in = engine_->input();
+  EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 1);
+  EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 1);
+  EXPECT_TRUE(in.GetKey("N"));
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  frame();
+  frame();
+  EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0) << "an unplugged pad lets go of the wheel";
+}
+
 }  // namespace
 }  // namespace gl
