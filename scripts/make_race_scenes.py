@@ -188,10 +188,11 @@ def race_hud():
             panel("StartingGridPanel", [button("Start", "START", "StartCountdown",
                                                anchor=(0.5, 0), pos=(0, 60), size=(260, 70))]),
             # The finished text belongs to the drive: it goes with the racing panel when the
-            # results come up.
+            # results come up. It shows with a race message ("New best time!") at the finish,
+            # so it keeps below the message even on a 21:9 screen.
             panel("RacingPanel", [button("Pause", "II", "PauseResume", anchor=(1, 1), pos=(-24, -20),
                                          size=(70, 56)), touch, tilt,
-                                  label("FinishedText", 64, pos=(0, 120), size=(900, 100))]),
+                                  label("FinishedText", 64, pos=(0, 50), size=(900, 90))]),
             panel("PausedPanel", [shade(), label("Title", 64, text="PAUSED", pos=(0, 140), size=(600, 90)),
                                   button("Resume", "RESUME", "PauseResume", pos=(0, 20), size=(260, 60))]
                   + end_buttons(-70)),

@@ -21,6 +21,14 @@ TEST(RaceHudLayout, ButtonsStayOnScreenAndApart) {
   // The race's clock shows the time left or the next elimination, never both.
   h.engine->FindPath("Canvas/RacePanel/Elimination")->SetActive(false);
   h.engine->FindPath("Canvas/RacePanel/TimeLeft")->SetActive(true);
+  // At the finish the finished text and a race message ("New best time!") show together.
+  for (glm::ivec2 s : {glm::ivec2(1280, 720), glm::ivec2(800, 600), glm::ivec2(2560, 1080)}) {
+    h.engine->FindPath("Canvas/RacingPanel")->SetActive(true);
+    auto finished = gl::ScreenRectOf(h.engine->FindPath("Canvas/RacingPanel/FinishedText"), s);
+    auto message = gl::ScreenRectOf(h.engine->FindPath("Canvas/MessageText"), s);
+    ASSERT_TRUE(finished && message);
+    EXPECT_LE(finished->max.y, message->min.y) << s.x << "x" << s.y;
+  }
   std::vector<gl::GameObject*> readouts;
   for (gl::Image* i : h.engine->FindPath("Canvas/RacePanel")->GetComponentsInChildren<gl::Image>())
     readouts.push_back(i->gameObject());
