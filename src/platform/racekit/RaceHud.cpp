@@ -253,6 +253,8 @@ void RaceHud::ShowResults() {
     } else if (type == RaceType::SpeedTrap) {
       lines += Number(r->speedTrapTotal) + " km/h";
     } else {
+      // The table is in finishing order; a bare time beside it reads as a race time.
+      lines += "best lap ";
       lines += r->bestLapTime > 0 ? race->FormatRaceTime(r->bestLapTime) : "--:--:--";
     }
   }
