@@ -68,7 +68,7 @@ TEST(HeadlessCommand, ExitCodesAndPrefs) {
 
 // Without a display the window host says so and exits, rather than playing in SDL's invisible
 // fallback driver; a screenshot may still use it.
-TEST(HeadlessCommand, NoDisplayIsAClearError) {
+TEST(WindowCommand, NoDisplayIsAClearError) {
   std::string d = EngineHarness::MakeTempDir();
   auto run = [&](const std::string& args) {
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(GRITLINE_BINARY) +
@@ -167,7 +167,7 @@ TEST(HeadlessCommand, DataDirFollowsXdgRules) {
 }
 
 // The window host writes the same transcript as a headless run, log lines included.
-TEST(HeadlessCommand, WindowTranscriptHoldsTheLog) {
+TEST(WindowCommand, TranscriptHoldsTheLog) {
   std::string d = EngineHarness::MakeTempDir();
   std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(GRITLINE_BINARY) + " --screenshot " + d +
                     "/s.png --scene DirtCircuit --seconds 0.05 --transcript " + d + "/t.jsonl --data-dir " + d +
