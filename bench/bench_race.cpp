@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "AutopilotRace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "race/RaceManager.h"
@@ -21,15 +22,8 @@ struct Run {
 };
 
 Run RunRace() {
-  RegisterGameTypes();
-  gl::EngineOptions o;
-  o.seed = 1;
-  o.autopilot = true;
-  gl::Engine e(o);
-  e.prefs().SetString("RaceType", "Circuit");
-  e.prefs().SetInt("Opponents", 5);
-  e.prefs().SetInt("Laps", 3);
-  e.LoadFirstScene("DirtCircuit");
+  auto engine = StartAutopilotRace(3);
+  gl::Engine& e = *engine;
   Run r;
   auto t0 = std::chrono::steady_clock::now();
   while (r.frames < kMaxFrames) {

@@ -7,11 +7,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "AutopilotRace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/racekit/ReplayRecorder.h"
 #include "race/RaceManager.h"
-#include "shell/GameTypes.h"
 
 namespace {
 
@@ -20,15 +20,8 @@ struct Error {
 };
 
 Error RecordAndCompare(float toleranceCm) {
-  RegisterGameTypes();
-  gl::EngineOptions o;
-  o.seed = 1;
-  o.autopilot = true;
-  gl::Engine e(o);
-  e.prefs().SetString("RaceType", "Circuit");
-  e.prefs().SetInt("Opponents", 5);
-  e.prefs().SetInt("Laps", 10);
-  e.LoadFirstScene("DirtCircuit");
+  auto engine = StartAutopilotRace(10);
+  gl::Engine& e = *engine;
   auto* replay = RaceManager::instance->gameObject()->GetComponent<gl::ReplayRecorder>();
   if (!replay) replay = RaceManager::instance->gameObject()->AddComponent<gl::ReplayRecorder>();
   replay->tolerance = toleranceCm / 100.f;
