@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transcript.h"
 #include "platform/serialize/SceneIO.h"
+#include "platform/serialize/TemplateExpand.h"
 
 namespace gl {
 namespace {
@@ -253,6 +254,16 @@ void Engine::ActivateScene(const std::string& name, const std::string& file, int
 
   ReadContext ctx;
   ctx.file = file;
+  Json expanded;
+  bool hasInstances = false;
+  for (const char* key : {"objects", "persistent"})
+    if (parsed->contains(key) && (*parsed)[key].is_array())
+      for (auto& obj : (*parsed)[key]) hasInstances = hasInstances || HasTemplateInstances(obj);
+  if (hasInstances) {
+    expanded = *parsed;
+    ExpandSceneTemplates(expanded, ctx);
+    parsed = &expanded;
+  }
   std::vector<GameObject*> fresh;
   auto build = [&](const char* key, Scene& into) {
     if (!parsed->contains(key)) return;
@@ -399,7 +410,14 @@ GameObject* Engine::InstantiateTemplate(const Json& tmpl, const std::string& sou
                                         GameObject* parent) {
   ReadContext r;
   r.file = source;
-  auto obj = BuildObject(tmpl, r, "$");
+  const Json* use = &tmpl;
+  Json expanded;
+  if (HasTemplateInstances(tmpl)) {
+    expanded = tmpl;
+    if (!ExpandObject(expanded, "", RefFrame::Template, r, "$")) return nullptr;
+    use = &expanded;
+  }
+  auto obj = BuildObject(*use, r, "$");
   if (!obj) return nullptr;
   ResolveReferences(r, obj.get(), [this](const std::string& p) { return FindPath(p); });
   obj->name += "(Clone)";
