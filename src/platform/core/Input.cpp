@@ -7,32 +7,51 @@
 namespace gl {
 
 void InputState::SetKey(const std::string& key, bool down) {
-  if (down)
+  if (down) {
     fed_.insert(key);
-  else
+    wentDown_.insert(key);
+  } else {
     fed_.erase(key);
+    wentUp_.insert(key);
+  }
 }
 
 void InputState::SetPointer(glm::vec2 pos, bool down) {
   fedPointer_ = pos;
+  if (down && !fedPointerDown_) pointerWentDown_ = true;
+  if (!down && fedPointerDown_) pointerWentUp_ = true;
   fedPointerDown_ = down;
 }
 
 void InputState::BeginFrame() {
   pressed_.clear();
   released_.clear();
-  for (auto& k : fed_)
-    if (!held_.count(k)) pressed_.insert(k);
+  // A tap that went down and up again between two frames is held for this one frame, so it
+  // is pressed now and released in the next, as a longer press would be; a key let go and
+  // pressed again between two frames is pressed again.
+  std::set<std::string> now = fed_;
+  now.insert(wentDown_.begin(), wentDown_.end());
+  for (auto& k : now)
+    if (!held_.count(k) || (wentDown_.count(k) && wentUp_.count(k))) pressed_.insert(k);
   for (auto& k : held_)
-    if (!fed_.count(k)) released_.insert(k);
-  held_ = fed_;
-  pointerWasDown_ = pointerDown_;
-  pointerDown_ = fedPointerDown_;
+    if (!now.count(k)) released_.insert(k);
+  held_ = std::move(now);
+  wentDown_.clear();
+  wentUp_.clear();
+
+  bool wasDown = pointerDown_;
+  pointerDown_ = fedPointerDown_ || pointerWentDown_;
+  pointerPressed_ = pointerDown_ && (!wasDown || (pointerWentDown_ && pointerWentUp_));
+  pointerReleased_ = wasDown && !pointerDown_;
+  pointerWentDown_ = pointerWentUp_ = false;
   pointer_ = fedPointer_;
 }
 
 void InputState::ClearAll() {
   fed_.clear();
+  wentDown_.clear();
+  wentUp_.clear();
+  pointerWentDown_ = pointerWentUp_ = false;
   fedPointerDown_ = false;
   touches_.clear();
   axisExtra_.clear();

@@ -36,15 +36,17 @@ class InputState {
   float GetAxis(const std::string& axis) const;
   glm::vec2 pointer() const { return pointer_; }
   bool pointerDown() const { return pointerDown_; }
-  bool pointerPressed() const { return pointerDown_ && !pointerWasDown_; }
-  bool pointerReleased() const { return !pointerDown_ && pointerWasDown_; }
+  bool pointerPressed() const { return pointerPressed_; }
+  bool pointerReleased() const { return pointerReleased_; }
   const std::vector<Touch>& touches() const { return touches_; }
   glm::vec3 tilt() const { return tilt_; }
 
  private:
-  std::set<std::string> fed_, held_, pressed_, released_;
+  // wentDown_ and wentUp_: keys fed down (up) since the last frame began, whatever they are now.
+  std::set<std::string> fed_, wentDown_, wentUp_, held_, pressed_, released_;
   glm::vec2 pointer_{0}, fedPointer_{0};
-  bool pointerDown_ = false, pointerWasDown_ = false, fedPointerDown_ = false;
+  bool pointerDown_ = false, pointerPressed_ = false, pointerReleased_ = false;
+  bool fedPointerDown_ = false, pointerWentDown_ = false, pointerWentUp_ = false;
   std::vector<Touch> touches_;
   glm::vec3 tilt_{0, -1, 0};
   std::map<std::string, float> axisExtra_;

@@ -23,6 +23,9 @@
 namespace gl {
 namespace {
 
+// SDL's finger ids are the touch device's own; this one stands for the mouse's left button.
+constexpr SDL_FingerID kMouseFinger = -1;
+
 void SwitchTextInput(bool on) {
   if (on)
     SDL_StartTextInput();
@@ -182,6 +185,11 @@ void WindowHost::PumpEvents(Engine& engine) {
       case SDL_MOUSEMOTION:
         m.mouse = toScreen(float(e.motion.x), float(e.motion.y));
         m.ui.Pointer(0, m.mouse, PointerPhase::Moved);
+        if (auto it = m.touches.find(kMouseFinger); it != m.touches.end() && m.mouseDown) {
+          it->second.deltaPosition += m.mouse - it->second.position;
+          it->second.position = m.mouse;
+          it->second.phase = TouchPhase::Moved;
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -189,6 +197,17 @@ void WindowHost::PumpEvents(Engine& engine) {
         m.mouse = toScreen(float(e.button.x), float(e.button.y));
         m.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
         m.ui.Pointer(0, m.mouse, m.mouseDown ? PointerPhase::Began : PointerPhase::Ended);
+        // Fed at once as well as at the end of the poll, so a click shorter than a frame counts.
+        in.SetPointer(m.mouse, m.mouseDown);
+        // The left button and its drags are also one finger, so controls that only read
+        // touches (the on-screen pedals and steering) work with a mouse on desktop.
+        if (m.mouseDown) {
+          m.touches[kMouseFinger] = Touch{0, m.mouse, glm::vec2(0), TouchPhase::Began};
+        } else if (auto it = m.touches.find(kMouseFinger); it != m.touches.end()) {
+          it->second.deltaPosition += m.mouse - it->second.position;
+          it->second.position = m.mouse;
+          it->second.phase = TouchPhase::Ended;
+        }
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:

@@ -68,6 +68,14 @@ class WindowPlay : public ::testing::TestWithParam<WindowSize> {
     }
     Frames(1);
   }
+  void MouseButton(Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
   void Finger(Uint32 type, glm::vec2 at) {
     SDL_Event e{};
     e.type = type;
@@ -133,17 +141,41 @@ TEST_P(WindowPlay, TouchPedalsAndSteering) {
       {"gas", {1, 0}, {-40 - 75, 40 + 55}, 0, 1, 0},
       {"the road above the controls", {0.5f, 0.5f}, {0, 0}, 0, 0, 0},
   };
-  for (const Case& c : cases) {
-    glm::vec2 at = OnWindow(c.anchor, c.centre);
-    Finger(SDL_FINGERDOWN, at);
-    Frames(1);
-    EXPECT_EQ(mobile->steer(), c.steer) << c.what;
-    EXPECT_EQ(mobile->throttle(), c.throttle) << c.what;
-    EXPECT_EQ(mobile->brake(), c.brake) << c.what;
-    Finger(SDL_FINGERUP, at);
-    Frames(1);
-    EXPECT_EQ(mobile->throttle() + mobile->brake() + std::fabs(mobile->steer()), 0) << c.what << " released";
+  // A finger, and the mouse's left button held down as one.
+  for (bool mouse : {false, true})
+    for (const Case& c : cases) {
+      std::string what = std::string(c.what) + (mouse ? " by mouse" : " by finger");
+      glm::vec2 at = OnWindow(c.anchor, c.centre);
+      if (mouse)
+        MouseButton(SDL_MOUSEBUTTONDOWN, at);
+      else
+        Finger(SDL_FINGERDOWN, at);
+      Frames(3);
+      EXPECT_EQ(mobile->steer(), c.steer) << what;
+      EXPECT_EQ(mobile->throttle(), c.throttle) << what;
+      EXPECT_EQ(mobile->brake(), c.brake) << what;
+      if (mouse)
+        MouseButton(SDL_MOUSEBUTTONUP, at);
+      else
+        Finger(SDL_FINGERUP, at);
+      Frames(1);
+      EXPECT_EQ(mobile->throttle() + mobile->brake() + std::fabs(mobile->steer()), 0) << what << " released";
+    }
+}
+
+// A key pressed and let go between two frames still counts: P pauses, and pauses only once.
+TEST_P(WindowPlay, KeyTapsShorterThanAFrameCount) {
+  ASSERT_TRUE(Shown("Canvas/RacingPanel"));
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = SDLK_p;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
+  Frames(1);
+  EXPECT_TRUE(Shown("Canvas/PausedPanel"));
+  Frames(2);
+  EXPECT_TRUE(Shown("Canvas/PausedPanel"));
 }
 
 // Script touches are pixels of the 1280x720 screen in any window; a finger stays down until
