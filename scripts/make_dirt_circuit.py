@@ -64,7 +64,7 @@ scene = sk.Scene("DirtTestTrack", [
             components=[sk.comp("BoxCollider", size=[800, 1, 800], surface="Dirt")]),
     sk.Node("Terrain", layer="Terrain", position=[-SIZE / 2, 0, -SIZE / 2],
             components=[sk.comp("TerrainCollider", resolution=RES, size=[SIZE, 2, SIZE],
-                                surface="Dirt", heights=heights)]),
+                                surface="Dirt", heightsAsset=sk.terrain(out, "DirtTestTrack", heights))]),
     sk.Node("Path", [sk.comp("PathCircuit", smoothSteps=8)], path_children),
     grid_slots,
     sk.Node("Checkpoints", children=checkpoints),

@@ -71,7 +71,7 @@ def track(name, shape, surface, height_at, n=20, res=33, size=360.0, height_scal
         {"name": "Terrain", "layer": "Terrain", "transform": {"position": [-size / 2, 0, -size / 2]},
          "components": [{"type": "TerrainCollider", "resolution": res,
                          "size": [size, height_scale, size], "surface": surface,
-                         "heights": heights}]},
+                         "heightsAsset": sk.terrain(out, name, heights)}]},
         {"name": "Path", "components": [{"type": "PathCircuit", "smoothSteps": 8}],
          "children": [{"name": "Node%d" % i, "transform": {"position": r3(p)}}
                       for i, p in enumerate(nodes)]},

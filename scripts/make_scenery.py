@@ -74,7 +74,8 @@ class Ground:
 
     def __init__(self, obj):
         c = next(c for c in obj["components"] if c["type"] == "TerrainCollider")
-        self.res, self.size, self.h = c["resolution"], c["size"], c["heights"]
+        self.res, self.size = c["resolution"], c["size"]
+        self.h = out.read_json(c["heightsAsset"]["asset"] + ".json")["heights"] if "heightsAsset" in c else c["heights"]
         self.origin = obj.get("transform", {}).get("position", [0, 0, 0])
 
     def __call__(self, x, z):

@@ -13,3 +13,9 @@ from .geometry import r3, yaw_deg
 from .node import Handle, Instance, Node, Outside, Scene, asset, comp, from_json, template, template_ref
 from .output import Output, dumps
 from .theme import Theme, theme
+
+
+def terrain(out, name, heights):
+    """Writes a height list as assets/terrain/NAME.json; returns the TerrainCollider's heightsAsset."""
+    out.write("terrain/%s.json" % name, {"heights": list(heights)})
+    return asset("terrain/" + name)
