@@ -357,6 +357,8 @@ std::string RaceManager::FormatTime(float time) const {
 void RaceManager::SetRacerPreferences() {
   auto racers = gl::Engine::Current()->FindObjectsOfType<gl::RacerStats>();
   if (opponentNamesList.empty()) LoadRacerNames();
+  nameSource_ = opponentNamesList;
+  namesInUse_.clear();
   for (gl::RacerStats* racer : racers) {
     gl::GameObject* obj = racer->gameObject();
     obj->name = ReplaceString(obj->name, "(Clone)");
@@ -388,16 +390,24 @@ void RaceManager::SetRacerPreferences() {
 
 std::optional<std::string> RaceManager::NextOpponentName() {
   if (opponentNamesList.empty()) {
-    // More opponents than names: hand the names out again with a number, "Rex 2", "Rex 3",
-    // so every opponent is named and no two share a name.
-    if (loadedNames_.empty()) return std::nullopt;
-    ++nameRound_;
-    for (const std::string& n : loadedNames_)
-      opponentNamesList.push_back(n + " " + std::to_string(nameRound_));
+    // More opponents than names: the list that was used is handed out again, and a name that
+    // is already someone's gets the first free number ("Rex 2"), so no two opponents share one.
+    for (const std::string& n : nameSource_) {
+      if (n.empty()) continue;
+      std::string candidate = n;
+      for (int k = 2; namesInUse_.count(candidate) ||
+                      std::find(opponentNamesList.begin(), opponentNamesList.end(), candidate) !=
+                          opponentNamesList.end();
+           ++k)
+        candidate = n + " " + std::to_string(k);
+      opponentNamesList.push_back(candidate);
+    }
+    if (opponentNamesList.empty()) return std::nullopt;
   }
   size_t i = static_cast<size_t>(gl::Random::Range(0, static_cast<int>(opponentNamesList.size())));
   std::string name = opponentNamesList[i];
   opponentNamesList.erase(opponentNamesList.begin() + static_cast<long>(i));
+  namesInUse_.insert(name);
   return name;
 }
 
@@ -412,21 +422,17 @@ void RaceManager::LoadRacerNames() {
   opponentNames = *text;
   nameReader.clear();
   nameReader.str(opponentNames);
-  loadedNames_.clear();
-  nameRound_ = 1;
   std::string line;
   size_t n = 0;
   while (std::getline(nameReader, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     ++n;
     if (opponentNamesList.size() < n) opponentNamesList.push_back(line);
-    if (!line.empty()) loadedNames_.push_back(line);
   }
 }
 
 int RaceManager::SetValue(int val, int otherVal) {
-  // A limit below 1 (no grid slots) is the answer itself: nothing can be spawned.
-  if (val > otherVal || otherVal < 1) return otherVal;
+  if (val > otherVal) return otherVal;
   return val < 1 ? 1 : val;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,9 +201,10 @@ class RaceManager : public gl::Component, public gl::RaceController {
   // The latest respawn of each racer: an earlier one's wait ending leaves the racer alone.
   std::vector<std::pair<gl::Ref<gl::GameObject>, int>> respawnSerials_;
   int nextRespawnSerial_ = 0;
-  // Names of the resource, kept for numbered repeats when the opponents outnumber them.
-  std::vector<std::string> loadedNames_;
-  int nameRound_ = 1;
+  // The names list as the race started (scene-authored or loaded), refilled from when the
+  // opponents outnumber it, and the names handed out so far.
+  std::vector<std::string> nameSource_;
+  std::set<std::string> namesInUse_;
   // The listener's volume when the race was paused, given back on resuming.
   float volumeBeforePause_ = 1;
 };

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -79,8 +80,8 @@ TEST(RaceManager, SetValueAndReplaceString) {
   RaceManager rm;
   struct {
     int val, other, want;
-  } cases[] = {{8, 6, 6}, {9, 6, 6}, {0, 6, 1}, {-3, 6, 1},
-               {4, 4, 4}, {1, 1, 1}, {3, 0, 0}, {0, 0, 0}};
+  } cases[] = {{8, 6, 6}, {9, 6, 6}, {0, 6, 1}, {-3, 6, 1}, {4, 4, 4},
+               {1, 1, 1}, {4, 0, 0}, {0, 0, 1}, {-2, 0, 1}};
   for (auto c : cases) EXPECT_EQ(rm.SetValue(c.val, c.other), c.want) << c.val << "," << c.other;
   EXPECT_EQ(rm.ReplaceString("Rover(Clone)", "(Clone)"), "Rover");
   EXPECT_EQ(rm.ReplaceString("A(Clone)(Clone)B", "(Clone)"), "AB");
@@ -198,6 +199,49 @@ TEST(RaceManager, WithoutLoaderTheSceneSettingsHold) {
   EXPECT_TRUE(
       run.log.Contains("Add a DataLoader component to your scene to load race preferences!"));
   EXPECT_EQ(run.racers().size(), 3u);
+}
+
+// A short list is refilled from the list that was used, scene-authored or from the file, and
+// only a name already in use gets a number.
+TEST(RaceManager, ShortNameListsRefillFromTheListUsed) {
+  struct Case {
+    const char* what;
+    const char* file;         // the names resource; null keeps the fixture's
+    gl::Json sceneList;       // opponentNamesList authored on the scene
+    std::multiset<std::string> want;
+  } cases[] = {
+      {"scene list", nullptr, {"Ann", "Bo"}, {"Ann", "Bo", "Ann 2", "Bo 2", "Ann 3"}},
+      {"repeated file names", "Rex\nRex\n", gl::Json::array(), {"Rex", "Rex", "Rex 2", "Rex 3", "Rex 4"}},
+      {"empty lines", "Rex\n\nMia\n", gl::Json::array(), {"Rex", "", "Mia", "Rex 2", "Mia 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string assets = kAssets;
+    if (c.file) {
+      assets = EngineHarness::MakeTempDir();
+      std::filesystem::copy(kAssets, assets, std::filesystem::copy_options::recursive);
+      std::ofstream(assets + "/resources/RacerNames.txt", std::ios::trunc) << c.file;
+    }
+    RaceRun run(1, assets);
+    ASSERT_TRUE(run.Load({{"totalRacers", 6}, {"opponentNamesList", c.sceneList}}));
+    std::multiset<std::string> got;
+    for (auto* r : run.racers())
+      if (!r->CompareTag("Player")) got.insert(r->racerName);
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+TEST(RaceManager, ShippedNamesFileHasNoEmptyLine) {
+  std::ifstream in(std::string(GRITLINE_ASSET_DIR) + "/resources/RacerNames.txt");
+  ASSERT_TRUE(in);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_FALSE(line.empty()) << "line " << n;
+  }
+  EXPECT_GE(n, 5);
 }
 
 TEST(RaceManager, WithoutNamesResourceOpponentsKeepTheirOwnNames) {

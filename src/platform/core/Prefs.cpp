@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -155,25 +156,47 @@ const PrefValue* PrefsStore::Find(const std::string& key) const {
   return it == values_.end() ? nullptr : &it->second;
 }
 
-int32_t PrefsStore::GetInt(const std::string& key, int32_t def) const {
+void PrefsStore::WarnKind(const std::string& key, const PrefValue& found, const char* wanted) const {
+  if (!kindWarned_.insert(key).second) return;
+  bool nan = std::holds_alternative<float>(found) && !std::isfinite(std::get<float>(found));
+  Log::Warning("Preference \"" + key + "\" holds " +
+               (nan ? std::string("a float that is not a finite number") : std::string("a ") + PrefKindName(found)) +
+               " where " + wanted + " is expected; it counts as absent");
+}
+
+std::optional<int32_t> PrefsStore::ReadInt(const std::string& key) const {
   const PrefValue* v = Find(key);
-  if (!v) return def;
+  if (!v) return std::nullopt;
   if (auto* i = std::get_if<int32_t>(v)) return *i;
-  if (auto* f = std::get_if<float>(v)) return static_cast<int32_t>(*f);
-  return def;
+  if (auto* f = std::get_if<float>(v); f && std::isfinite(*f)) {
+    // Clamped in double: a float beyond the integer range has no integer cast of its own.
+    double d = std::clamp(static_cast<double>(*f), static_cast<double>(INT32_MIN),
+                          static_cast<double>(INT32_MAX));
+    return static_cast<int32_t>(d);
+  }
+  WarnKind(key, *v, "an int");
+  return std::nullopt;
 }
-float PrefsStore::GetFloat(const std::string& key, float def) const {
+std::optional<float> PrefsStore::ReadFloat(const std::string& key) const {
   const PrefValue* v = Find(key);
-  if (!v) return def;
-  if (auto* f = std::get_if<float>(v)) return *f;
+  if (!v) return std::nullopt;
+  if (auto* f = std::get_if<float>(v); f && !std::isnan(*f)) return *f;
   if (auto* i = std::get_if<int32_t>(v)) return static_cast<float>(*i);
-  return def;
+  WarnKind(key, *v, "a float");
+  return std::nullopt;
 }
-std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
+std::optional<std::string> PrefsStore::ReadString(const std::string& key) const {
   const PrefValue* v = Find(key);
-  if (!v) return def;
+  if (!v) return std::nullopt;
   if (auto* s = std::get_if<std::string>(v)) return *s;
-  return def;
+  WarnKind(key, *v, "text");
+  return std::nullopt;
+}
+
+int32_t PrefsStore::GetInt(const std::string& key, int32_t def) const { return ReadInt(key).value_or(def); }
+float PrefsStore::GetFloat(const std::string& key, float def) const { return ReadFloat(key).value_or(def); }
+std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
+  return ReadString(key).value_or(def);
 }
 bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
@@ -234,6 +257,9 @@ PrefsStore& Prefs::Store() { return Engine::Current()->prefs(); }
 int32_t Prefs::GetInt(const std::string& k, int32_t d) { return Store().GetInt(k, d); }
 float Prefs::GetFloat(const std::string& k, float d) { return Store().GetFloat(k, d); }
 std::string Prefs::GetString(const std::string& k, const std::string& d) { return Store().GetString(k, d); }
+std::optional<int32_t> Prefs::ReadInt(const std::string& k) { return Store().ReadInt(k); }
+std::optional<float> Prefs::ReadFloat(const std::string& k) { return Store().ReadFloat(k); }
+std::optional<std::string> Prefs::ReadString(const std::string& k) { return Store().ReadString(k); }
 bool Prefs::HasKey(const std::string& k) { return Store().HasKey(k); }
 void Prefs::SetInt(const std::string& k, int32_t v) { Store().SetInt(k, v); }
 void Prefs::SetFloat(const std::string& k, float v) { Store().SetFloat(k, v); }

@@ -1,6 +1,8 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,9 +26,16 @@ class PrefsStore {
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
+  // A value of another kind than asked for (text read as a number, a number read as text,
+  // NaN) counts as absent, with one warning per key; a finite float read as an int is clamped
+  // into the int range.
   int32_t GetInt(const std::string& key, int32_t def = 0) const;
   float GetFloat(const std::string& key, float def = 0.f) const;
   std::string GetString(const std::string& key, const std::string& def = "") const;
+  // The same reads, with nothing for an absent value or one of a kind that does not convert.
+  std::optional<int32_t> ReadInt(const std::string& key) const;
+  std::optional<float> ReadFloat(const std::string& key) const;
+  std::optional<std::string> ReadString(const std::string& key) const;
   bool HasKey(const std::string& key) const;
   void SetInt(const std::string& key, int32_t v);
   void SetFloat(const std::string& key, float v);
@@ -54,6 +63,8 @@ class PrefsStore {
   std::map<std::string, PrefValue> values_;
   std::vector<std::string> dirty_;
   bool failureLogged_ = false;
+  void WarnKind(const std::string& key, const PrefValue& found, const char* wanted) const;
+  mutable std::set<std::string> kindWarned_;
 };
 
 // The game's face of the store of the running engine.
@@ -62,6 +73,9 @@ class Prefs {
   static int32_t GetInt(const std::string& key, int32_t def = 0);
   static float GetFloat(const std::string& key, float def = 0.f);
   static std::string GetString(const std::string& key, const std::string& def = "");
+  static std::optional<int32_t> ReadInt(const std::string& key);
+  static std::optional<float> ReadFloat(const std::string& key);
+  static std::optional<std::string> ReadString(const std::string& key);
   static bool HasKey(const std::string& key);
   static void SetInt(const std::string& key, int32_t v);
   static void SetFloat(const std::string& key, float v);

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "support/EngineHarness.h"
@@ -31,6 +33,54 @@ TEST(Prefs, AbsentKeysAndKinds) {
   EXPECT_TRUE(s.HasKey("empty"));
   EXPECT_TRUE(s.HasKey("i"));
   EXPECT_FALSE(s.HasKey("I"));  // keys are case-sensitive
+}
+
+// A value of another kind reads as absent with one warning naming the key and both kinds; a
+// finite float read as an int converts with clamping.
+TEST(Prefs, ValuesOfAnotherKindCountAsAbsent) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    PrefValue stored;
+    std::optional<int32_t> asInt;
+    std::optional<float> asFloat;
+    std::optional<std::string> asText;
+  } cases[] = {
+      {"int", int32_t{7}, 7, 7.f, std::nullopt},
+      {"float", 2.75f, 2, 2.75f, std::nullopt},
+      {"negative float", -2.75f, -2, -2.75f, std::nullopt},
+      {"float beyond the int range", 1e20f, INT32_MAX, 1e20f, std::nullopt},
+      {"float below the int range", -1e20f, INT32_MIN, -1e20f, std::nullopt},
+      {"NaN", nan, std::nullopt, std::nullopt, std::nullopt},
+      {"infinity", inf, std::nullopt, inf, std::nullopt},
+      {"text of a number", std::string("3"), std::nullopt, std::nullopt, std::string("3")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrefsStore s("");
+    std::visit(
+        [&](auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, int32_t>) s.SetInt("K", v);
+          if constexpr (std::is_same_v<T, float>) s.SetFloat("K", v);
+          if constexpr (std::is_same_v<T, std::string>) s.SetString("K", v);
+        },
+        c.stored);
+    LogCapture log;
+    EXPECT_EQ(s.ReadInt("K"), c.asInt);
+    EXPECT_EQ(s.ReadFloat("K"), c.asFloat);
+    EXPECT_EQ(s.ReadString("K"), c.asText);
+    EXPECT_EQ(s.GetInt("K", 42), c.asInt.value_or(42));
+    EXPECT_EQ(s.GetString("K", "def"), c.asText.value_or("def"));
+    // One warning for the key however often it is misread.
+    EXPECT_EQ(log.Count("Preference \"K\" holds"), 1);
+  }
+  PrefsStore s("");
+  s.SetString("Opponents", "3");
+  LogCapture log;
+  EXPECT_EQ(s.GetInt("Opponents", 5), 5);
+  EXPECT_TRUE(log.Contains("Preference \"Opponents\" holds a text where an int is expected"));
 }
 
 TEST(Prefs, ValuesSurviveARestartWithTheirKinds) {
