@@ -1,5 +1,7 @@
 #include "shell/RewardManager.h"
 
+#include <climits>
+
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/services/AdService.h"
@@ -38,7 +40,11 @@ void RewardManager::OnEndRewardedAds() {
       gl::Log::Info("Rewarded video watched: this offer grants nothing");
       break;
     case 2:
-      gl::Prefs::SetInt(keys::unlock_level, gl::Prefs::GetInt(keys::unlock_level) + 1);
+      {
+        // Saturates, as the Wallet does: one more at the integer maximum stays the maximum.
+        int32_t n = gl::Prefs::GetInt(keys::unlock_level);
+        gl::Prefs::SetInt(keys::unlock_level, n == INT32_MAX ? n : n + 1);
+      }
       break;
     case 3:
       ShowStoredBalance();

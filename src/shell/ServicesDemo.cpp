@@ -11,4 +11,4 @@ void ServicesDemo::Start() {
 }
 void ServicesDemo::FetchRemoteConfig() { gl::RemoteConfig::FetchAndActivate(); }
 void ServicesDemo::ShowInterstitial() { ShowPlacementInterstitial(); }
-void ServicesDemo::ShowGatedInterstitial() { ShowPlacementInterstitial(remoteKey); }
+void ServicesDemo::ShowGatedInterstitial() { ::ShowGatedInterstitial(remoteKey); }

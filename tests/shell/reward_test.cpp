@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -65,6 +67,10 @@ TEST_F(RewardFixture, OtherRewardsByID) {
   rm->OnEndRewardedAds();
   EXPECT_EQ(gl::Prefs::GetInt("unlock_level"), 2);
   EXPECT_FALSE(gl::Prefs::HasKey("Currency"));
+  gl::Prefs::SetInt("unlock_level", INT32_MAX);
+  rm->OnEndRewardedAds();
+  EXPECT_EQ(gl::Prefs::GetInt("unlock_level"), INT32_MAX) << "saturates rather than wrapping";
+  gl::Prefs::SetInt("unlock_level", 2);
 
   auto before = gl::Prefs::Store().all();
   gl::LogCapture log;
@@ -124,15 +130,23 @@ TEST_F(RewardFixture, SecondNetworkRewardGoesToTheManagerWhenThereIsOne) {
 TEST_F(RewardFixture, GatedPlacementAsksOnlyWhenTheRemoteKeyIsTrue) {
   Load();
   h.Frames(60);
-  EXPECT_FALSE(ShowPlacementInterstitial(remote_keys::mode)) << "no value before a fetch";
+  EXPECT_FALSE(ShowGatedInterstitial(remote_keys::mode)) << "no value before a fetch";
   std::ofstream(h.dataDir + "/remote_config.json") << R"({"grivato_int_ad_mode": true})";
   gl::RemoteConfig::FetchAndActivate();
   h.Frames(gl::RemoteConfig::kFetchFrames);
-  EXPECT_FALSE(ShowPlacementInterstitial(remote_keys::fail_retry));
+  EXPECT_FALSE(ShowGatedInterstitial(remote_keys::fail_retry)) << "a key with no value";
+  EXPECT_FALSE(ShowGatedInterstitial("")) << "a switched control with no key";
   int requests = 0;
   for (auto& e : gl::Transcript::Captured()) requests += e["ev"] == "ad" && e["request"] == "interstitial";
   EXPECT_EQ(requests, 0);
-  EXPECT_TRUE(ShowPlacementInterstitial(remote_keys::mode));
+  EXPECT_TRUE(ShowGatedInterstitial(remote_keys::mode));
+  EXPECT_TRUE(gl::AdService::instance->busy());
+}
+
+TEST_F(RewardFixture, UngatedPlacementAsksWithoutAnyRemoteValue) {
+  Load();
+  h.Frames(60);
+  EXPECT_TRUE(ShowPlacementInterstitial());
   EXPECT_TRUE(gl::AdService::instance->busy());
 }
 
