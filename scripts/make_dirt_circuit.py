@@ -1,18 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the DirtTestTrack test track and the test vehicle templates. Run from the repository
-root after changing the layout; the files it writes are checked in."""
-import json
+"""Writes the DirtTestTrack test track and the test vehicle templates (first of the generators
+scripts/build_assets runs; make_vehicle_visuals.py then dresses the vehicles)."""
+import copy
 import math
 
-OUT = "assets"
+import scenekit as sk
+from scenekit import r3, yaw_deg
 
-
-def yaw_deg(d):
-    return math.degrees(math.atan2(d[0], d[2]))
-
-
-def r3(v):
-    return [round(x, 3) for x in v]
+out = sk.Output.from_args()
 
 
 # The loop: a wobbly oval, so there are long sweepers, a hairpin-ish bend and short straights.
@@ -31,7 +26,7 @@ def direction(i):
     return (d[0] / n, 0, d[2] / n)
 
 
-path_children = [{"name": "Node%d" % i, "transform": {"position": r3(nodes[i])}} for i in range(N)]
+path_children = [sk.Node("Node%d" % i, position=r3(nodes[i])) for i in range(N)]
 
 d0 = direction(0)
 right0 = (d0[2], 0, -d0[0])
@@ -42,17 +37,15 @@ for k in range(6):
     back = 10 + row * 9
     side = (-2.6 if col == 0 else 2.6)
     p = (start[0] - d0[0] * back + right0[0] * side, 0.9, start[2] - d0[2] * back + right0[2] * side)
-    slots.append({"name": "Slot%d" % (k + 1),
-                  "transform": {"position": r3(p), "rotation": [0, round(yaw_deg(d0), 3), 0]}})
+    slots.append(sk.Node("Slot%d" % (k + 1), position=r3(p), rotation=[0, round(yaw_deg(d0), 3), 0]))
 
 checkpoints = []
 for n, i in enumerate([0, 5, 10, 15]):
     d = direction(i)
-    checkpoints.append({"name": "Checkpoint%d" % (n + 1), "layer": "Trigger",
-                        "transform": {"position": r3((nodes[i][0], 2, nodes[i][2])),
-                                      "rotation": [0, round(yaw_deg(d), 3), 0]},
-                        "components": [{"type": "BoxCollider", "isTrigger": True,
-                                        "size": [24, 4, 2]}]})
+    checkpoints.append(sk.Node("Checkpoint%d" % (n + 1), layer="Trigger",
+                               position=r3((nodes[i][0], 2, nodes[i][2])),
+                               rotation=[0, round(yaw_deg(d), 3), 0],
+                               components=[sk.comp("BoxCollider", isTrigger=True, size=[24, 4, 2])]))
 
 # Gentle swells of at most half a metre; the cars feel them, the drivers need not.
 RES = 33
@@ -65,38 +58,26 @@ for z in range(RES):
         heights.append(round(h * 0.25, 4))
 
 tt = (start[0] - d0[0] * 40, 0.9, start[2] - d0[2] * 40)
-scene = {
-    "name": "DirtTestTrack",
-    "objects": [
-        {"name": "Ground", "layer": "Terrain", "transform": {"position": [0, -0.5, 0]},
-         "components": [{"type": "BoxCollider", "size": [800, 1, 800], "surface": "Dirt"}]},
-        {"name": "Terrain", "layer": "Terrain",
-         "transform": {"position": [-SIZE / 2, 0, -SIZE / 2]},
-         "components": [{"type": "TerrainCollider", "resolution": RES, "size": [SIZE, 2, SIZE],
-                         "surface": "Dirt", "heights": heights}]},
-        {"name": "Path", "components": [{"type": "PathCircuit", "smoothSteps": 8}],
-         "children": path_children},
-        {"name": "GridSlots", "children": slots},
-        {"name": "Checkpoints", "children": checkpoints},
-        {"name": "TimeTrialStart",
-         "transform": {"position": r3(tt), "rotation": [0, round(yaw_deg(d0), 3), 0]}},
-        {"name": "Grid", "components": [{
-            "type": "GridSpawner", "gridSlots": {"ref": "GridSlots"},
-            "vehicles": [{"template": "resources/vehicles/RoverAI"},
-                         {"template": "resources/vehicles/SprinterAI"},
-                         {"template": "resources/vehicles/HaulerAI"},
-                         {"template": "resources/vehicles/SprinterAI"},
-                         {"template": "resources/vehicles/RoverAI"}],
-            "playerVehicle": {"template": "resources/vehicles/Rover"}, "playerSlot": 6}]},
-        {"name": "MainCamera", "tag": "MainCamera",
-         "transform": {"position": r3((start[0] - d0[0] * 60, 25, start[2] - d0[2] * 60)),
-                       "rotation": [20, round(yaw_deg(d0), 3), 0]},
-         "components": [{"type": "Camera", "fieldOfView": 60}]},
-    ],
-}
-with open(OUT + "/scenes/DirtTestTrack.scene.json", "w") as f:
-    json.dump(scene, f, indent=1)
-    f.write("\n")
+grid_slots = sk.Node("GridSlots", children=slots)
+scene = sk.Scene("DirtTestTrack", [
+    sk.Node("Ground", layer="Terrain", position=[0, -0.5, 0],
+            components=[sk.comp("BoxCollider", size=[800, 1, 800], surface="Dirt")]),
+    sk.Node("Terrain", layer="Terrain", position=[-SIZE / 2, 0, -SIZE / 2],
+            components=[sk.comp("TerrainCollider", resolution=RES, size=[SIZE, 2, SIZE],
+                                surface="Dirt", heightsAsset=sk.terrain(out, "DirtTestTrack", heights))]),
+    sk.Node("Path", [sk.comp("PathCircuit", smoothSteps=8)], path_children),
+    grid_slots,
+    sk.Node("Checkpoints", children=checkpoints),
+    sk.Node("TimeTrialStart", position=r3(tt), rotation=[0, round(yaw_deg(d0), 3), 0]),
+    sk.Node("Grid", [sk.comp("GridSpawner", gridSlots=grid_slots.ref(),
+                             vehicles=[sk.template_ref("resources/vehicles/" + v) for v in
+                                       ("RoverAI", "SprinterAI", "HaulerAI", "SprinterAI", "RoverAI")],
+                             playerVehicle=sk.template_ref("resources/vehicles/Rover"), playerSlot=6)]),
+    sk.Node("MainCamera", tag="MainCamera",
+            position=r3((start[0] - d0[0] * 60, 25, start[2] - d0[2] * 60)),
+            rotation=[20, round(yaw_deg(d0), 3), 0], components=[sk.comp("Camera", fieldOfView=60)]),
+])
+out.write("scenes/DirtTestTrack.scene.json", scene)
 
 # Vehicles: the chassis and its collider on a child, as the race expects.
 CARS = {
@@ -130,9 +111,7 @@ for name, c in CARS.items():
              "components": [{"type": "BoxCollider", "size": [1.8, 0.7, 4.1]}]}]
     for player in (True, False):
         tmpl = vehicle(name if player else name + "AI", drive, body, player, c["mass"])
-        with open(OUT + "/resources/vehicles/%s.json" % tmpl["name"], "w") as f:
-            json.dump(tmpl, f, indent=1)
-            f.write("\n")
+        out.write("resources/vehicles/%s.json" % tmpl["name"], tmpl)
 
 flames = {"name": "Nitro", "transform": {"position": [0, 0.2, -2.1]},
           "children": [{"name": "FlameL", "transform": {"position": [-0.4, 0, 0]},
@@ -143,7 +122,7 @@ buggy = vehicle("Buggy", {"type": "CarDrive", "maxSpeed": 27, "nitroGroup": {"re
                 [{"name": "Body", "transform": {"position": [0, 0.35, 0]},
                   "components": [{"type": "BoxCollider", "size": [1.7, 0.6, 3.6]}]}, flames],
                 True, 900, {"centerOfMass": [0, 0, 0]})
-bike_flames = json.loads(json.dumps(flames))
+bike_flames = copy.deepcopy(flames)
 bike_flames["children"] = bike_flames["children"][:1]
 bike_flames["children"][0]["transform"]["position"] = [0, 0, 0]
 bike = vehicle("Trailbike", {"type": "BikeDrive", "maxSpeed": 29, "nitroGroup": {"ref": "Nitro"}},
@@ -152,6 +131,4 @@ bike = vehicle("Trailbike", {"type": "BikeDrive", "maxSpeed": 29, "nitroGroup": 
                                  "direction": 2}]}, bike_flames],
                True, 260, {"centerOfMass": [0, 0, 0]})
 for t in (buggy, bike):
-    with open(OUT + "/resources/vehicles/%s.json" % t["name"], "w") as f:
-        json.dump(t, f, indent=1)
-        f.write("\n")
+    out.write("resources/vehicles/%s.json" % t["name"], t)

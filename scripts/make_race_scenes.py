@@ -1,22 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the race scenes DirtCircuit, SnowCircuit and QuarryLoop. Run from the repository root
-after changing a layout; the files it writes are checked in.
+"""Writes the race scenes DirtCircuit, SnowCircuit, QuarryLoop and DriftPark (after
+make_dirt_circuit.py, before make_scenery.py; scripts/build_assets runs them in order).
 
 DirtCircuit takes the DirtTestTrack ground, path, grid and checkpoints (scripts/make_dirt_circuit.py
 lays them out) and gains everything a race needs; the other two tracks are laid out here."""
-import json
+import copy
 import math
 
-SCENES = "assets/scenes/"
+import scenekit as sk
+from scenekit import r3, yaw_deg
+
+out = sk.Output.from_args()
 TRACK_OBJECTS = ("Ground", "Terrain", "Path", "GridSlots", "Checkpoints", "TimeTrialStart")
-
-
-def r3(v):
-    return [round(x, 3) for x in v]
-
-
-def yaw_deg(d):
-    return math.degrees(math.atan2(d[0], d[2]))
 
 
 def track(name, shape, surface, height_at, n=20, res=33, size=360.0, height_scale=1.0):
@@ -76,7 +71,7 @@ def track(name, shape, surface, height_at, n=20, res=33, size=360.0, height_scal
         {"name": "Terrain", "layer": "Terrain", "transform": {"position": [-size / 2, 0, -size / 2]},
          "components": [{"type": "TerrainCollider", "resolution": res,
                          "size": [size, height_scale, size], "surface": surface,
-                         "heights": heights}]},
+                         "heightsAsset": sk.terrain(out, name, heights)}]},
         {"name": "Path", "components": [{"type": "PathCircuit", "smoothSteps": 8}],
          "children": [{"name": "Node%d" % i, "transform": {"position": r3(p)}}
                       for i, p in enumerate(nodes)]},
@@ -86,137 +81,6 @@ def track(name, shape, surface, height_at, n=20, res=33, size=360.0, height_scal
          "transform": {"position": r3((tx, ground(tx, tz) + 0.9, tz)),
                        "rotation": [0, round(yaw_deg(d0), 3), 0]}},
     ]
-
-
-def music(name, clip, active=False):
-    return {"name": name, "active": active,
-            "components": [{"type": "AudioSource", "clip": {"asset": "audio/" + clip},
-                            "loop": True, "playOnAwake": True}]}
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(600, 80), pivot=None, stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def label(name, font=28, align="MiddleCenter", active=True, text="", color=None, backdrop=None, **where):
-    t = {"type": "Text", "text": text, "fontSize": font, "alignment": align}
-    if color:
-        t["color"] = color
-    o = {"name": name, "active": active, "components": [rect(**where), t]}
-    if backdrop:
-        o["components"].insert(1, {"type": "Image", "color": backdrop})  # drawn under the text
-    return o
-
-
-def button(name, caption, method, target="Canvas", component="RaceHud", font=28, **where):
-    return {"name": name, "components": [rect(**where), {"type": "Image", "color": "#3a4658e6"},
-                                         {"type": "Button", "onClick": [
-        {"target": target, "component": component, "method": method}]}],
-        "children": [label("Label", font, text=caption, stretch=True)]}
-
-
-def replay_button(name, caption, method, **where):
-    return button(name, caption, method, target="RaceManager", component="ReplayRecorder", **where)
-
-
-def shade(name="Shade", alpha="99"):
-    return {"name": name, "components": [rect(stretch=True), {"type": "Image", "color": "#000000" + alpha}]}
-
-
-def panel(name, children=(), active=False):
-    return {"name": name, "active": active, "components": [rect(stretch=True)], "children": list(children)}
-
-
-def race_hud():
-    """The race HUD laid out on a 1280x720 canvas: read-outs down the left, standings on the
-    right, the countdown and messages in the middle, one panel per race state. The canvas scales
-    by the geometric mean of the width and height ratios, so on a 21:9 screen only about 620
-    reference pixels of height show: centred panels keep within 290 of the middle."""
-    left = lambda i: dict(anchor=(0, 1), pos=(24, -20 - 40 * i), size=(280, 40), pivot=(0, 1))
-    readouts = [label(n, 28, "MiddleLeft", backdrop="#00000040", **left(i)) for i, n in enumerate(
-        ["Lap", "Position", "LapTime", "BestLap", "Best", "Score"])]
-    # The race's own clock, big at the top: time left, or the time to the next elimination
-    # (never both in one race); narrow enough to clear the read-outs on a 4:3 screen.
-    readouts += [label(n, 34, anchor=(0.5, 1), pos=(0, -20), size=(440, 52), backdrop="#00000040")
-                 for n in ("TimeLeft", "Elimination")]
-    standings = label("Standings", 22, "UpperRight", anchor=(1, 1), pos=(-24, -90), size=(300, 320))
-    end_buttons = lambda y: [button("Restart", "RESTART", "Restart", pos=(-120, y), size=(200, 56)),
-                             button("Exit", "EXIT", "Exit", pos=(120, y), size=(200, 56))]
-    touch = {"name": "TouchControls", "children": [
-        label("SteerLeft", 40, backdrop="#ffffff26", text="<", anchor=(0, 0), pos=(40, 40), size=(110, 110), pivot=(0, 0)),
-        label("SteerRight", 40, backdrop="#ffffff26", text=">", anchor=(0, 0), pos=(170, 40), size=(110, 110), pivot=(0, 0))],
-        "components": [rect(stretch=True)]}
-    pedals = lambda: [label("Brake", 26, backdrop="#ffffff26", text="BRAKE", anchor=(1, 0), pos=(-210, 40), size=(150, 110), pivot=(1, 0)),
-                      label("Gas", 26, backdrop="#ffffff26", text="GAS", anchor=(1, 0), pos=(-40, 40), size=(150, 110), pivot=(1, 0))]
-    touch["children"] += pedals()
-    tilt = {"name": "TiltControls", "active": False, "components": [rect(stretch=True)],
-            "children": pedals()}
-    ref = lambda path, comp="Text": {"ref": "Canvas/" + path, "component": comp}
-    return {"name": "Canvas", "components": [
-        {"type": "Canvas"},
-        {"type": "RaceHud", "countdownText": ref("CountdownText"),
-         "standingsText": ref("RacePanel/Standings"),
-         "racePanel": {"ref": "Canvas/RacePanel"},
-         "finishedText": ref("RacingPanel/FinishedText"),
-         "messageText": ref("MessageText"),
-         "lapText": ref("RacePanel/Lap"), "positionText": ref("RacePanel/Position"),
-         "lapTimeText": ref("RacePanel/LapTime"), "timerText": ref("RacePanel/TimeLeft"),
-         "bestLapText": ref("RacePanel/BestLap"), "bestTimeText": ref("RacePanel/Best"),
-         "eliminationText": ref("RacePanel/Elimination"), "scoreText": ref("RacePanel/Score"),
-         "failTitleText": ref("KnockedOutPanel/FailTitle"),
-         "failReasonText": ref("KnockedOutPanel/FailReason"),
-         "resultsText": ref("CompletePanel/Results"),
-         "rewardCurrencyText": ref("CompletePanel/RewardCurrency"),
-         "rewardVehicleText": ref("CompletePanel/RewardVehicle"),
-         "rewardTrackText": ref("CompletePanel/RewardTrack"),
-         "fadeImage": ref("Fade", "Image"),
-         "startCountdownDelay": 1, "exitScene": "MainMenu",
-         "startingGridPanel": {"ref": "Canvas/StartingGridPanel"},
-         "racingPanel": {"ref": "Canvas/RacingPanel"}, "pausedPanel": {"ref": "Canvas/PausedPanel"},
-         "knockedOutPanel": {"ref": "Canvas/KnockedOutPanel"},
-         "completePanel": {"ref": "Canvas/CompletePanel"},
-         "replayPanel": {"ref": "Canvas/ReplayPanel"}},
-        {"type": "MobileControls", "touchGroup": {"ref": "Canvas/RacingPanel/TouchControls"},
-         "tiltGroup": {"ref": "Canvas/RacingPanel/TiltControls"}}],
-        "children": [
-            {"name": "RacePanel", "components": [rect(stretch=True)], "children": readouts + [standings]},
-            label("CountdownText", 120, size=(600, 160)),
-            label("MessageText", 36, anchor=(0.5, 1), pos=(0, -150), size=(800, 60)),
-            panel("StartingGridPanel", [button("Start", "START", "StartCountdown",
-                                               anchor=(0.5, 0), pos=(0, 60), size=(260, 70))]),
-            # The finished text belongs to the drive: it goes with the racing panel when the
-            # results come up. It shows with a race message ("New best time!") at the finish,
-            # so it keeps below the message even on a 21:9 screen.
-            panel("RacingPanel", [button("Pause", "II", "PauseResume", anchor=(1, 1), pos=(-24, -20),
-                                         size=(70, 56)), touch, tilt,
-                                  label("FinishedText", 64, pos=(0, 50), size=(900, 90))]),
-            panel("PausedPanel", [shade(), label("Title", 64, text="PAUSED", pos=(0, 140), size=(600, 90)),
-                                  button("Resume", "RESUME", "PauseResume", pos=(0, 20), size=(260, 60))]
-                  + end_buttons(-70)),
-            panel("KnockedOutPanel", [shade(), label("FailTitle", 64, pos=(0, 140), size=(800, 90)),
-                                      label("FailReason", 32, pos=(0, 60), size=(800, 60))]
-                  + end_buttons(-60)),
-            panel("CompletePanel", [shade(), label("Title", 56, text="RACE RESULTS", pos=(0, 240), size=(700, 70)),
-                                    label("Results", 26, "UpperCenter", pos=(0, 55), size=(700, 260)),
-                                    label("RewardCurrency", 30, pos=(0, -100), size=(700, 40), color="#ffd24a"),
-                                    label("RewardVehicle", 30, pos=(0, -140), size=(700, 40), color="#ffd24a"),
-                                    label("RewardTrack", 30, pos=(0, -180), size=(700, 40), color="#ffd24a"),
-                                    # One row, so the panel fits the height a wide screen leaves.
-                                    replay_button("Replay", "REPLAY", "OpenReplay", pos=(-230, -250), size=(200, 56)),
-                                    button("Restart", "RESTART", "Restart", pos=(0, -250), size=(200, 56)),
-                                    button("Exit", "EXIT", "Exit", pos=(230, -250), size=(200, 56))]),
-            panel("ReplayPanel", [label("Title", 40, text="REPLAY", anchor=(0.5, 1), pos=(0, -40), size=(400, 60)),
-                                  replay_button("PlayPause", "PLAY / PAUSE", "TogglePause", font=24,
-                                                anchor=(0.5, 0), pos=(-230, 50), size=(220, 56)),
-                                  replay_button("Speed", "SPEED", "CycleSpeed",
-                                                anchor=(0.5, 0), pos=(0, 50), size=(200, 56)),
-                                  replay_button("Leave", "RESULTS", "ExitReplay",
-                                                anchor=(0.5, 0), pos=(230, 50), size=(220, 56))]),
-            {"name": "Fade", "active": False, "components": [rect(stretch=True),
-                                                               {"type": "Image", "color": "#000000ff"}]}]}
 
 
 def speed_traps(path):
@@ -239,7 +103,7 @@ def with_race_track(objects, checkpoint_time=6):
     out = []
     for o in objects:
         if o["name"] == "Checkpoints":
-            o = json.loads(json.dumps(o))
+            o = copy.deepcopy(o)
             for c in o["children"]:
                 c["components"] = [x for x in c["components"] if x["type"] != "RaceCheckpoint"]
                 c["components"].append({"type": "RaceCheckpoint", "kind": "Checkpoint",
@@ -249,47 +113,177 @@ def with_race_track(objects, checkpoint_time=6):
     return out
 
 
+def music(name, clip, active=False):
+    return sk.Node(name, [sk.comp("AudioSource", clip=sk.asset("audio/" + clip), loop=True,
+                                  playOnAwake=True)], active=active)
+
+
+# The panels RaceHud switches between, for the layout test to try one at a time.
+# Hook: ScreenStates is not among the engine's components yet; once it is, set this to True and
+# rerun scripts/build_assets so the HUD declares its states.
+SCREEN_STATES = False
+HUD_STATES = [("StartingGrid", ["StartingGridPanel"]), ("Racing", ["RacingPanel"]),
+              ("Paused", ["PausedPanel"]), ("KnockedOut", ["KnockedOutPanel"]),
+              ("Finished", ["CompletePanel"]), ("Replay", ["ReplayPanel"])]
+
+
+def race_hud():
+    """The race HUD laid out on a 1280x720 canvas: read-outs down the left, standings on the
+    right, the countdown and messages in the middle, one panel per race state. The canvas scales
+    by the geometric mean of the width and height ratios, so on a 21:9 screen only about 620
+    reference pixels of height show: centred panels keep within 290 of the middle."""
+    t = sk.theme()
+    ui, pin, centered = sk.ui, sk.pin, sk.centered
+    edge, top, row = t.space("edge"), t.space("top"), t.space("readoutHeight")
+    hud = sk.template(ui.canvas("Canvas"))
+    replay = sk.Outside("RaceManager")
+    button = lambda name, caption, method, where, font="body": ui.text_button(
+        name, caption, [hud.call("RaceHud", method)], where, font)
+    replay_button = lambda name, caption, method, where, font="body": ui.text_button(
+        name, caption, [replay.call("ReplayRecorder", method)], where, font)
+
+    race_panel = hud.add(ui.panel("RacePanel", active=None))
+    read = {n: race_panel.add(ui.label(n, "body", align="MiddleLeft", backdrop="readoutBackdrop",
+                                       where=pin("top-left", (280, row), (edge, top + row * i))))
+            for i, n in enumerate(["Lap", "Position", "LapTime", "BestLap", "Best", "Score"])}
+    # The race's own clock, big at the top: time left, or the time to the next elimination
+    # (never both in one race); narrow enough to clear the read-outs on a 4:3 screen.
+    for n in ("TimeLeft", "Elimination"):
+        read[n] = race_panel.add(ui.label(n, "clock", backdrop="readoutBackdrop",
+                                          where=pin("top", (440, 52), (0, top))))
+    standings = race_panel.add(ui.label("Standings", "fine", align="UpperRight",
+                                        where=pin("top-right", (300, 320), (edge, 90))))
+    countdown = hud.add(ui.label("CountdownText", "countdown", where=centered((600, 160))))
+    message = hud.add(ui.label("MessageText", "message", where=pin("top", (800, 60), (0, 150))))
+
+    grid_panel = hud.add(ui.panel("StartingGridPanel", [
+        button("Start", "START", "StartCountdown", pin("bottom", (260, 70), (0, 60)))]))
+    pad = lambda name, text, font, spot, size, margin: ui.label(
+        name, font, text, backdrop="touchPad", where=pin(spot, size, margin))
+    pedals = lambda: [pad("Brake", "BRAKE", "small", "bottom-right", (150, 110), (210, 40)),
+                      pad("Gas", "GAS", "small", "bottom-right", (150, 110), (40, 40))]
+    touch = ui.panel("TouchControls", [
+        pad("SteerLeft", "<", "heading", "bottom-left", (110, 110), (40, 40)),
+        pad("SteerRight", ">", "heading", "bottom-left", (110, 110), (170, 40))] + pedals(), active=None)
+    tilt = ui.panel("TiltControls", pedals())
+    # The finished text belongs to the drive: it goes with the racing panel when the results
+    # come up. It shows with a race message ("New best time!") at the finish, so it keeps below
+    # the message even on a 21:9 screen.
+    racing = hud.add(ui.panel("RacingPanel", [
+        button("Pause", "II", "PauseResume", pin("top-right", (70, 56), (edge, top))), touch, tilt,
+        ui.label("FinishedText", "display", where=centered((900, 90), (0, 50)))]))
+    end_buttons = lambda y: [button("Restart", "RESTART", "Restart", centered((200, 56), (-120, y))),
+                             button("Exit", "EXIT", "Exit", centered((200, 56), (120, y)))]
+    paused = hud.add(ui.panel("PausedPanel", [
+        ui.shade(), ui.label("Title", "display", "PAUSED", where=centered((600, 90), (0, 140))),
+        button("Resume", "RESUME", "PauseResume", centered((260, 60), (0, 20)))] + end_buttons(-70)))
+    knocked = hud.add(ui.panel("KnockedOutPanel", [
+        ui.shade(), ui.label("FailTitle", "display", where=centered((800, 90), (0, 140))),
+        ui.label("FailReason", "lead", where=centered((800, 60), (0, 60)))] + end_buttons(-60)))
+    reward = lambda name, y: ui.label(name, "emphasis", color="accentText",
+                                      where=centered((700, 40), (0, y)))
+    complete = hud.add(ui.panel("CompletePanel", [
+        ui.shade(), ui.label("Title", "title", "RACE RESULTS", where=centered((700, 70), (0, 240))),
+        ui.label("Results", "small", align="UpperCenter", where=centered((700, 260), (0, 55))),
+        reward("RewardCurrency", -100), reward("RewardVehicle", -140), reward("RewardTrack", -180),
+        # One row, so the panel fits the height a wide screen leaves.
+        replay_button("Replay", "REPLAY", "OpenReplay", centered((200, 56), (-230, -250))),
+        button("Restart", "RESTART", "Restart", centered((200, 56), (0, -250))),
+        button("Exit", "EXIT", "Exit", centered((200, 56), (230, -250)))]))
+    replay_panel = hud.add(ui.panel("ReplayPanel", [
+        ui.label("Title", "heading", "REPLAY", where=pin("top", (400, 60), (0, 40))),
+        replay_button("PlayPause", "PLAY / PAUSE", "TogglePause", pin("bottom", (220, 56), (-230, 50)),
+                      font="caption"),
+        replay_button("Speed", "SPEED", "CycleSpeed", pin("bottom", (200, 56), (0, 50))),
+        replay_button("Leave", "RESULTS", "ExitReplay", pin("bottom", (220, 56), (230, 50)))]))
+    fade = hud.add(ui.shade("Fade", "fade"))
+    fade.active = False
+
+    text = lambda h: h.ref("Text")
+    hud.with_component(sk.comp(
+        "RaceHud", countdownText=text(countdown), standingsText=text(standings),
+        racePanel=race_panel.ref(), finishedText=text(racing.child("FinishedText")),
+        messageText=text(message), lapText=text(read["Lap"]), positionText=text(read["Position"]),
+        lapTimeText=text(read["LapTime"]), timerText=text(read["TimeLeft"]),
+        bestLapText=text(read["BestLap"]), bestTimeText=text(read["Best"]),
+        eliminationText=text(read["Elimination"]), scoreText=text(read["Score"]),
+        failTitleText=text(knocked.child("FailTitle")), failReasonText=text(knocked.child("FailReason")),
+        resultsText=text(complete.child("Results")),
+        rewardCurrencyText=text(complete.child("RewardCurrency")),
+        rewardVehicleText=text(complete.child("RewardVehicle")),
+        rewardTrackText=text(complete.child("RewardTrack")),
+        fadeImage=fade.ref("Image"), startCountdownDelay=1, exitScene="MainMenu",
+        startingGridPanel=grid_panel.ref(), racingPanel=racing.ref(), pausedPanel=paused.ref(),
+        knockedOutPanel=knocked.ref(), completePanel=complete.ref(), replayPanel=replay_panel.ref()))
+    hud.with_component(sk.comp("MobileControls", touchGroup=racing.child("TouchControls").ref(),
+                               tiltGroup=racing.child("TiltControls").ref()))
+    if SCREEN_STATES:
+        hud.with_component(sk.comp("ScreenStates", states=[
+            {"name": n, "show": [hud.child(p).path() for p in show]} for n, show in HUD_STATES]))
+    return hud
+
+
+def race_audio():
+    """The race's own sounds: countdown beeps, the music it starts, the player's engine and skid."""
+    audio = sk.template(sk.Node("RaceAudio", [sk.comp("AudioSource", playOnAwake=False)]))
+    music_src = audio.add(sk.Node("Music", [sk.comp("AudioSource", playOnAwake=False, loop=True)]))
+    # The player's engine, idling from the grid on; RaceAudio tunes it to the speed.
+    engine = audio.add(sk.Node("Engine", [sk.comp("AudioSource", clip=sk.asset("audio/Engine"),
+                                                  loop=True, volume=0.45)]))
+    # Quiet until the player's car slides; RaceAudio raises it with the slip.
+    skid = audio.add(sk.Node("Skid", [sk.comp("AudioSource", clip=sk.asset("audio/Skid"), loop=True,
+                                              volume=0)]))
+    audio.with_component(sk.comp(
+        "RaceAudio", musicStartMode="BeforeCountdown", musicSource=music_src.ref("AudioSource"),
+        soundSource=audio.ref("AudioSource"), countdownSound=sk.asset("audio/CountdownBeep"),
+        startRaceSound=sk.asset("audio/StartRaceBeep"),
+        sounds=[{"name": "Checkpoint", "clip": sk.asset("audio/Click"), "nonPositional": True}],
+        engineSource=engine.ref("AudioSource"), skidSource=skid.ref("AudioSource")))
+    return audio
+
+
+def sounds_manager():
+    """The game's music and jingles, as the menus have them too."""
+    sm = sk.template(sk.Node("SoundsManager"))
+    sounds = sm.add(sk.Node("Sounds", [sk.comp("AudioSource", playOnAwake=False)]))
+    menu, gameplay, win, fail = (sm.add(music(n, n)) for n in
+                                 ("MenuMusic", "GameplayMusic", "WinMusic", "FailMusic"))
+    sm.with_component(sk.comp(
+        "soundsManager", soundSource=sounds.ref("AudioSource"), mainMenu=menu.ref(),
+        mode1=gameplay.ref(), mode2=menu.ref(), Win=win.ref(), Fail=fail.ref(),
+        winsound=sk.asset("audio/WinJingle"), failsound=sk.asset("audio/FailJingle"),
+        btnClicksound=sk.asset("audio/Click")))
+    return sm
+
+
+def race_cameras():
+    """The grid camera, the chase camera behind the player and the replay's trackside camera."""
+    cam = lambda name, active, extra=(): sk.Node(name, [sk.comp("Camera", fieldOfView=60)] + list(extra),
+                                                tag="MainCamera", active=active)
+    rig = sk.template(sk.Node("Cameras"))
+    grid = rig.add(cam("GridCamera", False))
+    player = rig.add(cam("PlayerCamera", True, [
+        sk.comp("ChaseCamera", distance=7, height=2.8, lookAtHeight=1.2, fieldOfView=62),
+        sk.comp("AudioListener")]))
+    cinematic = rig.add(cam("CinematicCamera", False, [sk.comp("CinematicCamera")]))
+    rig.with_component(sk.comp("RaceCameraRig", startingGridCamera=grid.ref(),
+                               playerCamera=player.ref(), cinematicCamera=cinematic.ref()), first=True)
+    return rig
+
+
+# The parts every race scene shares, each a template the scene places as it is.
+SHARED = {"RaceAudio": race_audio(), "SoundsManager": sounds_manager(), "RaceCameras": race_cameras(),
+          "RaceHud": race_hud()}
+for _name, _tree in SHARED.items():
+    out.write("templates/race/%s.json" % _name, _tree)
+
+
+def shared(name):
+    tree = SHARED[name]
+    return sk.Instance(tree.name, "templates/race/" + name, source=tree)
+
+
 def race_objects(opponents, rewards, race_type="Circuit", extra=None):
-    sounds = {"name": "SoundsManager", "components": [{
-        "type": "soundsManager", "soundSource": {"ref": "SoundsManager/Sounds", "component": "AudioSource"},
-        "mainMenu": {"ref": "SoundsManager/MenuMusic"}, "mode1": {"ref": "SoundsManager/GameplayMusic"},
-        "mode2": {"ref": "SoundsManager/MenuMusic"},
-        "Win": {"ref": "SoundsManager/WinMusic"}, "Fail": {"ref": "SoundsManager/FailMusic"},
-        "winsound": {"asset": "audio/WinJingle"}, "failsound": {"asset": "audio/FailJingle"},
-        "btnClicksound": {"asset": "audio/Click"}}],
-        "children": [{"name": "Sounds", "components": [{"type": "AudioSource", "playOnAwake": False}]},
-                     music("MenuMusic", "MenuMusic"), music("GameplayMusic", "GameplayMusic"),
-                     music("WinMusic", "WinMusic"), music("FailMusic", "FailMusic")]}
-    audio = {"name": "RaceAudio", "components": [
-        {"type": "AudioSource", "playOnAwake": False},
-        {"type": "RaceAudio", "musicStartMode": "BeforeCountdown",
-         "musicSource": {"ref": "RaceAudio/Music", "component": "AudioSource"},
-         "soundSource": {"ref": "RaceAudio", "component": "AudioSource"},
-         "countdownSound": {"asset": "audio/CountdownBeep"},
-         "startRaceSound": {"asset": "audio/StartRaceBeep"},
-         "sounds": [{"name": "Checkpoint", "clip": {"asset": "audio/Click"}, "nonPositional": True}],
-         "engineSource": {"ref": "RaceAudio/Engine", "component": "AudioSource"},
-         "skidSource": {"ref": "RaceAudio/Skid", "component": "AudioSource"}}],
-        "children": [{"name": "Music", "components": [{"type": "AudioSource", "playOnAwake": False,
-                                                       "loop": True}]},
-                     # The player's engine, idling from the grid on; RaceAudio tunes it to the speed.
-                     {"name": "Engine", "components": [{"type": "AudioSource", "clip": {"asset": "audio/Engine"},
-                                                        "loop": True, "volume": 0.45}]},
-                     # Quiet until the player's car slides; RaceAudio raises it with the slip.
-                     {"name": "Skid", "components": [{"type": "AudioSource", "clip": {"asset": "audio/Skid"},
-                                                      "loop": True, "volume": 0}]}]}
-    hud = race_hud()
-    cam = lambda name, active, extra=(): {"name": name, "tag": "MainCamera", "active": active,
-                                         "components": [{"type": "Camera", "fieldOfView": 60}] + list(extra)}
-    cameras = {"name": "Cameras", "components": [
-        {"type": "RaceCameraRig", "startingGridCamera": {"ref": "Cameras/GridCamera"},
-         "playerCamera": {"ref": "Cameras/PlayerCamera"},
-         "cinematicCamera": {"ref": "Cameras/CinematicCamera"}}],
-        "children": [cam("GridCamera", False),
-                     cam("PlayerCamera", True, [{"type": "ChaseCamera", "distance": 7, "height": 2.8,
-                                                 "lookAtHeight": 1.2, "fieldOfView": 62},
-                                                {"type": "AudioListener"}]),
-                     cam("CinematicCamera", False, [{"type": "CinematicCamera"}])]}
     race = {"name": "RaceManager", "components": [{
         "type": "RaceManager", "_raceType": race_type, "totalLaps": 3, "totalRacers": 6,
         "_playerSpawnPosition": "Randomized", "_aiSpawnType": "Randomized",
@@ -308,7 +302,7 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
             {"name": "RacePrefsLoader", "components": [{"type": "RacePrefsLoader",
                                                         "resourceFolderPrefix": "vehicles/"}]},
             {"name": "Standings", "components": [{"type": "StandingsBoard"}]},
-            audio, sounds, cameras, hud]
+            shared("RaceAudio"), shared("SoundsManager"), shared("RaceCameras"), shared("RaceHud")]
 
 
 # The look of each track: road, ground, trees, sky and sun (scripts/make_scenery.py lays them
@@ -322,15 +316,12 @@ def write(name, objects):
         objects = objects + [{"name": "Scenery", "components": [
             {"type": "TemplateInstance", "template": {"template": "templates/" + SCENERY[name]}},
             {"type": "StaticBatch"}]}]
-    with open(SCENES + name + ".scene.json", "w") as f:
-        json.dump({"name": name, "objects": objects}, f, indent=1)
-        f.write("\n")
+    out.write("scenes/%s.scene.json" % name, sk.Scene(name, objects))
 
 
 OPPONENTS = ["RoverAI", "SprinterAI", "HaulerAI", "SprinterAI", "RoverAI"]
 
-with open(SCENES + "DirtTestTrack.scene.json") as f:
-    dirt = [o for o in json.load(f)["objects"] if o["name"] in TRACK_OBJECTS]
+dirt = [o for o in out.read_json("scenes/DirtTestTrack.scene.json")["objects"] if o["name"] in TRACK_OBJECTS]
 write("DirtCircuit", with_race_track(dirt) + race_objects(OPPONENTS, [(1000, "", "SnowCircuit"), (500, "", ""), (250, "", "")]))
 
 

@@ -3,15 +3,13 @@
 scene's "Terrain" collider, trees, rocks, fences, the start arch, the sun and the sky. A race
 scene takes one in with a TemplateInstance. Each template is laid out along its own scene's
 path and ground (read from the scene file), so nothing stands on the road and everything stands
-on the ground: run scripts/make_race_scenes.py first."""
-import json
+on the ground: it runs after scripts/make_race_scenes.py."""
 import math
-import pathlib
 import random
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-MAT = ROOT / "assets/materials"
-OUT = ROOT / "assets/templates"
+import scenekit as sk
+
+out = None  # the sk.Output of this run
 ROAD_WIDTH = 14
 
 THEMES = {
@@ -76,7 +74,8 @@ class Ground:
 
     def __init__(self, obj):
         c = next(c for c in obj["components"] if c["type"] == "TerrainCollider")
-        self.res, self.size, self.h = c["resolution"], c["size"], c["heights"]
+        self.res, self.size = c["resolution"], c["size"]
+        self.h = out.read_json(c["heightsAsset"]["asset"] + ".json")["heights"] if "heightsAsset" in c else c["heights"]
         self.origin = obj.get("transform", {}).get("position", [0, 0, 0])
 
     def __call__(self, x, z):
@@ -99,7 +98,7 @@ def catmull_rom(p0, p1, p2, p3, t):
 
 def scene_layout(name):
     """The path nodes, the smoothed loop the road ribbon follows, and the ground of a scene."""
-    scene = json.loads((ROOT / "assets/scenes" / (name + ".scene.json")).read_text())
+    scene = out.read_json("scenes/%s.scene.json" % name)
     objs = {o["name"]: o for o in scene["objects"]}
     path = objs["Path"]
     nodes = [tuple(c["transform"]["position"]) for c in path["children"]]
@@ -147,7 +146,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                          "floats": {"_Rotation": 0, "_Cloudiness": 0.35}},
     }
     for mat_name, m in mats.items():
-        (MAT / (mat_name + ".json")).write_text(json.dumps(m, indent=1) + "\n")
+        out.write("materials/%s.json" % mat_name, m)
 
     rng = random.Random(seed)
     kids = [
@@ -235,14 +234,14 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                      part("Banner", "box", "ArchBanner", [0, 6.2, 0], [2 * half + 0.8, 1.4, 0.3]),
                  ]})
     tmpl = {"name": name, "children": kids}
-    (OUT / (name + ".json")).write_text(json.dumps(tmpl, indent=1) + "\n")
+    out.write("templates/%s.json" % name, tmpl)
 
 
 def main():
-    MAT.mkdir(exist_ok=True)
-    OUT.mkdir(exist_ok=True)
+    global out
+    out = sk.Output.from_args()
     for name, m in SHARED.items():
-        (MAT / (name + ".json")).write_text(json.dumps(m, indent=1) + "\n")
+        out.write("materials/%s.json" % name, m)
     for name, theme, scene, trees, rocks, seed in LAYOUTS:
         build(name, theme, THEMES[theme], scene_layout(scene), trees, rocks, seed)
 

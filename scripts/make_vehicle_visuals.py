@@ -1,13 +1,11 @@
 #!/usr/bin/env python3
 """Adds the low-poly look to the vehicle templates: a "Visual" child with body, cabin, roll bar,
-wheels and lights built from the renderer's shapes. Rerun after changing a template; it only
-replaces the "Visual" child and leaves every other part as it is."""
-import json
-import pathlib
+wheels and lights built from the renderer's shapes. Runs after make_dirt_circuit.py (which
+writes the vehicle templates); it only replaces the "Visual" child and leaves every other part
+as it is."""
+import scenekit as sk
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-VEH = ROOT / "assets/resources/vehicles"
-MAT = ROOT / "assets/materials"
+VEHICLES = ["Buggy", "Hauler", "HaulerAI", "Rover", "RoverAI", "Sprinter", "SprinterAI", "Trailbike"]
 
 PAINT = {
     "Rover": {"kind": "camouflage", "colors": ["#c8641eff", "#8c4414ff", "#e8a040ff"], "scale": 3},
@@ -123,15 +121,16 @@ def bike(paint):
 
 
 def main():
-    MAT.mkdir(exist_ok=True)
+    out = sk.Output.from_args()
     for name, m in MATERIALS.items():
-        (MAT / (name + ".json")).write_text(json.dumps(m, indent=1) + "\n")
+        out.write("materials/%s.json" % name, m)
     for name, tex in PAINT.items():
         m = {"shader": "Standard", "color": "#ffffffff", "mainTexture": dict(tex, size=64)}
-        (MAT / ("Paint" + name + ".json")).write_text(json.dumps(m, indent=1) + "\n")
-    for f in sorted(VEH.glob("*.json")):
-        d = json.loads(f.read_text())
-        kind = f.stem.removesuffix("AI")
+        out.write("materials/Paint%s.json" % name, m)
+    for stem in VEHICLES:
+        rel = "resources/vehicles/%s.json" % stem
+        d = out.read_json(rel)
+        kind = stem.removesuffix("AI")
         paint = "Paint" + kind
         comps = {c["type"]: c for c in d["components"]}
         if "VehicleController" in comps:
@@ -143,7 +142,7 @@ def main():
             vis = buggy(paint)
         kids = [c for c in d.get("children", []) if c.get("name") != "Visual"]
         d["children"] = kids + [vis]
-        f.write_text(json.dumps(d, indent=1) + "\n")
+        out.write(rel, d)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/serialize/SceneIO.h"
 
 namespace gl {
 
@@ -98,7 +100,37 @@ void MeshCollider::Reflect(Reflector& r) {
 
 TerrainCollider::TerrainCollider() = default;
 TerrainCollider::~TerrainCollider() = default;
+void TerrainCollider::Awake() { LoadHeightsAsset(); }
+bool TerrainCollider::LoadHeightsAsset() {
+  if (heightsAsset.path.empty() || heightsAsset.path == loadedAsset_) return true;
+  loadedAsset_ = heightsAsset.path;
+  std::string file = heightsAsset.path + ".json";
+  std::string who = "TerrainCollider on " + gameObject()->path() + ": heightsAsset " + file;
+  auto text = Resources::ReadAssetFile(file);
+  if (!text) {
+    Log::Error(who + " is missing; the heights stay as written in the scene");
+    return false;
+  }
+  auto j = ParseJsonText(*text, Resources::AssetPath(file));
+  if (!j || !j->is_object() || !j->contains("heights") || !(*j)["heights"].is_array()) {
+    Log::Error(who + " is not an object with a \"heights\" list; the heights stay as written");
+    return false;
+  }
+  std::vector<float> read;
+  read.reserve((*j)["heights"].size());
+  for (const Json& h : (*j)["heights"]) {
+    if (!h.is_number()) {
+      Log::Error(who + ": heights[" + std::to_string(read.size()) + "] is " + JsonTypeName(h) +
+                 ", not a number; the heights stay as written");
+      return false;
+    }
+    read.push_back(h.get<float>());
+  }
+  heights = std::move(read);
+  return true;
+}
 std::unique_ptr<btCollisionShape> TerrainCollider::MakeShape(const glm::vec3& s) {
+  LoadHeightsAsset();
   int res = resolution;
   if (res < 2 || heights.size() != size_t(res) * size_t(res)) {
     Log::Error("TerrainCollider on " + gameObject()->path() + ": heights holds " +
@@ -144,6 +176,7 @@ void TerrainCollider::Reflect(Reflector& r) {
   Collider::Reflect(r);
   r.Field("resolution", resolution);
   r.Field("size", size);
+  r.Field("heightsAsset", heightsAsset);
   r.Field("heights", heights);
 }
 

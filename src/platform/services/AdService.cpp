@@ -4,11 +4,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transcript.h"
-#include "platform/serialize/SceneIO.h"
 
 namespace gl {
 namespace {
@@ -20,91 +20,7 @@ std::function<void()>& RewardPlacementHandler() {
 
 // The house ads and notices, as widget objects the window host draws and a script can click
 // ("<AdService object>/AdCanvas/Interstitial/Close"). Panels start hidden.
-const char* kHouseAds = R"({
-  "name": "AdCanvas",
-  "components": [{"type": "Canvas", "sortingOrder": 1000},
-                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
-  "children": [
-    {"name": "TopBanner", "active": false, "components": [
-       {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 90]},
-       {"type": "Image", "color": "#1f2a36"}],
-     "children": [{"name": "Label", "components": [
-       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-       {"type": "Text", "text": "Gritline Pro: no ads, all tracks", "fontSize": 28}]}]},
-    {"name": "LargeBanner", "active": false, "components": [
-       {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "sizeDelta": [640, 200]},
-       {"type": "Image", "color": "#1f2a36"}],
-     "children": [{"name": "Label", "components": [
-       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-       {"type": "Text", "text": "Gritline Pro: race without ads", "fontSize": 32}]}]},
-    {"name": "Interstitial", "active": false, "components": [
-       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-       {"type": "Image", "color": "#101820f0"},
-       {"type": "HouseAd", "kind": "Interstitial", "closeDelay": 3}],
-     "children": [
-       {"name": "Title", "components": [
-         {"type": "RectTransform", "anchoredPosition": [0, 60], "sizeDelta": [900, 120]},
-         {"type": "Text", "text": "Snow tracks are here: race the Frozen Pass", "fontSize": 44}]},
-       {"name": "Countdown", "components": [
-         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-110, -20], "sizeDelta": [220, 60]},
-         {"type": "Text", "text": "", "fontSize": 24}]},
-       {"name": "Close", "components": [
-         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-20, -20], "sizeDelta": [70, 70]},
-         {"type": "Image", "color": "#e8e8e8"},
-         {"type": "Button"}],
-        "children": [{"name": "Label", "components": [
-          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-          {"type": "Text", "text": "X", "fontSize": 36, "color": "#101820"}]}]}]},
-    {"name": "RewardVideo", "active": false, "components": [
-       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-       {"type": "Image", "color": "#0b1a10f0"},
-       {"type": "HouseAd", "kind": "RewardVideo", "videoLength": 10}],
-     "children": [
-       {"name": "Title", "components": [
-         {"type": "RectTransform", "anchoredPosition": [0, 60], "sizeDelta": [900, 120]},
-         {"type": "Text", "text": "Watch to the end for your reward", "fontSize": 44}]},
-       {"name": "Countdown", "components": [
-         {"type": "RectTransform", "anchoredPosition": [0, -60], "sizeDelta": [400, 80]},
-         {"type": "Text", "text": "", "fontSize": 40}]},
-       {"name": "Close", "components": [
-         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-20, -20], "sizeDelta": [70, 70]},
-         {"type": "Image", "color": "#e8e8e8"},
-         {"type": "Button"}],
-        "children": [{"name": "Label", "components": [
-          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-          {"type": "Text", "text": "X", "fontSize": 36, "color": "#101820"}]}]}]},
-    {"name": "AppOpen", "active": false, "components": [
-       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-       {"type": "Image", "color": "#202020f8"},
-       {"type": "HouseAd", "kind": "AppOpen"}],
-     "children": [
-       {"name": "Title", "components": [
-         {"type": "RectTransform", "sizeDelta": [900, 120]},
-         {"type": "Text", "text": "Welcome back to Gritline", "fontSize": 44}]},
-       {"name": "Countdown", "components": [
-         {"type": "RectTransform", "anchoredPosition": [0, -80], "sizeDelta": [400, 60]},
-         {"type": "Text", "text": "", "fontSize": 24}]},
-       {"name": "Close", "components": [
-         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-20, -20], "sizeDelta": [200, 70]},
-         {"type": "Image", "color": "#e8e8e8"},
-         {"type": "Button"}],
-        "children": [{"name": "Label", "components": [
-          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-          {"type": "Text", "text": "Continue", "fontSize": 30, "color": "#101820"}]}]}]},
-    {"name": "AdBreakNotice", "active": false, "components": [
-       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-       {"type": "Image", "color": "#000000c0"}],
-     "children": [{"name": "Label", "components": [
-       {"type": "RectTransform", "sizeDelta": [900, 100]},
-       {"type": "Text", "text": "Ad break", "fontSize": 48}]}]},
-    {"name": "RewardNotice", "active": false, "components": [
-       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-       {"type": "Image", "color": "#000000c0"}],
-     "children": [{"name": "Label", "components": [
-       {"type": "RectTransform", "sizeDelta": [900, 100]},
-       {"type": "Text", "text": "Your reward video is about to start", "fontSize": 40}]}]}
-  ]
-})";
+constexpr const char* kHouseAds = "templates/ui/HouseAds";
 
 }  // namespace
 
@@ -161,10 +77,14 @@ void AdService::ReloadConfig() {
 }
 
 void AdService::BuildHouseAds() {
-  auto tmpl = ParseJsonText(kHouseAds, "house ads");
-  if (!tmpl) return;
-  GameObject* canvas = Engine::Current()->InstantiateTemplate(*tmpl, "house ads", glm::vec3(0.f),
-                                                               glm::quat(1, 0, 0, 0), gameObject());
+  auto tmpl = Resources::LoadAssetTemplate(kHouseAds);
+  if (!tmpl) {
+    Log::Error(std::string("AdService: no house ads, ") + kHouseAds +
+               ".json is missing or unreadable; ads report as shown without a panel");
+    return;
+  }
+  GameObject* canvas = Engine::Current()->InstantiateTemplate(*tmpl, kHouseAds, glm::vec3(0.f),
+                                                              glm::quat(1, 0, 0, 0), gameObject());
   if (!canvas) return;
   canvas->name = "AdCanvas";
   auto child = [canvas](const char* name) -> GameObject* {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -16,9 +17,10 @@ struct AdFixture {
   gl::AdService* ads = nullptr;
   explicit AdFixture(const std::string& adsJson = "", const std::string& scene = "Lobby") {
     if (!adsJson.empty()) std::ofstream(h.dataDir + "/ads.json") << adsJson;
-    EXPECT_TRUE(h.LoadSceneText(R"({"name": ")" + scene +
-                                    R"(", "objects": [{"name": "Ads", "components": [{"type": "AdService"}]}]})",
-                                scene));
+    EXPECT_TRUE(h.LoadSceneText(
+        R"({"name": ")" + scene +
+            R"(", "objects": [{"name": "Ads", "components": [{"type": "AdService"}]}]})",
+        scene));
     ads = gl::AdService::instance;
     h.Frames(60);  // both networks answer their first loads
   }
@@ -157,7 +159,9 @@ TEST(AdService, LargeBannerFollowsItsPanelsUnlessUnlocked) {
 TEST(AdService, ALaterCopyDestroysItselfAndTheFirstKeepsServing) {
   AdFixture f;
   gl::AdService* first = f.ads;
-  f.h.LoadSceneText(R"({"name": "y", "objects": [{"name": "Ads", "components": [{"type": "AdService"}]}]})", "Other");
+  f.h.LoadSceneText(
+      R"({"name": "y", "objects": [{"name": "Ads", "components": [{"type": "AdService"}]}]})",
+      "Other");
   f.h.Frames(1);
   EXPECT_EQ(gl::AdService::instance, first);
   EXPECT_EQ(f.h.engine->FindObjectsOfType<gl::AdService>().size(), 1u);
@@ -178,7 +182,8 @@ TEST(AdNetwork, FillsEvenlyAtItsFillRate) {
 TEST(AdsConfig, BadValuesLogAndKeepTheDefaults) {
   gl::LogCapture log;
   auto c = gl::AdsConfig::FromJson(
-      gl::Json::parse(R"({"enabled": "yes", "primary": {"fillRate": 2}, "secondary": 3})"), "ads.json");
+      gl::Json::parse(R"({"enabled": "yes", "primary": {"fillRate": 2}, "secondary": 3})"),
+      "ads.json");
   EXPECT_TRUE(c.enabled);
   EXPECT_FLOAT_EQ(c.primary.fillRate, 1.f);
   EXPECT_TRUE(c.secondary.ready);
@@ -186,3 +191,30 @@ TEST(AdsConfig, BadValuesLogAndKeepTheDefaults) {
 }
 
 }  // namespace
+
+// The house-ad panels are a template file; without it the service says so once and its ads
+// still finish, panel-less, instead of crashing.
+TEST(AdService, MissingHouseAdTemplateIsNamedAndAdsStillFinish) {
+  std::string dir = EngineHarness::MakeTempDir();
+  std::filesystem::copy_file(std::string(GRITLINE_TEST_FIXTURES) + "/race_assets/layers.json",
+                             dir + "/layers.json");
+  std::ofstream(dir + "/build.json") << R"({"scenes": []})";
+  gl::EngineOptions o;
+  o.assetDir = dir;
+  gl::LogCapture log;
+  EngineHarness h(o, true);
+  ASSERT_TRUE(h.LoadSceneText(
+      R"({"name": "Lobby", "objects": [{"name": "Ads", "components": [{"type": "AdService"}]}]})",
+      "Lobby"));
+  EXPECT_TRUE(log.Contains("AdService: no house ads, templates/ui/HouseAds.json is missing"));
+  h.Frames(60);
+  ASSERT_NE(gl::AdService::instance, nullptr);
+  EXPECT_EQ(h.engine->FindPath("Ads/AdCanvas"), nullptr);
+  gl::AdService::instance->ShowInterstitial();
+  h.Frames(120);
+  bool closed = false;
+  for (auto& e : gl::Transcript::Captured())
+    closed =
+        closed || (e["ev"] == "ad" && e["request"] == "interstitial" && e["result"] == "closed");
+  EXPECT_TRUE(closed);
+}

@@ -1,0 +1,53 @@
+"""The theme: named colours, font sizes and spacing for every screen (assets/templates/ui/theme.json)."""
+from .output import SOURCE_ASSETS
+import json
+
+THEME_FILE = "templates/ui/theme.json"
+
+
+class Theme:
+    def __init__(self, data):
+        self.data = data
+
+    @classmethod
+    def load(cls, path=None):
+        return cls(json.loads((path or SOURCE_ASSETS / THEME_FILE).read_text()))
+
+    def _get(self, group, name):
+        try:
+            return self.data[group][name]
+        except KeyError:
+            raise KeyError("theme has no %s \"%s\" (%s)" % (group, name, THEME_FILE)) from None
+
+    def color(self, name):
+        return self._get("colors", name)
+
+    def font(self, name):
+        return self._get("fontSizes", name)
+
+    def space(self, name):
+        return self._get("spacing", name)
+
+    def face(self, color_name):
+        """An Image record for a panel or button face, with the theme's corner sprite if any."""
+        img = {"type": "Image"}
+        sprite = self.data.get("corners", {}).get("sprite")
+        if sprite:
+            img["sprite"] = {"asset": sprite}
+        img["color"] = self.color(color_name)
+        return img
+
+    @property
+    def reference_resolution(self):
+        return list(self.data["referenceResolution"])
+
+
+_default = None
+
+
+def theme():
+    """The game's theme, read once."""
+    global _default
+    if _default is None:
+        _default = Theme.load()
+    return _default

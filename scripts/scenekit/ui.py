@@ -1,0 +1,201 @@
+"""Widgets built from the theme. Each returns the widget's Node (a handle: `w.ref("Text")`,
+`w.child("Label")`); colours and font sizes are theme names, never literal values."""
+from .anchors import centered, pin, rect, stretch
+from .node import Node, comp
+from .theme import theme
+
+MIDDLE = "MiddleCenter"
+
+
+def _text(t, text, font, align, color):
+    c = {"type": "Text", "text": text, "fontSize": t.font(font), "alignment": align}
+    if color:
+        c["color"] = t.color(color)
+    return c
+
+
+def label(name, font="body", text="", align=MIDDLE, color=None, backdrop=None, where=None,
+          active=None):
+    """A text box; backdrop (a colour name) draws a plain face under the text."""
+    t = theme()
+    comps = [where or stretch()]
+    if backdrop:
+        comps.append(t.face(backdrop))
+    comps.append(_text(t, text, font, align, color))
+    return Node(name, comps, active=active)
+
+
+def panel(name, children=(), where=None, backdrop=None, active=False):
+    """A screen-sized (by default) group that one state of a screen shows; hidden to start."""
+    comps = [where or stretch()]
+    if backdrop:
+        comps.append(theme().face(backdrop))
+    return Node(name, comps, children, active=active)
+
+
+def shade(name="Shade", color="shade"):
+    """A see-through cover that dims what lies under a panel."""
+    return Node(name, [stretch(), theme().face(color)])
+
+
+def text_button(name, caption, on_click=(), where=None, font="body", face="buttonFace",
+                text_color=None):
+    t = theme()
+    return Node(name, [where or centered((260, t.space("buttonHeight"))), t.face(face),
+                       comp("Button", onClick=list(on_click))],
+                [label("Label", font, caption, color=text_color)])
+
+
+def icon_button(name, glyph="", sprite=None, on_click=(), where=None, font="message",
+                face="lightFace", glyph_color="textOnLight"):
+    """A square button showing a sprite, or a glyph ("X", "II") when there is no sprite."""
+    t = theme()
+    side = t.space("touchTarget")
+    node = Node(name, [where or centered((side, side)), t.face(face),
+                       comp("Button", onClick=list(on_click))])
+    if sprite:
+        node.add(Node("Icon", [stretch(), {"type": "Image", "sprite": {"asset": sprite},
+                                            "color": t.color("text")}]))
+    else:
+        node.add(label("Label", font, glyph, color=glyph_color))
+    return node
+
+
+def stat_bar(name, amount=0.5, where=None, fill="barFill", back="barBack"):
+    """A bar (a car's speed, grip...) whose Fill image's fillAmount is the value in 0..1."""
+    t = theme()
+    return Node(name, [where or centered((240, 18)), t.face(back)],
+                [Node("Fill", [stretch(), dict(t.face(fill), fillMethod="Horizontal",
+                                               fillAmount=amount)])])
+
+
+def progress_bar(name, amount=0.0, caption="", where=None, fill="progressFill"):
+    """A stat bar with a label over it ("Loading 40%")."""
+    bar = stat_bar(name, amount, where or centered((600, 40)), fill)
+    bar.add(label("Label", "caption", caption))
+    return bar
+
+
+def _row(name, caption, control, where, height=None):
+    """A row: the caption on the left half, the control on the right."""
+    t = theme()
+    h = height or t.space("rowHeight")
+    control.components[0] = rect((1, 0.5), (-t.space("padding"), 0), control.components[0]["sizeDelta"])
+    return Node(name, [where or centered((640, h))],
+                [label("Label", "body", caption, "MiddleLeft",
+                       where=rect((0, 0.5), (t.space("padding"), 0), (300, h))), control])
+
+
+def toggle_row(name, caption, is_on=False, on_change=(), where=None):
+    t = theme()
+    side = t.space("touchTarget")
+    control = Node("Toggle", [centered((side, side)), t.face("fieldFace"),
+                              comp("Toggle", isOn=is_on, onValueChanged=list(on_change))],
+                   [Node("Check", [centered((side - 24, side - 24)), t.face("checkMark")],
+                         active=is_on)])
+    return _row(name, caption, control, where)
+
+
+def slider_row(name, caption, value=0.5, low=0.0, high=1.0, whole=False, on_change=(), where=None):
+    t = theme()
+    span = (value - low) / (high - low) if high != low else 0
+    control = Node("Slider", [centered((280, 44)), t.face("barBack"),
+                              comp("Slider", minValue=low, maxValue=high, wholeNumbers=whole,
+                                   value=value, onValueChanged=list(on_change))],
+                   [Node("Fill", [stretch(), dict(t.face("barFill"), fillMethod="Horizontal",
+                                                  fillAmount=span)])])
+    return _row(name, caption, control, where)
+
+
+def dropdown_row(name, caption, options=(), value=0, on_change=(), where=None):
+    t = theme()
+    control = Node("Dropdown", [centered((280, 56)), t.face("buttonFace"),
+                                comp("Dropdown", options=list(options), value=value,
+                                     onValueChanged=list(on_change))],
+                   [label("Label", "body", options[value] if options else "")])
+    return _row(name, caption, control, where)
+
+
+def input_field_row(name, caption, text="", limit=0, on_end_edit=(), where=None):
+    t = theme()
+    control = Node("Input", [centered((280, 56)), t.face("fieldFace"),
+                             comp("InputField", text=text, characterLimit=limit,
+                                  onEndEdit=list(on_end_edit))],
+                   [label("Text", "body", text, "MiddleLeft", color="textOnLight")])
+    return _row(name, caption, control, where)
+
+
+def list_row(name, caption="", value="", on_click=(), where=None):
+    """One pressable line of a list: a caption on the left, a value on the right."""
+    t = theme()
+    h = t.space("rowHeight")
+    pad = t.space("padding")
+    return Node(name, [where or centered((600, h)), t.face("buttonFace"),
+                       comp("Button", onClick=list(on_click))],
+                [label("Label", "body", caption, "MiddleLeft",
+                       where=rect((0, 0.5), (pad, 0), (380, h), pivot=(0, 0.5))),
+                 label("Value", "body", value, "MiddleRight",
+                       where=rect((1, 0.5), (-pad, 0), (180, h), pivot=(1, 0.5)))])
+
+
+def column_layout(spacing=None, padding=0, align="Start", expand_cross=True, expand_main=False):
+    t = theme()
+    return comp("ColumnLayout", spacing=t.space("gap") if spacing is None else spacing,
+                padding=padding, childAlignment=align, expandCross=expand_cross,
+                expandMain=expand_main)
+
+
+def row_layout(spacing=None, padding=0, align="Center", expand_cross=True, expand_main=False):
+    t = theme()
+    return comp("RowLayout", spacing=t.space("gap") if spacing is None else spacing,
+                padding=padding, childAlignment=align, expandCross=expand_cross,
+                expandMain=expand_main)
+
+
+def grid_layout(cell=(160, 160), spacing=None, padding=0, columns=0, align="Center"):
+    t = theme()
+    gap = t.space("gap") if spacing is None else spacing
+    return comp("GridLayout", cellSize=list(cell), spacing=[gap, gap], padding=padding,
+                columns=columns, childAlignment=align)
+
+
+def scroll_list(name, rows=(), where=None):
+    """A framed list whose Content stacks its rows top to bottom (ColumnLayout)."""
+    t = theme()
+    return Node(name, [where or centered((640, 420)), t.face("panel")],
+                [Node("Content", [stretch(), column_layout(t.space("gap"), t.space("gap"))],
+                      list(rows))])
+
+
+def level_grid_cell(name, number=1, stars=0, locked=False, on_click=(), where=None):
+    """A level of a career grid: its number, up to three stars, and a lock while locked."""
+    t = theme()
+    return Node(name, [where or centered((160, 160)), t.face("lockedFace" if locked else "buttonFace"),
+                       comp("Button", interactable=not locked, onClick=list(on_click))],
+                [label("Number", "title", str(number), where=centered((140, 80), (0, 20))),
+                 label("Stars", "small", "*" * stars, color="accentText",
+                       where=centered((140, 36), (0, -46))),
+                 Node("Lock", [centered((48, 48)), t.face("shade")], active=locked)])
+
+
+def prompt_dialog(name, title="", text="", accept="OK", cancel="CANCEL", on_accept=(),
+                  on_cancel=(), active=False):
+    """A question over a dimmed screen: title, text, and accept and cancel buttons."""
+    t = theme()
+    h = t.space("buttonHeight")
+    box = Node("Box", [centered((720, 360)), t.face("panel")],
+               [label("Title", "heading", title, where=pin("top", (660, 60), (0, t.space("padding")))),
+                label("Text", "body", text, where=centered((660, 140), (0, 10))),
+                text_button("Accept", accept, on_accept,
+                            pin("bottom", (240, h), (150, t.space("edge")))),
+                text_button("Cancel", cancel, on_cancel,
+                            pin("bottom", (240, h), (-150, t.space("edge"))))])
+    return Node(name, [stretch()], [shade(), box], active=active)
+
+
+def canvas(name="Canvas", children=(), sorting_order=None, rect_transform=False, extra=()):
+    c = comp("Canvas")
+    if sorting_order is not None:
+        c["sortingOrder"] = sorting_order
+    comps = [c] + ([stretch()] if rect_transform else []) + list(extra)
+    return Node(name, comps, children)
