@@ -13,6 +13,10 @@ PAINT = {
     "Hauler": {"kind": "camouflage", "colors": ["#4e6a2aff", "#2f4219ff", "#8a8a4aff"], "scale": 3},
     "Buggy": {"kind": "noise", "colors": ["#e8c020ff", "#c89a10ff"], "scale": 4},
     "Trailbike": {"kind": "stripes", "count": 4, "colors": ["#2058c8ff", "#f0f0f0ff"]},
+    # The computer drivers' cars wear their own paints, so none looks like the player's.
+    "RoverAI": {"kind": "camouflage", "colors": ["#1e8c8cff", "#14585cff", "#60c8c0ff"], "scale": 3},
+    "SprinterAI": {"kind": "stripes", "count": 6, "colors": ["#202020ff", "#202020ff", "#f0c020ff"]},
+    "HaulerAI": {"kind": "camouflage", "colors": ["#6a5a8aff", "#3c3058ff", "#b0a0d0ff"], "scale": 3},
 }
 
 MATERIALS = {
@@ -131,7 +135,7 @@ def main():
         rel = "resources/vehicles/%s.json" % stem
         d = out.read_json(rel)
         kind = stem.removesuffix("AI")
-        paint = "Paint" + kind
+        paint = "Paint" + stem
         comps = {c["type"]: c for c in d["components"]}
         if "VehicleController" in comps:
             vis = car(kind, paint, comps["VehicleController"])

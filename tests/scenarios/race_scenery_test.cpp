@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "platform/physics/TerrainCollider.h"
 #include "platform/racekit/PathCircuit.h"
+#include "platform/racekit/RacerMarker.h"
+#include "platform/racekit/RacerStats.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/StaticBatch.h"
@@ -61,6 +65,47 @@ TEST_P(RaceScenery, NothingStandsOnTheRoad) {
   ASSERT_NE(batch, nullptr);
   EXPECT_GT(batch->merged(), 100);
   EXPECT_LT(batch->batches(), batch->merged() / 2);
+}
+
+// The player's car stands out: no opponent wears a paint of any car the player can drive, and
+// the player's marker is drawn from the grid on.
+TEST_P(RaceScenery, ThePlayersCarStandsOut) {
+  EngineHarness h;
+  ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
+  h.Frames(2);
+  gl::Engine& e = *h.engine;
+  auto paints = [](gl::GameObject* root) {
+    std::set<std::string> out;
+    for (auto* r : root->GetComponentsInChildren<gl::MeshRenderer>(true))
+      for (auto& m : r->sharedMaterials())
+        if (m && m->name.find("Paint") != std::string::npos) out.insert(m->name);
+    return out;
+  };
+  // Every car a player can own, not only the one of this race.
+  std::set<std::string> playerPaints;
+  for (const char* car : {"Rover", "Sprinter", "Hauler", "Buggy", "Trailbike"}) {
+    auto tmpl = gl::TemplateRef{std::string("resources/vehicles/") + car}.Load();
+    ASSERT_NE(tmpl, nullptr) << car;
+    gl::GameObject* g = e.InstantiateTemplate(*tmpl, car, glm::vec3(0, -100, 0), glm::quat(1, 0, 0, 0));
+    auto p = paints(g);
+    EXPECT_FALSE(p.empty()) << car;
+    playerPaints.insert(p.begin(), p.end());
+    e.Destroy(g);
+  }
+  int opponents = 0;
+  for (auto* racer : e.FindObjectsOfType<gl::RacerStats>()) {
+    if (racer->CompareTag("Player")) continue;
+    ++opponents;
+    for (const std::string& p : paints(racer->gameObject()))
+      EXPECT_FALSE(playerPaints.count(p)) << racer->gameObject()->name << " wears " << p;
+  }
+  if (std::string(GetParam()) != "DriftPark") EXPECT_GT(opponents, 0);  // a drift is run alone
+  bool markerDrawn = false;
+  for (auto* m : e.FindObjectsOfType<gl::RacerMarker>())
+    if (m->racer && m->racer->CompareTag("Player"))
+      for (auto* r : m->gameObject()->GetComponentsInChildren<gl::MeshRenderer>())
+        markerDrawn = markerDrawn || (r->isActiveAndEnabled() && !r->sharedMaterials().empty());
+  EXPECT_TRUE(markerDrawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RaceScenery,
