@@ -284,6 +284,7 @@ def shared(name):
 
 
 def race_objects(opponents, rewards, race_type="Circuit", extra=None):
+    hud = shared("RaceHud")
     race = {"name": "RaceManager", "components": [{
         "type": "RaceManager", "_raceType": race_type, "totalLaps": 3, "totalRacers": 6,
         "_playerSpawnPosition": "Randomized", "_aiSpawnType": "Randomized",
@@ -297,12 +298,13 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
         "opponentCars": [{"template": "resources/vehicles/" + o} for o in opponents],
         "raceRewards": [{"currency": c, "vehicleUnlock": v, "trackUnlock": t} for c, v, t in rewards],
         "initialCheckpointTime": 20, "loadRacePreferences": True, **(extra or {})},
-        {"type": "ReplayRecorder"}]}
+        {"type": "ReplayRecorder", "speedCaption": "SPEED",
+         "speedLabel": hud.at("ReplayPanel/Speed/Label").ref("Text")}]}
     return [race,
             {"name": "RacePrefsLoader", "components": [{"type": "RacePrefsLoader",
                                                         "resourceFolderPrefix": "vehicles/"}]},
             {"name": "Standings", "components": [{"type": "StandingsBoard"}]},
-            shared("RaceAudio"), shared("SoundsManager"), shared("RaceCameras"), shared("RaceHud")]
+            shared("RaceAudio"), shared("SoundsManager"), shared("RaceCameras"), hud]
 
 
 # The look of each track: road, ground, trees, sky and sun (scripts/make_scenery.py lays them

@@ -60,6 +60,12 @@ def part(name, mesh, mat, pos, scale=None, rot=None, shadows=True, **mf):
     return {"name": name, "transform": t, "components": [filt, renderer]}
 
 
+def solid(obj):
+    """The part stops cars and blocks the replay cameras' view, as its box is drawn."""
+    obj["components"].append({"type": "BoxCollider"})
+    return obj
+
+
 # Template, theme, the scene whose path and ground it follows, tree and rock counts, seed.
 LAYOUTS = [
     ("DirtCircuitScenery", "DirtCircuit", "DirtCircuit", 48, 24, 7),
@@ -229,8 +235,8 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
     kids.append({"name": "StartArch", "transform": {"position": [a[0], round(ground(a[0], a[2]), 2), a[2]],
                                                     "rotation": [0, round(yaw, 3), 0]},
                  "children": [
-                     part("PostL", "box", "ArchPost", [-half, 3, 0], [0.8, 6, 0.8]),
-                     part("PostR", "box", "ArchPost", [half, 3, 0], [0.8, 6, 0.8]),
+                     solid(part("PostL", "box", "ArchPost", [-half, 3, 0], [0.8, 6, 0.8])),
+                     solid(part("PostR", "box", "ArchPost", [half, 3, 0], [0.8, 6, 0.8])),
                      part("Banner", "box", "ArchBanner", [0, 6.2, 0], [2 * half + 0.8, 1.4, 0.3]),
                  ]})
     tmpl = {"name": name, "children": kids}

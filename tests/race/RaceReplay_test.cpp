@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/ReplayRecorder.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 #include "race/RaceManager.h"
 #include "support/EngineHarness.h"
@@ -85,7 +86,11 @@ TEST(Replay, PlaybackMatchesTheLiveRaceAndLeavesTheCarsWhereTheyWere) {
     auto* ai = c->GetComponent<gl::AiDriver>();
     EXPECT_TRUE(!ai || !ai->enabled());
   }
+  // The speed control says the speed playing now.
+  auto* speed = h.engine->FindPath("Canvas/ReplayPanel/Speed/Label")->GetComponent<gl::Text>();
+  EXPECT_EQ(speed->text(), "SPEED 1\u00d7");
   replay->SetSpeed(2);
+  EXPECT_EQ(speed->text(), "SPEED 2\u00d7");
   h.Frames(60);
   EXPECT_NEAR(replay->replayTime, 2.0f, 0.05f);
   replay->Seek(12.5f);
@@ -94,6 +99,8 @@ TEST(Replay, PlaybackMatchesTheLiveRaceAndLeavesTheCarsWhereTheyWere) {
   glm::quat q;
   replay->PoseAt(0, replay->replayTime, p, q);
   EXPECT_LT(glm::distance(cars[0]->transform().position(), p), 0.01f);
+  replay->CycleSpeed();
+  EXPECT_EQ(speed->text(), "SPEED \u00bd\u00d7");
   replay->SeekNormalized(1);
   h.Frames(1);
   EXPECT_EQ(replay->replayState, gl::ReplayRecorder::ReplayState::Paused);  // held at the end

@@ -78,7 +78,9 @@ InputState& In() { return Engine::Current()->input(); }
 bool Input::GetKey(const std::string& k) { return In().GetKey(k); }
 bool Input::GetKeyDown(const std::string& k) { return In().GetKeyDown(k); }
 bool Input::GetKeyUp(const std::string& k) { return In().GetKeyUp(k); }
-bool Input::GetButton(const std::string& b) { return b == "Fire1" ? In().pointerDown() : In().GetKey(b); }
+bool Input::GetButton(const std::string& b) {
+  return b == "Fire1" ? In().pointerDown() : In().GetKey(b);
+}
 bool Input::GetButtonDown(const std::string& b) {
   return b == "Fire1" ? In().pointerPressed() : In().GetKeyDown(b);
 }

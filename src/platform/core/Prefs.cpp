@@ -16,9 +16,12 @@ namespace gl {
 
 const char* PrefKindName(const PrefValue& v) {
   switch (v.index()) {
-    case 0: return "int";
-    case 1: return "float";
-    default: return "text";
+    case 0:
+      return "int";
+    case 1:
+      return "float";
+    default:
+      return "text";
   }
 }
 
@@ -67,7 +70,8 @@ void PrefsStore::MoveAside(const std::string& why) {
 bool PrefsStore::Open() {
   CloseDb();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
       if (!failureLogged_)
         Log::Error("Preference store " + path_ + " cannot be opened (" +
@@ -95,10 +99,11 @@ bool PrefsStore::Open() {
       if (!ok) msg = "failed its integrity check";
     }
     if (ok) {
-      ok = sqlite3_prepare_v2(db_,
-                              "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                              "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                              -1, &upsert_, nullptr) == SQLITE_OK;
+      ok = sqlite3_prepare_v2(
+               db_,
+               "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+               -1, &upsert_, nullptr) == SQLITE_OK;
       if (!ok) msg = sqlite3_errmsg(db_);
     }
     if (ok) {
@@ -156,11 +161,13 @@ const PrefValue* PrefsStore::Find(const std::string& key) const {
   return it == values_.end() ? nullptr : &it->second;
 }
 
-void PrefsStore::WarnKind(const std::string& key, const PrefValue& found, const char* wanted) const {
+void PrefsStore::WarnKind(const std::string& key, const PrefValue& found,
+                          const char* wanted) const {
   if (!kindWarned_.insert(key).second) return;
   bool nan = std::holds_alternative<float>(found) && !std::isfinite(std::get<float>(found));
   Log::Warning("Preference \"" + key + "\" holds " +
-               (nan ? std::string("a float that is not a finite number") : std::string("a ") + PrefKindName(found)) +
+               (nan ? std::string("a float that is not a finite number")
+                    : std::string("a ") + PrefKindName(found)) +
                " where " + wanted + " is expected; it counts as absent");
 }
 
@@ -193,8 +200,12 @@ std::optional<std::string> PrefsStore::ReadString(const std::string& key) const 
   return std::nullopt;
 }
 
-int32_t PrefsStore::GetInt(const std::string& key, int32_t def) const { return ReadInt(key).value_or(def); }
-float PrefsStore::GetFloat(const std::string& key, float def) const { return ReadFloat(key).value_or(def); }
+int32_t PrefsStore::GetInt(const std::string& key, int32_t def) const {
+  return ReadInt(key).value_or(def);
+}
+float PrefsStore::GetFloat(const std::string& key, float def) const {
+  return ReadFloat(key).value_or(def);
+}
 std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
   return ReadString(key).value_or(def);
 }
@@ -229,8 +240,10 @@ bool PrefsStore::Commit() {
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(upsert_, 2, PrefKindName(v), -1, SQLITE_STATIC);
-    if (auto* iv = std::get_if<int32_t>(&v)) sqlite3_bind_int64(upsert_, 3, *iv);
-    else if (auto* fv = std::get_if<float>(&v)) sqlite3_bind_double(upsert_, 3, *fv);
+    if (auto* iv = std::get_if<int32_t>(&v))
+      sqlite3_bind_int64(upsert_, 3, *iv);
+    else if (auto* fv = std::get_if<float>(&v))
+      sqlite3_bind_double(upsert_, 3, *fv);
     else {
       auto& s = std::get<std::string>(v);
       sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -256,7 +269,9 @@ bool PrefsStore::Commit() {
 PrefsStore& Prefs::Store() { return Engine::Current()->prefs(); }
 int32_t Prefs::GetInt(const std::string& k, int32_t d) { return Store().GetInt(k, d); }
 float Prefs::GetFloat(const std::string& k, float d) { return Store().GetFloat(k, d); }
-std::string Prefs::GetString(const std::string& k, const std::string& d) { return Store().GetString(k, d); }
+std::string Prefs::GetString(const std::string& k, const std::string& d) {
+  return Store().GetString(k, d);
+}
 std::optional<int32_t> Prefs::ReadInt(const std::string& k) { return Store().ReadInt(k); }
 std::optional<float> Prefs::ReadFloat(const std::string& k) { return Store().ReadFloat(k); }
 std::optional<std::string> Prefs::ReadString(const std::string& k) { return Store().ReadString(k); }

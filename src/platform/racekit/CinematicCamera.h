@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/serialize/Reflect.h"
@@ -21,6 +23,12 @@ class CinematicCamera : public Component {
 
   void LateUpdate() override;
   void Reflect(Reflector& r) override;
+  // Where the camera stands for a car heading for path node `node`.
+  glm::vec3 SpotFor(int node) const;
+
+ private:
+  int spotNode_ = -1;
+  glm::vec3 spot_{0};
 };
 
 }  // namespace gl

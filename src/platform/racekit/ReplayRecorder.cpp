@@ -11,6 +11,7 @@
 #include "platform/racekit/RaceCameraRig.h"
 #include "platform/racekit/RaceController.h"
 #include "platform/racekit/RacerStats.h"
+#include "platform/ui/Text.h"
 
 namespace gl {
 
@@ -173,6 +174,7 @@ void ReplayRecorder::OpenReplay() {
   if (race)
     for (GameObject* car : RecordedRacers()) race->DisableRacerInput(car);
   replayTime = 0;
+  ShowSpeed();
   Play();
   if (race && replayState != ReplayState::Idle) race->SwitchRaceState(RaceState::Replay);
 }
@@ -214,10 +216,20 @@ void ReplayRecorder::SetSpeed(float speed) {
   for (float s : speeds)
     if (std::abs(s - speed) < std::abs(best - speed)) best = s;
   playbackSpeed = best;
+  ShowSpeed();
 }
 
 void ReplayRecorder::CycleSpeed() {
   playbackSpeed = playbackSpeed < 0.75f ? 1.f : playbackSpeed < 1.5f ? 2.f : 0.5f;
+  ShowSpeed();
+}
+
+void ReplayRecorder::ShowSpeed() {
+  if (!speedLabel) return;
+  const char* speed = playbackSpeed < 0.75f  ? "\u00bd\u00d7"
+                      : playbackSpeed < 1.5f ? "1\u00d7"
+                                             : "2\u00d7";
+  speedLabel->setText(speedCaption.empty() ? std::string(speed) : speedCaption + " " + speed);
 }
 
 void ReplayRecorder::Seek(float seconds) {
@@ -235,6 +247,8 @@ void ReplayRecorder::Reflect(Reflector& r) {
   r.Field("replayState", replayState);
   r.Field("playbackSpeed", playbackSpeed);
   r.Field("replayTime", replayTime);
+  r.Field("speedLabel", speedLabel);
+  r.Field("speedCaption", speedCaption);
   r.Method("OpenReplay", &ReplayRecorder::OpenReplay);
   r.Method("ExitReplay", &ReplayRecorder::ExitReplay);
   r.Method("Play", &ReplayRecorder::Play);

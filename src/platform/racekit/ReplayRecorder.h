@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -11,6 +12,7 @@
 namespace gl {
 
 class RacerStats;
+class Text;
 
 // Records every racer from the start signal and plays the race back. Poses are taken from every
 // physics step, so a recording is the same whatever the frame rate, and only those playback
@@ -28,6 +30,9 @@ class ReplayRecorder : public Component {
   ReplayState replayState = ReplayState::Idle;
   float playbackSpeed = 1;  // 0.5, 1 or 2
   float replayTime = 0;     // seconds into the recording
+  // The speed control's label shows the caption and the speed playing now ("SPEED 2×").
+  Ref<Text> speedLabel;
+  std::string speedCaption;
 
   void StartRecording(const std::vector<RacerStats*>& racers);
   void StopRecording();
@@ -63,6 +68,7 @@ class ReplayRecorder : public Component {
   void Reflect(Reflector& r) override;
 
  private:
+  void ShowSpeed();
   struct Track {
     Ref<GameObject> racer;
     PoseTrack poses;

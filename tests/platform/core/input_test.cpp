@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/Input.h"
+
+#include <gtest/gtest.h>
 
 using namespace gl;
 
@@ -15,13 +15,16 @@ TEST(Input, TapsShorterThanAFrameArePressedThenReleased) {
     const char* what;
     std::vector<Frame> frames;
   } cases[] = {
-      {"a tap within one frame", {{"du", true, true, false}, {"", false, false, true}, {"", false, false, false}}},
+      {"a tap within one frame",
+       {{"du", true, true, false}, {"", false, false, true}, {"", false, false, false}}},
       {"a press held over frames",
        {{"d", true, true, false}, {"", true, false, false}, {"u", false, false, true}}},
       {"two taps in two frames",
        {{"du", true, true, false}, {"du", true, true, false}, {"", false, false, true}}},
-      {"let go and pressed again", {{"d", true, true, false}, {"ud", true, true, false}, {"u", false, false, true}}},
-      {"let go, tapped again", {{"d", true, true, false}, {"udu", true, true, false}, {"", false, false, true}}},
+      {"let go and pressed again",
+       {{"d", true, true, false}, {"ud", true, true, false}, {"u", false, false, true}}},
+      {"let go, tapped again",
+       {{"d", true, true, false}, {"udu", true, true, false}, {"", false, false, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
