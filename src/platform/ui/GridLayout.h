@@ -16,7 +16,8 @@ class GridLayout : public Component {
   float padding = 0;
   // 0: as many as fit the width (at least one).
   int columns = 0;
-  // Where the block of cells sits horizontally.
+  // Where the block of cells sits horizontally; with fewer children than columns the block is
+  // only as wide as the cells it has, so a short single row still centres.
   LayoutAlignment childAlignment = LayoutAlignment::Center;
 
   void Reflect(Reflector& r) override {

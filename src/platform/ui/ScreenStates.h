@@ -19,9 +19,8 @@ struct ScreenState {
   }
 };
 
-// The states a screen can be in, so tools and tests can put it in each one: a state hides
-// every object that any state shows, then shows its own. The game switches its panels itself;
-// this only describes them.
+// The states a screen can be in, so tools and tests can put it in each one (and a button can,
+// through ShowState): a state hides every object that any state shows, then shows its own.
 class ScreenStates : public Component {
  public:
   std::vector<ScreenState> states;
