@@ -47,10 +47,14 @@
 #include "platform/services/LargeBanner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ColumnLayout.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RowLayout.h"
+#include "platform/ui/ScreenStates.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -75,6 +79,10 @@ void RegisterPlatformTypes() {
   TypeRegistry::Register<Slider>("Slider");
   TypeRegistry::Register<Dropdown>("Dropdown");
   TypeRegistry::Register<InputField>("InputField");
+  TypeRegistry::Register<RowLayout>("RowLayout");
+  TypeRegistry::Register<ColumnLayout>("ColumnLayout");
+  TypeRegistry::Register<GridLayout>("GridLayout");
+  TypeRegistry::Register<ScreenStates>("ScreenStates");
   TypeRegistry::Register<Camera>("Camera");
   TypeRegistry::Register<AiDriver>("AiDriver");
   TypeRegistry::Register<ChaseCamera>("ChaseCamera");

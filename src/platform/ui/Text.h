@@ -18,6 +18,10 @@ class Text : public Component {
   Color color = Color::White();
   int fontSize = 24;
   TextAnchor alignment = TextAnchor::MiddleCenter;
+  // A rim round the glyphs so the label reads over bright scenery; none while the colour is
+  // clear or the width (reference pixels) is 0. It replaces the drop shadow light text has.
+  Color outlineColor = Color::Clear();
+  float outlineWidth = 0;
 
   void Reflect(Reflector& r) override;
 

@@ -112,8 +112,11 @@ TTF_Font* UiRenderer::Font(int px) {
   return f;
 }
 
-UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, int wrap, int shadow) {
-  std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(shadow) + "|" + text;
+UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, int wrap, int shadow,
+                                              int outline) {
+  if (outline > 0) shadow = 0;
+  std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(shadow) + "|" +
+                    std::to_string(outline) + "|" + text;
   auto it = texts_.find(key);
   if (it != texts_.end()) {
     it->second.lastUsed = frame_;
@@ -129,20 +132,36 @@ UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, in
   SDL_FreeSurface(s);
   if (!rgba) return nullptr;
   // GL wants the bottom row first.
-  const int w = rgba->w + shadow, h = rgba->h + shadow;
+  const int w = rgba->w + shadow + 2 * outline, h = rgba->h + shadow + 2 * outline;
   std::vector<uint8_t> px8(static_cast<size_t>(w) * h * 4, 0);
   auto glyphAlpha = [&](int x, int y) -> int {  // top-down glyph coordinates
     if (x < 0 || y < 0 || x >= rgba->w || y >= rgba->h) return 0;
     return static_cast<uint8_t*>(rgba->pixels)[static_cast<size_t>(y) * rgba->pitch + x * 4 + 3];
   };
+  // The rim: each pixel takes the strongest glyph pixel within the outline's radius, fading
+  // over the last pixel so the edge stays smooth.
+  std::vector<std::pair<glm::ivec2, int>> disc;
+  for (int dy = -outline; dy <= outline; ++dy)
+    for (int dx = -outline; dx <= outline; ++dx) {
+      float cover = std::clamp(outline + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.f, 1.f);
+      if (cover > 0) disc.push_back({{dx, dy}, static_cast<int>(cover * 255)});
+    }
   for (int y = 0; y < h; ++y) {
     uint8_t* row = &px8[static_cast<size_t>(h - 1 - y) * w * 4];
     for (int x = 0; x < w; ++x) {
+      uint8_t* p = row + x * 4;
+      p[0] = p[1] = p[2] = 255;
+      if (outline > 0) {
+        int rim = 0;
+        for (auto& [d, cover] : disc)
+          rim = std::max(rim, glyphAlpha(x - outline + d.x, y - outline + d.y) * cover / 255);
+        p[3] = static_cast<uint8_t>(rim);
+        continue;
+      }
       int a = glyphAlpha(x, y);
       // White glyphs over a black shadow at 55 %: tinting keeps the shadow black.
       int sa = shadow > 0 ? glyphAlpha(x - shadow, y - shadow) * 55 / 100 : 0;
       int outA = a + sa * (255 - a) / 255;
-      uint8_t* p = row + x * 4;
       uint8_t white = outA > 0 ? static_cast<uint8_t>(std::min(255, a * 255 / outA)) : 255;
       p[0] = p[1] = p[2] = white;
       p[3] = static_cast<uint8_t>(outA);
@@ -152,6 +171,7 @@ UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, in
   t.id = UploadTexture(w, h, px8.data(), false, false);
   t.size = {w, h};
   t.shadow = shadow;
+  t.outline = outline;
   t.lastUsed = frame_;
   SDL_FreeSurface(rgba);
   return &(texts_[key] = t);
@@ -232,12 +252,14 @@ void UiRenderer::DrawImage(const Image& img, const UiRect& r, const Color& tint)
 }
 
 void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int align, const UiRect& r,
-                           bool wrap) {
+                           bool wrap, const Color& outlineColor, int outline) {
   if (text.empty() || c.a <= 0) return;
+  // Past a few pixels a rim stops helping and its mask gets costly to build.
+  outline = outlineColor.a > 0 ? std::clamp(outline, 0, 12) : 0;
   int wrapWidth = wrap ? std::max(1, static_cast<int>(r.size().x)) : 0;
   // Light text gets a soft drop shadow so it reads over snow and sky as well as over panels.
   bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f;
-  int shadow = light ? std::max(1, static_cast<int>(std::round(px / 18.f))) : 0;
+  int shadow = light && outline == 0 ? std::max(1, static_cast<int>(std::round(px / 18.f))) : 0;
   TextTexture* t = TextFor(text, px, wrapWidth, shadow);
   if (!t) return;
   glm::vec2 size(t->size - glm::ivec2(t->shadow));  // the glyphs' own box places the label
@@ -246,6 +268,11 @@ void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int 
   at.x = col == 0 ? r.min.x : col == 1 ? r.centre().x - size.x / 2 : r.max.x - size.x;
   at.y = row == 0 ? r.max.y - size.y : row == 1 ? r.centre().y - size.y / 2 : r.min.y;
   at = glm::round(at);
+  if (outline > 0)
+    if (TextTexture* rim = TextFor(text, px, wrapWidth, 0, outline)) {
+      glm::vec2 rimAt = at - float(outline);
+      Rect({rimAt, rimAt + glm::vec2(rim->size)}, outlineColor, rim->id);
+    }
   // The shadow reaches below and to the right of the glyphs.
   glm::vec2 lo(at.x, at.y - float(t->shadow));
   Rect({lo, lo + glm::vec2(t->size)}, c, t->id);
@@ -320,7 +347,8 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
     }
     if (auto* txt = o->GetComponent<Text>(); txt && txt->enabled())
       DrawLabel(txt->text(), static_cast<int>(std::round(txt->fontSize * n.scale)), txt->color,
-                static_cast<int>(txt->alignment), r, true);
+                static_cast<int>(txt->alignment), r, true, txt->outlineColor,
+                txt->outlineWidth > 0 ? std::max(1, static_cast<int>(std::round(txt->outlineWidth * n.scale))) : 0);
   }
   // An open dropdown list sits above everything else.
   if (Dropdown* dd = ui.openDropdown()) {

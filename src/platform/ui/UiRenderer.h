@@ -36,6 +36,7 @@ class UiRenderer {
     GLuint id = 0;
     glm::ivec2 size{0};
     int shadow = 0;
+    int outline = 0;  // a rim mask: the glyphs grown by this many pixels on every side
     int64_t lastUsed = 0;
   };
   void Rect(const UiRect& r, const Color& c, GLuint tex = 0, glm::vec2 uv0 = {0, 0}, glm::vec2 uv1 = {1, 1});
@@ -43,11 +44,12 @@ class UiRenderer {
   void Flush();
   void DrawImage(const Image& img, const UiRect& r, const Color& tint);
   void DrawLabel(const std::string& text, int pixelSize, const Color& c, int alignment, const UiRect& r,
-                 bool wrap);
+                 bool wrap, const Color& outlineColor = Color::Clear(), int outline = 0);
   TTF_Font* Font(int pixelSize);
   // With a shadow offset, a soft dark copy lies `shadow` pixels down and right of the glyphs,
-  // baked into the same texture so the label stays one quad to blend.
-  TextTexture* TextFor(const std::string& text, int pixelSize, int wrapWidth, int shadow = 0);
+  // baked into the same texture so the label stays one quad to blend. With an outline, the
+  // texture is instead the glyphs' rim mask, drawn in its own colour beneath the glyphs.
+  TextTexture* TextFor(const std::string& text, int pixelSize, int wrapWidth, int shadow = 0, int outline = 0);
 
   GlRenderer& gl_;
   std::unique_ptr<GlProgram> program_;

@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiLayout.h"
 
 namespace gl {
 namespace {
@@ -35,20 +36,6 @@ void PopLastCharacter(std::string& s) {
   s.resize(i);
 }
 
-// The object's rectangle inside its parent's; an object without a RectTransform fills it.
-UiRect PlaceIn(const GameObject* o, const UiRect& parent, float scale) {
-  auto* rt = o->GetComponent<RectTransform>();
-  if (!rt) return parent;
-  glm::vec2 amin = parent.min + parent.size() * rt->anchorMin;
-  glm::vec2 amax = parent.min + parent.size() * rt->anchorMax;
-  glm::vec2 size = (amax - amin) + rt->sizeDelta * scale;
-  glm::vec2 pivotAt = glm::mix(amin, amax, rt->pivot) + rt->anchoredPosition * scale;
-  UiRect r;
-  r.min = pivotAt - size * rt->pivot;
-  r.max = r.min + size;
-  return r;
-}
-
 }  // namespace
 
 float CanvasScale(const Canvas& c, glm::ivec2 screen) {
@@ -70,8 +57,14 @@ std::optional<UiRect> ScreenRectOf(const GameObject* widget, glm::ivec2 screen) 
   if (!canvas) return std::nullopt;
   while (chain.back() != canvas->gameObject()) chain.pop_back();
   float scale = CanvasScale(*canvas, screen);
-  UiRect r{{0, 0}, glm::vec2(screen)};
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) r = PlaceIn(*it, r, scale);
+  UiRect r = PlaceIn(chain.back(), UiRect{{0, 0}, glm::vec2(screen)}, scale);
+  for (size_t i = chain.size() - 1; i-- > 0;) {
+    const GameObject* parent = chain[i + 1];
+    const auto& siblings = parent->children();
+    size_t at = 0;
+    while (siblings[at].get() != chain[i]) ++at;
+    r = ChildRects(parent, r, scale)[at];
+  }
   return r;
 }
 
@@ -112,14 +105,15 @@ void UiSystem::Layout(Engine& engine, glm::ivec2 screen) {
   glm::vec2 scr(screen);
   for (Canvas* c : canvases) {
     float scale = CanvasScale(*c, screen);
-    auto visit = [&](auto&& self, GameObject* o, const UiRect& parent) -> void {
+    auto visit = [&](auto&& self, GameObject* o, const UiRect& r) -> void {
       if (!o->activeSelf()) return;
-      UiRect r = PlaceIn(o, parent, scale);
       index_[o] = nodes_.size();
       nodes_.push_back({o, r, scale});
-      for (auto& ch : o->children()) self(self, ch.get(), r);
+      std::vector<UiRect> placed = ChildRects(o, r, scale);
+      for (size_t i = 0; i < placed.size(); ++i) self(self, o->children()[i].get(), placed[i]);
     };
-    if (c->gameObject()->activeInHierarchy()) visit(visit, c->gameObject(), UiRect{{0, 0}, scr});
+    GameObject* root = c->gameObject();
+    if (root->activeInHierarchy()) visit(visit, root, PlaceIn(root, UiRect{{0, 0}, scr}, scale));
   }
 }
 

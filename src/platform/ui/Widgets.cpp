@@ -27,6 +27,8 @@ void Text::Reflect(Reflector& r) {
   r.Field("color", color);
   r.Field("fontSize", fontSize);
   r.Field("alignment", alignment);
+  r.Field("outlineColor", outlineColor);
+  r.Field("outlineWidth", outlineWidth);
   r.Method("SetText", &Text::setText);
 }
 

@@ -149,6 +149,37 @@ TEST_F(WindowRender, LabelDrawsInsideItsRectangle) {
   EXPECT_EQ(brightIn(0, 0, 320, 125), 0);
 }
 
+// White text over a white sky vanishes; its outline keeps it readable, and a label without
+// one draws no rim at all.
+TEST_F(WindowRender, OutlinedLabelReadsOverBrightScenery) {
+  Camera* cam = MainCamera({0, 0, -10});
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color::White();
+  GameObject* canvas = engine_->CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>()->referenceResolution = {320, 180};
+  GameObject* label = engine_->CreateGameObject("Label", canvas);
+  auto* rt = label->AddComponent<RectTransform>();
+  rt->sizeDelta = {200, 60};  // centred: x 60..260, y 60..120
+  auto* t = label->AddComponent<Text>();
+  t->setText("WWW");
+  t->fontSize = 30;
+  auto redIn = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (At(x, y).r > 200 && At(x, y).g < 80 && At(x, y).b < 80) ++n;
+    return n;
+  };
+  t->outlineColor = Color::Red();
+  t->outlineWidth = 2;
+  Render();
+  EXPECT_GT(redIn(55, 55, 265, 125), 100);
+  EXPECT_EQ(redIn(0, 0, 320, 50) + redIn(0, 130, 320, 180), 0);
+  t->outlineWidth = 0;
+  Render();
+  EXPECT_EQ(redIn(0, 0, 320, 180), 0);
+}
+
 // Scenery merged by StaticBatch draws the same picture as the pieces did, in one mesh per
 // material and cell, with the pieces' own renderers off and their objects kept.
 TEST_F(WindowRender, StaticBatchDrawsTheSamePicture) {

@@ -1,0 +1,169 @@
+#include "support/ScreenLayoutCheck.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/ScreenStates.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s, char by) {
+  std::vector<std::string> out;
+  std::string part;
+  std::istringstream in(s);
+  while (std::getline(in, part, by)) out.push_back(part);
+  if (!s.empty() && s.back() == by) out.push_back("");
+  return out;
+}
+
+int CodePoints(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+bool Under(const gl::GameObject* o, const gl::GameObject* root) {
+  for (; o; o = o->parentObject())
+    if (o == root) return true;
+  return false;
+}
+
+std::string Px(float v) { return std::to_string(static_cast<int>(std::lround(v))) + " px"; }
+
+}  // namespace
+
+TextMeter::TextMeter() {
+  if (!TTF_WasInit() && TTF_Init() != 0) return;
+  file_ = gl::UiRenderer::FindFontFile();
+}
+
+TextMeter::~TextMeter() {
+  for (auto& [px, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* TextMeter::Font(int px) {
+  if (file_.empty()) return nullptr;
+  auto it = fonts_.find(px);
+  if (it != fonts_.end()) return it->second;
+  return fonts_[px] = TTF_OpenFont(file_.c_str(), px);
+}
+
+int TextMeter::Width(const std::string& line, int px) {
+  int w = 0, h = 0;
+  if (TTF_Font* f = Font(px); f && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) return w;
+  return static_cast<int>(std::ceil(0.8f * px * CodePoints(line)));
+}
+
+int TextMeter::WrappedHeight(const std::string& text, int px, int wrap) {
+  if (TTF_Font* f = Font(px)) {
+    SDL_Color white{255, 255, 255, 255};
+    if (SDL_Surface* s =
+            TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, std::max(1, wrap))) {
+      int h = s->h;
+      SDL_FreeSurface(s);
+      return h;
+    }
+  }
+  // Greedy word wrap with the estimated widths, at DejaVu's line height of about 1.17 em.
+  int lines = 0;
+  for (const std::string& para : Split(text, '\n')) {
+    int used = 0;
+    ++lines;
+    for (const std::string& word : Split(para, ' ')) {
+      int w = Width(word + " ", px);
+      if (used > 0 && used + w > wrap) {
+        ++lines;
+        used = 0;
+      }
+      used += w;
+    }
+  }
+  return static_cast<int>(std::ceil(lines * 1.17f * px));
+}
+
+std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* root,
+                                     glm::ivec2 screen, TextMeter& meter) {
+  std::vector<std::string> problems;
+  gl::UiSystem ui;
+  ui.Layout(engine, screen);
+  struct Control {
+    const gl::GameObject* object;
+    gl::UiRect rect;
+  };
+  std::vector<Control> touchable;
+  const float minTarget = MinTouchTargetPx(screen.y);
+  const float e = 0.5f;  // rows that abut may share a fraction of a pixel
+  for (const gl::UiSystem::Node& n : ui.nodes()) {
+    if (!Under(n.object, root)) continue;
+    const gl::UiRect& r = n.rect;
+    const std::string path = n.object->path();
+    if (gl::Component* c = gl::SelectableOf(n.object)) {
+      if (r.min.x < -e || r.min.y < -e || r.max.x > screen.x + e || r.max.y > screen.y + e)
+        problems.push_back(path + ": reaches off the screen (" + Px(r.min.x) + ", " + Px(r.min.y) +
+                           " .. " + Px(r.max.x) + ", " + Px(r.max.y) + ")");
+      if (gl::Interactable(c)) {
+        float side = std::min(r.size().x, r.size().y);
+        if (side < minTarget)
+          problems.push_back(path + ": a touch target " + Px(r.size().x) + " by " + Px(r.size().y) +
+                             ", under the " + Px(minTarget) + " of 7 mm on a phone");
+        for (const Control& o : touchable)
+          if (r.min.x + e < o.rect.max.x && o.rect.min.x + e < r.max.x &&
+              r.min.y + e < o.rect.max.y && o.rect.min.y + e < r.max.y)
+            problems.push_back(path + ": overlaps " + o.object->path());
+        touchable.push_back({n.object, r});
+      }
+    }
+    auto* t = n.object->GetComponent<gl::Text>();
+    if (!t || !t->enabled() || t->text().empty()) continue;
+    // The renderer's pixel size and wrapping: see UiRenderer::DrawLabel.
+    int px = std::clamp(static_cast<int>(std::round(t->fontSize * n.scale)), 4, 400);
+    int widest = 0;
+    for (const std::string& line : Split(t->text(), '\n'))
+      widest = std::max(widest, meter.Width(line, px));
+    if (widest <= r.size().x + e) continue;
+    std::string quoted = "\"" + t->text() + "\"";
+    bool brokenWord = false;
+    for (const std::string& line : Split(t->text(), '\n'))
+      for (const std::string& word : Split(line, ' '))
+        if (meter.Width(word, px) > r.size().x + e) {
+          problems.push_back(path + ": text " + quoted + " has a word " +
+                             Px(meter.Width(word, px)) + " wide in a box " + Px(r.size().x) +
+                             " wide");
+          brokenWord = true;
+        }
+    if (brokenWord) continue;
+    int h = meter.WrappedHeight(t->text(), px, static_cast<int>(r.size().x));
+    if (h > r.size().y + e)
+      problems.push_back(path + ": text " + quoted + " is " + Px(widest) + " wide in a box " +
+                         Px(r.size().x) + " wide and wraps to " + Px(h) + " in a box " +
+                         Px(r.size().y) + " tall");
+  }
+  return problems;
+}
+
+std::vector<std::string> CheckScreenStates(gl::Engine& engine, gl::ScreenStates& states,
+                                           TextMeter& meter) {
+  std::vector<std::string> problems;
+  const gl::GameObject* root = states.gameObject();
+  for (const gl::ScreenState& s : states.states) {
+    states.Apply(s.name);
+    if (!root->activeInHierarchy()) {
+      problems.push_back(s.name + ": " + root->path() +
+                         " is hidden, so nothing of the screen can be checked");
+      continue;
+    }
+    for (glm::ivec2 shape : PlayerScreenShapes())
+      for (const std::string& p : CheckLayout(engine, root, shape, meter))
+        problems.push_back(s.name + " at " + std::to_string(shape.x) + "x" +
+                           std::to_string(shape.y) + ": " + p);
+  }
+  return problems;
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace gl {
+class Engine;
+class GameObject;
+class ScreenStates;
+}  // namespace gl
+
+// How wide text is drawn: SDL_ttf with the window renderer's DejaVu font when the machine has it,
+// else an estimate that errs wide (0.8 em a character, above DejaVu Sans Bold's capitals and
+// digits on average; only W and M are wider).
+class TextMeter {
+ public:
+  TextMeter();
+  ~TextMeter();
+  TextMeter(const TextMeter&) = delete;
+  TextMeter& operator=(const TextMeter&) = delete;
+
+  bool realFont() const { return !file_.empty(); }
+  const std::string& fontFile() const { return file_; }
+  int Width(const std::string& line, int px);
+  // The height of the text wrapped at `wrap` pixels, as the renderer wraps a label to its box.
+  int WrappedHeight(const std::string& text, int px, int wrap);
+
+ private:
+  TTF_Font* Font(int px);
+  std::string file_;
+  std::map<int, TTF_Font*> fonts_;
+};
+
+// The screen shapes a player may hold, all 720 pixels tall: 4:3, 16:10, 16:9, 19.5:9 and 21:9.
+inline const std::vector<glm::ivec2>& PlayerScreenShapes() {
+  static const std::vector<glm::ivec2> shapes = {
+      {960, 720}, {1152, 720}, {1280, 720}, {1560, 720}, {1680, 720}};
+  return shapes;
+}
+
+// The smallest touch target, in screen pixels, on a screen this many pixels tall. A landscape
+// phone's screen is about 65 mm tall (a 6.1-inch 19.5:9 screen is 65 mm on its short side), so
+// 7 mm, the size a fingertip hits reliably, is 7/65 of the height: 78 pixels at 720.
+inline float MinTouchTargetPx(int screenHeight) { return screenHeight * 7.f / 65.f; }
+
+// Problems of the widgets under `root` laid out on `screen` as the window lays them out, each one
+// line "<path>: <what>": a control (button, toggle, slider, dropdown, input field) reaching off
+// the screen, two interactable controls overlapping, one smaller than a touch target, a label
+// wider than its box.
+std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* root,
+                                     glm::ivec2 screen, TextMeter& meter);
+
+// Puts the screen in each of its states and checks it at every player screen shape. Each problem
+// names the state and the shape: "<state> at <w>x<h>: <path>: <what>".
+std::vector<std::string> CheckScreenStates(gl::Engine& engine, gl::ScreenStates& states,
+                                           TextMeter& meter);
