@@ -16,6 +16,7 @@ void RewardManager::InstallAdHandler() {
 
 void RewardManager::Awake() {
   Instance = this;
+  InstallAdHandler();
   ShowStoredBalance();
 }
 

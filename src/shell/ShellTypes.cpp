@@ -17,5 +17,4 @@ void RegisterShellTypes() {
   gl::TypeRegistry::Register<RewaredAdsEvents>("RewaredAdsEvents");
   gl::TypeRegistry::Register<ServicesDemo>("ServicesDemo");
   gl::TypeRegistry::Register<soundsManager>("soundsManager");
-  RewardManager::InstallAdHandler();
 }

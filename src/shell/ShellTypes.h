@@ -1,5 +1,4 @@
 #pragma once
 
-// Registers the shell's components with the type registry and hands the rewarded-ad placement
-// to the reward manager; calling it again changes nothing.
+// Registers the shell's components with the type registry; calling it again changes nothing.
 void RegisterShellTypes();

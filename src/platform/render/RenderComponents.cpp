@@ -183,10 +183,11 @@ void Light::Reflect(Reflector& r) {
 }
 
 namespace {
-std::shared_ptr<Material>& LooseSky() {
-  static std::shared_ptr<Material> sky;
-  return sky;
-}
+// The sky set while no RenderSettings is in the scene; it ends with its engine.
+struct LooseSkyState {
+  std::shared_ptr<Material> sky;
+};
+std::shared_ptr<Material>& LooseSky() { return Engine::Current()->State<LooseSkyState>().sky; }
 }  // namespace
 
 RenderSettings* RenderSettings::current() {
