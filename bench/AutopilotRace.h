@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "shell/GameTypes.h"
+#include "app/AllTypes.h"
 
 inline std::unique_ptr<gl::Engine> StartAutopilotRace(int laps) {
-  RegisterGameTypes();
+  RegisterAllTypes();
   gl::EngineOptions o;
   o.seed = 1;
   o.autopilot = true;

@@ -9,7 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/PlatformTypes.h"
+#include "app/AllTypes.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFrames = 60 * 60;
 
 double RunCircuit() {
-  gl::RegisterPlatformTypes();
+  RegisterAllTypes();
   gl::EngineOptions o;
   o.seed = 1;
   o.autopilot = true;

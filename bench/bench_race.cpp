@@ -9,7 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "race/RaceManager.h"
-#include "shell/GameTypes.h"
+#include "app/AllTypes.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ Run RunRace() {
 }
 
 double RunCarsOnly(int frames) {
-  RegisterGameTypes();
+  RegisterAllTypes();
   gl::EngineOptions o;
   o.seed = 1;
   o.autopilot = true;

@@ -15,14 +15,14 @@
 #include "platform/host/WindowHost.h"
 #include "platform/render/GlRenderer.h"
 #include "race/RaceManager.h"
-#include "shell/GameTypes.h"
+#include "app/AllTypes.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
 std::unique_ptr<gl::Engine> RaceEngine() {
-  RegisterGameTypes();
+  RegisterAllTypes();
   gl::EngineOptions o;
   o.seed = 1;
   o.autopilot = true;

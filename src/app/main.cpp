@@ -10,7 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Transcript.h"
 #include "shell/DemoNarrator.h"
-#include "shell/GameTypes.h"
+#include "app/AllTypes.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     int rc = app.exit(e);
     return rc == 0 ? 0 : gl::kExitBadArguments;
   }
-  RegisterGameTypes();
+  RegisterAllTypes();
   if (*prefs) return PrefsCommand(action, key, *prefs, o.dataDir, ival, fval, text);
   if (hasWindow) {
     std::string why;

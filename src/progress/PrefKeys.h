@@ -1,27 +1,21 @@
 #pragma once
 #include <string>
 
+#include "platform/racekit/RacePrefKeys.h"
+
 // Every preference key the game reads or writes, in one place. The texts are the stored
-// format: a renamed constant would orphan every installed player's progress.
+// format: a renamed constant would orphan every installed player's progress. The keys the
+// racing kit shares (race settings, volume, controls, best laps) are spelled in
+// platform/racekit/RacePrefKeys.h and seen here as keys::Laps and the like.
 namespace keys {
+using namespace gl::racekeys;
 
 // Currency and garage.
 inline constexpr const char* Currency = "Currency";
 inline constexpr const char* SelectedVehicle = "SelectedVehicle";
 
-// Race settings handed from the garage to the race scene.
-inline constexpr const char* PlayerVehicle = "PlayerVehicle";
-inline constexpr const char* RaceType = "RaceType";
-inline constexpr const char* AiDifficulty = "AiDifficulty";
-inline constexpr const char* Opponents = "Opponents";
-inline constexpr const char* Laps = "Laps";
-inline constexpr const char* PlayerName = "PlayerName";
-
 // Settings and switches.
-inline constexpr const char* MasterVolume = "MasterVolume";
 inline constexpr const char* GraphicLevel = "GraphicLevel";
-inline constexpr const char* AutoAcceleration = "AutoAcceleration";
-inline constexpr const char* MobileControlType = "MobileControlType";
 inline constexpr const char* Sounds = "Sounds";
 inline constexpr const char* Music = "Music";
 inline constexpr const char* privacyChecked = "privacyChecked";
@@ -39,7 +33,6 @@ inline constexpr const char* UnlockDog2Buybtn = "UnlockDog2Buybtn";
 inline constexpr const char* UnlockDog3Buybtn = "UnlockDog3Buybtn";
 inline constexpr const char* levelback = "levelback";
 inline constexpr const char* HomeBtn = "HomeBtn";
-inline constexpr const char* AIiskinematic = "AIiskinematic";
 inline constexpr const char* unlock_level = "unlock_level";
 inline constexpr const char* unlockedlevel = "unlockedlevel";
 inline constexpr const char* LEVELSELECTION = "LEVELSELECTION";
@@ -77,7 +70,5 @@ inline std::string VehicleRim(int finishId, const std::string& vehicle) {
 }
 inline std::string CurrentBodyColor(const std::string& vehicle) { return "CurrentBodyColor" + vehicle; }
 inline std::string CurrentRim(const std::string& vehicle) { return "CurrentRim" + vehicle; }
-inline std::string BestTime(const std::string& scene) { return "BestTime" + scene; }
-inline std::string BestTimeFloat(const std::string& scene) { return "BestTimeFloat" + scene; }
 
 }  // namespace keys

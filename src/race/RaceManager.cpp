@@ -70,6 +70,12 @@ void RaceManager::OnDestroy() {
 }
 
 void RaceManager::Start() {
+  // The kit's HUD speaks the game's words and leaves for the garage unless the scene says else.
+  if (auto* hud = gl::Engine::Current()->FindObjectOfType<gl::RaceHud>()) {
+    if (hud->exitScene.empty()) hud->exitScene = "MainMenu";
+    hud->currencyRewardText = "You won : {} Cr";
+    hud->unlockRewardText = "You Unlocked : {}";
+  }
   if (soundsManager::instance) soundsManager::instance->playMode1Sound();
   AdjustForRaceType();
   ConfigureNodes();

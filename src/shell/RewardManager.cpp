@@ -18,6 +18,7 @@ void RewardManager::InstallAdHandler() {
 
 void RewardManager::Awake() {
   Instance = this;
+  InstallAdHandler();
   ShowStoredBalance();
 }
 

@@ -15,7 +15,8 @@ class RewardManager : public gl::Component {
 
   void OnEndRewardedAds();
 
-  // AdService's second network hands its completed reward videos to the live Instance.
+  // AdService's second network hands its completed reward videos to the live Instance. The
+  // handler is the engine's, so each manager installs it as it wakes.
   static void InstallAdHandler();
 
   void Awake() override;

@@ -99,7 +99,9 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
     for (const std::string& p : paints(racer->gameObject()))
       EXPECT_FALSE(playerPaints.count(p)) << racer->gameObject()->name << " wears " << p;
   }
-  if (std::string(GetParam()) != "DriftPark") EXPECT_GT(opponents, 0);  // a drift is run alone
+  if (std::string(GetParam()) != "DriftPark") {  // a drift is run alone
+    EXPECT_GT(opponents, 0);
+  }
   bool markerDrawn = false;
   for (auto* m : e.FindObjectsOfType<gl::RacerMarker>())
     if (m->racer && m->racer->CompareTag("Player"))

@@ -12,7 +12,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transcript.h"
-#include "shell/GameTypes.h"
+#include "app/AllTypes.h"
 #include "support/SceneText.h"
 
 namespace {
@@ -62,7 +62,7 @@ Json SoundsObject(const std::string& tag = "", bool winHasSource = true) {
 class SoundsManagerTest : public testing::Test {
  protected:
   SoundsManagerTest() {
-    RegisterGameTypes();
+    RegisterAllTypes();
     gl::Transcript::SetCapture(true);
     gl::AudioListener::setPause(false);
   }

@@ -6,14 +6,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transcript.h"
 #include "platform/serialize/SceneIO.h"
-#include "shell/GameTypes.h"
+#include "app/AllTypes.h"
 
 // A headless engine for a test: a fresh temporary data directory, a fixed frame time and
 // the transcript captured in memory.
 class EngineHarness {
  public:
   explicit EngineHarness(gl::EngineOptions o = {}, bool tempData = false) {
-    RegisterGameTypes();
+    RegisterAllTypes();
     if (tempData && o.dataDir.empty()) o.dataDir = MakeTempDir();
     dataDir = o.dataDir;
     gl::Transcript::SetCapture(true);

@@ -4,38 +4,56 @@
 #include <cmath>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace gl {
 namespace {
-float g_volume = 1.f;
-bool g_paused = false;
-bool g_background = false;
+struct ListenerState {
+  float volume = 1.f;
+  bool paused = false;
+  bool background = false;
+};
+// Without an engine there is nothing to hear: reads give the defaults, writes go nowhere.
+ListenerState* Listener() {
+  Engine* e = Engine::Current();
+  return e ? &e->State<ListenerState>() : nullptr;
+}
+ListenerState Read() {
+  ListenerState* l = Listener();
+  return l ? *l : ListenerState{};
+}
 }  // namespace
 
-float AudioListener::volume() { return g_volume; }
+float AudioListener::volume() { return Read().volume; }
 
 void AudioListener::setVolume(float v) {
   if (std::isnan(v)) {
     Log::Warning("AudioListener: a master volume that is not a number was ignored");
     return;
   }
-  g_volume = std::clamp(v, 0.f, 1.f);
-  Audio::backend().SetMasterVolume(g_volume);
+  ListenerState* l = Listener();
+  if (!l) return;
+  l->volume = std::clamp(v, 0.f, 1.f);
+  Audio::backend().SetMasterVolume(l->volume);
 }
 
-bool AudioListener::pause() { return g_paused; }
+bool AudioListener::pause() { return Read().paused; }
 
 void AudioListener::setPause(bool paused) {
-  g_paused = paused;
-  Audio::backend().SetPaused(g_paused || g_background);
+  ListenerState* l = Listener();
+  if (!l) return;
+  l->paused = paused;
+  Audio::backend().SetPaused(l->paused || l->background);
 }
 
-bool AudioListener::inBackground() { return g_background; }
+bool AudioListener::inBackground() { return Read().background; }
 
 void AudioListener::setInBackground(bool background) {
-  g_background = background;
-  Audio::backend().SetPaused(g_paused || g_background);
+  ListenerState* l = Listener();
+  if (!l) return;
+  l->background = background;
+  Audio::backend().SetPaused(l->paused || l->background);
 }
 
 }  // namespace gl

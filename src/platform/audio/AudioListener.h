@@ -3,8 +3,9 @@
 
 namespace gl {
 
-// The ears of the scene, usually on the main camera. Volume and pause are global, not per
-// listener: they hold for the whole process, across scene loads, whichever listener exists.
+// The ears of the scene, usually on the main camera. Volume and pause are the engine's, not a
+// listener's: they hold across scene loads, whichever listener exists, and each engine starts
+// at full volume, unpaused.
 class AudioListener : public Component {
  public:
   static float volume();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -129,6 +131,19 @@ class Engine {
     ownedSubsystems_.push_back(std::move(owned));
     return ref;
   }
+  // Engine-wide state of a module that has no object to hold it (the screen size, the audio
+  // listener, the drivers on the track): made on first use and ended with the engine, so
+  // nothing one run sets is seen by the next engine. T is default-constructible.
+  template <class T>
+  T& State() {
+    auto it = states_.find(std::type_index(typeid(T)));
+    if (it == states_.end()) {
+      // Made before it is filed: T's constructor may itself ask for another state.
+      std::shared_ptr<void> made = std::make_shared<T>();
+      it = states_.emplace(std::type_index(typeid(T)), std::move(made)).first;
+    }
+    return *static_cast<T*>(it->second.get());
+  }
   void SetFocus(bool focused);
   bool focused() const { return focused_; }
   void RequestQuit() { quit_ = true; }
@@ -205,6 +220,8 @@ class Engine {
   void ProcessPendingLoads();
 
   EngineOptions options_;
+  // Declared first so it ends last, after every object and subsystem that may still read it.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
   std::string assetDir_;
   std::string identifier_;
   std::vector<BuildEntry> build_;

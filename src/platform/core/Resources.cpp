@@ -19,10 +19,11 @@ bool SafeRelative(const std::string& p) {
     if (part == "..") return false;
   return true;
 }
-std::map<std::string, std::shared_ptr<const Json>>& Cache() {
-  static std::map<std::string, std::shared_ptr<const Json>> c;
-  return c;
-}
+// Loaded by path, kept per engine: a later engine reads the files afresh.
+struct TemplateCache {
+  std::map<std::string, std::shared_ptr<const Json>> byPath;
+};
+std::map<std::string, std::shared_ptr<const Json>>& Cache() { return Engine::Current()->State<TemplateCache>().byPath; }
 }  // namespace
 
 std::string Resources::AssetPath(const std::string& rel) {

@@ -12,10 +12,10 @@
 namespace gl {
 namespace {
 // Live drivers in the order they were switched on, for keeping clear of each other.
-std::vector<AiDriver*>& Drivers() {
-  static std::vector<AiDriver*> d;
-  return d;
-}
+struct LiveDrivers {
+  std::vector<AiDriver*> drivers;
+};
+std::vector<AiDriver*>& Drivers() { return Engine::Current()->State<LiveDrivers>().drivers; }
 }  // namespace
 
 AiDriver::Tuning AiDriver::tuning() const {

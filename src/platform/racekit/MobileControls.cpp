@@ -5,14 +5,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Prefs.h"
+#include "platform/racekit/RacePrefKeys.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
 
 namespace gl {
 
 void MobileControls::Awake() {
-  if (!Prefs::HasKey("MobileControlType")) Prefs::SetString("MobileControlType", "Touch");
-  controlType = Prefs::GetString("MobileControlType");
+  if (!Prefs::HasKey(racekeys::MobileControlType))
+    Prefs::SetString(racekeys::MobileControlType, "Touch");
+  controlType = Prefs::GetString(racekeys::MobileControlType);
   if (controlType != "Tilt" && controlType != "Touch") controlType = "Touch";
   if (touchGroup) touchGroup->SetActive(!tilt());
   if (tiltGroup) tiltGroup->SetActive(tilt());

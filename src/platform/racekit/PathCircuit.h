@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/render/PathSource.h"
 #include "platform/serialize/Reflect.h"
 
 namespace gl {
 
 // The race path: the active children of this object, in order, joined into a closed loop and
 // smoothed. Distances run from the first node (the start line) forward round the loop.
-class PathCircuit : public Component {
+class PathCircuit : public Component, public PathSource {
  public:
   int smoothSteps = 8;  // samples per node-to-node segment; 1 keeps the straight segments
 
@@ -18,6 +19,8 @@ class PathCircuit : public Component {
   // Cumulative distance at each sample; the last entry is back at the start: the total length.
   const std::vector<float>& distances();
   float totalLength();
+  // A road drawn along the circuit follows the loop its drivers follow.
+  std::vector<glm::vec3> RoadLine() override { return samples(); }
   // The smoothed loop in world space, one sample per entry of distances() but the last.
   const std::vector<glm::vec3>& samples();
   int nodeCount();

@@ -10,6 +10,7 @@
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/MobileControls.h"
 #include "platform/racekit/RaceHooks.h"
+#include "platform/racekit/RacePrefKeys.h"
 #include "platform/vehicle/DriveControl.h"
 
 namespace gl {
@@ -17,7 +18,7 @@ namespace gl {
 void PlayerInput::Start() {
   control_ = gameObject()->GetComponent<DriveControl>();
   mobile_ = Engine::Current()->FindObjectOfType<MobileControls>();
-  if (Prefs::GetString("AutoAcceleration") == "True") autoAcceleration = true;
+  if (Prefs::GetString(racekeys::AutoAcceleration) == "True") autoAcceleration = true;
   // Under the autopilot the computer drives; the keys still pause and ask for respawns.
   if (Application::autopilot()) {
     AiDriver* ai = gameObject()->GetComponent<AiDriver>();

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
+#include "platform/racekit/RacePrefKeys.h"
 
 namespace gl {
 
@@ -40,7 +41,7 @@ void RaceAudio::Update() {
 }
 
 void RaceAudio::ApplyVolume() {
-  masterVolume = Prefs::GetFloat("MasterVolume", 1.f);
+  masterVolume = Prefs::GetFloat(racekeys::MasterVolume, 1.f);
   AudioListener::setVolume(masterVolume);
 }
 

@@ -10,10 +10,17 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/racekit/DriftScorer.h"
+#include "platform/racekit/RacePrefKeys.h"
 #include "platform/racekit/StandingsBoard.h"
 
 namespace gl {
 namespace {
+// The game's text with the value in place of its "{}"; no text gives the bare value.
+std::string Fill(const std::string& format, const std::string& value) {
+  size_t at = format.find("{}");
+  if (at == std::string::npos) return format.empty() ? value : format;
+  return format.substr(0, at) + value + format.substr(at + 2);
+}
 void Set(const Ref<Text>& t, const std::string& s) {
   if (t) t->setText(s);
 }
@@ -98,13 +105,13 @@ void RaceHud::ShowFailPanel(const std::string& title, const std::string& reason)
 }
 
 void RaceHud::ShowRewardCurrency(int amount) {
-  Set(rewardCurrencyText, "You won : " + FormatThousands(amount) + " Cr");
+  Set(rewardCurrencyText, Fill(currencyRewardText, FormatThousands(amount)));
 }
 void RaceHud::ShowRewardVehicle(const std::string& key) {
-  Set(rewardVehicleText, "You Unlocked : " + key);
+  Set(rewardVehicleText, Fill(unlockRewardText, key));
 }
 void RaceHud::ShowRewardTrack(const std::string& key) {
-  Set(rewardTrackText, "You Unlocked : " + key);
+  Set(rewardTrackText, Fill(unlockRewardText, key));
 }
 
 std::string RaceHud::FormatThousands(int value) {
@@ -120,7 +127,7 @@ std::string RaceHud::FormatThousands(int value) {
 
 void RaceHud::RefreshBestTime() {
   if (!bestTimeText) return;
-  std::string key = "BestTime" + Engine::Current()->activeScene().name;
+  std::string key = racekeys::BestTime(Engine::Current()->activeScene().name);
   bestTimeText->setText("Best " + (Prefs::HasKey(key) ? Prefs::GetString(key) : "--:--:--"));
 }
 
@@ -144,7 +151,7 @@ Routine RaceHud::Fade(float from, float to, float speed) {
 void RaceHud::StartCountdown() {
   RaceController* race = RaceController::instance;
   if (!race || race->raceState() != RaceState::StartingGrid) return;
-  Prefs::SetInt("AIiskinematic", 1);
+  Prefs::SetInt(racekeys::AIiskinematic, 1);
   race->BeginCountdown(startCountdownDelay);
 }
 

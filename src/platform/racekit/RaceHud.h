@@ -60,8 +60,12 @@ class RaceHud : public Component {
 
   // Seconds the start control waits before the countdown.
   float startCountdownDelay = 1.f;
-  // The scene the exit control loads.
-  std::string exitScene = "MainMenu";
+  // The scene the exit control loads; the game names it (empty: the control stays put).
+  std::string exitScene;
+  // The complete panel's reward lines in the game's own words: "{}" stands for the amount (with
+  // thousands separators) or the unlocked name. Empty: the bare amount or name.
+  std::string currencyRewardText;
+  std::string unlockRewardText;
 
   void SetCountdownText(const std::string& text);
   void SetFinishedText(const std::string& text);
@@ -76,7 +80,7 @@ class RaceHud : public Component {
   void SetFailInfo(const std::string& title, const std::string& reason);
   // Shows the knocked-out panel at once with its title and reason.
   void ShowFailPanel(const std::string& title, const std::string& reason);
-  // Reward texts of the complete panel: "You won : 1,500 Cr", "You Unlocked : Sprinter".
+  // Reward texts of the complete panel, through currencyRewardText and unlockRewardText.
   void ShowRewardCurrency(int amount);
   void ShowRewardVehicle(const std::string& key);
   void ShowRewardTrack(const std::string& key);

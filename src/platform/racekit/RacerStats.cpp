@@ -18,6 +18,7 @@
 #include "platform/racekit/RaceCheckpoint.h"
 #include "platform/racekit/RaceController.h"
 #include "platform/racekit/RaceHud.h"
+#include "platform/racekit/RacePrefKeys.h"
 #include "platform/racekit/StandingsBoard.h"
 #include "platform/vehicle/DriveControl.h"
 
@@ -150,10 +151,10 @@ void RacerStats::LapCompleted() {
   if (bestLapTime <= 0 || lapTime < bestLapTime) bestLapTime = lapTime;
   if (CompareTag("Player")) {
     std::string scene = Engine::Current()->activeScene().name;
-    std::string floatKey = "BestTimeFloat" + scene;
+    std::string floatKey = racekeys::BestTimeFloat(scene);
     // An equal time is not a new best.
     if (!Prefs::HasKey(floatKey) || Prefs::GetFloat(floatKey) > lapTime) {
-      Prefs::SetString("BestTime" + scene, race->FormatRaceTime(lapTime));
+      Prefs::SetString(racekeys::BestTime(scene), race->FormatRaceTime(lapTime));
       Prefs::SetFloat(floatKey, lapTime);
       if (auto* hud = Engine::Current()->FindObjectOfType<RaceHud>()) {
         if (race->raceShowsInfoMessages())

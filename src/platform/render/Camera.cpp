@@ -6,8 +6,15 @@
 
 namespace gl {
 namespace {
-glm::ivec2 g_screen{1280, 720};
+// The size of the surface the engine draws to, in pixels; the host sets it each frame.
+struct ScreenState {
+  glm::ivec2 size{1280, 720};
+};
+glm::ivec2 ScreenSize() {
+  Engine* e = Engine::Current();
+  return e ? e->State<ScreenState>().size : ScreenState{}.size;
 }
+}  // namespace
 
 Camera* Camera::main() {
   for (Component* c : Engine::Current()->components())
@@ -16,12 +23,16 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-glm::ivec2 Camera::screenSize() { return g_screen; }
+glm::ivec2 Camera::screenSize() { return ScreenSize(); }
 void Camera::setScreenSize(glm::ivec2 s) {
-  if (s.x > 0 && s.y > 0) g_screen = s;
+  // Before an engine exists there is nothing to size; the host sets it again every frame.
+  if (Engine* e = Engine::Current(); e && s.x > 0 && s.y > 0) e->State<ScreenState>().size = s;
 }
 
-float Camera::aspect() const { return float(g_screen.x) / float(g_screen.y); }
+float Camera::aspect() const {
+  glm::ivec2 screen = ScreenSize();
+  return float(screen.x) / float(screen.y);
+}
 
 // The world is left-handed (+X right, +Y up, +Z forward): the view looks down +Z.
 glm::mat4 Camera::viewMatrix() const {
@@ -35,7 +46,8 @@ glm::mat4 Camera::projectionMatrix() const {
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 p) const {
-  glm::vec2 ndc = glm::vec2(p.x / g_screen.x, p.y / g_screen.y) * 2.f - 1.f;
+  glm::vec2 screen(ScreenSize());
+  glm::vec2 ndc = glm::vec2(p.x / screen.x, p.y / screen.y) * 2.f - 1.f;
   float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
   glm::vec3 local(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1.f);
   const Transform& t = transform();
@@ -50,7 +62,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& w) const {
   float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
   if (std::fabs(local.z) < 1e-6f) return {0, 0, local.z};
   glm::vec2 ndc(local.x / (local.z * tanHalf * aspect()), local.y / (local.z * tanHalf));
-  return {(ndc.x + 1) * 0.5f * g_screen.x, (ndc.y + 1) * 0.5f * g_screen.y, local.z};
+  glm::vec2 screen(ScreenSize());
+  return {(ndc.x + 1) * 0.5f * screen.x, (ndc.y + 1) * 0.5f * screen.y, local.z};
 }
 
 void Camera::Reflect(Reflector& r) {

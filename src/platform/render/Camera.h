@@ -27,7 +27,7 @@ class Camera : public Component {
 
   // The first enabled, active camera tagged "MainCamera"; null when there is none.
   static Camera* main();
-  // The screen the host presents (pixels); 1280x720 headless.
+  // The screen the host presents (pixels); 1280x720 headless. Each engine starts at 1280x720.
   static glm::ivec2 screenSize();
   static void setScreenSize(glm::ivec2 size);
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/serialize/Reflect.h"
@@ -20,10 +21,11 @@ constexpr ShaderName kShaders[] = {
     {"Skybox/Procedural", ShaderKind::Sky},
 };
 
-std::map<std::string, std::weak_ptr<Material>>& Cache() {
-  static std::map<std::string, std::weak_ptr<Material>> c;
-  return c;
-}
+// Loaded by path, kept per engine: a later engine reads the files afresh.
+struct MaterialCache {
+  std::map<std::string, std::weak_ptr<Material>> byPath;
+};
+std::map<std::string, std::weak_ptr<Material>>& Cache() { return Engine::Current()->State<MaterialCache>().byPath; }
 
 }  // namespace
 
@@ -63,7 +65,9 @@ void Material::SetColor(const std::string& p, const Color& c) {
     colors_[p] = c;
 }
 
-void Material::ClearCache() { Cache().clear(); }
+void Material::ClearCache() {
+  if (Engine::Current()) Cache().clear();
+}
 
 std::shared_ptr<Material> Material::FromJson(const Json& j, const std::string& source) {
   if (!j.is_object()) {

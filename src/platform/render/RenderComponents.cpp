@@ -3,10 +3,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/TerrainCollider.h"
-#include "platform/racekit/PathCircuit.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PathSource.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
 
@@ -23,9 +23,12 @@ std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
     std::vector<glm::vec3> pts = points;
     if (GameObject* src = pathSource.get()) {
       pts.clear();
-      // A circuit's smoothed loop is the line its drivers follow; bare children are joined straight.
-      if (auto* circuit = src->GetComponent<PathCircuit>(); circuit && !circuit->samples().empty()) {
-        for (const glm::vec3& p : circuit->samples()) pts.push_back(transform().InverseTransformPoint(p));
+      // A source's own line (a circuit's smoothed loop) is what its drivers follow; bare
+      // children are joined straight.
+      std::vector<glm::vec3> line;
+      if (auto* source = src->GetComponent<PathSource>()) line = source->RoadLine();
+      if (!line.empty()) {
+        for (const glm::vec3& p : line) pts.push_back(transform().InverseTransformPoint(p));
       } else {
         for (auto& ch : src->children())
           pts.push_back(transform().InverseTransformPoint(ch->transform().position()));
@@ -49,9 +52,10 @@ std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
     pts.reserve(ground->heights.size());
     for (int z = 0; z < res; ++z)
       for (int x = 0; x < res; ++x) {
-        glm::vec3 w = origin + glm::vec3(ground->size.x * float(x) / float(res - 1),
-                                         ground->heights[size_t(z) * res + x] * ground->size.y + groundOffset,
-                                         ground->size.z * float(z) / float(res - 1));
+        glm::vec3 w =
+            origin + glm::vec3(ground->size.x * float(x) / float(res - 1),
+                               ground->heights[size_t(z) * res + x] * ground->size.y + groundOffset,
+                               ground->size.z * float(z) / float(res - 1));
         pts.push_back(transform().InverseTransformPoint(w));
       }
     built_ = Mesh::HeightGrid(pts, res);
@@ -179,10 +183,11 @@ void Light::Reflect(Reflector& r) {
 }
 
 namespace {
-std::shared_ptr<Material>& LooseSky() {
-  static std::shared_ptr<Material> sky;
-  return sky;
-}
+// The sky set while no RenderSettings is in the scene; it ends with its engine.
+struct LooseSkyState {
+  std::shared_ptr<Material> sky;
+};
+std::shared_ptr<Material>& LooseSky() { return Engine::Current()->State<LooseSkyState>().sky; }
 }  // namespace
 
 RenderSettings* RenderSettings::current() {
@@ -229,12 +234,12 @@ void RenderSettings::Reflect(Reflector& r) {
 
 QualityProfile QualityProfileFor(int level) {
   static constexpr QualityProfile kLevels[] = {
-      {0.5f, 0.4f, 0, 0},      // Very Low
-      {0.67f, 0.5f, 0, 0},     // Low
-      {0.85f, 0.55f, 0, 0},    // Medium
-      {1.f, 0.6f, 1024, 0},    // High
-      {1.f, 0.75f, 2048, 2},   // Very High
-      {1.f, 1.f, 2048, 4},     // Ultra
+      {0.5f, 0.4f, 0, 0},     // Very Low
+      {0.67f, 0.5f, 0, 0},    // Low
+      {0.85f, 0.55f, 0, 0},   // Medium
+      {1.f, 0.6f, 1024, 0},   // High
+      {1.f, 0.75f, 2048, 2},  // Very High
+      {1.f, 1.f, 2048, 4},    // Ultra
   };
   return kLevels[std::clamp(level, 0, 5)];
 }

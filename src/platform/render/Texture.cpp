@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/serialize/Reflect.h"
@@ -15,10 +16,11 @@
 namespace gl {
 namespace {
 
-std::map<std::string, std::weak_ptr<Texture>>& Cache() {
-  static std::map<std::string, std::weak_ptr<Texture>> c;
-  return c;
-}
+// Loaded by path, kept per engine: a later engine reads the files afresh.
+struct TextureCache {
+  std::map<std::string, std::weak_ptr<Texture>> byPath;
+};
+std::map<std::string, std::weak_ptr<Texture>>& Cache() { return Engine::Current()->State<TextureCache>().byPath; }
 
 uint32_t Hash(int x, int y, uint32_t seed) {
   uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
@@ -84,7 +86,9 @@ std::shared_ptr<Texture> Texture::White() {
   return t;
 }
 
-void Texture::ClearCache() { Cache().clear(); }
+void Texture::ClearCache() {
+  if (Engine::Current()) Cache().clear();
+}
 
 std::shared_ptr<Texture> Texture::FromPngBytes(const std::string& bytes, const std::string& file) {
   int w = 0, h = 0, n = 0;

@@ -13,9 +13,13 @@
 namespace gl {
 namespace {
 
-std::function<void()>& RewardPlacementHandler() {
-  static std::function<void()> fn;
-  return fn;
+// What the game does when a rewarded placement pays out; each engine starts without one.
+struct RewardPlacement {
+  std::function<void()> handler;
+};
+std::function<void()>* RewardPlacementHandler() {
+  Engine* e = Engine::Current();
+  return e ? &e->State<RewardPlacement>().handler : nullptr;
 }
 
 // The house ads and notices, as widget objects the window host draws and a script can click
@@ -27,7 +31,7 @@ constexpr const char* kHouseAds = "templates/ui/HouseAds";
 AdService* AdService::instance = nullptr;
 
 void AdService::SetRewardPlacementHandler(std::function<void()> fn) {
-  RewardPlacementHandler() = std::move(fn);
+  if (auto* handler = RewardPlacementHandler()) *handler = std::move(fn);
 }
 
 void AdService::Reflect(Reflector& r) {
@@ -215,7 +219,7 @@ void AdService::AdFinished(HouseAd::Kind kind, HouseAd::Outcome o) {
         if (net == &primary_) {
           earnedReward_.Invoke();
         } else if (net == &secondary_) {
-          if (auto& fn = RewardPlacementHandler()) fn();
+          if (auto* fn = RewardPlacementHandler(); fn && *fn) (*fn)();
         }
       }
       if (net) StartLoad(*net, AdFormat::Rewarded);

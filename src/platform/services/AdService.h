@@ -43,7 +43,7 @@ class AdService : public Component {
   void RemoveEarnedRewardListener(int id) { earnedReward_.RemoveListener(id); }
   size_t earnedRewardListenerCount() const { return earnedReward_.listenerCount(); }
   // Second network's delivery: the game's handler for the reward placement, run when one of
-  // that network's reward videos is watched to the end.
+  // that network's reward videos is watched to the end. It belongs to the running engine.
   static void SetRewardPlacementHandler(std::function<void()> fn);
 
   const AdsConfig& config() const { return config_; }

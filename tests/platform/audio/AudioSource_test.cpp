@@ -10,7 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/PlatformTypes.h"
+#include "app/AllTypes.h"
 #include "platform/core/Transcript.h"
 #include "platform/serialize/SceneIO.h"
 #include "support/SceneText.h"
@@ -49,7 +49,7 @@ struct RecordingBackend : gl::AudioBackend {
 class AudioTest : public testing::Test {
  protected:
   AudioTest() {
-    gl::RegisterPlatformTypes();
+    RegisterAllTypes();
     gl::Transcript::SetCapture(true);
     gl::AudioListener::setVolume(1);
     gl::AudioListener::setPause(false);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/core/Engine.h"
-#include "platform/core/PlatformTypes.h"
+#include "app/AllTypes.h"
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/BikeDrive.h"
 #include "platform/racekit/CarDrive.h"
@@ -20,7 +20,7 @@ using namespace gl;
 namespace {
 
 std::unique_ptr<Engine> StartCircuit(uint64_t seed, bool autopilot = true) {
-  RegisterPlatformTypes();
+  RegisterAllTypes();
   EngineOptions o;
   o.seed = seed;
   o.autopilot = autopilot;
@@ -154,7 +154,7 @@ TEST(PlayerInput, KeysDriveTheCarAndRequestsGoToTheHooks) {
 
 TEST(ArcadeDrive, CarAndBikeDriveAndFireTheirNitroEmitters) {
   for (const char* name : {"Buggy", "Trailbike"}) {
-    RegisterPlatformTypes();
+    RegisterAllTypes();
     Engine e;
     ASSERT_TRUE(e.LoadFirstScene("DirtTestTrack"));
     auto tmpl = TemplateRef{std::string("resources/vehicles/") + name}.Load();

@@ -5,7 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/PlatformTypes.h"
+#include "app/AllTypes.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -19,7 +19,7 @@ using namespace gl;
 // path through a "/Path" ref and lies on the scene's ground with their terrain, every material
 // they name exists, and a missing template is logged without stopping the scene.
 TEST(TemplateInstance, PlacesSceneryThatFollowsTheScenePath) {
-  RegisterPlatformTypes();
+  RegisterAllTypes();
   std::vector<std::string> errors;
   int sink = Log::AddSink([&](LogLevel l, const std::string& m) {
     if (l == LogLevel::Error) errors.push_back(m);

@@ -1,8 +1,6 @@
-#include "shell/GameTypes.h"
+#include "shell/ShellTypes.h"
 
-#include "platform/core/PlatformTypes.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "race/RaceManager.h"
 #include "shell/IdSetter.h"
 #include "shell/RewardManager.h"
 #include "shell/RewaredAdsEvents.h"
@@ -11,15 +9,12 @@
 #include "shell/events_manager.h"
 #include "shell/soundsManager.h"
 
-void RegisterGameTypes() {
-  gl::RegisterPlatformTypes();
+void RegisterShellTypes() {
   gl::TypeRegistry::Register<SampleTour>("SampleTour");
-  gl::TypeRegistry::Register<RaceManager>("RaceManager");
   gl::TypeRegistry::Register<events_manager>("events_manager");
   gl::TypeRegistry::Register<RewardManager>("RewardManager");
   gl::TypeRegistry::Register<IdSetter>("IdSetter");
   gl::TypeRegistry::Register<RewaredAdsEvents>("RewaredAdsEvents");
   gl::TypeRegistry::Register<ServicesDemo>("ServicesDemo");
-  RewardManager::InstallAdHandler();
   gl::TypeRegistry::Register<soundsManager>("soundsManager");
 }

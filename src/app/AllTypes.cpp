@@ -1,0 +1,25 @@
+#include "app/AllTypes.h"
+
+#include "platform/audio/AudioTypes.h"
+#include "platform/core/CoreTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/racekit/RacekitTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/services/ServicesTypes.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/vehicle/VehicleTypes.h"
+#include "race/RaceTypes.h"
+#include "shell/ShellTypes.h"
+
+void RegisterAllTypes() {
+  gl::RegisterCoreTypes();
+  gl::RegisterUiTypes();
+  gl::RegisterRenderTypes();
+  gl::RegisterAudioTypes();
+  gl::RegisterPhysicsTypes();
+  gl::RegisterVehicleTypes();
+  gl::RegisterServicesTypes();
+  gl::RegisterRacekitTypes();
+  RegisterRaceTypes();
+  RegisterShellTypes();
+}

@@ -1,0 +1,24 @@
+#include "platform/render/RenderTypes.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/StaticBatch.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace gl {
+
+void RegisterRenderTypes() {
+  TypeRegistry::Register<Camera>("Camera");
+  TypeRegistry::Register<MeshFilter>("MeshFilter");
+  TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Register<StaticBatch>("StaticBatch");
+  TypeRegistry::Register<Light>("Light");
+  TypeRegistry::Register<RenderSettings>("RenderSettings");
+  TypeRegistry::Register<ParticleEmitter>("ParticleEmitter");
+}
+
+}  // namespace gl

@@ -1,0 +1,10 @@
+#include "platform/vehicle/VehicleTypes.h"
+
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace gl {
+
+void RegisterVehicleTypes() { TypeRegistry::Register<VehicleController>("VehicleController"); }
+
+}  // namespace gl
