@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -274,7 +275,8 @@ TEST(RaceManager, StoredPreferences) {
        [](RaceRun& r) {
          EXPECT_EQ(r.rm()._raceType, gl::RaceType::Circuit);
          EXPECT_TRUE(r.log.Contains("RacePrefsLoader: stored RaceType \"Sprint\" names no race "
-                                    "type; the race keeps its own"));
+                                    "type (Circuit, LapKnockout, TimeTrial, SpeedTrap, "
+                                    "Checkpoints, Elimination, Drift); the race keeps its own"));
        }},
       {"RaceType", std::string("Elimination"),
        [](RaceRun& r) {
@@ -322,9 +324,19 @@ TEST(RaceManager, StoredPreferences) {
        [](RaceRun& r) {
          EXPECT_TRUE(r.rm().playerCar.empty());
          EXPECT_TRUE(r.log.Contains("Please add a player vehicle!"));
+         EXPECT_FALSE(r.log.Contains("PlayerVehicle = NoSuchCar")) << "not taken";
          EXPECT_TRUE(r.racers().empty());
          EXPECT_EQ(r.rm()._raceState, gl::RaceState::StartingGrid);
        }},
+      // Values stored as another kind count as absent: the scene's settings hold.
+      {"Opponents", std::string("3"),
+       [](RaceRun& r) {
+         EXPECT_EQ(r.rm().totalRacers, 4);
+         EXPECT_TRUE(r.log.Contains("Preference \"Opponents\" holds a text where an int is expected"));
+       }},
+      {"Laps", std::numeric_limits<float>::quiet_NaN(), [](RaceRun& r) { EXPECT_EQ(r.rm().totalLaps, 2); }},
+      {"Laps", 4.7f, [](RaceRun& r) { EXPECT_EQ(r.rm().totalLaps, 4); }},
+      {"RaceType", int32_t(4), [](RaceRun& r) { EXPECT_EQ(r.rm()._raceType, gl::RaceType::Circuit); }},
       {"PlayerVehicle", std::string("../../../etc/passwd"),
        [](RaceRun& r) { EXPECT_TRUE(r.rm().playerCar.empty()); }},
   };
@@ -341,7 +353,7 @@ TEST(RaceManager, StoredPreferences) {
             run.prefs().SetString(c.key, v);
         },
         c.value);
-    ASSERT_TRUE(run.Load({{"totalRacers", 4}, {"aiDifficulty", "Easy"}}));
+    ASSERT_TRUE(run.Load({{"totalRacers", 4}, {"totalLaps", 2}, {"aiDifficulty", "Easy"}}));
     SCOPED_TRACE(std::string(c.key));
     c.check(run);
   }

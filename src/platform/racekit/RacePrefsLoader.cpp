@@ -15,40 +15,42 @@ void Took(const std::string& key, const std::string& value) {
 }  // namespace
 
 void RacePrefsLoader::LoadPreferences(RaceController& race) {
-  if (Prefs::HasKey(racekeys::PlayerVehicle)) {
-    std::string name = Prefs::GetString(racekeys::PlayerVehicle);
+  // A value stored as another kind reads as absent (the store warns once), so the race keeps
+  // its scene's own setting for it.
+  if (auto stored = Prefs::ReadString(racekeys::PlayerVehicle)) {
+    const std::string& name = *stored;
     std::string path = resourceFolderPrefix + name;
     if (Resources::LoadTemplate(path)) {
       race.SetPlayerVehicle(TemplateRef{"resources/" + path});
+      Took(racekeys::PlayerVehicle, name);
     } else {
       Log::Error("RacePrefsLoader: stored PlayerVehicle \"" + name +
                  "\" names no vehicle template at resources/" + path);
       race.SetPlayerVehicle(TemplateRef{});
     }
-    Took(racekeys::PlayerVehicle, name);
   }
-  if (Prefs::HasKey(racekeys::PlayerName)) {
-    std::string name = Prefs::GetString(racekeys::PlayerName);
+  if (auto stored = Prefs::ReadString(racekeys::PlayerName)) {
+    const std::string& name = *stored;
     if (!name.empty()) {
       race.SetPlayerName(name);
       Took(racekeys::PlayerName, name);
     }
   }
-  if (Prefs::HasKey(racekeys::Laps)) {
-    int laps = Prefs::GetInt(racekeys::Laps);
+  if (auto stored = Prefs::ReadInt(racekeys::Laps)) {
+    int laps = *stored;
     race.SetTotalLaps(laps);
     Took(racekeys::Laps, std::to_string(laps));
   }
-  if (Prefs::HasKey(racekeys::Opponents)) {
-    int opponents = Prefs::GetInt(racekeys::Opponents);
+  if (auto stored = Prefs::ReadInt(racekeys::Opponents)) {
+    int opponents = *stored;
     // The player makes one more racer; the most a 32-bit count can hold stays the most, so a
     // huge stored count fills the grid instead of wrapping to a negative number.
     int racers = opponents == std::numeric_limits<int>::max() ? opponents : opponents + 1;
     race.SetTotalRacers(racers);
     Took(racekeys::Opponents, std::to_string(opponents));
   }
-  if (Prefs::HasKey(racekeys::AiDifficulty)) {
-    std::string level = Prefs::GetString(racekeys::AiDifficulty);
+  if (auto stored = Prefs::ReadString(racekeys::AiDifficulty)) {
+    const std::string& level = *stored;
     // "Custom" and unknown names keep the race's own difficulty.
     static const char* const kLevels[] = {"Easy", "Meduim", "Hard"};
     bool known = level == "Custom";
@@ -62,8 +64,8 @@ void RacePrefsLoader::LoadPreferences(RaceController& race) {
       Log::Warning("RacePrefsLoader: stored AiDifficulty \"" + level +
                    "\" names no difficulty (Easy, Meduim, Hard); the race keeps its own");
   }
-  if (Prefs::HasKey(racekeys::RaceType)) {
-    std::string type = Prefs::GetString(racekeys::RaceType);
+  if (auto stored = Prefs::ReadString(racekeys::RaceType)) {
+    const std::string& type = *stored;
     if (type.empty()) {
       Log::Info("Race type was not loaded");
     } else {
@@ -74,9 +76,13 @@ void RacePrefsLoader::LoadPreferences(RaceController& race) {
           Took(racekeys::RaceType, type);
           known = true;
         }
-      if (!known)
-        Log::Warning("RacePrefsLoader: stored RaceType \"" + type +
-                     "\" names no race type; the race keeps its own");
+      if (!known) {
+        std::string names;
+        for (int i = 0; i < EnumInfo<RaceType>::count; ++i)
+          names += std::string(i ? ", " : "") + EnumInfo<RaceType>::names[i];
+        Log::Warning("RacePrefsLoader: stored RaceType \"" + type + "\" names no race type (" + names +
+                     "); the race keeps its own");
+      }
     }
   }
 }
