@@ -1,18 +1,64 @@
 // The `gritline` command: play in a window, run headless, or read and write the store.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/InputScript.h"
 #include "platform/host/WindowHost.h"
 #include "platform/core/Application.h"
 #include "platform/core/Transcript.h"
+#include "progress/KeyCatalog.h"
+#include "race/RaceManager.h"
 #include "shell/DemoNarrator.h"
 #include "app/AllTypes.h"
 
 namespace {
+
+// Plain-worded checks: CLI11's own range checks print the limits of a double in full.
+CLI::Validator Seconds() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        double d = 0;
+        if (!CLI::detail::lexical_cast(v, d) || !std::isfinite(d) || d < 0)
+          return "--seconds must be a number of seconds, 0 or more; got " + v;
+        return "";
+      },
+      "SECONDS>=0");
+}
+CLI::Validator FrameTime() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        double d = 0;
+        if (!CLI::detail::lexical_cast(v, d) || !std::isfinite(d) || d <= 0 || d > 1)
+          return "--dt must be a frame time above 0 and at most 1 second; got " + v;
+        return "";
+      },
+      "0<SECONDS<=1");
+}
+
+// Files the run needs, checked before anything runs: an input script that cannot be read or
+// holds lines that are not actions, and a screenshot folder that does not exist.
+std::string CheckFiles(const std::string& input, const std::string& screenshot) {
+  if (!input.empty()) {
+    gl::InputScript s = gl::InputScript::Load(input);
+    if (s.unreadable()) return "the input script " + input + " cannot be read";
+    if (s.badLines() > 0)
+      return "the input script " + input + " has " + std::to_string(s.badLines()) +
+             " line(s) that are not actions (see above)";
+  }
+  if (!screenshot.empty()) {
+    std::filesystem::path dir = std::filesystem::path(screenshot).parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
+      return "the screenshot's folder " + dir.string() + " does not exist";
+  }
+  return "";
+}
 
 int PrefsCommand(const std::string& action, const std::string& key, const CLI::App& cmd,
                  const std::string& dataDir, int intValue, float floatValue,
@@ -22,6 +68,10 @@ int PrefsCommand(const std::string& action, const std::string& key, const CLI::A
   eo.dataDir = dataDir.empty() ? gl::DefaultDataDir() : dataDir;
   gl::Engine engine(eo);
   gl::PrefsStore& store = engine.prefs();
+  if (!store.fileOpen()) {
+    std::cerr << "gritline prefs: the store " << store.path() << " cannot be opened\n";
+    return 1;
+  }
   auto show = [](const gl::PrefValue& v) {
     if (auto* i = std::get_if<int32_t>(&v)) return std::to_string(*i);
     if (auto* f = std::get_if<float>(&v)) {
@@ -53,6 +103,10 @@ int PrefsCommand(const std::string& action, const std::string& key, const CLI::A
     std::cerr << "gritline prefs set: give exactly one of --int, --float or --text\n";
     return gl::kExitBadArguments;
   }
+  for (const std::string& warning : KeyWarnings(key, cmd.count("--int") ? gl::PrefValue(intValue)
+                                                 : cmd.count("--float") ? gl::PrefValue(floatValue)
+                                                                        : gl::PrefValue(textValue)))
+    std::cerr << "gritline prefs set: warning: " << warning << '\n';
   if (cmd.count("--int")) store.SetInt(key, intValue);
   if (cmd.count("--float")) store.SetFloat(key, floatValue);
   if (cmd.count("--text")) store.SetString(key, textValue);
@@ -66,16 +120,31 @@ int Demo(gl::HostOptions o, bool secondsGiven) {
   if (!secondsGiven) o.seconds = 600;
   o.autopilot = true;
   gl::Log::SetStderr(false);
-  std::printf("Gritline demo: %s, the autopilot drives your car against the computer drivers\n",
-              o.scene.c_str());
   DemoNarrator narrator;
+  bool noRace = false, told = false;
   gl::Transcript::SetListener([&](const gl::Json& e) {
+    // The first scene decides: a scene without a race has nothing to drive.
+    if (!told && e.value("ev", "") == "scene") {
+      told = true;
+      if (!RaceManager::instance) {
+        noRace = true;
+        gl::Application::Quit();
+        return;
+      }
+      std::printf("Gritline demo: %s, the autopilot drives your car against the computer drivers\n",
+                  o.scene.c_str());
+    }
+    if (!told || noRace) return;
     for (auto& line : narrator.OnEvent(e)) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (narrator.finished()) gl::Application::Quit();
   });
   int rc = gl::RunHeadless(o);
   gl::Transcript::SetListener(nullptr);
+  if (noRace) {
+    std::fprintf(stderr, "gritline --demo: the scene \"%s\" holds no race to drive\n", o.scene.c_str());
+    return gl::kExitBadArguments;
+  }
   if (rc == gl::kExitOk && !narrator.finished()) std::printf("(stopped before the finish)\n");
   return rc;
 }
@@ -91,8 +160,8 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", headless, "Run without a window");
   app.add_option("--scene", o.scene, "Start scene: a build-list name or a .scene.json file");
   app.add_option("--data-dir", o.dataDir, "Where the preference store lives");
-  app.add_option("--seconds", o.seconds, "Headless: unscaled seconds to run");
-  app.add_option("--dt", o.dt, "Headless: frame time in seconds")->check(CLI::PositiveNumber);
+  app.add_option("--seconds", o.seconds, "Headless: unscaled seconds to run")->check(Seconds());
+  app.add_option("--dt", o.dt, "Headless: frame time in seconds")->check(FrameTime());
   app.add_option("--seed", o.seed, "Seed of the random generator");
   app.add_option("--input", o.input, "Headless: input script (JSON Lines)");
   app.add_option("--trace", o.trace, "Transcript categories, comma separated (all)");
@@ -123,6 +192,10 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     int rc = app.exit(e);
     return rc == 0 ? 0 : gl::kExitBadArguments;
+  }
+  if (std::string why = CheckFiles(o.input, screenshot); !why.empty()) {
+    std::fprintf(stderr, "gritline: %s\n", why.c_str());
+    return gl::kExitBadArguments;
   }
   RegisterAllTypes();
   if (*prefs) return PrefsCommand(action, key, *prefs, o.dataDir, ival, fval, text);

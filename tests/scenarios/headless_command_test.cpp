@@ -14,8 +14,8 @@ struct Result {
   int code;
   std::string out;
 };
-Result RunGritline(const std::string& args) {
-  std::string cmd = std::string(GRITLINE_BINARY) + " " + args + " 2>/dev/null";
+Result RunGritline(const std::string& args, bool withErrors = false) {
+  std::string cmd = std::string(GRITLINE_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -64,6 +64,47 @@ TEST(HeadlessCommand, ExitCodesAndPrefs) {
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(Slurp(d + "/d.json").find("\"type\": \"SampleTour\""), std::string::npos);
   EXPECT_EQ(RunGritline("prefs get SampleVisits --data-dir " + d).out, "1\n");
+}
+
+// A command line that cannot run as asked stops with a plain error and a failing exit before
+// anything runs (no transcript is written); `prefs set` warns about values the game won't take.
+TEST(HeadlessCommand, BadCommandLinesStopBeforeAnythingRuns) {
+  std::string d = EngineHarness::MakeTempDir();
+  std::ofstream(d + "/bad.jsonl") << "{\"at\": 1, \"key\": \"P\"}\nnot json\n";
+  std::string run = "--headless --scene SampleTour --data-dir " + d + " --transcript " + d + "/t.jsonl ";
+  struct Case {
+    std::string args, says;
+  } cases[] = {
+      {run + "--seconds -3", "--seconds must be a number of seconds, 0 or more; got -3"},
+      {run + "--seconds 2 --dt 0", "--dt must be a frame time above 0 and at most 1 second; got 0"},
+      {run + "--seconds 2 --input " + d + "/missing.jsonl", "cannot be read"},
+      {run + "--seconds 2 --input " + d + "/bad.jsonl", "1 line(s) that are not actions"},
+      {"--screenshot " + d + "/no/such/folder/x.png --scene SampleTour --seconds 1", "does not exist"},
+      {"prefs list --data-dir /proc/no-store-here", "cannot be opened"},
+      {"--demo --scene SampleTour --data-dir " + d, "holds no race to drive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = RunGritline(c.args, true);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("e+"), std::string::npos) << "no numbers in full: " << r.out;
+    EXPECT_FALSE(std::ifstream(d + "/t.jsonl").good()) << "nothing ran";
+  }
+  struct Warn {
+    std::string args, says;
+  } warns[] = {
+      {"Laps --text three", "\"Laps\" is read as an int (--int)"},
+      {"Laps --int 100000", "\"Laps\" is used in the range 1 to 1000; 100000 will be clamped"},
+      {"RaceType --text Sprint", "Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, Elimination, Drift"},
+      {"AiDifficulty --text Medium", "Custom, Easy, Meduim, Hard"},
+  };
+  for (const Warn& w : warns) {
+    Result r = RunGritline("prefs set " + w.args + " --data-dir " + d, true);
+    EXPECT_EQ(r.code, 0) << w.args << ": a warning, the value is still stored";
+    EXPECT_NE(r.out.find(w.says), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(RunGritline("prefs set Laps --int 5 --data-dir " + d, true).out, "") << "a good value says nothing";
 }
 
 // Without a display the window host says so and exits, rather than playing in SDL's invisible

@@ -48,6 +48,8 @@ class PrefsStore {
   bool Commit();
   size_t pending() const { return dirty_.size(); }
   const std::string& path() const { return path_; }
+  // Whether the database file is open (an in-memory store has none).
+  bool fileOpen() const { return db_ != nullptr; }
 
  private:
   void Set(const std::string& key, PrefValue v);

@@ -33,10 +33,12 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
       j = Json::parse(line);
     } catch (const Json::parse_error& e) {
       Log::Error(name + ":" + std::to_string(n) + ": not valid JSON (" + e.what() + ")");
+      ++s.badLines_;
       continue;
     }
     if (!j.is_object() || !j.contains("at") || !j["at"].is_number()) {
       Log::Error(name + ":" + std::to_string(n) + ": expected an action with a number \"at\"");
+      ++s.badLines_;
       continue;
     }
     s.actions_.push_back({j["at"].get<double>(), j, n});
@@ -50,7 +52,10 @@ InputScript InputScript::Load(const std::string& path) {
   std::ifstream in(path);
   if (!in) {
     Log::Error(path + ": the input script cannot be read");
-    return {};
+    InputScript bad;
+    bad.name_ = path;
+    bad.unreadable_ = true;
+    return bad;
   }
   std::stringstream ss;
   ss << in.rdbuf();

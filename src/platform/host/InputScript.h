@@ -27,6 +27,9 @@ class InputScript {
   // frame's unscaled time) and keeps held keys down until their time is up.
   void Feed(double now);
   bool empty() const { return actions_.empty(); }
+  // Lines that could not be read as actions, and whether the file itself could not be read.
+  int badLines() const { return badLines_; }
+  bool unreadable() const { return unreadable_; }
   // The window host's widgets, so a scripted touch presses what a finger there would.
   void SetUi(UiSystem* ui) { ui_ = ui; }
   size_t size() const { return actions_.size(); }
@@ -36,6 +39,8 @@ class InputScript {
   void ApplyTouch();
   std::string name_;
   std::vector<Action> actions_;
+  int badLines_ = 0;
+  bool unreadable_ = false;
   size_t next_ = 0;
   struct Hold {
     std::string key;
