@@ -5,17 +5,17 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/AllTypes.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transcript.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/InputScript.h"
 #include "platform/host/WindowHost.h"
-#include "platform/core/Application.h"
-#include "platform/core/Transcript.h"
 #include "progress/KeyCatalog.h"
 #include "race/RaceManager.h"
 #include "shell/DemoNarrator.h"
-#include "app/AllTypes.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ int PrefsCommand(const std::string& action, const std::string& key, const CLI::A
     return std::get<std::string>(v);
   };
   if (action == "list") {
-    for (auto& [k, v] : store.all()) std::cout << k << '\t' << gl::PrefKindName(v) << '\t' << show(v) << '\n';
+    for (auto& [k, v] : store.all())
+      std::cout << k << '\t' << gl::PrefKindName(v) << '\t' << show(v) << '\n';
     return 0;
   }
   if (key.empty()) {
@@ -103,9 +104,10 @@ int PrefsCommand(const std::string& action, const std::string& key, const CLI::A
     std::cerr << "gritline prefs set: give exactly one of --int, --float or --text\n";
     return gl::kExitBadArguments;
   }
-  for (const std::string& warning : KeyWarnings(key, cmd.count("--int") ? gl::PrefValue(intValue)
-                                                 : cmd.count("--float") ? gl::PrefValue(floatValue)
-                                                                        : gl::PrefValue(textValue)))
+  for (const std::string& warning :
+       KeyWarnings(key, cmd.count("--int")     ? gl::PrefValue(intValue)
+                        : cmd.count("--float") ? gl::PrefValue(floatValue)
+                                               : gl::PrefValue(textValue)))
     std::cerr << "gritline prefs set: warning: " << warning << '\n';
   if (cmd.count("--int")) store.SetInt(key, intValue);
   if (cmd.count("--float")) store.SetFloat(key, floatValue);
@@ -142,7 +144,8 @@ int Demo(gl::HostOptions o, bool secondsGiven) {
   int rc = gl::RunHeadless(o);
   gl::Transcript::SetListener(nullptr);
   if (noRace) {
-    std::fprintf(stderr, "gritline --demo: the scene \"%s\" holds no race to drive\n", o.scene.c_str());
+    std::fprintf(stderr, "gritline --demo: the scene \"%s\" holds no race to drive\n",
+                 o.scene.c_str());
     return gl::kExitBadArguments;
   }
   if (rc == gl::kExitOk && !narrator.finished()) std::printf("(stopped before the finish)\n");
@@ -180,7 +183,9 @@ int main(int argc, char** argv) {
   std::string action, key, text;
   int ival = 0;
   float fval = 0;
-  prefs->add_option("action", action, "list, get or set")->required()->check(CLI::IsMember({"list", "get", "set"}));
+  prefs->add_option("action", action, "list, get or set")
+      ->required()
+      ->check(CLI::IsMember({"list", "get", "set"}));
   prefs->add_option("key", key, "The key");
   prefs->add_option("--int", ival, "Store a 32-bit integer");
   prefs->add_option("--float", fval, "Store a float");

@@ -28,7 +28,8 @@ const std::map<std::string, Expect>& Catalog() {
        {Kind::Text,
         {},
         {},
-        {"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination", "Drift"}}},
+        {"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination",
+         "Drift"}}},
       {keys::AiDifficulty, {Kind::Text, {}, {}, {"Custom", "Easy", "Meduim", "Hard"}}},
       {keys::Opponents, {Kind::Int, 0, std::nullopt, {}}},
       {keys::Laps, {Kind::Int, 1, 1000, {}}},
@@ -48,7 +49,11 @@ const std::map<std::string, Expect>& Catalog() {
   return c;
 }
 
-const char* KindName(Kind k) { return k == Kind::Int ? "an int (--int)" : k == Kind::Float ? "a float (--float)" : "text (--text)"; }
+const char* KindName(Kind k) {
+  return k == Kind::Int     ? "an int (--int)"
+         : k == Kind::Float ? "a float (--float)"
+                            : "text (--text)";
+}
 
 std::string Number(double v) {
   char buf[32];
@@ -64,19 +69,21 @@ std::vector<std::string> KeyWarnings(const std::string& key, const gl::PrefValue
   const Expect& e = it->second;
   Kind given = std::holds_alternative<int32_t>(value) ? Kind::Int
                : std::holds_alternative<float>(value) ? Kind::Float
-                                                       : Kind::Text;
+                                                      : Kind::Text;
   // The game reads an int key's float as an int and a float key's int as a float.
   bool numeric = given != Kind::Text && e.kind != Kind::Text;
   if (given != e.kind && !numeric)
-    return {"\"" + key + "\" is read as " + KindName(e.kind) + "; a value of another kind is ignored"};
+    return {"\"" + key + "\" is read as " + KindName(e.kind) +
+            "; a value of another kind is ignored"};
   std::vector<std::string> out;
   if (given != Kind::Text) {
-    double v = std::holds_alternative<int32_t>(value) ? std::get<int32_t>(value) : std::get<float>(value);
+    double v =
+        std::holds_alternative<int32_t>(value) ? std::get<int32_t>(value) : std::get<float>(value);
     bool below = e.min && v < *e.min, above = e.max && v > *e.max;
     if (below || above || !std::isfinite(v)) {
-      std::string range = e.min && e.max   ? Number(*e.min) + " to " + Number(*e.max)
-                          : e.min          ? Number(*e.min) + " or more"
-                                           : "at most " + Number(*e.max);
+      std::string range = e.min && e.max ? Number(*e.min) + " to " + Number(*e.max)
+                          : e.min        ? Number(*e.min) + " or more"
+                                         : "at most " + Number(*e.max);
       out.push_back("\"" + key + "\" is used in the range " + range + "; " + Number(v) +
                     " will be clamped or ignored");
     }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -15,7 +18,8 @@ struct Result {
   std::string out;
 };
 Result RunGritline(const std::string& args, bool withErrors = false) {
-  std::string cmd = std::string(GRITLINE_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
+  std::string cmd =
+      std::string(GRITLINE_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -35,10 +39,11 @@ std::string Slurp(const std::string& path) {
 TEST(HeadlessCommand, SameSeedGivesTheSameTranscript) {
   std::string a = EngineHarness::MakeTempDir(), b = EngineHarness::MakeTempDir();
   std::string input = a + "/in.jsonl";
-  std::ofstream(input) << R"({"at": 0.5, "click": "Canvas/Greet"})" "\n";
+  std::ofstream(input) << R"({"at": 0.5, "click": "Canvas/Greet"})"
+                          "\n";
   for (auto& d : {a, b})
     ASSERT_EQ(RunGritline("--headless --scene SampleTour --seconds 5 --seed 7 --data-dir " + d +
-                  " --input " + input + " --transcript " + d + "/t.jsonl")
+                          " --input " + input + " --transcript " + d + "/t.jsonl")
                   .code,
               0);
   std::string ta = Slurp(a + "/t.jsonl");
@@ -60,7 +65,8 @@ TEST(HeadlessCommand, ExitCodesAndPrefs) {
   EXPECT_EQ(RunGritline("prefs get Laps --data-dir " + d).out, "3\n");
   EXPECT_EQ(RunGritline("prefs list --data-dir " + d).out,
             "Laps\tint\t3\nRaceType\ttext\tElimination\nVol\tfloat\t0.5\n");
-  Result r = RunGritline("--headless --scene SampleTour --seconds 2 --dump " + d + "/d.json --data-dir " + d);
+  Result r = RunGritline("--headless --scene SampleTour --seconds 2 --dump " + d +
+                         "/d.json --data-dir " + d);
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(Slurp(d + "/d.json").find("\"type\": \"SampleTour\""), std::string::npos);
   EXPECT_EQ(RunGritline("prefs get SampleVisits --data-dir " + d).out, "1\n");
@@ -71,7 +77,8 @@ TEST(HeadlessCommand, ExitCodesAndPrefs) {
 TEST(HeadlessCommand, BadCommandLinesStopBeforeAnythingRuns) {
   std::string d = EngineHarness::MakeTempDir();
   std::ofstream(d + "/bad.jsonl") << "{\"at\": 1, \"key\": \"P\"}\nnot json\n";
-  std::string run = "--headless --scene SampleTour --data-dir " + d + " --transcript " + d + "/t.jsonl ";
+  std::string run =
+      "--headless --scene SampleTour --data-dir " + d + " --transcript " + d + "/t.jsonl ";
   struct Case {
     std::string args, says;
   } cases[] = {
@@ -79,7 +86,8 @@ TEST(HeadlessCommand, BadCommandLinesStopBeforeAnythingRuns) {
       {run + "--seconds 2 --dt 0", "--dt must be a frame time above 0 and at most 1 second; got 0"},
       {run + "--seconds 2 --input " + d + "/missing.jsonl", "cannot be read"},
       {run + "--seconds 2 --input " + d + "/bad.jsonl", "1 line(s) that are not actions"},
-      {"--screenshot " + d + "/no/such/folder/x.png --scene SampleTour --seconds 1", "does not exist"},
+      {"--screenshot " + d + "/no/such/folder/x.png --scene SampleTour --seconds 1",
+       "does not exist"},
       {"prefs list --data-dir /proc/no-store-here", "cannot be opened"},
       {"--demo --scene SampleTour --data-dir " + d, "holds no race to drive"},
   };
@@ -96,7 +104,8 @@ TEST(HeadlessCommand, BadCommandLinesStopBeforeAnythingRuns) {
   } warns[] = {
       {"Laps --text three", "\"Laps\" is read as an int (--int)"},
       {"Laps --int 100000", "\"Laps\" is used in the range 1 to 1000; 100000 will be clamped"},
-      {"RaceType --text Sprint", "Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, Elimination, Drift"},
+      {"RaceType --text Sprint",
+       "Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, Elimination, Drift"},
       {"AiDifficulty --text Medium", "Custom, Easy, Meduim, Hard"},
   };
   for (const Warn& w : warns) {
@@ -104,7 +113,8 @@ TEST(HeadlessCommand, BadCommandLinesStopBeforeAnythingRuns) {
     EXPECT_EQ(r.code, 0) << w.args << ": a warning, the value is still stored";
     EXPECT_NE(r.out.find(w.says), std::string::npos) << r.out;
   }
-  EXPECT_EQ(RunGritline("prefs set Laps --int 5 --data-dir " + d, true).out, "") << "a good value says nothing";
+  EXPECT_EQ(RunGritline("prefs set Laps --int 5 --data-dir " + d, true).out, "")
+      << "a good value says nothing";
 }
 
 // Without a display the window host says so and exits, rather than playing in SDL's invisible
@@ -112,8 +122,8 @@ TEST(HeadlessCommand, BadCommandLinesStopBeforeAnythingRuns) {
 TEST(WindowCommand, NoDisplayIsAClearError) {
   std::string d = EngineHarness::MakeTempDir();
   auto run = [&](const std::string& args) {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(GRITLINE_BINARY) +
-                      " " + args + " --data-dir " + d + " 2>&1";
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                      std::string(GRITLINE_BINARY) + " " + args + " --data-dir " + d + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -146,8 +156,9 @@ TEST(HeadlessCommand, DemoTellsTheRaceToTheFinish) {
       if (lines[i].find(what) != std::string::npos) return int(i);
     return -1;
   };
-  for (const char* step : {"track DirtCircuit", " 3", " 2", " 1", "GO!", "order: 1 ", "Lap 2/3", "Lap 3/3",
-                           "RACE COMPLETED", "results: 1 ", "final order: 1 ", "race complete"})
+  for (const char* step :
+       {"track DirtCircuit", " 3", " 2", " 1", "GO!", "order: 1 ", "Lap 2/3", "Lap 3/3",
+        "RACE COMPLETED", "results: 1 ", "final order: 1 ", "race complete"})
     EXPECT_GE(at(step), 0) << step << "\n" << r.out;
   EXPECT_LT(at("GO!"), at("order: 1 "));
   EXPECT_LT(at("Lap 2/3"), at("Lap 3/3"));
@@ -165,16 +176,19 @@ TEST(DemoNarrator, ThinsTheOrderAndFormatsTheClock) {
     return gl::Json{{"t", t}, {"ev", "text"}, {"path", path}, {"value", v}};
   };
   EXPECT_TRUE(n.OnEvent(text(1, "Canvas/RacePanel/Standings", "1  A\n2  B")).empty());  // before GO
-  EXPECT_EQ(n.OnEvent(text(7, "Canvas/CountdownText", "GO!")), std::vector<std::string>{" 0:07.0  GO!"});
+  EXPECT_EQ(n.OnEvent(text(7, "Canvas/CountdownText", "GO!")),
+            std::vector<std::string>{" 0:07.0  GO!"});
   EXPECT_EQ(n.OnEvent(text(8, "Canvas/RacePanel/Standings", "1  A\n2  B")),
             std::vector<std::string>{" 0:08.0  order: 1 A, 2 B"});
   EXPECT_TRUE(n.OnEvent(text(9, "Canvas/RacePanel/Standings", "1  B\n2  A")).empty());
-  EXPECT_EQ(n.OnEvent(text(75.25, "Canvas/RacePanel/Standings", "1  A\n2  B")).size(), 0u);  // as printed
+  EXPECT_EQ(n.OnEvent(text(75.25, "Canvas/RacePanel/Standings", "1  A\n2  B")).size(),
+            0u);  // as printed
   EXPECT_EQ(n.OnEvent(text(76, "Canvas/RacePanel/Standings", "1  B\n2  A")),
             std::vector<std::string>{" 1:16.0  order: 1 B, 2 A"});
   EXPECT_FALSE(n.finished());
   auto end = n.OnEvent(gl::Json{{"t", 80.0}, {"ev", "race"}, {"state", "Complete"}});
-  EXPECT_EQ(end, (std::vector<std::string>{" 1:20.0  final order: 1 B, 2 A", " 1:20.0  race complete"}));
+  EXPECT_EQ(end,
+            (std::vector<std::string>{" 1:20.0  final order: 1 B, 2 A", " 1:20.0  race complete"}));
   EXPECT_TRUE(n.finished());
 }
 
@@ -207,12 +221,64 @@ TEST(HeadlessCommand, DataDirFollowsXdgRules) {
     setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
 }
 
+// Without a sound device (as on CI) the console holds the game's own lines only: no ALSA or
+// SDL chatter, and one line saying which audio back end plays.
+TEST(WindowCommand, ConsoleHoldsOnlyTheGamesLines) {
+  std::string d = EngineHarness::MakeTempDir();
+  std::string cmd = "SDL_VIDEODRIVER=offscreen env -u XDG_RUNTIME_DIR " +
+                    std::string(GRITLINE_BINARY) + " --screenshot " + d +
+                    "/s.png --scene SampleTour --seconds 0.1 --data-dir " + d + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
+  EXPECT_EQ(out.find("XDG_RUNTIME_DIR"), std::string::npos) << out;
+  size_t first = out.find("Audio: ");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find("Audio: ", first + 1), std::string::npos) << "said once: " << out;
+}
+
+// SIGTERM closes the window at once and the run ends as a quit.
+TEST(WindowCommand, SigtermQuitsAtOnce) {
+  std::string d = EngineHarness::MakeTempDir();
+  std::string cmd = "SDL_VIDEODRIVER=offscreen exec " + std::string(GRITLINE_BINARY) +
+                    " --scene SampleTour --transcript " + d + "/t.jsonl --data-dir " + d +
+                    " >/dev/null 2>&1";
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Until the scene has committed its visit (or the window could not open at all).
+  bool started = false;
+  for (int i = 0; i < 400 && !started; ++i) {
+    usleep(25000);
+    started = RunGritline("prefs get SampleVisits --data-dir " + d).out == "1\n";
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      GTEST_SKIP() << "no window under the offscreen driver";
+  }
+  ASSERT_TRUE(started);
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string t = Slurp(d + "/t.jsonl");
+  EXPECT_NE(t.rfind("\"ev\":\"quit\""), std::string::npos) << "the run ends as a quit";
+}
+
 // The window host writes the same transcript as a headless run, log lines included.
 TEST(WindowCommand, TranscriptHoldsTheLog) {
   std::string d = EngineHarness::MakeTempDir();
-  std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(GRITLINE_BINARY) + " --screenshot " + d +
-                    "/s.png --scene DirtCircuit --seconds 0.05 --transcript " + d + "/t.jsonl --data-dir " + d +
-                    " >/dev/null 2>&1";
+  std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(GRITLINE_BINARY) + " --screenshot " +
+                    d + "/s.png --scene DirtCircuit --seconds 0.05 --transcript " + d +
+                    "/t.jsonl --data-dir " + d + " >/dev/null 2>&1";
   ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
   std::string t = Slurp(d + "/t.jsonl");
   EXPECT_NE(t.find(R"("ev":"scene","name":"DirtCircuit")"), std::string::npos) << t.substr(0, 400);

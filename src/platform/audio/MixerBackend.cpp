@@ -10,6 +10,7 @@
 
 #include "platform/audio/SynthClips.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuietStderr.h"
 
 namespace gl {
 
@@ -40,14 +41,26 @@ struct MixerBackend::LiveVoice {
 };
 
 MixerBackend::MixerBackend() {
+  std::string problem = Open();
+  if (!open_) {
+    Log::Warning("Audio: " + problem + "; the game plays silently");
+    return;
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver && std::strcmp(driver, "dummy") == 0)
+    Log::Info("Audio: no sound device; the game plays silently");
+  else
+    Log::Info(std::string("Audio: SDL_mixer on ") + (driver ? driver : "an unnamed driver"));
+}
+
+std::string MixerBackend::Open() {
+  QuietStderr quiet;
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       // No sound card: the dummy driver keeps the mixer (and its timing) working silently.
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No audio: ") + SDL_GetError());
-        return;
-      }
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return std::string("no audio (") + SDL_GetError() + ")";
     }
     startedAudio_ = true;
   }
@@ -55,13 +68,10 @@ MixerBackend::MixerBackend() {
     // A driver that starts but has no device behind it: mix silently instead.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-      Log::Warning(std::string("No audio device: ") + Mix_GetError());
-      return;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+      return std::string("no audio device (") + Mix_GetError() + ")";
   } else if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) {
-    Log::Warning(std::string("No audio device: ") + Mix_GetError());
-    return;
+    return std::string("no audio device (") + Mix_GetError() + ")";
   }
   int freq = 0, channels = 0;
   Uint16 format = 0;
@@ -70,6 +80,7 @@ MixerBackend::MixerBackend() {
   deviceChannels_ = std::max(1, channels);
   Mix_AllocateChannels(32);
   open_ = true;
+  return "";
 }
 
 MixerBackend::~MixerBackend() {
@@ -101,7 +112,8 @@ Mix_Chunk* MixerBackend::Load(const std::string& clip, float pitch) {
     int16_t v = mono[std::min(mono.size() - 1, static_cast<size_t>(i * step))];
     for (size_t c = 0; c < ch; ++c) buf[i * ch + c] = v;
   }
-  Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buf), static_cast<Uint32>(frames * ch * 2));
+  Mix_Chunk* c =
+      Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buf), static_cast<Uint32>(frames * ch * 2));
   if (c) c->allocated = 1;  // the mixer frees the buffer with the chunk
   chunks_[key] = c;
   return c;
@@ -152,7 +164,9 @@ void MixerBackend::SetVoicePitch(int voice, float pitch) {
   if (held || paused_) PauseVoice(voice);
 }
 
-const Mix_Chunk* MixerBackend::Chunk(const std::string& clip) { return open_ ? Load(clip, 1) : nullptr; }
+const Mix_Chunk* MixerBackend::Chunk(const std::string& clip) {
+  return open_ ? Load(clip, 1) : nullptr;
+}
 
 int MixerBackend::Play(const std::string& clip, float volume, bool loop, float pitch) {
   if (!open_) return -1;
@@ -187,7 +201,8 @@ bool MixerBackend::Playing(int voice) const { return open_ && voice >= 0 && Mix_
 void MixerBackend::SetMasterVolume(float v) {
   master_ = std::clamp(v, 0.f, 1.f);
   if (!open_) return;
-  for (auto& [ch, vol] : voiceVolume_) Mix_Volume(ch, static_cast<int>(std::lround(vol * master_ * MIX_MAX_VOLUME)));
+  for (auto& [ch, vol] : voiceVolume_)
+    Mix_Volume(ch, static_cast<int>(std::lround(vol * master_ * MIX_MAX_VOLUME)));
 }
 
 // SDL_mixer marks a voice paused with the tick count at the moment of the pause, so a pause in

@@ -37,6 +37,8 @@ class MixerBackend : public Subsystem {
   const Mix_Chunk* Chunk(const std::string& clip);
 
  private:
+  // Starts SDL's audio and the mixer; returns what was wrong when it could not.
+  std::string Open();
   Mix_Chunk* Load(const std::string& clip, float pitch);
   Mix_Chunk* Silence();
   struct LiveVoice;

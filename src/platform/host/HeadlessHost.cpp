@@ -66,6 +66,7 @@ int RunHeadless(const HostOptions& o) {
         if (next > o.seconds + 1e-9) break;
         engine.Frame(dt, dt, [&] { script.Feed(next); });
       }
+      if (QuitSignalled() && !engine.quitRequested()) Application::Quit();
       if (!o.dump.empty()) {
         std::ofstream out(o.dump);
         out << DumpWorld(engine).dump(2) << "\n";

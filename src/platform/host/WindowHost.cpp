@@ -11,8 +11,10 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/SdlMixerAudioBackend.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuietStderr.h"
 #include "platform/core/Transcript.h"
 #include "platform/host/InputScript.h"
 #include "platform/render/Camera.h"
@@ -90,8 +92,12 @@ bool WindowHost::Open(std::string* error) {
   // Touches arrive as touches; the UI would otherwise see each tap twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
-    return fail(std::string("no display and no offscreen video driver: ") + SDL_GetError());
+  int videoRc = 0;
+  {
+    QuietStderr quiet;  // SDL's own XDG_RUNTIME_DIR and Wayland lines; the failure is told below
+    videoRc = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  }
+  if (videoRc != 0) return fail(std::string("no display and no offscreen video driver: ") + SDL_GetError());
   impl_->videoStarted = true;
   // Without a display SDL falls back on its offscreen driver by itself; a game nobody can see
   // is no window at all unless that driver was asked for.
@@ -384,6 +390,9 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
         });
         host.Present();
       }
+      // Closing the window or a SIGTERM ends the run as a quit does: it is in the transcript,
+      // and the store commits as the engine goes.
+      if (!engine.quitRequested()) Application::Quit();
     }
     AudioListener::setInBackground(false);
     Audio::SetBackend(nullptr);
