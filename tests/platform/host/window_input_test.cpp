@@ -58,14 +58,8 @@ class WindowPlay : public ::testing::TestWithParam<WindowSize> {
     return {bottomLeft.x, GetParam().h - bottomLeft.y};
   }
   void Click(glm::vec2 at) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(at.x);
-      e.button.y = static_cast<int>(at.y);
-      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    MouseButton(SDL_MOUSEBUTTONDOWN, at);
+    MouseButton(SDL_MOUSEBUTTONUP, at);
     Frames(1);
   }
   void MouseButton(Uint32 type, glm::vec2 at) {

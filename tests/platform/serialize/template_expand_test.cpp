@@ -64,18 +64,26 @@ const char* kScreen = R"({"name": "Screen", "children": [
   {"name": "Right", "template": "templates/Panel", "overrides": [
      {"path": "Title", "component": "Text", "fields": {"text": "Right side"}}]}]})";
 
+// An engine on an asset folder that holds the panel and the screen.
+class TemplateExpand : public ::testing::Test {
+ protected:
+  static EngineOptions On(const TemplateFolder& f) {
+    f.Write("templates/Panel.json", kPanel);
+    f.Write("templates/Screen.json", kScreen);
+    EngineOptions o;
+    o.assetDir = f.dir;
+    return o;
+  }
+  TemplateFolder assets;
+  EngineHarness h{On(assets)};
+  ErrorLog log;
+};
+
 }  // namespace
 
 // References into an instance and inside nested instances resolve where the objects ended up;
 // overrides set fields, flags and transforms and add children and components.
-TEST(TemplateExpand, ReferencesReachIntoInstancesAndOverridesApply) {
-  TemplateFolder assets;
-  assets.Write("templates/Panel.json", kPanel);
-  assets.Write("templates/Screen.json", kScreen);
-  EngineOptions o;
-  o.assetDir = assets.dir;
-  EngineHarness h(o);
-  ErrorLog log;
+TEST_F(TemplateExpand, ReferencesReachIntoInstancesAndOverridesApply) {
   ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [
     {"name": "World"},
     {"name": "Canvas", "template": "templates/Screen", "transform": {"position": [1, 2, 3]},
@@ -128,17 +136,11 @@ TEST(TemplateExpand, ReferencesReachIntoInstancesAndOverridesApply) {
 
 // Faults in an instance are logged with the file, the JSON path and the template; the rest of
 // the scene and the rest of the overrides still load.
-TEST(TemplateExpand, BadInstancesAreLoggedAndTheRestLoads) {
-  TemplateFolder assets;
-  assets.Write("templates/Panel.json", kPanel);
+TEST_F(TemplateExpand, BadInstancesAreLoggedAndTheRestLoads) {
   assets.Write("templates/A.json",
                R"({"name": "A", "children": [{"name": "B", "template": "templates/B"}]})");
   assets.Write("templates/B.json",
                R"({"name": "B", "children": [{"name": "A", "template": "templates/A"}]})");
-  EngineOptions o;
-  o.assetDir = assets.dir;
-  EngineHarness h(o);
-  ErrorLog log;
   ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [
     {"name": "World"},
     {"name": "Loop", "template": "templates/A"},
@@ -170,14 +172,7 @@ TEST(TemplateExpand, BadInstancesAreLoggedAndTheRestLoads) {
 }
 
 // A template placed at run time may itself hold instances; their references stay inside the copy.
-TEST(TemplateExpand, RunTimeInstancesOfNestedTemplates) {
-  TemplateFolder assets;
-  assets.Write("templates/Panel.json", kPanel);
-  assets.Write("templates/Screen.json", kScreen);
-  EngineOptions o;
-  o.assetDir = assets.dir;
-  EngineHarness h(o);
-  ErrorLog log;
+TEST_F(TemplateExpand, RunTimeInstancesOfNestedTemplates) {
   ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [{"name": "World"}]})"));
   Engine& e = *h.engine;
   auto tmpl = TemplateRef{"templates/Screen"}.Load();
