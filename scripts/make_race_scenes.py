@@ -118,48 +118,78 @@ def music(name, clip, active=False):
                                   playOnAwake=True)], active=active)
 
 
-# The panels RaceHud switches between, for the layout test to try one at a time.
-# Hook: ScreenStates is not among the engine's components yet; once it is, set this to True and
-# rerun scripts/build_assets so the HUD declares its states.
-SCREEN_STATES = False
+# The panels RaceHud switches between, one state each, for the layout test to try one at a time
+# (the state names are the race states'); the read-outs of RacePanel show under all of them.
+SCREEN_STATES = True
 HUD_STATES = [("StartingGrid", ["StartingGridPanel"]), ("Racing", ["RacingPanel"]),
               ("Paused", ["PausedPanel"]), ("KnockedOut", ["KnockedOutPanel"]),
-              ("Finished", ["CompletePanel"]), ("Replay", ["ReplayPanel"])]
+              ("Complete", ["CompletePanel"]), ("Replay", ["ReplayPanel"])]
+
+# The HUD's words: the read-outs, messages and results rows, each "{}" standing for the value.
+HUD_TEXTS = {
+    "lapFormat": "Lap {}", "positionFormat": "Pos {}", "lapTimeFormat": "Time {}",
+    "timeLeftFormat": "Time left {}", "bestLapFormat": "Best lap {}", "bestTimeFormat": "Best {}",
+    "eliminationFormat": "Next out {}", "driftFormat": "Drift {}", "driftGainFormat": "  +{}",
+    "speedTrapFormat": "Speed {} km/h", "noTimeText": "--:--:--",
+    "newBestTimeText": "New best time!", "checkpointTimeFormat": "+{} s", "trapSpeedFormat": "{} km/h",
+    "resultsPointsFormat": "{} pts", "resultsSpeedFormat": "{} km/h",
+    "resultsBestLapFormat": "best lap {}", "medalNames": ["Gold", "Silver", "Bronze"],
+    "noMedalText": "No medal"}
 
 
 def race_hud():
-    """The race HUD laid out on a 1280x720 canvas: read-outs down the left, standings on the
-    right, the countdown and messages in the middle, one panel per race state. The canvas scales
-    by the geometric mean of the width and height ratios, so on a 21:9 screen only about 620
-    reference pixels of height show: centred panels keep within 290 of the middle."""
+    """The race HUD on a 1280x720 reference canvas, built from the UI kit: read-outs stacked down
+    the left, the minimap in the top-right corner with the pause control beside it and the
+    standings under it, the race clock and messages at the top middle, one panel per race state.
+
+    The canvas scales by the geometric mean of the width and height ratios, so a 4:3 screen shows
+    about 1108x831 reference pixels and a 21:9 one about 1466x628. Buttons are the theme's
+    buttonHeight tall, which is 7 mm on a phone at 4:3; what the shaded panels centre keeps within
+    250 of the middle, and centred boxes no wider than 500 clear the side stacks at 4:3."""
     t = sk.theme()
-    ui, pin, centered = sk.ui, sk.pin, sk.centered
+    kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
     edge, top, row = t.space("edge"), t.space("top"), t.space("readoutHeight")
+    gap, bh, side = t.space("gap"), t.space("buttonHeight"), t.space("touchTarget")
     hud = sk.template(ui.canvas("Canvas"))
     replay = sk.Outside("RaceManager")
-    button = lambda name, caption, method, where, font="body": ui.text_button(
-        name, caption, [hud.call("RaceHud", method)], where, font)
-    replay_button = lambda name, caption, method, where, font="body": ui.text_button(
-        name, caption, [replay.call("ReplayRecorder", method)], where, font)
+    button = lambda name, caption, method, where=None, font=None: kit.button(
+        name, caption, [hud.call("RaceHud", method)], where or centered((280, bh)), font)
+    replay_button = lambda name, caption, method, width, font=None: kit.button(
+        name, caption, [replay.call("ReplayRecorder", method)], centered((width, bh)), font)
+    column = lambda name, children, size, offset=(0, 0), spacing=None: ui.panel(
+        name, children, where=centered(size, offset), active=None).with_component(
+            ui.column_layout(spacing, align="Center", expand_cross=False))
 
     race_panel = hud.add(ui.panel("RacePanel", active=None))
-    read = {n: race_panel.add(ui.label(n, "body", align="MiddleLeft", backdrop="readoutBackdrop",
-                                       where=pin("top-left", (280, row), (edge, top + row * i))))
-            for i, n in enumerate(["Lap", "Position", "LapTime", "BestLap", "Best", "Score"])}
+    names = ["Lap", "Position", "LapTime", "BestLap", "Best", "Score"]
+    # A column, so a read-out this race hides takes no room and the rest close up under Lap.
+    readouts = race_panel.add(ui.panel(
+        "Readouts", [kit.readout(n, where=centered((280, row))) for n in names],
+        where=pin("top-left", (280, len(names) * (row + t.space("readoutGap"))), (edge, top)),
+        active=None).with_component(ui.column_layout(t.space("readoutGap"))))
+    read = {n: readouts.child(n) for n in names}
     # The race's own clock, big at the top: time left, or the time to the next elimination
     # (never both in one race); narrow enough to clear the read-outs on a 4:3 screen.
     for n in ("TimeLeft", "Elimination"):
-        read[n] = race_panel.add(ui.label(n, "clock", backdrop="readoutBackdrop",
-                                          where=pin("top", (440, 52), (0, top))))
-    standings = race_panel.add(ui.label("Standings", "fine", align="UpperRight",
-                                        where=pin("top-right", (300, 320), (edge, 90))))
-    countdown = hud.add(ui.label("CountdownText", "countdown", where=centered((600, 160))))
-    message = hud.add(ui.label("MessageText", "message", where=pin("top", (800, 60), (0, 150))))
+        read[n] = race_panel.add(kit.readout(n, "clock", align="MiddleCenter",
+                                             where=pin("top", (440, 52), (0, top))))
+    mapside = t.space("minimap")
+    minimap = race_panel.add(ui.panel("Minimap", where=pin("top-right", (mapside, mapside), (edge, top)),
+                                      backdrop="readoutBackdrop", active=None))
+    minimap.with_component(sk.comp(
+        "Minimap", pathSource=sk.Outside("Path").ref(), margin=t.space("padding"),
+        trackColor=t.color("mapTrack"), trackWidth=5, racerColor=t.color("mapRacer"), racerDotSize=11,
+        playerColor=t.color("mapPlayer"), playerDotSize=18))
+    standings = race_panel.add(kit.label("Standings", "fine", align="UpperRight", where=pin(
+        "top-right", (260, 170), (edge, top + mapside + t.space("rowGap")))))
+    countdown = hud.add(kit.label("CountdownText", "countdown", where=centered((600, 160))))
+    # Under the clock, between the read-outs and the pause control even on a 4:3 screen.
+    message = hud.add(kit.label("MessageText", "message", where=pin("top", (480, 56), (0, 84))))
 
     grid_panel = hud.add(ui.panel("StartingGridPanel", [
-        button("Start", "START", "StartCountdown", pin("bottom", (260, 70), (0, 60)))]))
-    pad = lambda name, text, font, spot, size, margin: ui.label(
-        name, font, text, backdrop="touchPad", where=pin(spot, size, margin))
+        button("Start", "START", "StartCountdown", pin("bottom", (300, bh), (0, 60)))]))
+    pad = lambda name, text, font, spot, size, margin: kit.readout(
+        name, font, text, "MiddleCenter", pin(spot, size, margin), face="touchPad")
     pedals = lambda: [pad("Brake", "BRAKE", "small", "bottom-right", (150, 110), (210, 40)),
                       pad("Gas", "GAS", "small", "bottom-right", (150, 110), (40, 40))]
     touch = ui.panel("TouchControls", [
@@ -170,32 +200,38 @@ def race_hud():
     # come up. It shows with a race message ("New best time!") at the finish, so it keeps below
     # the message even on a 21:9 screen.
     racing = hud.add(ui.panel("RacingPanel", [
-        button("Pause", "II", "PauseResume", pin("top-right", (70, 56), (edge, top))), touch, tilt,
-        ui.label("FinishedText", "display", where=centered((900, 90), (0, 50)))]))
-    end_buttons = lambda y: [button("Restart", "RESTART", "Restart", centered((200, 56), (-120, y))),
-                             button("Exit", "EXIT", "Exit", centered((200, 56), (120, y)))]
+        button("Pause", "II", "PauseResume", pin("top-right", (side, side), (edge + mapside + gap, top))),
+        touch, tilt, kit.label("FinishedText", "display", where=centered((900, 90), (0, 50)))]))
+    # The shaded panels are columns centred on the screen; their controls stay direct children
+    # of the panel, where input scripts and tests click them ("PausedPanel/Restart").
+    end_buttons = lambda: [button("Restart", "RESTART", "Restart"), button("Exit", "EXIT", "Exit")]
     paused = hud.add(ui.panel("PausedPanel", [
-        ui.shade(), ui.label("Title", "display", "PAUSED", where=centered((600, 90), (0, 140))),
-        button("Resume", "RESUME", "PauseResume", centered((260, 60), (0, 20)))] + end_buttons(-70)))
+        kit.shade(), kit.label("Title", "display", "PAUSED", where=centered((440, 90))),
+        button("Resume", "RESUME", "PauseResume")] + end_buttons()))
     knocked = hud.add(ui.panel("KnockedOutPanel", [
-        ui.shade(), ui.label("FailTitle", "display", where=centered((800, 90), (0, 140))),
-        ui.label("FailReason", "lead", where=centered((800, 60), (0, 60)))] + end_buttons(-60)))
-    reward = lambda name, y: ui.label(name, "emphasis", color="accentText",
-                                      where=centered((700, 40), (0, y)))
+        kit.shade(), kit.label("FailTitle", "title", where=centered((500, 76))),
+        kit.label("FailReason", "lead", where=centered((500, 80)))] + end_buttons()))
+    for p in (paused, knocked):
+        p.with_component(ui.column_layout(t.space("rowGap"), align="Center", expand_cross=False))
+    reward = lambda name: kit.label(name, "emphasis", color="accentText", where=centered((500, 36)))
     complete = hud.add(ui.panel("CompletePanel", [
-        ui.shade(), ui.label("Title", "title", "RACE RESULTS", where=centered((700, 70), (0, 240))),
-        ui.label("Results", "small", align="UpperCenter", where=centered((700, 260), (0, 55))),
-        reward("RewardCurrency", -100), reward("RewardVehicle", -140), reward("RewardTrack", -180),
+        kit.shade(), kit.label("Title", "title", "RACE RESULTS", where=centered((500, 70))),
+        kit.label("Results", "small", align="UpperCenter", where=centered((500, 200))),
+        reward("RewardCurrency"), reward("RewardVehicle"), reward("RewardTrack"),
         # One row, so the panel fits the height a wide screen leaves.
-        replay_button("Replay", "REPLAY", "OpenReplay", centered((200, 56), (-230, -250))),
-        button("Restart", "RESTART", "Restart", centered((200, 56), (0, -250))),
-        button("Exit", "EXIT", "Exit", centered((200, 56), (230, -250)))]))
+        ui.panel("Buttons", [replay_button("Replay", "REPLAY", "OpenReplay", 200),
+                             button("Restart", "RESTART", "Restart", centered((200, bh))),
+                             button("Exit", "EXIT", "Exit", centered((200, bh)))],
+                 where=centered((640, bh)), active=None).with_component(
+                     ui.row_layout(t.space("rowGap"), expand_cross=True))]))
+    complete.with_component(ui.column_layout(gap, align="Center", expand_cross=False))
+    # A bar along the bottom, so the replay itself stays in view.
     replay_panel = hud.add(ui.panel("ReplayPanel", [
-        ui.label("Title", "heading", "REPLAY", where=pin("top", (400, 60), (0, 40))),
-        replay_button("PlayPause", "PLAY / PAUSE", "TogglePause", pin("bottom", (220, 56), (-230, 50)),
-                      font="caption"),
-        replay_button("Speed", "SPEED", "CycleSpeed", pin("bottom", (200, 56), (0, 50))),
-        replay_button("Leave", "RESULTS", "ExitReplay", pin("bottom", (220, 56), (230, 50)))]))
+        kit.label("Title", "heading", "REPLAY", where=centered((180, bh))),
+        replay_button("PlayPause", "PLAY / PAUSE", "TogglePause", 240, font="caption"),
+        replay_button("Speed", "SPEED", "CycleSpeed", 200),
+        replay_button("Leave", "RESULTS", "ExitReplay", 220)], where=pin("bottom", (900, bh), (0, 40))))
+    replay_panel.with_component(ui.row_layout(t.space("rowGap")))
     fade = hud.add(ui.shade("Fade", "fade"))
     fade.active = False
 
@@ -214,7 +250,8 @@ def race_hud():
         rewardTrackText=text(complete.child("RewardTrack")),
         fadeImage=fade.ref("Image"), startCountdownDelay=1, exitScene="MainMenu",
         startingGridPanel=grid_panel.ref(), racingPanel=racing.ref(), pausedPanel=paused.ref(),
-        knockedOutPanel=knocked.ref(), completePanel=complete.ref(), replayPanel=replay_panel.ref()))
+        knockedOutPanel=knocked.ref(), completePanel=complete.ref(), replayPanel=replay_panel.ref(),
+        **HUD_TEXTS))
     hud.with_component(sk.comp("MobileControls", touchGroup=racing.child("TouchControls").ref(),
                                tiltGroup=racing.child("TiltControls").ref()))
     if SCREEN_STATES:

@@ -10,9 +10,9 @@ out = sk.Output.from_args()
 t = sk.theme()
 
 
-def close_button(caption="X", width=70, font="message"):
+def close_button(caption="X", width=None, font="message"):
     side = t.space("touchTarget")
-    return ui.text_button("Close", caption, where=sk.pin("top-right", (width, side), (20, 20)),
+    return ui.text_button("Close", caption, where=sk.pin("top-right", (width or side, side), (20, 20)),
                           font=font, face="lightFace", text_color="textOnLight")
 
 
@@ -40,7 +40,7 @@ PANELS = {
     "HouseAdInterstitial": full_ad(
         "Interstitial", "interstitialBackdrop", "Interstitial",
         "Snow tracks are here: race the Frozen Pass",
-        ui.label("Countdown", "caption", where=sk.pin("top-right", (220, 60), (110, 20))),
+        ui.label("Countdown", "caption", where=sk.pin("top-right", (220, 60), (40 + t.space("touchTarget"), 20))),
         close_button(), closeDelay=3),
     "HouseAdRewardVideo": full_ad(
         "RewardVideo", "rewardBackdrop", "RewardVideo", "Watch to the end for your reward",
@@ -61,6 +61,9 @@ for file, tree in PANELS.items():
     inst = sk.Instance(tree.name, "templates/ui/" + file, source=tree, active=False)
     ads.children.append(inst)
     inst.parent = ads
+# One state per panel, so the layout test tries each ad on its own.
+ads.with_component(sk.comp("ScreenStates", states=[{"name": tree.name, "show": [tree.name]}
+                                                   for tree in PANELS.values()]))
 out.write("templates/ui/HouseAds.json", ads)
 
 # The services demo: coins, a reward-video offer and two interstitial buttons.

@@ -102,7 +102,11 @@ class Node(Handle):
     def child(self, path):
         """The descendant at a relative path ("A/B"), by name, first match, as the engine finds."""
         cur = self
-        for part in [p for p in path.split("/") if p]:
+        parts = [p for p in path.split("/") if p]
+        for i, part in enumerate(parts):
+            if isinstance(cur, Instance):
+                # Inside a nested instance: a handle on the path, checked against its template.
+                return cur.at("/".join(parts[i:]))
             nxt = next((c for c in cur.children if c.name == part), None)
             if nxt is None:
                 raise KeyError("%s has no child \"%s\"" % (cur.path() or cur.name, part))

@@ -8,16 +8,17 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 #include "support/EngineHarness.h"
+#include "support/ScreenLayoutCheck.h"
 
 // The race HUD's panels fit the screen at the phone and desktop shapes a player may have: every
 // button and backed read-out lies wholly on screen and none overlaps another of its panel (the
-// always-shown read-outs count with every panel).
+// always-shown read-outs and the minimap count with every panel).
 TEST(RaceHudLayout, ButtonsStayOnScreenAndApart) {
   EngineHarness h({}, true);
   ASSERT_TRUE(h.engine->LoadFirstScene("DirtCircuit"));
   h.Frames(1);
-  const char* panels[] = {"StartingGridPanel", "RacingPanel", "PausedPanel", "KnockedOutPanel", "CompletePanel",
-                          "ReplayPanel"};
+  const char* panels[] = {"StartingGridPanel", "RacingPanel",   "PausedPanel",
+                          "KnockedOutPanel",   "CompletePanel", "ReplayPanel"};
   // The race's clock shows the time left or the next elimination, never both.
   h.engine->FindPath("Canvas/RacePanel/Elimination")->SetActive(false);
   h.engine->FindPath("Canvas/RacePanel/TimeLeft")->SetActive(true);
@@ -29,12 +30,15 @@ TEST(RaceHudLayout, ButtonsStayOnScreenAndApart) {
     ASSERT_TRUE(finished && message);
     EXPECT_LE(finished->max.y, message->min.y) << s.x << "x" << s.y;
   }
+  ASSERT_TRUE(h.engine->FindPath("Canvas/RacePanel/Minimap")->GetComponent<gl::Image>());
   std::vector<gl::GameObject*> readouts;
   for (gl::Image* i : h.engine->FindPath("Canvas/RacePanel")->GetComponentsInChildren<gl::Image>())
     readouts.push_back(i->gameObject());
-  const glm::ivec2 screens[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2560, 1080}, {1024, 768}};
+  std::vector<glm::ivec2> screens = {{800, 600}, {1920, 1080}, {2560, 1080}, {1024, 768}};
+  for (glm::ivec2 s : PlayerScreenShapes()) screens.push_back(s);
   for (const char* name : panels) {
-    for (const char* other : panels) h.engine->FindPath(std::string("Canvas/") + other)->SetActive(other == name);
+    for (const char* other : panels)
+      h.engine->FindPath(std::string("Canvas/") + other)->SetActive(other == name);
     gl::GameObject* panel = h.engine->FindPath(std::string("Canvas/") + name);
     std::vector<gl::Button*> buttons = panel->GetComponentsInChildren<gl::Button>();
     ASSERT_FALSE(buttons.empty()) << name;
@@ -44,15 +48,16 @@ TEST(RaceHudLayout, ButtonsStayOnScreenAndApart) {
       if (!i->gameObject()->GetComponent<gl::Button>() && i->gameObject()->name != "Shade")
         widgets.push_back(i->gameObject());
     for (glm::ivec2 s : screens) {
-      std::string where = std::string(name) + " at " + std::to_string(s.x) + "x" + std::to_string(s.y);
+      std::string where =
+          std::string(name) + " at " + std::to_string(s.x) + "x" + std::to_string(s.y);
       std::vector<gl::UiRect> rects;
       std::vector<std::string> names;
       for (gl::GameObject* w : widgets) {
         auto r = gl::ScreenRectOf(w, s);
         if (!r) continue;  // hidden in this race
         EXPECT_TRUE(r->min.x >= 0 && r->min.y >= 0 && r->max.x <= s.x && r->max.y <= s.y)
-            << where << ": " << w->path() << " reaches off the screen (" << r->min.x << "," << r->min.y
-            << " .. " << r->max.x << "," << r->max.y << ")";
+            << where << ": " << w->path() << " reaches off the screen (" << r->min.x << ","
+            << r->min.y << " .. " << r->max.x << "," << r->max.y << ")";
         for (size_t i = 0; i < rects.size(); ++i) {
           const gl::UiRect& o = rects[i];
           // Rows that abut may share a fraction of a pixel.

@@ -69,7 +69,12 @@ inline gl::Json Scene(gl::Json race, gl::Json hud = gl::Json::object()) {
                    {"knockedOutPanel", {{"ref", "Canvas/KnockedOut"}}},
                    {"completePanel", {{"ref", "Canvas/Complete"}}},
                    {"startingGridPanel", {{"ref", "Canvas/Grid"}}},
-                   {"fadeImage", {{"ref", "Canvas/Fade"}, {"component", "Image"}}}};
+                   {"fadeImage", {{"ref", "Canvas/Fade"}, {"component", "Image"}}},
+                   {"bestTimeFormat", "Best {}"},
+                   {"noTimeText", "--:--:--"},
+                   {"newBestTimeText", "New best time!"},
+                   {"checkpointTimeFormat", "+{} s"},
+                   {"trapSpeedFormat", "{} km/h"}};
   hudc.update(hud);
   return {{"name", "Flow"},
           {"objects",

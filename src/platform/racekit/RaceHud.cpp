@@ -36,6 +36,12 @@ std::string Number(float v) {
   std::snprintf(buf, sizeof buf, "%.0f", std::floor(v));
   return buf;
 }
+// Nearest whole number, as a message shows a single reading.
+std::string Rounded(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", v);
+  return buf;
+}
 }  // namespace
 
 void RaceHud::Start() {
@@ -64,7 +70,7 @@ void RaceHud::HideRacePanelChildren() {
 
 void RaceHud::UpdatePanels(RaceState state) {
   if (state == RaceState::Complete) ShowResults();
-  const Ref<GameObject>* panels[] = {&startingGridPanel, &racingPanel, &pausedPanel,
+  const Ref<GameObject>* panels[] = {&startingGridPanel, &racingPanel,     &pausedPanel,
                                      &completePanel,     &knockedOutPanel, &replayPanel};
   RaceState of[] = {RaceState::StartingGrid, RaceState::Racing,     RaceState::Paused,
                     RaceState::Complete,     RaceState::KnockedOut, RaceState::Replay};
@@ -128,7 +134,23 @@ std::string RaceHud::FormatThousands(int value) {
 void RaceHud::RefreshBestTime() {
   if (!bestTimeText) return;
   std::string key = racekeys::BestTime(Engine::Current()->activeScene().name);
-  bestTimeText->setText("Best " + (Prefs::HasKey(key) ? Prefs::GetString(key) : "--:--:--"));
+  bestTimeText->setText(
+      Fill(bestTimeFormat, Prefs::HasKey(key) ? Prefs::GetString(key) : noTimeText));
+}
+
+void RaceHud::ShowNewBestTime() {
+  if (!newBestTimeText.empty()) ShowRaceMessage(newBestTimeText, 2, Color::White());
+}
+void RaceHud::ShowCheckpointTime(float seconds) {
+  ShowRaceMessage(Fill(checkpointTimeFormat, Rounded(seconds)), 1.5f, Color::White());
+}
+void RaceHud::ShowTrapSpeed(float kmh) {
+  ShowRaceMessage(Fill(trapSpeedFormat, Rounded(kmh)), 1.5f, Color::White());
+}
+
+std::string RaceHud::MedalText(float points) const {
+  size_t medal = static_cast<size_t>(StandingsBoard::MedalRank(points) - 1);
+  return medal < medalNames.size() ? medalNames[medal] : noMedalText;
 }
 
 Routine RaceHud::ScreenFadeOut(float speed) { return Fade(1, 0, speed); }
@@ -221,26 +243,30 @@ void RaceHud::ShowReadouts() {
   int total = race->raceTotalLaps();
   int lap = std::max(1, me->laps + 1);
   if (type == RaceType::TimeTrial)
-    SetLive(lapText, "Lap " + std::to_string(lap));
+    SetLive(lapText, Fill(lapFormat, std::to_string(lap)));
   else
-    SetLive(lapText, "Lap " + std::to_string(std::min(lap, total)) + "/" + std::to_string(total));
+    SetLive(lapText,
+            Fill(lapFormat, std::to_string(std::min(lap, total)) + "/" + std::to_string(total)));
   if (positionText) {
     int racers = board_ ? board_->racersRacing : 1;
-    SetLive(positionText, "Pos " + std::to_string(me->rank) + "/" + std::to_string(racers));
+    SetLive(positionText,
+            Fill(positionFormat, std::to_string(me->rank) + "/" + std::to_string(racers)));
   }
-  SetLive(lapTimeText, "Time " + race->FormatRaceTime(me->lapTime));
-  SetLive(timerText, "Time left " + race->FormatRaceTime(me->raceTimer));
-  SetLive(bestLapText, "Best lap " + (me->bestLapTime > 0 ? race->FormatRaceTime(me->bestLapTime)
-                                                          : std::string("--:--:--")));
+  SetLive(lapTimeText, Fill(lapTimeFormat, race->FormatRaceTime(me->lapTime)));
+  SetLive(timerText, Fill(timeLeftFormat, race->FormatRaceTime(me->raceTimer)));
+  SetLive(bestLapText,
+          Fill(bestLapFormat,
+               me->bestLapTime > 0 ? race->FormatRaceTime(me->bestLapTime) : noTimeText));
   if (type == RaceType::Elimination)
-    SetLive(eliminationText, "Next out " + race->FormatRaceTime(race->raceEliminationCounter()));
+    SetLive(eliminationText,
+            Fill(eliminationFormat, race->FormatRaceTime(race->raceEliminationCounter())));
   if (type == RaceType::Drift) {
-    std::string s = "Drift " + Number(me->driftPoints);
+    std::string s = Fill(driftFormat, Number(me->driftPoints));
     if (auto* scorer = me->gameObject()->GetComponent<DriftScorer>(); scorer && scorer->drifting())
-      s += "  +" + Number(scorer->currentPoints());
+      s += Fill(driftGainFormat, Number(scorer->currentPoints()));
     SetLive(scoreText, s);
   } else if (type == RaceType::SpeedTrap) {
-    SetLive(scoreText, "Speed " + Number(me->speedTrapTotal) + " km/h");
+    SetLive(scoreText, Fill(speedTrapFormat, Number(me->speedTrapTotal)));
   }
 }
 
@@ -253,16 +279,17 @@ void RaceHud::ShowResults() {
   for (size_t i = 0; i < order.size(); ++i) {
     RacerStats* r = order[i];
     if (i) lines += "\n";
-    lines += std::to_string(i + 1) + "  " + r->racerName + "  ";
+    // A drift race pays by medal, not by place, so its row says the medal.
+    std::string place = type == RaceType::Drift ? MedalText(r->driftPoints) : std::to_string(i + 1);
+    lines += place + "  " + r->racerName + "  ";
     if (type == RaceType::Drift) {
-      std::string medal = StandingsBoard::DriftMedal(r->driftPoints);
-      lines += Number(r->driftPoints) + " pts" + (medal.empty() ? "" : "  " + medal);
+      lines += Fill(resultsPointsFormat, Number(r->driftPoints));
     } else if (type == RaceType::SpeedTrap) {
-      lines += Number(r->speedTrapTotal) + " km/h";
+      lines += Fill(resultsSpeedFormat, Number(r->speedTrapTotal));
     } else {
       // The table is in finishing order; a bare time beside it reads as a race time.
-      lines += "best lap ";
-      lines += r->bestLapTime > 0 ? race->FormatRaceTime(r->bestLapTime) : "--:--:--";
+      lines += Fill(resultsBestLapFormat,
+                    r->bestLapTime > 0 ? race->FormatRaceTime(r->bestLapTime) : noTimeText);
     }
   }
   resultsText->setText(lines);
@@ -298,6 +325,27 @@ void RaceHud::Reflect(Reflector& r) {
   r.Field("fadeImage", fadeImage);
   r.Field("startCountdownDelay", startCountdownDelay);
   r.Field("exitScene", exitScene);
+  r.Field("currencyRewardText", currencyRewardText);
+  r.Field("unlockRewardText", unlockRewardText);
+  r.Field("lapFormat", lapFormat);
+  r.Field("positionFormat", positionFormat);
+  r.Field("lapTimeFormat", lapTimeFormat);
+  r.Field("timeLeftFormat", timeLeftFormat);
+  r.Field("bestLapFormat", bestLapFormat);
+  r.Field("bestTimeFormat", bestTimeFormat);
+  r.Field("eliminationFormat", eliminationFormat);
+  r.Field("driftFormat", driftFormat);
+  r.Field("driftGainFormat", driftGainFormat);
+  r.Field("speedTrapFormat", speedTrapFormat);
+  r.Field("noTimeText", noTimeText);
+  r.Field("newBestTimeText", newBestTimeText);
+  r.Field("checkpointTimeFormat", checkpointTimeFormat);
+  r.Field("trapSpeedFormat", trapSpeedFormat);
+  r.Field("resultsPointsFormat", resultsPointsFormat);
+  r.Field("resultsSpeedFormat", resultsSpeedFormat);
+  r.Field("resultsBestLapFormat", resultsBestLapFormat);
+  r.Field("medalNames", medalNames);
+  r.Field("noMedalText", noMedalText);
   r.Method("RefreshStandings", &RaceHud::RefreshStandings);
   r.Method("StartCountdown", &RaceHud::StartCountdown);
   r.Method("PauseResume", &RaceHud::PauseResume);

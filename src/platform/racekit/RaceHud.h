@@ -39,13 +39,13 @@ class RaceHud : public Component {
   // Short race messages ("New best time!", a racer knocked out).
   Ref<Text> messageText;
   // The player's read-outs while racing.
-  Ref<Text> lapText;          // "Lap 2/3"; in a time trial "Lap 2"
-  Ref<Text> positionText;     // "Pos 2/6"; hidden with one racer
-  Ref<Text> lapTimeText;      // "Time " + the current lap's time
-  Ref<Text> timerText;        // "Time left " + the clock of a checkpoint or timed drift race
-  Ref<Text> bestLapText;      // "Best lap " + this race's best lap
-  Ref<Text> bestTimeText;     // "Best " + the track's stored best lap
-  Ref<Text> eliminationText;  // "Next out " + the elimination clock, in elimination races
+  Ref<Text> lapText;          // the lap, "2/3"; in a time trial "2"
+  Ref<Text> positionText;     // the position, "2/6"; hidden with one racer
+  Ref<Text> lapTimeText;      // the current lap's time
+  Ref<Text> timerText;        // the clock of a checkpoint or timed drift race
+  Ref<Text> bestLapText;      // this race's best lap
+  Ref<Text> bestTimeText;     // the track's stored best lap
+  Ref<Text> eliminationText;  // the elimination clock, in elimination races
   Ref<Text> scoreText;        // drift points or the speed-trap total
   // The knocked-out panel.
   Ref<Text> failTitleText;
@@ -67,6 +67,30 @@ class RaceHud : public Component {
   std::string currencyRewardText;
   std::string unlockRewardText;
 
+  // The read-outs, messages and results rows in the game's own words, each a format whose "{}"
+  // stands for the value (empty: the bare value). The racing kit spells none of them itself.
+  std::string lapFormat;                  // the lap, "2/3" or "2"
+  std::string positionFormat;             // "2/6"
+  std::string lapTimeFormat;              // a race time
+  std::string timeLeftFormat;             // a race time
+  std::string bestLapFormat;              // a race time, or noTimeText
+  std::string bestTimeFormat;             // the stored best lap, or noTimeText
+  std::string eliminationFormat;          // a race time
+  std::string driftFormat;                // whole drift points banked
+  std::string driftGainFormat = "  +{}";  // the points of the slide going on, after driftFormat
+  std::string speedTrapFormat;            // whole km/h summed over the speed traps
+  std::string noTimeText;                 // in place of a time not yet taken
+  std::string newBestTimeText;            // the message of a new track best (empty: no message)
+  std::string checkpointTimeFormat;       // the message of a checkpoint's added seconds, whole
+  std::string trapSpeedFormat;            // the message of a speed trap's km/h, whole
+  // Results rows: "<place>  <name>  <score>". A drift race's place is the medal won (names
+  // gold first) or noMedalText, as the race pays by medal.
+  std::string resultsPointsFormat;   // whole drift points
+  std::string resultsSpeedFormat;    // whole km/h
+  std::string resultsBestLapFormat;  // a race time, or noTimeText
+  std::vector<std::string> medalNames;
+  std::string noMedalText;
+
   void SetCountdownText(const std::string& text);
   void SetFinishedText(const std::string& text);
   void HideRacePanelChildren();
@@ -84,8 +108,14 @@ class RaceHud : public Component {
   void ShowRewardCurrency(int amount);
   void ShowRewardVehicle(const std::string& key);
   void ShowRewardTrack(const std::string& key);
-  // "Best " + the stored best lap of this track, or "Best --:--:--".
+  // The stored best lap of this track through bestTimeFormat, or noTimeText.
   void RefreshBestTime();
+  // The player's messages of a race: a new track best, a checkpoint's seconds, a trap's speed.
+  void ShowNewBestTime();
+  void ShowCheckpointTime(float seconds);
+  void ShowTrapSpeed(float kmh);
+  // The results row's place of a drift score: the medal's name or noMedalText.
+  std::string MedalText(float points) const;
   // The fade cover goes from opaque to clear (out) or from clear to opaque (in), `speed` of
   // the full range per second of real time, so a fade runs while the game is paused.
   Routine ScreenFadeOut(float speed);

@@ -8,6 +8,7 @@
 #include "platform/racekit/DriftScorer.h"
 #include "platform/racekit/GhostRecorder.h"
 #include "platform/racekit/GridSpawner.h"
+#include "platform/racekit/Minimap.h"
 #include "platform/racekit/MobileControls.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/PlayerInput.h"
@@ -35,6 +36,7 @@ void RegisterRacekitTypes() {
   TypeRegistry::Register<RaceAudio>("RaceAudio");
   TypeRegistry::Register<RaceCameraRig>("RaceCameraRig");
   TypeRegistry::Register<RaceHud>("RaceHud");
+  TypeRegistry::Register<Minimap>("Minimap");
   TypeRegistry::Register<RacePrefsLoader>("RacePrefsLoader");
   TypeRegistry::Register<RacerMarker>("RacerMarker");
   TypeRegistry::Register<RacerNameTag>("RacerNameTag");

@@ -125,23 +125,27 @@ void RacerStats::TakeCheckpoint(RaceCheckpoint& cp) {
   RaceController* race = RaceController::instance;
   bool player = CompareTag("Player");
   RaceHud* hud = player ? Engine::Current()->FindObjectOfType<RaceHud>() : nullptr;
-  char buf[64];
+  float kmh = 0;
+  bool checkpoint = false;
   if (cp.kind == RaceCheckpoint::Kind::Checkpoint && race->raceType() == RaceType::Checkpoints) {
     raceTimer += cp.timeToAdd;
-    std::snprintf(buf, sizeof buf, "+%.0f s", cp.timeToAdd);
+    checkpoint = true;
   } else if (cp.kind == RaceCheckpoint::Kind::SpeedTrap &&
              race->raceType() == RaceType::SpeedTrap) {
     Rigidbody* body = gameObject()->GetComponent<Rigidbody>();
-    float kmh = body ? glm::length(body->velocity()) * 3.6f : 0.f;
+    kmh = body ? glm::length(body->velocity()) * 3.6f : 0.f;
     speedTrapTotal += kmh;
-    std::snprintf(buf, sizeof buf, "%.0f km/h", kmh);
   } else {
     return;
   }
   if (!player) return;
   if (auto* audio = Engine::Current()->FindObjectOfType<RaceAudio>())
     audio->PlaySound("Checkpoint");
-  if (hud && race->raceShowsInfoMessages()) hud->ShowRaceMessage(buf, 1.5f, Color::White());
+  if (!hud || !race->raceShowsInfoMessages()) return;
+  if (checkpoint)
+    hud->ShowCheckpointTime(cp.timeToAdd);
+  else
+    hud->ShowTrapSpeed(kmh);
 }
 
 void RacerStats::LapCompleted() {
@@ -157,8 +161,7 @@ void RacerStats::LapCompleted() {
       Prefs::SetString(racekeys::BestTime(scene), race->FormatRaceTime(lapTime));
       Prefs::SetFloat(floatKey, lapTime);
       if (auto* hud = Engine::Current()->FindObjectOfType<RaceHud>()) {
-        if (race->raceShowsInfoMessages())
-          hud->ShowRaceMessage("New best time!", 2, Color::White());
+        if (race->raceShowsInfoMessages()) hud->ShowNewBestTime();
         hud->RefreshBestTime();
       }
     }

@@ -10,15 +10,15 @@ namespace {
 RaceType CurrentType() {
   return RaceController::instance ? RaceController::instance->raceType() : RaceType::Circuit;
 }
-// 1 gold, 2 silver, 3 bronze, 4 below bronze.
-int MedalRank(float points) {
+}  // namespace
+
+int StandingsBoard::MedalRank(float points) {
   RaceController* race = RaceController::instance;
   if (!race) return 4;
   for (int medal = 0; medal < 3; ++medal)
     if (points >= race->raceDriftThreshold(medal)) return medal + 1;
   return 4;
 }
-}  // namespace
 
 void StandingsBoard::RefreshRacerCount() {
   racers.clear();
@@ -68,19 +68,6 @@ int StandingsBoard::FinishingRank(RacerStats& racer) {
     }
     default:
       return racer.finishOrder;
-  }
-}
-
-std::string StandingsBoard::DriftMedal(float points) {
-  switch (MedalRank(points)) {
-    case 1:
-      return "Gold";
-    case 2:
-      return "Silver";
-    case 3:
-      return "Bronze";
-    default:
-      return "";
   }
 }
 

@@ -28,8 +28,9 @@ class StandingsBoard : public Component {
   // 3 bronze, 4 none) by the race's thresholds, in a speed-trap race its place by speed-trap
   // total, otherwise the order it crossed the line.
   int FinishingRank(RacerStats& racer);
-  // "Gold", "Silver", "Bronze" or "" for a drift score.
-  static std::string DriftMedal(float points);
+  // The medal of a drift score by the race's thresholds: 1 gold, 2 silver, 3 bronze, 4 none
+  // (and 4 with no race).
+  static int MedalRank(float points);
 
   void Reflect(Reflector& r) override;
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LineDrawing.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -43,10 +44,16 @@ void main() { frag = texture(uTex, vUv) * vColor; })";
 Color Tinted(Color c, WidgetState s) {
   float k = 1;
   switch (s) {
-    case WidgetState::Normal: break;
-    case WidgetState::Highlighted: k = 0.92f; break;
-    case WidgetState::Pressed: k = 0.75f; break;
-    case WidgetState::Disabled: return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
+    case WidgetState::Normal:
+      break;
+    case WidgetState::Highlighted:
+      k = 0.92f;
+      break;
+    case WidgetState::Pressed:
+      k = 0.75f;
+      break;
+    case WidgetState::Disabled:
+      return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
   }
   return {c.r * k, c.g * k, c.b * k, c.a};
 }
@@ -66,8 +73,8 @@ std::string UiRenderer::FindFontFile() {
     if (fs::exists(k, ec)) return k;
   for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
     if (!fs::is_directory(root, ec)) continue;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec))
       if (it->path().filename() == "DejaVuSans.ttf") return it->path().string();
   }
   return {};
@@ -83,12 +90,15 @@ UiRenderer::UiRenderer(GlRenderer& r) : gl_(r) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 2));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(sizeof(float) * 2));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 4));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(sizeof(float) * 4));
   glBindVertexArray(0);
   white_ = gl_.TextureFor(nullptr);
-  if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+  if (!TTF_WasInit() && TTF_Init() != 0)
+    Log::Error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
   fontFile_ = FindFontFile();
   if (fontFile_.empty())
     Log::Error("No DejaVu font found (install fonts-dejavu-core); labels are not drawn");
@@ -107,16 +117,17 @@ TTF_Font* UiRenderer::Font(int px) {
   auto it = fonts_.find(px);
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = fontFile_.empty() ? nullptr : TTF_OpenFont(fontFile_.c_str(), px);
-  if (!f && !fontFile_.empty()) Log::Error("Font " + fontFile_ + " cannot be opened: " + TTF_GetError());
+  if (!f && !fontFile_.empty())
+    Log::Error("Font " + fontFile_ + " cannot be opened: " + TTF_GetError());
   fonts_[px] = f;
   return f;
 }
 
 UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, int wrap, int shadow,
-                                              int outline) {
+                                             int outline) {
   if (outline > 0) shadow = 0;
-  std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(shadow) + "|" +
-                    std::to_string(outline) + "|" + text;
+  std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(shadow) +
+                    "|" + std::to_string(outline) + "|" + text;
   auto it = texts_.find(key);
   if (it != texts_.end()) {
     it->second.lastUsed = frame_;
@@ -199,8 +210,8 @@ void UiRenderer::Rect(const UiRect& r, const Color& c, GLuint tex, glm::vec2 uv0
     batch_.insert(batch_.end(), {p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
 }
 
-void UiRenderer::Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const UiRect& r, const Color& c,
-                     GLuint tex) {
+void UiRenderer::Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const UiRect& r,
+                     const Color& c, GLuint tex) {
   if (rim.size() < 2 || c.a <= 0) return;
   if (!tex) tex = white_;
   if (tex != batchTex_) {
@@ -221,7 +232,9 @@ void UiRenderer::DrawImage(const Image& img, const UiRect& r, const Color& tint)
   Color c = Times(img.color, tint);
   float f = std::clamp(img.fillAmount, 0.f, 1.f);
   switch (img.fillMethod) {
-    case Image::FillMethod::None: Rect(r, c, tex); break;
+    case Image::FillMethod::None:
+      Rect(r, c, tex);
+      break;
     case Image::FillMethod::Horizontal: {
       UiRect cut = r;
       cut.max.x = r.min.x + r.size().x * f;
@@ -251,8 +264,47 @@ void UiRenderer::DrawImage(const Image& img, const UiRect& r, const Color& tint)
   }
 }
 
-void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int align, const UiRect& r,
-                           bool wrap, const Color& outlineColor, int outline) {
+void UiRenderer::Disc(glm::vec2 centre, float radius, const Color& c) {
+  if (radius <= 0) return;
+  // Enough sides that a dot of a few pixels reads round, few enough for dozens of dots.
+  const int sides = radius > 6 ? 20 : 12;
+  std::vector<glm::vec2> rim;
+  for (int i = 0; i <= sides; ++i) {
+    float a = glm::two_pi<float>() * i / sides;
+    rim.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
+  }
+  Fan(centre, rim, {centre - radius, centre + radius}, c, 0);
+}
+
+void UiRenderer::DrawLines(const LineDrawing& d, const UiRect& r, float scale) {
+  auto at = [&](glm::vec2 p) { return r.min + p * r.size(); };
+  for (const LineDrawing::Stroke& s : d.strokes) {
+    if (s.points.size() < 2 || s.color.a <= 0) continue;
+    float half = std::max(0.5f, s.width * scale * 0.5f);
+    size_t n = s.points.size(), segments = s.closed ? n : n - 1;
+    if (white_ != batchTex_) {
+      Flush();
+      batchTex_ = white_;
+    }
+    for (size_t i = 0; i < segments; ++i) {
+      glm::vec2 a = at(s.points[i]), b = at(s.points[(i + 1) % n]);
+      glm::vec2 along = b - a;
+      float len = glm::length(along);
+      if (len < 1e-4f) continue;
+      glm::vec2 side = glm::vec2(-along.y, along.x) / len * half;
+      glm::vec2 q[4] = {a - side, b - side, b + side, a + side};
+      for (int k : {0, 1, 2, 0, 2, 3})
+        batch_.insert(batch_.end(),
+                      {q[k].x, q[k].y, 0.5f, 0.5f, s.color.r, s.color.g, s.color.b, s.color.a});
+    }
+    // Round joints, so a bend shows no notch (an opaque line hides the doubled cover).
+    for (size_t i = 0; i < n; ++i) Disc(at(s.points[i]), half, s.color);
+  }
+  for (const LineDrawing::Dot& dot : d.dots) Disc(at(dot.at), dot.radius * scale, dot.color);
+}
+
+void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int align,
+                           const UiRect& r, bool wrap, const Color& outlineColor, int outline) {
   if (text.empty() || c.a <= 0) return;
   // Past a few pixels a rim stops helping and its mask gets costly to build.
   outline = outlineColor.a > 0 ? std::clamp(outline, 0, 12) : 0;
@@ -263,7 +315,7 @@ void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int 
   TextTexture* t = TextFor(text, px, wrapWidth, shadow);
   if (!t) return;
   glm::vec2 size(t->size - glm::ivec2(t->shadow));  // the glyphs' own box places the label
-  int col = align % 3, row = align / 3;  // UpperLeft = 0 .. LowerRight = 8
+  int col = align % 3, row = align / 3;             // UpperLeft = 0 .. LowerRight = 8
   glm::vec2 at;
   at.x = col == 0 ? r.min.x : col == 1 ? r.centre().x - size.x / 2 : r.max.x - size.x;
   at.y = row == 0 ? r.max.y - size.y : row == 1 ? r.centre().y - size.y / 2 : r.min.y;
@@ -302,7 +354,8 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   batchTex_ = 0;
-  const Color kBox{0.12f, 0.12f, 0.14f, 0.85f}, kLight{0.95f, 0.95f, 0.95f, 1.f}, kAccent{0.96f, 0.62f, 0.12f, 1.f};
+  const Color kBox{0.12f, 0.12f, 0.14f, 0.85f}, kLight{0.95f, 0.95f, 0.95f, 1.f},
+      kAccent{0.96f, 0.62f, 0.12f, 1.f};
 
   for (const auto& n : ui.nodes()) {
     GameObject* o = n.object;
@@ -311,6 +364,8 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
     Color tint = sel ? Tinted(Color::White(), state) : Color::White();
     const UiRect& r = n.rect;
     if (auto* img = o->GetComponent<Image>(); img && img->enabled()) DrawImage(*img, r, tint);
+    if (auto* lines = o->GetComponent<LineDrawing>(); lines && lines->enabled())
+      DrawLines(*lines, r, n.scale);
     if (auto* tg = dynamic_cast<Toggle*>(sel)) {
       float s = std::min(r.size().y, r.size().x);
       UiRect box{{r.min.x, r.centre().y - s / 2}, {r.min.x + s, r.centre().y + s / 2}};
@@ -333,7 +388,10 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
       Rect({hc - k / 2, hc + k / 2}, Tinted(kLight, state));
     } else if (auto* dd = dynamic_cast<Dropdown*>(sel)) {
       if (!o->GetComponent<Image>()) Rect(r, Tinted(kBox, state));
-      std::string label = dd->options.empty() ? "" : dd->options[std::clamp(dd->value(), 0, int(dd->options.size()) - 1)];
+      std::string label =
+          dd->options.empty()
+              ? ""
+              : dd->options[std::clamp(dd->value(), 0, int(dd->options.size()) - 1)];
       UiRect inner{r.min + glm::vec2(10 * n.scale, 0), r.max - glm::vec2(28 * n.scale, 0)};
       DrawLabel(label, static_cast<int>(std::round(r.size().y * 0.5f)), kLight, 3, inner, false);
       DrawLabel("\u25BE", static_cast<int>(std::round(r.size().y * 0.5f)), kLight, 5,
@@ -343,21 +401,26 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
       bool editing = ui.editing() == in;
       int px = static_cast<int>(std::round(r.size().y * 0.5f));
       UiRect inner{r.min + glm::vec2(10 * n.scale, 0), r.max - glm::vec2(10 * n.scale, 0)};
-      DrawLabel(in->text() + (editing && (frame_ / 30) % 2 == 0 ? "|" : ""), px, kLight, 3, inner, false);
+      DrawLabel(in->text() + (editing && (frame_ / 30) % 2 == 0 ? "|" : ""), px, kLight, 3, inner,
+                false);
     }
     if (auto* txt = o->GetComponent<Text>(); txt && txt->enabled())
       DrawLabel(txt->text(), static_cast<int>(std::round(txt->fontSize * n.scale)), txt->color,
                 static_cast<int>(txt->alignment), r, true, txt->outlineColor,
-                txt->outlineWidth > 0 ? std::max(1, static_cast<int>(std::round(txt->outlineWidth * n.scale))) : 0);
+                txt->outlineWidth > 0
+                    ? std::max(1, static_cast<int>(std::round(txt->outlineWidth * n.scale)))
+                    : 0);
   }
   // An open dropdown list sits above everything else.
   if (Dropdown* dd = ui.openDropdown()) {
     auto items = ui.DropdownItems();
     for (size_t i = 0; i < items.size(); ++i) {
       bool current = static_cast<int>(i) == dd->value();
-      Rect(items[i], current ? Color{0.25f, 0.25f, 0.3f, 0.95f} : Color{0.16f, 0.16f, 0.19f, 0.95f});
-      DrawLabel(dd->options[i], static_cast<int>(std::round(items[i].size().y * 0.5f)), current ? kAccent : kLight,
-                3, {items[i].min + glm::vec2(10, 0), items[i].max}, false);
+      Rect(items[i],
+           current ? Color{0.25f, 0.25f, 0.3f, 0.95f} : Color{0.16f, 0.16f, 0.19f, 0.95f});
+      DrawLabel(dd->options[i], static_cast<int>(std::round(items[i].size().y * 0.5f)),
+                current ? kAccent : kLight, 3, {items[i].min + glm::vec2(10, 0), items[i].max},
+                false);
     }
   }
   Flush();

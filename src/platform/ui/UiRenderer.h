@@ -15,6 +15,7 @@ namespace gl {
 
 class GlRenderer;
 class Image;
+class LineDrawing;
 class Text;
 
 // Draws the laid-out widget trees over the 3D view: rectangles, sprites, fills and text
@@ -43,6 +44,8 @@ class UiRenderer {
   void Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const UiRect& uvRect, const Color& c, GLuint tex);
   void Flush();
   void DrawImage(const Image& img, const UiRect& r, const Color& tint);
+  void DrawLines(const LineDrawing& d, const UiRect& r, float scale);
+  void Disc(glm::vec2 centre, float radius, const Color& c);
   void DrawLabel(const std::string& text, int pixelSize, const Color& c, int alignment, const UiRect& r,
                  bool wrap, const Color& outlineColor = Color::Clear(), int outline = 0);
   TTF_Font* Font(int pixelSize);

@@ -8,6 +8,7 @@
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LineDrawing.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RowLayout.h"
 #include "platform/ui/ScreenStates.h"
@@ -31,6 +32,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<ColumnLayout>("ColumnLayout");
   TypeRegistry::Register<GridLayout>("GridLayout");
   TypeRegistry::Register<ScreenStates>("ScreenStates");
+  TypeRegistry::Register<LineDrawing>("LineDrawing");
 }
 
 }  // namespace gl

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +11,7 @@
 #include "platform/host/InputScript.h"
 #include "platform/host/WindowHost.h"
 #include "platform/racekit/MobileControls.h"
+#include "platform/ui/UiSystem.h"
 #include "support/EngineHarness.h"
 
 // A player at the window: the race HUD's buttons by mouse and the on-screen pedals by touch, at
@@ -44,11 +45,19 @@ class WindowPlay : public ::testing::TestWithParam<WindowSize> {
   }
   Engine& engine() { return *harness_->engine; }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine().Frame(1.0 / 60, 1.0 / 60, [&] { host_->PumpEvents(engine()); });
+    for (int i = 0; i < n; ++i)
+      engine().Frame(1.0 / 60, 1.0 / 60, [&] { host_->PumpEvents(engine()); });
   }
   bool Shown(const char* path) {
     GameObject* g = engine().FindPath(path);
     return g && g->activeInHierarchy();
+  }
+  // The middle of a shown widget as the window lays it out, in SDL's window coordinates.
+  glm::vec2 CentreOf(const char* path) const {
+    auto r = ScreenRectOf(harness_->engine->FindPath(path), {GetParam().w, GetParam().h});
+    EXPECT_TRUE(r) << path << " is not laid out";
+    glm::vec2 c = r ? r->centre() : glm::vec2(0);
+    return {c.x, GetParam().h - c.y};
   }
   // Where a widget laid out on the 1280x720 canvas lands in this window, in SDL's window
   // coordinates (origin top left): the canvas scales by the geometric mean of the two ratios.
@@ -98,24 +107,26 @@ class WindowPlay : public ::testing::TestWithParam<WindowSize> {
 
 TEST_P(WindowPlay, PauseResumeAndRestartByPointer) {
   ASSERT_TRUE(Shown("Canvas/RacingPanel"));
-  // The pause button hangs 24 and 20 reference pixels in from the top right, 70 x 56.
-  Click(OnWindow({1, 1}, {-24 - 35, -20 - 28}));
+  const glm::vec2 pause = CentreOf("Canvas/RacingPanel/Pause");
+  Click(pause);
   EXPECT_TRUE(Shown("Canvas/PausedPanel"));
   EXPECT_EQ(Time::timeScale(), 0);
-  // Resume sits 20 above the middle, 260 x 60.
-  Click(OnWindow({0.5f, 0.5f}, {0, 20}));
+  Click(CentreOf("Canvas/PausedPanel/Resume"));
   EXPECT_TRUE(Shown("Canvas/RacingPanel"));
   EXPECT_EQ(Time::timeScale(), 1);
-  // A click beside a button does nothing.
-  Click(OnWindow({1, 1}, {-24 - 70 - 20, -20 - 28}));
+  // A click beside a button does nothing: one button's width to the left, where nothing is.
+  auto rect =
+      ScreenRectOf(engine().FindPath("Canvas/RacingPanel/Pause"), {GetParam().w, GetParam().h});
+  ASSERT_TRUE(rect);
+  Click(pause - glm::vec2(rect->size().x * 1.2f, 0));
   EXPECT_TRUE(Shown("Canvas/RacingPanel"));
-  // Restart, 120 left of the middle and 70 below it, reloads the race.
-  Click(OnWindow({1, 1}, {-24 - 35, -20 - 28}));
+  // Restart reloads the race.
+  Click(pause);
   ASSERT_TRUE(Shown("Canvas/PausedPanel"));
   int scenes = harness_->CountEvents("scene");
   // The new race is drawn in the frame that loads it, while the old one's slots are empty.
   DrawEveryFrame();
-  Click(OnWindow({0.5f, 0.5f}, {-120, -70}));
+  Click(CentreOf("Canvas/PausedPanel/Restart"));
   Frames(2);
   EXPECT_EQ(harness_->CountEvents("scene"), scenes + 1);
   EXPECT_EQ(Time::timeScale(), 1);
@@ -153,7 +164,8 @@ TEST_P(WindowPlay, TouchPedalsAndSteering) {
       else
         Finger(SDL_FINGERUP, at);
       Frames(1);
-      EXPECT_EQ(mobile->throttle() + mobile->brake() + std::fabs(mobile->steer()), 0) << what << " released";
+      EXPECT_EQ(mobile->throttle() + mobile->brake() + std::fabs(mobile->steer()), 0)
+          << what << " released";
     }
 }
 
@@ -177,12 +189,26 @@ TEST_P(WindowPlay, KeyTapsShorterThanAFrameCount) {
 TEST_P(WindowPlay, ScriptedTouchesHoldAndPressButtons) {
   auto* mobile = engine().FindObjectOfType<MobileControls>();
   ASSERT_NE(mobile, nullptr);
-  InputScript script = InputScript::Parse(
-      "{\"at\": 0.1, \"touch\": [1165, 95], \"phase\": \"began\"}\n"
-      "{\"at\": 0.5, \"touch\": [1165, 95], \"phase\": \"ended\"}\n"
-      "{\"at\": 0.6, \"touch\": [1221, 672], \"phase\": \"began\"}\n"
-      "{\"at\": 0.65, \"touch\": [1221, 672], \"phase\": \"ended\"}\n",
-      "test");
+  // Script touches land where the 1280x720 layout puts the gas pedal and the pause button.
+  auto at = [&](const char* path) {
+    auto r = ScreenRectOf(engine().FindPath(path), {1280, 720});
+    EXPECT_TRUE(r) << path;
+    glm::ivec2 c = r ? glm::ivec2(glm::round(r->centre())) : glm::ivec2(0);
+    return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]";
+  };
+  const std::string gas = at("Canvas/RacingPanel/TouchControls/Gas"),
+                    pause = at("Canvas/RacingPanel/Pause");
+  InputScript script = InputScript::Parse("{\"at\": 0.1, \"touch\": " + gas +
+                                              ", \"phase\": \"began\"}\n"
+                                              "{\"at\": 0.5, \"touch\": " +
+                                              gas +
+                                              ", \"phase\": \"ended\"}\n"
+                                              "{\"at\": 0.6, \"touch\": " +
+                                              pause +
+                                              ", \"phase\": \"began\"}\n"
+                                              "{\"at\": 0.65, \"touch\": " +
+                                              pause + ", \"phase\": \"ended\"}\n",
+                                          "test");
   script.SetUi(&host_->ui());
   double now = 0;
   auto frameTo = [&](double t) {
@@ -204,7 +230,8 @@ TEST_P(WindowPlay, ScriptedTouchesHoldAndPressButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPlay,
-                         ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{1920, 1080}),
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600},
+                                           WindowSize{1920, 1080}),
                          [](const auto& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });

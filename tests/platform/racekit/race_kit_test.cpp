@@ -238,8 +238,8 @@ TEST(StandingsBoard, RanksByRaceType) {
     me.driftPoints = points;
     EXPECT_EQ(board->FinishingRank(me), rank) << points;
   }
-  EXPECT_EQ(gl::StandingsBoard::DriftMedal(5000), "Silver");
-  EXPECT_EQ(gl::StandingsBoard::DriftMedal(10), "");
+  EXPECT_EQ(gl::StandingsBoard::MedalRank(5000), 2);
+  EXPECT_EQ(gl::StandingsBoard::MedalRank(10), 4);
 }
 
 // The start control stores "AIiskinematic" and starts the countdown after the HUD's delay,

@@ -1,0 +1,88 @@
+"""The UI kit: one template per widget kind under templates/ui/, and instances of them.
+
+scripts/make_ui_kit.py writes KIT's trees; a screen places a kit widget as an instance with
+overrides (`kit.button("Start", "START", on_click, where)`), so the kit's look is one edit and
+the screen says only what differs. The instance carries the kit's tree as its source, so every
+path it hands out and every field it overrides is checked to exist."""
+from . import ui
+from .node import Instance, Node
+from .theme import theme
+
+KIT = {
+    "Panel": lambda: ui.panel("Panel", backdrop="panel", active=None),
+    "TextButton": lambda: ui.text_button("TextButton", "BUTTON"),
+    "IconButton": lambda: ui.icon_button("IconButton", "X"),
+    "Label": lambda: ui.label("Label"),
+    # A read-out over a light see-through face, text from the left.
+    "Readout": lambda: ui.label("Readout", "body", align="MiddleLeft", backdrop="readoutBackdrop"),
+    # No RectTransform: it covers whatever holds it, and a row or column leaves it be.
+    "Shade": lambda: Node("Shade", [theme().face("shade")]),
+    "StatBar": lambda: ui.stat_bar("StatBar", 0.5),
+    "ProgressBar": lambda: ui.progress_bar("ProgressBar", 0.0, "0%"),
+    "PromptDialog": lambda: ui.prompt_dialog("PromptDialog", "TITLE", "Text", active=None),
+    "ToggleRow": lambda: ui.toggle_row("ToggleRow", "Toggle"),
+    "SliderRow": lambda: ui.slider_row("SliderRow", "Slider"),
+    "DropdownRow": lambda: ui.dropdown_row("DropdownRow", "Choice", ["One", "Two"]),
+    "InputFieldRow": lambda: ui.input_field_row("InputFieldRow", "Name"),
+    "ListRow": lambda: ui.list_row("ListRow", "Item", "Value"),
+    "ScrollList": lambda: ui.scroll_list("ScrollList"),
+    "LevelGridCell": lambda: ui.level_grid_cell("LevelGridCell", 1, 0),
+}
+
+_trees = {}
+
+
+def tree(kind):
+    """The kit widget's own tree, as its template file holds it."""
+    if kind not in _trees:
+        _trees[kind] = KIT[kind]()
+    return _trees[kind]
+
+
+def instance(kind, name, where=None, active=None):
+    """An instance of a kit widget; where (a RectTransform record) places it."""
+    inst = Instance(name, "templates/ui/" + kind, source=tree(kind), active=active)
+    if where is not None:
+        inst.set("", "RectTransform", **{k: v for k, v in where.items() if k != "type"})
+    return inst
+
+
+def _text(inst, sub, text=None, font=None, align=None, color=None):
+    t = theme()
+    fields = {}
+    if text is not None:
+        fields["text"] = text
+    if font is not None:
+        fields["fontSize"] = t.font(font)
+    if align is not None:
+        fields["alignment"] = align
+    if color is not None:
+        fields["color"] = t.color(color)
+    if fields:
+        inst.set(sub, "Text", **fields)
+    return inst
+
+
+def button(name, caption, on_click=(), where=None, font=None):
+    """A kit TextButton with its caption and listeners."""
+    inst = instance("TextButton", name, where)
+    inst.set("", "Button", onClick=list(on_click))
+    return _text(inst, "Label", caption, font)
+
+
+def label(name, font=None, text=None, align=None, color=None, where=None, active=None):
+    return _text(instance("Label", name, where, active), "", text, font, align, color)
+
+
+def readout(name, font=None, text=None, align=None, where=None, face=None, active=None):
+    inst = _text(instance("Readout", name, where, active), "", text, font, align)
+    if face is not None:
+        inst.set("", "Image", color=theme().color(face))
+    return inst
+
+
+def shade(name="Shade", color=None):
+    inst = instance("Shade", name)
+    if color is not None:
+        inst.set("", "Image", color=theme().color(color))
+    return inst
