@@ -7,10 +7,19 @@ from .theme import theme
 MIDDLE = "MiddleCenter"
 
 
+# Colours of text drawn light on the scene or on dark faces: those get the theme's outline.
+LIGHT_TEXT = (None, "text", "accentText")
+
+
 def _text(t, text, font, align, color):
     c = {"type": "Text", "text": text, "fontSize": t.font(font), "alignment": align}
     if color:
         c["color"] = t.color(color)
+    if color in LIGHT_TEXT:
+        outline = t.data.get("textOutline")
+        if outline:
+            c["outlineColor"] = outline["color"]
+            c["outlineWidth"] = outline["width"]
     return c
 
 
