@@ -125,15 +125,15 @@ def main():
 
     # The showroom: name and stats at the left, price and actions at the bottom.
     bars = []
-    stats = sk.Node("VehicleStats", [pin("top-left", (380, 4 * 50), (edge, BANNER + 140)), ui.column_layout(2)])
+    stats = sk.Node("VehicleStats", [pin("top-left", (440, 4 * 44), (edge, BANNER + 130)), ui.column_layout(0)])
     for n, caption in (("Speed", "SPEED"), ("Acceleration", "ACCELERATION"),
                        ("Handling", "HANDLING"), ("Braking", "BRAKING")):
-        row = stats.add(sk.Node(n, [centered((380, 48))], [
-            ui.label("Label", "fine", caption, "MiddleLeft", where=sk.rect((0, 0.5), (0, 0), (180, 40), (0, 0.5))),
+        row = stats.add(sk.Node(n, [centered((440, 44))], [
+            ui.label("Label", "fine", caption, "MiddleLeft", where=sk.rect((0, 0.5), (0, 0), (240, 40), (0, 0.5))),
             ui.stat_bar("Bar", 0, sk.rect((1, 0.5), (0, 0), (190, 18), (1, 0.5)))]))
         bars.append(row.child("Bar/Fill"))
     # Rewarded unlock: relays a watched video to CarReward only while the showroom shows it.
-    video = sk.Node("Video", [pin("bottom-right", (300, TAP), (edge, edge + TAP + gap))])
+    video = sk.Node("Video", [pin("bottom-right", (300, TAP), (edge, edge + 2 * (TAP + gap)))])
     video.with_component(sk.comp("RewaredAdsEvents", onRewarded=[call("CarReward")]))
     price_bar = sk.Node("PriceBar", [pin("bottom", (300, 60), (0, edge + TAP + gap)), t.face("readoutBackdrop")], [
         sk.Node("Lock", [pin("left", (36, 36), (12, 0)), t.face("lockedFace")]),
@@ -164,7 +164,7 @@ def main():
             ui.label("Value", "caption", "", "MiddleRight", where=sk.rect((1, 0.5), (-8, 0), (230, 40), (1, 0.5)))]))
         track_labels[key] = row.child("Value")
     track_panel = canvas.add(ui.panel("TrackSelectPanel", [
-        sk.Node("Picture", [pin("left", (420, 240), (edge + TAP + gap, 10)), t.face("lightFace")]),
+        sk.Node("Picture", [pin("top-left", (420, 220), (edge, BANNER + 140)), t.face("lightFace")]),
         ui.label("TrackName", "hero", "", "MiddleLeft", where=pin("top-left", (600, 70), (edge, BANNER + 64))),
         info,
         sk.Node("Actions", [pin("bottom", (2 * 260 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
@@ -210,8 +210,9 @@ def main():
     loading_right = canvas.add(loading_panel("LoadingRightSide", "GET READY"))
     loading = canvas.add(loading_panel("Loading", "LOADING CAREER"))
 
-    arrows = [canvas.add(button(n, g, [call(m)], pin(s, (TAP, TAP), (edge, 0)), font="heading"))
-              for n, g, m, s in (("PrevArrow", "<", "PreviousArrow", "left"), ("NextArrow", ">", "NextArrow", "right"))]
+    # Either side of the price, above the action row, where a thumb rests.
+    arrows = [canvas.add(button(n, g, [call(m)], pin("bottom", (TAP, TAP), (x, edge + TAP + gap)), font="heading"))
+              for n, g, m, x in (("PrevArrow", "<", "PreviousArrow", -208), ("NextArrow", ">", "NextArrow", 208))]
     for a in arrows:
         a.active = False
 
@@ -236,9 +237,9 @@ def main():
     shown = lambda *nodes: [n.path().removeprefix("Canvas/") for n in nodes]
     canvas.with_component(sk.comp("ScreenStates", states=[
         {"name": "Main", "show": shown(top, main_menu, main_panel)},
-        {"name": "VehicleSelect", "show": shown(top, vehicle_panel, actions, *arrows)},
+        {"name": "VehicleSelect", "show": shown(top, vehicle_panel, stats, actions, *arrows)},
         {"name": "TrackSelect", "show": shown(top, track_panel, *arrows)},
-        {"name": "Customize", "show": shown(top, customize_panel)},
+        {"name": "Customize", "show": shown(top, customize_panel, stats)},
         {"name": "Settings", "show": shown(top, settings_panel)},
         {"name": "Loading", "show": shown(loading_panel_node)},
         {"name": "LoadingRightSide", "show": shown(loading_right)},
