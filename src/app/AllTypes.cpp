@@ -1,5 +1,6 @@
 #include "app/AllTypes.h"
 
+#include "menu/MenuTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -21,5 +22,6 @@ void RegisterAllTypes() {
   gl::RegisterServicesTypes();
   gl::RegisterRacekitTypes();
   RegisterRaceTypes();
+  RegisterMenuTypes();
   RegisterShellTypes();
 }

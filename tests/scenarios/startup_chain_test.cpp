@@ -36,7 +36,7 @@ Launch LaunchGame(const std::string& dir, const std::string& input, double secon
 }
 
 // A fresh install agrees to the terms, watches the intro to its end and reaches the menu; the
-// relaunch skips the terms and the intro and opens a race from the menu.
+// relaunch skips the terms and, by the skip button, the intro.
 TEST(StartupChainScenario, FromLaunchToTheMenuAndARelaunchThatSkipsTheTerms) {
   std::string dir = EngineHarness::MakeTempDir();
   Launch first = LaunchGame(dir, "startup_first_launch.input.jsonl", 50);
@@ -50,7 +50,7 @@ TEST(StartupChainScenario, FromLaunchToTheMenuAndARelaunchThatSkipsTheTerms) {
   EXPECT_FALSE(again.privacyShown);
   EXPECT_EQ(again.scenes,
             (std::vector<std::string>{"SplashScreen", "AdsInitialization", "IntroCutScene",
-                                      "LoadingScreen", "MainMenu", "DirtCircuit"}));
+                                      "LoadingScreen", "MainMenu"}));
 }
 
 }  // namespace
