@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/serialize/Reflect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColumnLayout.h"
@@ -211,6 +212,12 @@ TEST_F(UiScroll, ScrollToChildShowsTheWholeRow) {
   EXPECT_FLOAT_EQ(scroll_->scrollPosition, 65);
   scroll_->ScrollToChild(canvas_);  // not in the list: stays
   EXPECT_FLOAT_EQ(scroll_->scrollPosition, 65);
+  // Both are operations a listener in a scene file can name.
+  Json to = 1000;
+  EXPECT_TRUE(CallMethod(scroll_, "ScrollTo", &to));
+  EXPECT_FLOAT_EQ(scroll_->scrollPosition, 300);
+  EXPECT_TRUE(CallMethod(scroll_, "ScrollToChild", nullptr, rows_[0]));
+  EXPECT_FLOAT_EQ(scroll_->scrollPosition, 5);
 }
 
 }  // namespace
