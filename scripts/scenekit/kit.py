@@ -86,3 +86,11 @@ def shade(name="Shade", color=None):
     if color is not None:
         inst.set("", "Image", color=theme().color(color))
     return inst
+
+
+def scroll_list(name, rows=(), where=None):
+    """A kit ScrollList holding rows (Nodes or instances) in its Content."""
+    inst = instance("ScrollList", name, where)
+    if rows:
+        inst.override("Content", addChildren=list(rows))
+    return inst

@@ -34,12 +34,25 @@ class Handle:
             r["component"] = component
         return r
 
+    def placed_ref(self, component=None):
+        """A reference written from where this handle sits when the file is written, for a
+        widget whose parts refer to each other before the widget is placed in a screen."""
+        return _PlacedRef(self, component)
+
     def call(self, component, method, arg=None):
         """A listener entry calling method on this object's component (for onClick lists)."""
         c = {"target": self.path(), "component": component, "method": method}
         if arg is not None:
             c["arg"] = arg
         return c
+
+
+class _PlacedRef:
+    def __init__(self, handle, component):
+        self.handle, self.component = handle, component
+
+    def to_json(self):
+        return self.handle.ref(self.component)
 
 
 class Outside(Handle):

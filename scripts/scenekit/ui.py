@@ -169,11 +169,16 @@ def grid_layout(cell=(160, 160), spacing=None, padding=0, columns=0, align="Cent
 
 
 def scroll_list(name, rows=(), where=None):
-    """A framed list whose Content stacks its rows top to bottom (ColumnLayout)."""
+    """A framed list that scrolls: its Content stacks the rows top to bottom (ColumnLayout),
+    and the frame (ScrollRect) shows them only inside itself and scrolls them when dragged or
+    wheeled, a row's height a wheel notch."""
     t = theme()
-    return Node(name, [where or centered((640, 420)), t.face("panel")],
-                [Node("Content", [stretch(), column_layout(t.space("gap"), t.space("gap"))],
-                      list(rows))])
+    content = Node("Content", [stretch(), column_layout(t.space("gap"), t.space("gap"))],
+                   list(rows))
+    return Node(name, [where or centered((640, 420)), t.face("panel"),
+                       comp("ScrollRect", content=content.placed_ref(),
+                            scrollSensitivity=t.space("rowHeight"))],
+                [content])
 
 
 def level_grid_cell(name, number=1, stars=0, locked=False, on_click=(), where=None):

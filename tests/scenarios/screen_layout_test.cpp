@@ -49,7 +49,8 @@ TEST(ScreenLayout, EveryStateOfEveryScreenFitsEveryShape) {
 }
 
 // The checks find each kind of fault they exist for, at every shape, and nothing on a sound
-// screen (a row of buttons, a greyed-out small button, a paragraph that wraps inside its box).
+// screen (a row of buttons, a greyed-out small button, a paragraph that wraps inside its box, a
+// scroll list whose rows lie beyond it).
 TEST(ScreenLayout, ChecksCatchEachFault) {
   EngineHarness h({}, true);
   ASSERT_TRUE(h.engine->LoadFirstScene(std::string(GRITLINE_TEST_FIXTURES) +
@@ -69,7 +70,12 @@ TEST(ScreenLayout, ChecksCatchEachFault) {
       {"OffScreen", "Canvas/OffScreen/Next: reaches off the screen"},
       {"TooSmall", "Canvas/TooSmall/Volume: a touch target"},
       {"TextTooWide", "Canvas/TextTooWide/Title: text \"CHAMPIONSHIP\" has a word"},
-      {"TextSpills", "Canvas/TextSpills/Tip: text \"Hold the handbrake"}};
+      {"TextSpills", "Canvas/TextSpills/Tip: text \"Hold the handbrake"},
+      // Rows of a list run past the screen's bottom and over a button, but only inside the list
+      // are they seen; a button over the rows in view still overlaps them.
+      {"Scrolled", nullptr},
+      {"ScrolledOverlap",
+       "Canvas/ScrolledOverlap/Close: overlaps Canvas/ScrolledOverlap/List/Content/Row0"}};
   for (const Want& w : wants) {
     SCOPED_TRACE(w.state);
     std::vector<std::string> mine;

@@ -106,19 +106,25 @@ std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* r
     const gl::UiRect& r = n.rect;
     const std::string path = n.object->path();
     if (gl::Component* c = gl::SelectableOf(n.object)) {
-      if (r.min.x < -e || r.min.y < -e || r.max.x > screen.x + e || r.max.y > screen.y + e)
-        problems.push_back(path + ": reaches off the screen (" + Px(r.min.x) + ", " + Px(r.min.y) +
-                           " .. " + Px(r.max.x) + ", " + Px(r.max.y) + ")");
+      // Under a scroll list a control is seen, and takes a finger, only inside the list's
+      // viewport: where it lies beyond is no fault, and one scrolled out of view is checked for
+      // its size alone.
+      const gl::UiRect seen = n.clip ? gl::Intersect(r, *n.clip) : r;
+      const bool inView = !n.clip || !seen.empty();
+      if (inView && (seen.min.x < -e || seen.min.y < -e || seen.max.x > screen.x + e ||
+                     seen.max.y > screen.y + e))
+        problems.push_back(path + ": reaches off the screen (" + Px(seen.min.x) + ", " +
+                           Px(seen.min.y) + " .. " + Px(seen.max.x) + ", " + Px(seen.max.y) + ")");
       if (gl::Interactable(c)) {
         float side = std::min(r.size().x, r.size().y);
         if (side < minTarget)
           problems.push_back(path + ": a touch target " + Px(r.size().x) + " by " + Px(r.size().y) +
                              ", under the " + Px(minTarget) + " of 7 mm on a phone");
         for (const Control& o : touchable)
-          if (r.min.x + e < o.rect.max.x && o.rect.min.x + e < r.max.x &&
-              r.min.y + e < o.rect.max.y && o.rect.min.y + e < r.max.y)
+          if (inView && seen.min.x + e < o.rect.max.x && o.rect.min.x + e < seen.max.x &&
+              seen.min.y + e < o.rect.max.y && o.rect.min.y + e < seen.max.y)
             problems.push_back(path + ": overlaps " + o.object->path());
-        touchable.push_back({n.object, r});
+        if (inView) touchable.push_back({n.object, seen});
       }
     }
     auto* t = n.object->GetComponent<gl::Text>();

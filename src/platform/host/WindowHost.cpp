@@ -215,6 +215,13 @@ void WindowHost::PumpEvents(Engine& engine) {
           it->second.phase = TouchPhase::Ended;
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        // Over a scroll list the wheel moves it; a flipped wheel reports its notches reversed.
+        float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        m.ui.Wheel(m.mouse, notches);
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

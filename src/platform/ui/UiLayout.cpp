@@ -8,6 +8,7 @@
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RowLayout.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace gl {
 namespace {
@@ -100,7 +101,64 @@ void Grid(const GridLayout& g, const GameObject* parent, const UiRect& rect, flo
   }
 }
 
+const ColumnLayout* ColumnOf(const GameObject* o) {
+  auto* c = o->GetComponent<ColumnLayout>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+// The rows' lengths down a column, reference pixels, as Linear lays them out when the column is
+// exactly as tall as they need.
+std::vector<float> RowLengths(const ColumnLayout& l, const GameObject* parent,
+                              const std::vector<size_t>& placed) {
+  std::vector<float> lengths;
+  float sum = 0;
+  for (size_t i : placed) {
+    float own = parent->children()[i]->GetComponent<RectTransform>()->sizeDelta.y;
+    lengths.push_back(std::max(0.f, own));
+    sum += lengths.back();
+  }
+  if (l.expandMain)
+    for (float& len : lengths) len = sum / float(lengths.size());
+  return lengths;
+}
+
+// The object the scroll viewport moves: its content, when that is one of its children.
+const GameObject* ContentOf(const ScrollRect& s) {
+  const GameObject* c = s.content.get();
+  return c && c->parentObject() == s.gameObject() ? c : nullptr;
+}
+
+float ContentHeight(const GameObject* content, float own) {
+  const ColumnLayout* l = ColumnOf(content);
+  if (!l) return own;
+  std::vector<size_t> placed = LaidOut(content);
+  float h = 2 * std::max(0.f, l->padding);
+  if (placed.empty()) return h;
+  for (float len : RowLengths(*l, content, placed)) h += len;
+  return h + std::max(0.f, l->spacing) * float(placed.size() - 1);
+}
+
 }  // namespace
+
+std::optional<ScrollExtent> ExtentOf(const ScrollRect& s, const UiRect& rect, float scale) {
+  const GameObject* c = ContentOf(s);
+  if (!c || scale <= 0) return std::nullopt;
+  float own = PlaceIn(c, rect, scale).size().y / scale;
+  return ScrollExtent{rect.size().y / scale, ContentHeight(c, own)};
+}
+
+std::optional<glm::vec2> RowSpan(const GameObject* column, const GameObject* row) {
+  const ColumnLayout* l = column ? ColumnOf(column) : nullptr;
+  if (!l) return std::nullopt;
+  std::vector<size_t> placed = LaidOut(column);
+  std::vector<float> lengths = RowLengths(*l, column, placed);
+  float at = std::max(0.f, l->padding);
+  for (size_t k = 0; k < placed.size(); ++k) {
+    if (column->children()[placed[k]].get() == row) return glm::vec2(at, at + lengths[k]);
+    at += lengths[k] + std::max(0.f, l->spacing);
+  }
+  return std::nullopt;
+}
 
 UiRect PlaceIn(const GameObject* o, const UiRect& parent, float scale) {
   auto* rt = o->GetComponent<RectTransform>();
@@ -119,6 +177,16 @@ std::vector<UiRect> ChildRects(const GameObject* parent, const UiRect& rect, flo
   std::vector<UiRect> out;
   out.reserve(parent->children().size());
   for (auto& ch : parent->children()) out.push_back(PlaceIn(ch.get(), rect, scale));
+  if (auto* s = parent->GetComponent<ScrollRect>(); s && s->enabled())
+    if (auto extent = ExtentOf(*s, rect, scale)) {
+      // The content hangs from the viewport's top, moved up by the (clamped) scroll position.
+      const GameObject* c = ContentOf(*s);
+      size_t at = 0;
+      while (parent->children()[at].get() != c) ++at;
+      float offset = std::clamp(s->scrollPosition, 0.f, extent->maxScroll());
+      out[at].max.y = rect.max.y + offset * scale;
+      out[at].min.y = out[at].max.y - extent->content * scale;
+    }
   if (auto* l = parent->GetComponent<LinearLayout>(); l && l->enabled())
     Linear(*l, parent, rect, scale, out);
   else if (auto* g = parent->GetComponent<GridLayout>(); g && g->enabled())

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <glm/gtc/constants.hpp>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -59,6 +60,12 @@ Color Tinted(Color c, WidgetState s) {
 }
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Whole pixels of a clip rect, rounded as the rows that abut it are filled.
+glm::ivec4 PixelBox(const UiRect& r) {
+  glm::ivec2 lo(glm::round(r.min)), hi(glm::round(r.max));
+  return {lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y)};
+}
 
 }  // namespace
 
@@ -357,7 +364,24 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
   const Color kBox{0.12f, 0.12f, 0.14f, 0.85f}, kLight{0.95f, 0.95f, 0.95f, 1.f},
       kAccent{0.96f, 0.62f, 0.12f, 1.f};
 
+  // The scissor box in force; a change flushes what was batched under the last one.
+  std::optional<glm::ivec4> scissor;
   for (const auto& n : ui.nodes()) {
+    std::optional<glm::ivec4> want;
+    if (n.clip) {
+      want = PixelBox(*n.clip);
+      if ((*want)[2] == 0 || (*want)[3] == 0) continue;
+    }
+    if (want != scissor) {
+      Flush();
+      scissor = want;
+      if (want) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor((*want)[0], (*want)[1], (*want)[2], (*want)[3]);
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+    }
     GameObject* o = n.object;
     Component* sel = SelectableOf(o);
     WidgetState state = sel ? ui.StateOf(sel) : WidgetState::Normal;
@@ -411,6 +435,8 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
                     ? std::max(1, static_cast<int>(std::round(txt->outlineWidth * n.scale)))
                     : 0);
   }
+  Flush();
+  glDisable(GL_SCISSOR_TEST);
   // An open dropdown list sits above everything else.
   if (Dropdown* dd = ui.openDropdown()) {
     auto items = ui.DropdownItems();

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiLayout.h"
@@ -28,6 +29,9 @@ void SlideTo(Slider* s, const UiRect& r, glm::vec2 p) {
   float t = std::clamp((p.x - r.min.x) / w, 0.f, 1.f);
   s->setValue(s->minValue + t * (s->maxValue - s->minValue));
 }
+
+// Reference pixels a press moves before it is a drag of a list rather than a tap.
+constexpr float kDragStart = 12;
 
 void PopLastCharacter(std::string& s) {
   if (s.empty()) return;
@@ -105,15 +109,23 @@ void UiSystem::Layout(Engine& engine, glm::ivec2 screen) {
   glm::vec2 scr(screen);
   for (Canvas* c : canvases) {
     float scale = CanvasScale(*c, screen);
-    auto visit = [&](auto&& self, GameObject* o, const UiRect& r) -> void {
+    auto visit = [&](auto&& self, GameObject* o, const UiRect& r,
+                     const std::optional<UiRect>& clip) -> void {
       if (!o->activeSelf()) return;
       index_[o] = nodes_.size();
-      nodes_.push_back({o, r, scale});
+      nodes_.push_back({o, r, scale, clip});
+      std::optional<UiRect> inner = clip;
+      if (auto* s = Live<ScrollRect>(o)) {
+        if (auto extent = ExtentOf(*s, r, scale)) s->SetExtent(extent->viewport, extent->content);
+        inner = clip ? Intersect(*clip, r) : r;
+      }
       std::vector<UiRect> placed = ChildRects(o, r, scale);
-      for (size_t i = 0; i < placed.size(); ++i) self(self, o->children()[i].get(), placed[i]);
+      for (size_t i = 0; i < placed.size(); ++i)
+        self(self, o->children()[i].get(), placed[i], inner);
     };
     GameObject* root = c->gameObject();
-    if (root->activeInHierarchy()) visit(visit, root, PlaceIn(root, UiRect{{0, 0}, scr}, scale));
+    if (root->activeInHierarchy())
+      visit(visit, root, PlaceIn(root, UiRect{{0, 0}, scr}, scale), std::nullopt);
   }
 }
 
@@ -122,21 +134,50 @@ const UiSystem::Node* UiSystem::NodeOf(const GameObject* o) const {
   return it == index_.end() ? nullptr : &nodes_[it->second];
 }
 
-Component* UiSystem::HitTest(glm::vec2 p, bool* blocked) const {
-  if (blocked) *blocked = false;
+const UiSystem::Node* UiSystem::TopmostAt(glm::vec2 p, bool viewports) const {
   for (size_t i = nodes_.size(); i-- > 0;) {
     const Node& n = nodes_[i];
-    if (!n.rect.Contains(p)) continue;
-    Component* own = SelectableOf(n.object);
-    if (!own && !Live<Image>(n.object)) continue;
-    if (blocked) *blocked = true;
-    for (const GameObject* g = n.object; g; g = g->parentObject()) {
-      if (Component* s = SelectableOf(g)) return s;
-      if (g->GetComponent<Canvas>()) break;
-    }
-    return nullptr;
+    if (!n.Shows(p)) continue;
+    if (SelectableOf(n.object) || Live<Image>(n.object) ||
+        (viewports && Live<ScrollRect>(n.object)))
+      return &n;
   }
   return nullptr;
+}
+
+Component* UiSystem::HitTest(glm::vec2 p, bool* blocked) const {
+  const Node* n = TopmostAt(p, false);
+  if (blocked) *blocked = n != nullptr;
+  if (!n) return nullptr;
+  for (const GameObject* g = n->object; g; g = g->parentObject()) {
+    if (Component* s = SelectableOf(g)) return s;
+    if (g->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+ScrollRect* UiSystem::ScrollRectAt(glm::vec2 p, float* scale) const {
+  const Node* n = TopmostAt(p, true);
+  if (!n) return nullptr;
+  for (const GameObject* g = n->object; g; g = g->parentObject()) {
+    if (auto* s = Live<ScrollRect>(g); s && s->vertical) {
+      const Node* at = NodeOf(g);
+      if (scale) *scale = at ? at->scale : n->scale;
+      return s;
+    }
+    if (g->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+bool UiSystem::Wheel(glm::vec2 p, float notches) {
+  if (open_) return false;
+  ScrollRect* s = ScrollRectAt(p, nullptr);
+  if (!s || notches == 0) return false;
+  float was = s->scrollPosition;
+  // A notch away from the player shows what lies above: the list moves down.
+  s->ScrollTo(was - notches * s->scrollSensitivity);
+  return s->scrollPosition != was;
 }
 
 std::vector<UiRect> UiSystem::DropdownItems() const {
@@ -183,6 +224,11 @@ void UiSystem::Pointer(int id, glm::vec2 p, PointerPhase phase) {
     }
     Component* hit = HitTest(p);
     if (editing_ && hit != editing_.get()) EndEditing();
+    drags_.erase(id);
+    float scale = 1;
+    // A slider takes its own drags sideways; anything else in a list may start a scroll.
+    if (ScrollRect* s = dynamic_cast<Slider*>(hit) ? nullptr : ScrollRectAt(p, &scale))
+      drags_[id] = Drag{s, p, s->scrollPosition, scale};
     if (!Interactable(hit)) return;
     pressed_[id] = hit;
     if (auto* s = dynamic_cast<Slider*>(hit))
@@ -191,6 +237,21 @@ void UiSystem::Pointer(int id, glm::vec2 p, PointerPhase phase) {
   }
   if (phase == PointerPhase::Moved) {
     if (id == 0) hovered_ = HitTest(p);
+    if (auto d = drags_.find(id); d != drags_.end()) {
+      Drag& drag = d->second;
+      ScrollRect* s = drag.scroll.get();
+      if (!s) {
+        drags_.erase(d);
+      } else {
+        if (!drag.scrolling && glm::length(p - drag.start) > kDragStart * drag.scale) {
+          // From here the press is a scroll: the row it began on is not clicked.
+          drag.scrolling = true;
+          pressed_.erase(id);
+        }
+        // The content follows the finger: moving up shows rows further down.
+        if (drag.scrolling) s->ScrollTo(drag.startPosition + (p.y - drag.start.y) / drag.scale);
+      }
+    }
     auto it = pressed_.find(id);
     if (it != pressed_.end())
       if (auto* s = dynamic_cast<Slider*>(it->second.get()))
@@ -198,6 +259,7 @@ void UiSystem::Pointer(int id, glm::vec2 p, PointerPhase phase) {
           if (const Node* n = NodeOf(s->gameObject())) SlideTo(s, n->rect, p);
     return;
   }
+  drags_.erase(id);
   auto it = pressed_.find(id);
   if (it == pressed_.end()) return;
   Component* was = it->second.get();

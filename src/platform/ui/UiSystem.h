@@ -15,14 +15,24 @@ class Engine;
 class GameObject;
 class Component;
 class Canvas;
+class ScrollRect;
 
 // Screen pixels, origin at the bottom left.
 struct UiRect {
   glm::vec2 min{0}, max{0};
   glm::vec2 size() const { return max - min; }
   glm::vec2 centre() const { return (min + max) * 0.5f; }
-  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool Contains(glm::vec2 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
+  bool empty() const { return max.x <= min.x || max.y <= min.y; }
 };
+// The part both share; empty (max at min) when they do not meet.
+inline UiRect Intersect(const UiRect& a, const UiRect& b) {
+  UiRect r{glm::max(a.min, b.min), glm::min(a.max, b.max)};
+  r.max = glm::max(r.max, r.min);
+  return r;
+}
 
 enum class PointerPhase { Began, Moved, Ended, Canceled };
 enum class WidgetState { Normal, Highlighted, Pressed, Disabled };
@@ -35,6 +45,10 @@ class UiSystem {
     GameObject* object;
     UiRect rect;
     float scale;  // reference pixels to screen pixels
+    // Under a scroll viewport, the part of the screen it may show in: it is drawn and takes the
+    // pointer only there. None when nothing clips it.
+    std::optional<UiRect> clip;
+    bool Shows(glm::vec2 p) const { return rect.Contains(p) && (!clip || clip->Contains(p)); }
   };
 
   // Recomputes every rectangle for the screen size (canvases by sorting order, each tree in
@@ -43,8 +57,12 @@ class UiSystem {
   const std::vector<Node>& nodes() const { return nodes_; }
   const Node* NodeOf(const GameObject* o) const;
 
-  // One pointer (the mouse is id 0, touches their finger id + 1).
+  // One pointer (the mouse is id 0, touches their finger id + 1). A press inside a scroll
+  // viewport that moves more than a few pixels scrolls it and clicks nothing.
   void Pointer(int id, glm::vec2 pos, PointerPhase phase);
+  // Mouse wheel notches at a point, positive away from the player (up the list); true when a
+  // scroll viewport there moved.
+  bool Wheel(glm::vec2 pos, float notches);
   // Text typed while an input field is being edited.
   void TextInput(const std::string& utf8);
   // Key presses by SDL name; true when the UI used the key (an input field being edited).
@@ -62,10 +80,24 @@ class UiSystem {
   void (*textInputSwitch)(bool on) = nullptr;
 
  private:
+  // A press that may become a drag of a scroll viewport.
+  struct Drag {
+    Ref<ScrollRect> scroll;
+    glm::vec2 start;
+    float startPosition;  // the viewport's scrollPosition at the press
+    float scale;
+    bool scrolling = false;
+  };
   void EndEditing();
+  // The topmost node that takes the pointer at p: a control or an image, and with
+  // `viewports` a scroll viewport too.
+  const Node* TopmostAt(glm::vec2 p, bool viewports) const;
+  // The innermost scroll viewport the player may move at p, and its scale.
+  ScrollRect* ScrollRectAt(glm::vec2 p, float* scale) const;
   std::vector<Node> nodes_;
   std::map<const GameObject*, size_t> index_;
   std::map<int, Ref<Component>> pressed_;
+  std::map<int, Drag> drags_;
   Ref<Component> hovered_;
   Ref<InputField> editing_;
   Ref<Dropdown> open_;
@@ -75,6 +107,7 @@ class UiSystem {
 float CanvasScale(const Canvas& canvas, glm::ivec2 screen);
 // Where a widget lies on the screen, laid out as the window host lays out its canvas; none
 // when the widget is hidden or outside a canvas. For components that read touches themselves.
+// Under a scroll viewport this is where the widget lies, seen or not.
 std::optional<UiRect> ScreenRectOf(const GameObject* widget, glm::ivec2 screen);
 
 // The component on an object that takes pointer input, or null.

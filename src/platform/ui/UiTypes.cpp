@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RowLayout.h"
 #include "platform/ui/ScreenStates.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -32,6 +33,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<ColumnLayout>("ColumnLayout");
   TypeRegistry::Register<GridLayout>("GridLayout");
   TypeRegistry::Register<ScreenStates>("ScreenStates");
+  TypeRegistry::Register<ScrollRect>("ScrollRect");
   TypeRegistry::Register<LineDrawing>("LineDrawing");
 }
 

@@ -1,22 +1,23 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ColumnLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 namespace gl {
@@ -91,7 +92,8 @@ TEST_F(WindowRender, SkyAboveGroundBelow) {
   Render();
   Px top = At(160, 175), bottom = At(160, 4);
   EXPECT_GT(top.b, top.r + 30) << top.r << "," << top.g << "," << top.b;  // blue sky
-  EXPECT_GT(bottom.r, bottom.b + 30) << bottom.r << "," << bottom.g << "," << bottom.b;  // brown dirt
+  EXPECT_GT(bottom.r, bottom.b + 30)
+      << bottom.r << "," << bottom.g << "," << bottom.b;  // brown dirt
 
   // The sky turns: with the sun behind the camera turned into view the top changes.
   RenderSettings::skybox()->SetFloat("_Rotation", 180);
@@ -199,8 +201,9 @@ TEST_F(WindowRender, StaticBatchDrawsTheSamePicture) {
     root->transform().localPosition = {41, 0, 40};
     root->transform().setLocalEulerAngles({0, 20, 0});
     for (int i = 0; i < 6; ++i) {
-      GameObject* g = Shape("Piece", i % 3 ? "box" : "sphere", {float(i) * 2 - 5, 1, float(i % 2) * 3},
-                            {1.5f, 1 + i * 0.3f, 1}, i % 2 ? red : green);
+      GameObject* g =
+          Shape("Piece", i % 3 ? "box" : "sphere", {float(i) * 2 - 5, 1, float(i % 2) * 3},
+                {1.5f, 1 + i * 0.3f, 1}, i % 2 ? red : green);
       g->transform().SetParent(&root->transform(), false);
       g->transform().setLocalEulerAngles({0, i * 25.f, i * 5.f});
     }
@@ -248,6 +251,61 @@ TEST_F(WindowRender, ParticlesAreDrawnWhileTheyLive) {
   for (int i = 0; i < 60; ++i) engine_->Frame(1.0 / 60, 1.0 / 60);
   Render();
   EXPECT_EQ(lit(), 0);
+}
+
+// A list clips its rows to its viewport: a row scrolled out is not drawn, not even over the
+// screen beside the list. The wheel, fed through the window, scrolls the list under the mouse.
+TEST_F(WindowRender, ScrolledOutRowIsNotDrawn) {
+  Camera* cam = MainCamera({0, 0, -10});
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color::Black();
+  GameObject* canvas = engine_->CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>()->referenceResolution = {320, 180};
+  // A 120x100 viewport at (20, 20) over three 50-tall rows: red, green, blue.
+  GameObject* list = engine_->CreateGameObject("List", canvas);
+  auto* rt = list->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+  rt->anchoredPosition = {20, 20};
+  rt->sizeDelta = {120, 100};
+  GameObject* content = engine_->CreateGameObject("Content", list);
+  auto* crt = content->AddComponent<RectTransform>();
+  crt->anchorMin = {0, 0};
+  crt->anchorMax = {1, 1};
+  crt->sizeDelta = {0, 0};
+  content->AddComponent<ColumnLayout>()->spacing = 0;
+  auto* scroll = list->AddComponent<ScrollRect>();
+  scroll->content = content;
+  scroll->scrollSensitivity = 50;
+  for (Color c : {Color::Red(), Color::Green(), Color{0, 0, 1, 1}}) {
+    GameObject* row = engine_->CreateGameObject("Row", content);
+    row->AddComponent<RectTransform>()->sizeDelta = {0, 50};
+    row->AddComponent<Image>()->color = c;
+  }
+  auto black = [](Px p) { return p.r < 10 && p.g < 10 && p.b < 10; };
+  Render();
+  EXPECT_GT(At(80, 100).r, 200);  // red at the top of the viewport
+  EXPECT_GT(At(80, 40).g, 200);   // green below it
+  Px under = At(80, 10);          // where the blue row lies, under the viewport
+  EXPECT_TRUE(black(under)) << under.r << "," << under.g << "," << under.b;
+
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 80;
+  move.motion.y = 180 - 70;  // window rows run top down
+  push(move);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;  // one notch toward the player: down the list
+  wheel.wheel.preciseY = -1;
+  push(wheel);
+  engine_->Frame(1.0 / 60, 1.0 / 60, [&] { host_->PumpEvents(*engine_); });
+  EXPECT_FLOAT_EQ(scroll->scrollPosition, 50);
+  Render();
+  EXPECT_GT(At(80, 100).g, 200);
+  EXPECT_GT(At(80, 40).b, 200);
+  Px over = At(80, 140);  // where the red row now lies, above the viewport
+  EXPECT_TRUE(black(over)) << over.r << "," << over.g << "," << over.b;
 }
 
 // A game controller drives as the keys do: left stick steers, right trigger throttle, left
