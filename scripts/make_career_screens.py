@@ -51,10 +51,14 @@ def next_button(caption, on_click, name="Next"):
     return kit.button(name, caption, on_click, pin("bottom-right", (260, bh), (edge, edge)), "lead")
 
 
-def loading_overlay(name, caption="LOADING"):
-    """The overlay a screen shows while the next scene loads: a dimmed screen and a bar."""
-    bar = kit.instance("ProgressBar", "Bar", centered((600, 40), (0, -60)))
-    bar.set("Label", "Text", text="Loading 0%")
+def loading_overlay(name, caption="LOADING", scene_name=None):
+    """The overlay a screen shows while the next scene loads: a dimmed screen and the kit's timed
+    loading bar. The screen's own load moves on, unless scene_name gives the bar the move."""
+    tree = sk.template(sk.from_json(out.read_json("templates/ui/LoadingBar.json")))
+    bar = sk.Instance("LoadingBar", "templates/ui/LoadingBar", source=tree)
+    bar.set("", "RectTransform", **{k: v for k, v in centered((600, 40), (0, -60)).items() if k != "type"})
+    if scene_name:
+        bar.set("", "LoadingFillAmount", onSceneAfterfillAmount=True, sceneName=scene_name)
     return ui.panel(name, [kit.instance("Panel", "Backdrop"),
                            kit.label("Caption", "hero", caption, where=centered((600, 80), (0, 40))), bar])
 
@@ -101,7 +105,7 @@ def mode_selection():
         choice_card("Snow", "SNOW", [call("ModeClick", 1)], (420, 300), (230, 0),
                     texture_from("SnowGround", "CareerSnow")),
         next_button("NEXT", [call("playNext")])], active=None)
-    canvas = canvas_with([content, loading_overlay("Loading"), loading_overlay("LoadingRightSide", "GARAGE")],
+    canvas = canvas_with([content, loading_overlay("Loading"), loading_overlay("LoadingRightSide", "GARAGE", "MainMenu")],
                          [("Choose", ["Content"]), ("Loading", ["Content", "Loading"]),
                           ("BackToGarage", ["Content", "LoadingRightSide"])])
     scene.add(sk.Node("ModeSelection", [sk.comp(

@@ -1,6 +1,7 @@
 #include "app/AllTypes.h"
 
 #include "career/CareerTypes.h"
+#include "menu/MenuTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
   gl::RegisterServicesTypes();
   gl::RegisterRacekitTypes();
   RegisterRaceTypes();
+  RegisterMenuTypes();
   RegisterShellTypes();
   RegisterCareerTypes();
 }

@@ -262,9 +262,13 @@ TEST(ModeSelectionScreen, BackMoves) {
   s.Click("Canvas/Content/Back");
   s.h.Frames(3);
   EXPECT_EQ(s.ActiveScene(), "ModeSelection");
-  // The garage overlay takes over from here.
+  // The garage overlay's bar takes the player on once it is full.
   s.Click("Canvas/Content/Back");
   EXPECT_TRUE(s.Shown("Canvas/LoadingRightSide"));
+  s.h.Frames(30);
+  EXPECT_EQ(s.ActiveScene(), "ModeSelection");
+  s.h.Frames(60);
+  EXPECT_EQ(s.ActiveScene(), "MainMenu");
 }
 
 TEST(CareerGarage, PurchasesNeedTheWholePrice) {

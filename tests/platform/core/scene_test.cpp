@@ -23,13 +23,13 @@ TEST(Scenes, AsyncLoadReportsProgressAndWaitsForActivation) {
   EXPECT_TRUE(op->isDone);
   EXPECT_FLOAT_EQ(op->progress, 1.f);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "SampleTour");
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, SceneManager::BuildIndexOf("SampleTour"));
 }
 
 TEST(Scenes, SyncLoadActivatesNextFrameAndByBuildNumber) {
   EngineHarness h;
   ASSERT_TRUE(h.engine->LoadFirstScene("SampleTour"));
-  SceneManager::LoadScene(1);
+  SceneManager::LoadScene(SceneManager::BuildIndexOf("SampleEnd"));
   EXPECT_EQ(SceneManager::GetActiveScene().name, "SampleTour");
   h.Frames(1);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "SampleEnd");

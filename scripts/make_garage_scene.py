@@ -1,0 +1,298 @@
+#!/usr/bin/env python3
+"""Writes the garage, scenes/MainMenu.scene.json: a lit showroom with a turntable and the
+garage's vehicles on it, and the menu's panels at the sides, from the UI kit and the theme.
+Reads the vehicle templates back (after make_vehicle_visuals) for the showroom models, so the
+car on the turntable is the car the race spawns. Scripts and tests click the menu by path
+("Canvas/MainPanel/Garage"), so the names here are fixed."""
+import scenekit as sk
+
+ui = sk.ui
+out = sk.Output.from_args()
+t = sk.theme()
+pin, centered, stretch = sk.pin, sk.centered, sk.stretch
+edge, gap = t.space("edge"), t.space("rowGap")
+# 7 mm on a phone held sideways is 78 px of 720; the canvas shrinks to 0.87 on a 4:3 screen.
+TAP = 92
+# The top advertising banner's band (AdService's house banner is 90 deep) and a gap.
+BANNER = 102
+
+# The garage's vehicles in showroom order: name (also its ownership key), template, price, and
+# stats 0..1 from the templates' tuning (top speed, acceleration, grip, brakes).
+VEHICLES = [
+    ("Rover", "Rover", 0, True, (0.62, 0.60, 0.70, 0.65)),
+    ("Trailbike", "Trailbike", 0, True, (0.52, 0.80, 0.55, 0.45)),
+    ("Buggy", "Buggy", 1500, False, (0.48, 0.85, 0.75, 0.55)),
+    ("Sprinter", "Sprinter", 4000, False, (0.85, 0.70, 0.50, 0.50)),
+    ("Hauler", "Hauler", 7500, False, (0.42, 0.45, 0.85, 0.95)),
+]
+
+# The tracks: display name (ownership key), length label, race scene, race type, difficulty,
+# laps, opponents, price.
+TRACKS = [
+    ("Dust Bowl", "2.1 km", "DirtCircuit", "Circuit", "Meduim", 3, 4, 0, True),
+    ("Frost Ring", "2.1 km", "SnowCircuit", "LapKnockout", "Meduim", 3, 4, 2000, False),
+    ("Quarry Loop", "1.8 km", "QuarryLoop", "Elimination", "Hard", 3, 5, 3500, False),
+    ("Drift Park", "1.2 km", "DriftPark", "Drift", "Easy", 1, 0, 5000, False),
+]
+
+
+def part(name, mesh, mat, pos, scale, **extra):
+    return sk.Node(name, [sk.comp("MeshFilter", mesh=mesh),
+                          sk.comp("MeshRenderer", materials=[sk.asset("materials/" + mat)], **extra)],
+                   position=pos, scale=scale)
+
+
+def showroom_model(name, template):
+    """The template's look, standing on the turntable, with one collider the press ray hits."""
+    d = out.read_json("resources/vehicles/%s.json" % template)
+    visual = next(c for c in d.get("children", []) if c.get("name") == "Visual")
+    node = sk.Node(name, [sk.comp("BoxCollider", size=[2.2, 1.8, 4.6], center=[0, 0.5, 0])],
+                   position=[0, 0.75, 0], rotation=[0, 210, 0])
+    node.add(sk.from_json(visual))
+    return node
+
+
+def showroom(scene):
+    out.write("materials/GarageFloor.json", {"shader": "Standard", "color": "#3a3f47ff"})
+    out.write("materials/GarageTurntable.json", {"shader": "Standard", "color": "#8a929eff"})
+    out.write("materials/GarageWall.json", {"shader": "Standard", "color": "#26303cff"})
+    out.write("materials/GarageSky.json", {"shader": "Skybox/Procedural", "colors": {
+        "_SkyTint": "#30405aff", "_HorizonColor": "#9aa4b0ff", "_GroundColor": "#2a2a2aff"},
+        "floats": {"_Rotation": 0, "_Cloudiness": 0.1}})
+    scene.add(sk.Node("Sky", [sk.comp("RenderSettings", skyboxMaterial=sk.asset("materials/GarageSky"),
+                                      ambientLight="#6a7080ff")]))
+    scene.add(sk.Node("Sun", [sk.comp("Light", color="#fff2dcff", intensity=1.1, shadows="Hard")],
+                      rotation=[45, -30, 0]))
+    scene.add(sk.Node("MainCamera", [sk.comp("Camera", fieldOfView=50)], tag="MainCamera",
+                      position=[0, 2.6, -8.5], rotation=[12, 0, 0]))
+    room = scene.add(sk.Node("Showroom"))
+    room.add(part("Floor", "plane", "GarageFloor", [0, 0, 0], [4, 1, 4]))
+    room.add(part("Turntable", "cylinder", "GarageTurntable", [0, 0.1, 0], [6.5, 0.2, 6.5]))
+    room.add(part("Backdrop", "box", "GarageWall", [0, 4, 9], [30, 8, 0.5]))
+    cars = room.add(sk.Node("Cars"))
+    return [cars.add(showroom_model(n, tmpl)) for n, tmpl, *_ in VEHICLES]
+
+
+def button(name, caption, calls, where, face="buttonFace", font="body"):
+    return ui.text_button(name, caption, calls, where, font, face=face)
+
+
+def sized(node, sub, size):
+    """Makes a kit widget's control big enough for a fingertip."""
+    (node.child(sub) if sub else node).components[0]["sizeDelta"] = list(size)
+    return node
+
+
+def main():
+    scene = sk.Scene("MainMenu")
+    # The services the garage calls on; copies from the start-up scenes make these remove
+    # themselves.
+    scene.add(sk.Node("Ads", [sk.comp("AdService")]))
+    events = scene.add(sk.Node("Events", [sk.comp("events_manager")]))
+    scene.add(sk.Instance("SoundsManager", "templates/race/SoundsManager"))
+    click = scene.add(sk.Node("RaceAudio", [sk.comp("AudioSource", playOnAwake=False)]))
+    click.with_component(sk.comp("RaceAudio", musicStartMode="Immediately",
+                                 soundSource=click.ref("AudioSource"),
+                                 sounds=[{"name": "Button", "clip": sk.asset("audio/Click"),
+                                          "nonPositional": True}]))
+    models = showroom(scene)
+    menu = scene.add(sk.Node("Menu"))
+    call = lambda method, arg=None: menu.call("MenuManager", method, arg)
+
+    canvas = scene.add(ui.canvas("Canvas", rect_transform=True))
+    states = lambda name: canvas.call("ScreenStates", "ShowState", name)
+
+    # Always on top, under the advertising banner's band: the screen's title, the settings
+    # switch and the balance.
+    top = canvas.add(sk.Node("TopBar", [stretch()]))
+    title = top.add(ui.label("Title", "heading", "", "MiddleLeft", where=pin("top-left", (440, 64), (edge, BANNER))))
+    top.add(button("Settings", "SETTINGS", [call("Settings")], pin("top-right", (230, TAP), (edge, BANNER))))
+    currency = top.add(ui.label("Currency", "heading", "0", "MiddleRight", color="accentText",
+                                backdrop="readoutBackdrop",
+                                where=pin("top-right", (280, 56), (edge, BANNER + TAP + gap))))
+
+    main_menu = canvas.add(ui.panel("MainMenu", [
+        ui.label("Logo", "display", "GRITLINE", color="accentText",
+                 where=pin("top-left", (520, 90), (edge, BANNER + 70))),
+        ui.label("Tagline", "small", "off-road racing", "MiddleLeft",
+                 where=pin("top-left", (400, 40), (edge + 8, BANNER + 160)))], active=True))
+    main_panel = canvas.add(ui.panel("MainPanel", [
+        sk.Node("Buttons", [pin("bottom", (4 * 240 + 3 * gap, TAP), (0, edge)), ui.row_layout(gap)], [
+            button("Garage", "GARAGE", [call("VehicleSelect")], centered((240, TAP)), "primaryFace"),
+            button("Race", "RACE", [call("TrackSelect")], centered((240, TAP))),
+            button("Career", "CAREER", [call("SelectCar")], centered((240, TAP))),
+            button("Exit", "EXIT", [states("Exit")], centered((240, TAP)))])], active=True))
+
+    # The showroom: name and stats at the left, price and actions at the bottom.
+    bars = []
+    stats = sk.Node("VehicleStats", [pin("top-left", (440, 4 * 44), (edge, BANNER + 130)), ui.column_layout(0)])
+    for n, caption in (("Speed", "SPEED"), ("Acceleration", "ACCELERATION"),
+                       ("Handling", "HANDLING"), ("Braking", "BRAKING")):
+        row = stats.add(sk.Node(n, [centered((440, 44))], [
+            ui.label("Label", "fine", caption, "MiddleLeft", where=sk.rect((0, 0.5), (0, 0), (240, 40), (0, 0.5))),
+            ui.stat_bar("Bar", 0, sk.rect((1, 0.5), (0, 0), (190, 18), (1, 0.5)))]))
+        bars.append(row.child("Bar/Fill"))
+    # Rewarded unlock: relays a watched video to CarReward only while the showroom shows it.
+    video = sk.Node("Video", [pin("bottom-right", (300, TAP), (edge, edge + 2 * (TAP + gap)))])
+    video.with_component(sk.comp("RewaredAdsEvents", onRewarded=[call("CarReward")]))
+    price_bar = sk.Node("PriceBar", [pin("bottom", (300, 60), (0, edge + TAP + gap)), t.face("readoutBackdrop")], [
+        sk.Node("Lock", [pin("left", (36, 36), (12, 0)), t.face("lockedFace")]),
+        ui.label("Price", "heading", "", color="accentText", where=pin("right", (230, 56), (12, 0)))])
+    actions = sk.Node("Carspanel", [pin("bottom", (4 * 220 + 3 * gap, TAP), (0, edge)), ui.row_layout(gap)], [
+        button("Back", "BACK", [call("back_From_Vehicle"), call("Back")], centered((220, TAP))),
+        button("Customize", "PAINT", [call("Customize")], centered((220, TAP))),
+        button("Career", "CAREER", [call("VehicleSelect_to_LevelSelect")], centered((220, TAP))),
+        sk.Node("Choice", [centered((220, TAP))], [
+            button("Select", "SELECT", [call("ChooseVehicle")], stretch(), "primaryFace"),
+            button("Buy", "BUY", [call("Buy")], stretch(), "rewardFace")])], active=False)
+    actions.child("Choice/Buy").active = False
+    vehicle_panel = canvas.add(ui.panel("VehicleSelectPanel", [
+        ui.label("VehicleName", "hero", "", "MiddleLeft", where=pin("top-left", (420, 70), (edge, BANNER + 64))),
+        stats, price_bar, video, actions]))
+    # The reward selector 3 only refreshes the balance: the car itself comes through the relay.
+    watch = video.add(button("Watch", "WATCH AD: FREE", [video.call("RewaredAdsEvents", "ShowRewardedAd")],
+                             stretch(), "rewardFace", "small"))
+    watch.child("Label").component("Text")["color"] = t.color("textOnLight")
+    watch.with_component(sk.comp("IdSetter", ID=3))
+
+    info = sk.Node("Info", [pin("right", (460, 6 * 46), (edge, 10)), t.face("panel"), ui.column_layout(0, 8)])
+    track_labels = {}
+    for key, caption in (("Length", "Length"), ("Type", "Race"), ("Laps", "Laps"),
+                         ("Opponents", "Opponents"), ("Difficulty", "Difficulty"), ("Best", "Best lap")):
+        row = info.add(sk.Node(key, [centered((440, 44))], [
+            ui.label("Label", "caption", caption, "MiddleLeft", where=sk.rect((0, 0.5), (8, 0), (190, 40), (0, 0.5))),
+            ui.label("Value", "caption", "", "MiddleRight", where=sk.rect((1, 0.5), (-8, 0), (230, 40), (1, 0.5)))]))
+        track_labels[key] = row.child("Value")
+    track_panel = canvas.add(ui.panel("TrackSelectPanel", [
+        sk.Node("Picture", [pin("top-left", (420, 220), (edge, BANNER + 140)), t.face("lightFace")]),
+        ui.label("TrackName", "hero", "", "MiddleLeft", where=pin("top-left", (600, 70), (edge, BANNER + 64))),
+        info,
+        sk.Node("Actions", [pin("bottom", (2 * 260 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
+            button("Back", "BACK", [call("Back")], centered((260, TAP))),
+            sk.Node("Choice", [centered((260, TAP))], [
+                button("Race", "RACE", [], stretch(), "primaryFace"),
+                button("Buy", "BUY TRACK", [call("Buy")], stretch(), "rewardFace")])])]))
+    track_panel.child("Actions/Choice/Buy").active = False
+
+    customize_panel = canvas.add(ui.panel("CustomizePanel", [
+        sk.Node("Colors", [pin("right", (460, 300), (edge, 0)), t.face("panel")],
+                [ui.label("Caption", "body", "Paint and rims", where=pin("top", (420, 50), (0, 12)))]),
+        ui.label("Cart", "heading", "", color="accentText", where=pin("bottom", (300, 60), (0, edge + TAP + gap))),
+        sk.Node("Actions", [pin("bottom", (2 * 260 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
+            button("Back", "BACK", [call("Back")], centered((260, TAP))),
+            sk.Node("Choice", [centered((260, TAP))], [
+                button("Apply", "APPLY", [], stretch(), "primaryFace"),
+                button("Buy", "BUY", [call("Buy")], stretch(), "rewardFace")])])]))
+
+    def setting(row, control, size):
+        sized(row, "", (500, TAP + 4))
+        row.child("Label").components[0]["sizeDelta"] = [220, TAP]
+        return sized(row, control, size)
+
+    left = sk.Node("Left", [pin("left", (500, 3 * (TAP + 4) + 2 * gap), (edge, -50)), ui.column_layout(gap)], [
+        setting(ui.slider_row("Volume", "Volume", 1.0), "Slider", (250, TAP)),
+        setting(ui.dropdown_row("Graphics", "Graphics", ["Low", "Medium", "High"], 2), "Dropdown", (250, TAP)),
+        setting(ui.input_field_row("Name", "Name", "", 16), "Input", (250, TAP))])
+    right = sk.Node("Right", [pin("right", (500, 3 * (TAP + 4) + 2 * gap), (edge, -50)), ui.column_layout(gap)], [
+        setting(ui.toggle_row("Touch", "Touch steer", on_change=[call("ToggleTouchControl")]), "Toggle", (TAP, TAP)),
+        setting(ui.toggle_row("Tilt", "Tilt steer", on_change=[call("ToggleTiltControl")]), "Toggle", (TAP, TAP)),
+        setting(ui.toggle_row("AutoAccel", "Auto throttle"), "Toggle", (TAP, TAP))])
+    customize_panel.child("Actions/Choice/Apply").active = False
+    customize_panel.child("Actions/Choice/Buy").active = False
+    settings_panel = canvas.add(ui.panel("SettingsPanel", [left, right], backdrop="shade"))
+
+    def loading_panel(name, caption):
+        return ui.panel(name, [ui.label("Label", "hero", caption, where=centered((600, 80), (0, 40))),
+                               ui.progress_bar("Bar", 0.0, "", centered((600, 40), (0, -40)))],
+                        backdrop="notice")
+
+    loading_panel_node = canvas.add(loading_panel("LoadingPanel", "LOADING"))
+    loading_right = canvas.add(loading_panel("LoadingRightSide", "GET READY"))
+    loading = canvas.add(loading_panel("Loading", "LOADING CAREER"))
+
+    # Either side of the price, above the action row, where a thumb rests.
+    arrows = [canvas.add(button(n, g, [call(m)], pin("bottom", (TAP, TAP), (x, edge + TAP + gap)), font="heading"))
+              for n, g, m, x in (("PrevArrow", "<", "PreviousArrow", -208), ("NextArrow", ">", "NextArrow", 208))]
+    for a in arrows:
+        a.active = False
+
+    prompt_src = sk.from_json(out.read_json("templates/ui/PromptDialog.json"))
+
+    def dialog(name, title_text, body, accept_calls=None, cancel_calls=None):
+        d = sk.Instance(name, "templates/ui/PromptDialog", source=prompt_src, active=False)
+        d.set("Box/Title", "Text", text=title_text).set("Box/Text", "Text", text=body)
+        for b, x, calls in (("Accept", 150, accept_calls), ("Cancel", -150, cancel_calls)):
+            d.set("Box/" + b, "RectTransform", sizeDelta=[260, TAP], anchoredPosition=[x, edge])
+            if calls is not None:
+                d.set("Box/" + b, "Button", onClick=calls)
+        canvas.children.append(d)
+        d.parent = canvas
+        return d
+
+    prompt = dialog("PromptPanel", "CONFIRM ACTION", "")
+    exit_panel = dialog("ExitPanel", "EXIT", "Leave the garage and quit?", [call("ExitGame")], [states("Main")])
+
+    # Every state of the garage, for tools and the layout test; the menu itself shows its
+    # panels through MenuManager.UpdateUI.
+    shown = lambda *nodes: [n.path().removeprefix("Canvas/") for n in nodes]
+    canvas.with_component(sk.comp("ScreenStates", states=[
+        {"name": "Main", "show": shown(top, main_menu, main_panel)},
+        {"name": "VehicleSelect", "show": shown(top, vehicle_panel, stats, actions, *arrows)},
+        {"name": "TrackSelect", "show": shown(top, track_panel, *arrows)},
+        {"name": "Customize", "show": shown(top, customize_panel, stats)},
+        {"name": "Settings", "show": shown(top, settings_panel)},
+        {"name": "Loading", "show": shown(loading_panel_node)},
+        {"name": "LoadingRightSide", "show": shown(loading_right)},
+        {"name": "CareerLoading", "show": shown(loading)},
+        {"name": "Prompt", "show": shown(top, prompt)},
+        {"name": "Exit", "show": shown(main_menu, exit_panel)},
+    ]))
+    scene.add(sk.Node("Rewards", [sk.comp("RewardManager", _ID=3, coinText=currency.ref("Text"))]))
+
+    text = lambda node, sub="": (node.child(sub) if sub else node).ref("Text")
+    menu.with_component(sk.comp(
+        "MenuManager",
+        menuVehicles=[{"name": n, "resourceName": tmpl, "vehicle": m.ref(), "price": p, "unlocked": u,
+                       "vehicleBody": sk.asset("materials/Paint" + tmpl), "VehicleRims": sk.asset("materials/VehicleRim"),
+                       "speed": s[0], "acceleration": s[1], "handling": s[2], "braking": s[3]}
+                      for (n, tmpl, p, u, s), m in zip(VEHICLES, models)],
+        menuTracks=[{"name": n, "trackLength": ln, "sceneName": sc, "raceType": rt, "aiDifficulty": ad,
+                     "laps": laps, "aiCount": ai, "price": p, "unlocked": u}
+                    for n, ln, sc, rt, ad, laps, ai, p, u in TRACKS],
+        MainMenu=main_menu.ref(), mainPanel=main_panel.ref(), vehicleSelectPanel=vehicle_panel.ref(),
+        trackSelectPanel=track_panel.ref(), customizePanel=customize_panel.ref(),
+        vehicleStats=stats.ref(), settingsPanel=settings_panel.ref(), promptPanel=prompt.ref(),
+        loadingPanel=loading_panel_node.ref(), loading=loading.ref(), loadingRightSide=loading_right.ref(),
+        playerCurrency=currency.ref("Text"), menuState=title.ref("Text"),
+        vehicleName=text(vehicle_panel, "VehicleName"),
+        selectVehicleButton=actions.child("Choice/Select").ref("Button"),
+        buyVehicleButton=actions.child("Choice/Buy").ref("Button"),
+        customizeButton=actions.child("Customize").ref("Button"),
+        speed=bars[0].ref("Image"), accel=bars[1].ref("Image"), handling=bars[2].ref("Image"),
+        braking=bars[3].ref("Image"),
+        trackImage=track_panel.child("Picture").ref("Image"), trackName=text(track_panel, "TrackName"),
+        raceType=text(track_labels["Type"]), lapCount=text(track_labels["Laps"]),
+        aiCount=text(track_labels["Opponents"]), aiDifficulty=text(track_labels["Difficulty"]),
+        bestTime=text(track_labels["Best"]), trackLength=text(track_labels["Length"]),
+        raceButton=track_panel.child("Actions/Choice/Race").ref("Button"),
+        buyTrackButton=track_panel.child("Actions/Choice/Buy").ref("Button"),
+        apply=customize_panel.child("Actions/Choice/Apply").ref("Button"),
+        buy=customize_panel.child("Actions/Choice/Buy").ref("Button"),
+        colorsPanel=customize_panel.child("Colors").ref(),
+        playerName=left.child("Name/Input").ref("InputField"),
+        masterVolume=left.child("Volume/Slider").ref("Slider"),
+        graphicLevel=left.child("Graphics/Dropdown").ref("Dropdown"),
+        mobileTouchSteer=right.child("Touch/Toggle").ref("Toggle"),
+        mobileTiltSteer=right.child("Tilt/Toggle").ref("Toggle"),
+        mobileAutoAcceleration=right.child("AutoAccel/Toggle").ref("Toggle"),
+        loadingBar=loading_right.child("Bar/Fill").ref("Image"),
+        promptTitle=prompt.at("Box/Title").ref("Text"), promptText=prompt.at("Box/Text").ref("Text"),
+        accept=prompt.at("Box/Accept").ref("Button"), cancel=prompt.at("Box/Cancel").ref("Button"),
+        itemPrice=price_bar.child("Price").ref("Text"), locked=price_bar.child("Lock").ref("Image"),
+        nextArrow=arrows[1].ref("Button"), prevArrow=arrows[0].ref("Button"),
+        ExitPanel=exit_panel.ref(), Carspanel=actions.ref(), video=video.ref(),
+        Cars=[m.ref() for m in models], PriceBar=price_bar.ref()))
+    out.write("scenes/MainMenu.scene.json", scene)
+
+
+main()

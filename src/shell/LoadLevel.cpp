@@ -1,0 +1,10 @@
+#include "shell/LoadLevel.h"
+
+#include "platform/core/SceneManager.h"
+
+void LoadLevel::Start() { StartCoroutine(WaitThenLoad()); }
+
+gl::Routine LoadLevel::WaitThenLoad() {
+  co_await gl::WaitForSeconds{6};
+  gl::SceneManager::LoadScene("AdsInitialization");
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/serialize/Reflect.h"
+
+// A control's outbound link: `Open` asks the platform to open `url` (the privacy terms from the
+// consent screen, for one).
+class OpenLink : public gl::Component {
+ public:
+  std::string url;
+
+  void Open();
+  void Reflect(gl::Reflector& r) override {
+    r.Field("url", url);
+    r.Method("Open", &OpenLink::Open);
+  }
+};

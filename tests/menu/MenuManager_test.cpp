@@ -1,0 +1,293 @@
+#include "menu/MenuManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/render/Camera.h"
+#include "progress/Wallet.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+using State = MenuManager::State;
+
+// The real garage scene, run headless on a fresh store that a test may fill first.
+struct Garage {
+  gl::LogCapture log;
+  EngineHarness h{{}, true};
+  MenuManager* menu = nullptr;
+
+  template <class Fill>
+  explicit Garage(Fill fill) {
+    fill();
+    EXPECT_TRUE(h.engine->LoadFirstScene("MainMenu"));
+    h.Frames(2);
+    menu = h.engine->FindObjectOfType<MenuManager>();
+  }
+  Garage() : Garage([] {}) {}
+
+  bool Shown(const std::string& path) const {
+    gl::GameObject* go = h.engine->FindPath(path);
+    return go && go->activeInHierarchy();
+  }
+  void Click(const std::string& path) {
+    gl::GameObject* go = h.engine->FindPath(path);
+    ASSERT_TRUE(go) << path;
+    ASSERT_TRUE(go->GetComponent<gl::Button>()->Press()) << path;
+    h.Frames(1);
+  }
+  void Key(const std::string& key) {
+    h.engine->input().SetKey(key, true);
+    h.Frames(1);
+    h.engine->input().SetKey(key, false);
+    h.Frames(1);
+  }
+  void Pointer(glm::vec2 at, bool down, gl::TouchPhase phase, glm::vec2 delta = {0, 0}) {
+    h.engine->input().SetPointer(at, down);
+    gl::Touch t;
+    t.position = at;
+    t.deltaPosition = delta;
+    t.phase = phase;
+    h.engine->input().SetTouches(phase == gl::TouchPhase::Ended ? std::vector<gl::Touch>{}
+                                                                : std::vector<gl::Touch>{t});
+    h.Frames(1);
+  }
+  float Yaw(int vehicle) const {
+    return menu->menuVehicles[vehicle].vehicle->transform().eulerAngles().y;
+  }
+};
+
+TEST(Garage, FirstStartOnAnEmptyStore) {
+  Garage g;
+  ASSERT_TRUE(g.menu);
+  EXPECT_EQ(g.menu->state, State::Main);
+  EXPECT_EQ(g.menu->vehicleIndex, 0);
+  EXPECT_TRUE(g.Shown("Showroom/Cars/Rover"));
+  EXPECT_FALSE(g.Shown("Showroom/Cars/Trailbike"));
+  EXPECT_EQ(Wallet::Balance(), 0);
+  EXPECT_EQ(gl::Prefs::GetInt("Currency", -1), 0);
+  EXPECT_EQ(g.menu->playerCurrency->text(), "0");
+  EXPECT_FLOAT_EQ(g.menu->masterVolume->value(), 1.f);
+  EXPECT_FALSE(g.menu->mobileTouchSteer->isOn());
+  EXPECT_FALSE(g.menu->mobileTiltSteer->isOn());
+  EXPECT_FALSE(g.menu->mobileAutoAcceleration->isOn());
+  EXPECT_TRUE(g.log.Contains("Player data has been reset."));
+  // The scene's free vehicles are owned for good; the others wait for a purchase.
+  EXPECT_EQ(gl::Prefs::GetInt("Rover"), 1);
+  EXPECT_FALSE(gl::Prefs::HasKey("Buggy"));
+  EXPECT_TRUE(g.Shown("Canvas/MainPanel"));
+  EXPECT_FALSE(g.Shown("Canvas/VehicleSelectPanel"));
+}
+
+TEST(Garage, BackKeyQuitsFromTheMainPanelAndWaitsWhileLoading) {
+  Garage g;
+  g.Key("Escape");
+  EXPECT_TRUE(gl::Application::quitRequested());
+
+  Garage loading;
+  loading.menu->state = State::loadingRightSide;
+  loading.Key("Escape");
+  EXPECT_EQ(loading.menu->state, State::loadingRightSide);
+  EXPECT_FALSE(gl::Application::quitRequested());
+}
+
+TEST(Garage, SettingsTwiceReturnsToTheStateItWasOpenedFrom) {
+  for (State from : {State::Main, State::VehicleSelect, State::Customize}) {
+    Garage g;
+    g.menu->state = from;
+    g.Click("Canvas/TopBar/Settings");
+    EXPECT_EQ(g.menu->state, State::Settings);
+    EXPECT_TRUE(g.Shown("Canvas/SettingsPanel"));
+    EXPECT_EQ(g.menu->menuState->text(), "SETTINGS");
+    g.Click("Canvas/TopBar/Settings");
+    EXPECT_EQ(g.menu->state, from) << gl::EnumInfo<State>::names[static_cast<int>(from)];
+  }
+}
+
+TEST(Garage, BrowsingThenBackShowsTheStoredVehicle) {
+  Garage g([] { gl::Prefs::SetInt("SelectedVehicle", 1); });
+  EXPECT_EQ(g.menu->vehicleIndex, 1);
+  g.Click("Canvas/MainPanel/Buttons/Garage");
+  EXPECT_EQ(g.menu->menuState->text(), "VEHICLE SELECT");
+  EXPECT_FALSE(g.Shown("Canvas/MainMenu"));
+  float yaw = g.Yaw(1);
+  g.Click("Canvas/NextArrow");
+  EXPECT_EQ(g.menu->vehicleIndex, 2);
+  EXPECT_NEAR(g.Yaw(2), yaw, 1.f) << "the new model keeps the last one's angle";
+  EXPECT_EQ(g.menu->vehicleName->text(), "Buggy");
+  EXPECT_TRUE(g.Shown("Canvas/VehicleSelectPanel/Carspanel/Choice/Buy"));
+  EXPECT_FALSE(g.Shown("Canvas/VehicleSelectPanel/Carspanel/Choice/Select"));
+  EXPECT_EQ(g.menu->itemPrice->text(), "1,500");
+  g.Key("Escape");
+  EXPECT_EQ(g.menu->state, State::Main);
+  EXPECT_EQ(g.menu->vehicleIndex, 1);
+  EXPECT_TRUE(g.Shown("Showroom/Cars/Trailbike"));
+  EXPECT_FALSE(g.Shown("Showroom/Cars/Buggy"));
+  // Back by key leaves the logo hidden; only the showroom's own back control shows it again.
+  EXPECT_FALSE(g.Shown("Canvas/MainMenu"));
+}
+
+TEST(Garage, ArrowsWrapAroundBothWays) {
+  Garage g;
+  g.menu->VehicleSelect();
+  g.menu->PreviousArrow();
+  EXPECT_EQ(g.menu->vehicleIndex, static_cast<int>(g.menu->menuVehicles.size()) - 1);
+  g.menu->NextArrow();
+  EXPECT_EQ(g.menu->vehicleIndex, 0);
+  g.menu->TrackSelect();
+  g.menu->PreviousArrow();
+  EXPECT_EQ(g.menu->trackIndex, static_cast<int>(g.menu->menuTracks.size()) - 1);
+  EXPECT_EQ(g.menu->bestTime->text(), "--:--:--");
+  g.menu->NextArrow();
+  EXPECT_EQ(g.menu->trackIndex, 0);
+  EXPECT_EQ(g.menu->raceType->text(), "Circuit");
+  EXPECT_EQ(g.menu->aiDifficulty->text(), "Meduim");
+}
+
+TEST(Garage, LevelbackAndHomeBtnChooseTheOpeningScreen) {
+  struct Case {
+    int levelback, homeBtn;
+    State state;
+    bool mainPanel, showroom, logo;
+  } cases[] = {{0, 0, State::Main, true, false, true},
+               {1, 0, State::VehicleSelect, false, true, false},
+               {0, 1, State::Main, true, false, true},
+               {1, 1, State::VehicleSelect, true, true, false}};
+  for (const Case& c : cases) {
+    Garage g([&] {
+      gl::Prefs::SetInt("levelback", c.levelback);
+      gl::Prefs::SetInt("HomeBtn", c.homeBtn);
+    });
+    SCOPED_TRACE(std::to_string(c.levelback) + "/" + std::to_string(c.homeBtn));
+    EXPECT_EQ(g.menu->state, c.state);
+    EXPECT_EQ(g.Shown("Canvas/MainPanel"), c.mainPanel);
+    EXPECT_EQ(g.Shown("Canvas/VehicleSelectPanel"), c.showroom);
+    EXPECT_EQ(g.Shown("Canvas/MainMenu"), c.logo);
+  }
+}
+
+TEST(Garage, ShowroomBackControlShowsTheMenuAndKeyBackReturnsHome) {
+  Garage g([] { gl::Prefs::SetInt("levelback", 1); });
+  g.menu->back_From_Vehicle();
+  EXPECT_EQ(g.menu->state, State::VehicleSelect);
+  EXPECT_TRUE(g.Shown("Canvas/MainMenu"));
+  EXPECT_FALSE(g.Shown("Canvas/VehicleSelectPanel"));
+  g.Key("Escape");
+  EXPECT_EQ(g.menu->state, State::Main);
+  EXPECT_TRUE(g.Shown("Canvas/MainPanel"));
+}
+
+TEST(Garage, BuyingWithExactlyThePriceLeavesNothingAndDoesNotChoose) {
+  Garage g([] { gl::Prefs::SetInt("Currency", 1500); });
+  g.Click("Canvas/MainPanel/Buttons/Garage");
+  g.Click("Canvas/NextArrow");
+  g.Click("Canvas/NextArrow");
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Choice/Buy");
+  EXPECT_TRUE(g.Shown("Canvas/PromptPanel"));
+  EXPECT_EQ(g.menu->promptTitle->text(), "CONFIRM ACTION");
+  EXPECT_EQ(g.menu->promptText->text(), "Do you really want to purchase this vehicle?");
+  EXPECT_TRUE(g.Shown("Canvas/PromptPanel/Box/Cancel"));
+  g.Click("Canvas/PromptPanel/Box/Accept");
+  EXPECT_EQ(Wallet::Balance(), 0);
+  EXPECT_EQ(gl::Prefs::GetInt("Currency"), 0);
+  EXPECT_EQ(gl::Prefs::GetInt("Buggy"), 1);
+  EXPECT_FALSE(g.Shown("Canvas/PromptPanel"));
+  EXPECT_TRUE(g.Shown("Canvas/VehicleSelectPanel/Carspanel/Choice/Select"));
+  EXPECT_FALSE(gl::Prefs::HasKey("SelectedVehicle"));
+  // A second opening carries only its own listener: one accept, one purchase.
+  g.menu->state = State::TrackSelect;
+  g.menu->trackIndex = 1;
+  gl::Prefs::SetInt("Currency", 5000);
+  Wallet::Load();
+  g.menu->Buy();
+  g.Click("Canvas/PromptPanel/Box/Accept");
+  EXPECT_EQ(Wallet::Balance(), 3000);
+  g.menu->VehicleSelect();
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Choice/Select");
+  EXPECT_EQ(gl::Prefs::GetInt("SelectedVehicle"), 2);
+  EXPECT_EQ(g.menu->state, State::Main);
+}
+
+TEST(Garage, AnUnaffordablePromptOnlyDismisses) {
+  Garage g([] { gl::Prefs::SetInt("Currency", 1499); });
+  g.menu->VehicleSelect();
+  g.menu->vehicleIndex = 2;
+  g.menu->CycleVehicles();
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Choice/Buy");
+  EXPECT_EQ(g.menu->promptTitle->text(), "NOT ENOUGH CURRENCY");
+  EXPECT_EQ(g.menu->promptText->text(), "You do not have enough currency to buy this vehicle");
+  EXPECT_FALSE(g.Shown("Canvas/PromptPanel/Box/Cancel"));
+  g.Click("Canvas/PromptPanel/Box/Accept");
+  EXPECT_FALSE(g.Shown("Canvas/PromptPanel"));
+  EXPECT_EQ(Wallet::Balance(), 1499);
+  EXPECT_FALSE(gl::Prefs::HasKey("Buggy"));
+}
+
+TEST(Garage, CarRewardGrantsAVehicleFreeAndChargesOnlyWhatTheBalanceCovers) {
+  Garage g([] { gl::Prefs::SetInt("Currency", 2500); });
+  g.menu->VehicleSelect();
+  g.menu->vehicleIndex = 4;  // Hauler, 7500
+  g.menu->CarReward();
+  EXPECT_EQ(gl::Prefs::GetInt("Hauler"), 1);
+  EXPECT_EQ(Wallet::Balance(), 2500);
+
+  g.menu->TrackSelect();
+  g.menu->trackIndex = 1;  // 2000
+  g.menu->CarReward();
+  EXPECT_EQ(gl::Prefs::GetInt("Frost Ring"), 1);
+  EXPECT_EQ(Wallet::Balance(), 500);
+  g.menu->trackIndex = 2;  // 3500: more than is left
+  g.menu->CarReward();
+  EXPECT_FALSE(gl::Prefs::HasKey("Quarry Loop"));
+  EXPECT_EQ(Wallet::Balance(), 500);
+}
+
+TEST(Garage, DragTurnsTheCarAndTheReleaseSideSetsTheDirection) {
+  for (float releaseX : {300.f, 1000.f}) {
+    Garage g;
+    g.menu->VehicleSelect();
+    g.h.Frames(1);
+    glm::vec3 onCar = gl::Camera::main()->WorldToScreenPoint(
+        g.menu->menuVehicles[0].vehicle->transform().position() + glm::vec3(0, 0.5f, 0));
+    glm::vec2 at(onCar.x, onCar.y);
+    g.Pointer(at, true, gl::TouchPhase::Began);
+    EXPECT_TRUE(g.menu->raycastTarget);
+    EXPECT_FALSE(g.menu->autoRotateVehicles);
+    float before = g.Yaw(0);
+    g.Pointer(at + glm::vec2(40, 0), true, gl::TouchPhase::Moved, {40, 0});
+    float turned = std::remainder(g.Yaw(0) - before, 360.f);
+    EXPECT_NEAR(turned, -40.f, 0.5f) << "one degree per pixel, against the finger";
+    g.Pointer({releaseX, at.y}, false, gl::TouchPhase::Ended);
+    EXPECT_FALSE(g.menu->raycastTarget);
+    EXPECT_TRUE(g.menu->autoRotateVehicles);
+    EXPECT_EQ(g.menu->rotateDir, releaseX < 640 ? 1.f : -1.f);
+  }
+  // A press on empty sky grabs nothing and leaves the auto rotation alone.
+  Garage g;
+  g.Pointer({640, 700}, true, gl::TouchPhase::Began);
+  EXPECT_FALSE(g.menu->raycastTarget);
+  EXPECT_TRUE(g.menu->autoRotateVehicles);
+}
+
+TEST(Garage, AVehicleWonInARaceShowsAsOwned) {
+  Garage g([] {
+    Wallet::Unlock("Sprinter");
+    gl::Prefs::SetInt("SelectedVehicle", 99);
+  });
+  EXPECT_TRUE(g.menu->menuVehicles[3].unlocked);
+  EXPECT_EQ(g.menu->vehicleIndex, 0) << "a stored index outside the list shows vehicle 0";
+  g.menu->VehicleSelect();
+  g.menu->vehicleIndex = 3;
+  g.menu->CycleVehicles();
+  EXPECT_TRUE(g.Shown("Canvas/VehicleSelectPanel/Carspanel/Choice/Select"));
+  EXPECT_FALSE(g.Shown("Canvas/VehicleSelectPanel/Video"));
+  EXPECT_EQ(g.menu->itemPrice->text(), "");
+}
+
+}  // namespace
