@@ -63,9 +63,11 @@ def loading_overlay(name, caption="LOADING", scene_name=None):
                            kit.label("Caption", "hero", caption, where=centered((600, 80), (0, 40))), bar])
 
 
-def choice_card(name, caption, on_click, size, offset, sprite=None, font="hero"):
+def choice_card(name, caption, on_click, size, offset, sprite=None, font="hero", text_color=None):
     """A kit button as a large card; its Frame child is the highlight of the choice."""
     card = kit.button(name, caption, on_click, centered(size, offset), font)
+    if text_color:
+        card.set("Label", "Text", color=t.color(text_color))
     if sprite:
         card.set("", "Image", sprite=sprite, color=t.color("text"))
     frame = ui.label("Frame", "lead", "SELECTED", color="textOnLight", backdrop="barFill",
@@ -103,7 +105,7 @@ def mode_selection():
         choice_card("Dirt", "DIRT", [call("ModeClick", 0)], (420, 300), (-230, 0),
                     texture_from("DirtCircuitGround", "CareerDirt")),
         choice_card("Snow", "SNOW", [call("ModeClick", 1)], (420, 300), (230, 0),
-                    texture_from("SnowGround", "CareerSnow")),
+                    texture_from("SnowGround", "CareerSnow"), text_color="textOnLight"),
         next_button("NEXT", [call("playNext")])], active=None)
     canvas = canvas_with([content, loading_overlay("Loading"), loading_overlay("LoadingRightSide", "GARAGE", "MainMenu")],
                          [("Choose", ["Content"]), ("Loading", ["Content", "Loading"]),
