@@ -182,14 +182,21 @@ def scroll_list(name, rows=(), where=None):
 
 
 def level_grid_cell(name, number=1, stars=0, locked=False, on_click=(), where=None):
-    """A level of a career grid: its number, up to three stars, and a lock while locked."""
+    """A level of a career grid. The grid addresses its markers by child index, so their order
+    is fixed: 0 the number, 1 the lock (a shade over the cell) holding 0 the "next" tag of the
+    level after the last one opened, 2 the open strip, then up to three stars."""
     t = theme()
+    band = lambda edge, h: {"type": "RectTransform", "anchorMin": [0, 0 if edge == "bottom" else 1],
+                            "anchorMax": [1, 0 if edge == "bottom" else 1],
+                            "pivot": [0.5, 0 if edge == "bottom" else 1], "sizeDelta": [0, h]}
+    nxt = label("Next", "caption", "NEXT", color="textOnLight", backdrop="barFill",
+                where=band("bottom", 34), active=False)
     return Node(name, [where or centered((160, 160)), t.face("lockedFace" if locked else "buttonFace"),
                        comp("Button", interactable=not locked, onClick=list(on_click))],
-                [label("Number", "title", str(number), where=centered((140, 80), (0, 20))),
-                 label("Stars", "small", "*" * stars, color="accentText",
-                       where=centered((140, 36), (0, -46))),
-                 Node("Lock", [centered((48, 48)), t.face("shade")], active=locked)])
+                [label("Number", "title", str(number)),
+                 Node("Lock", [stretch(), t.face("shade")], [nxt], active=locked),
+                 Node("Open", [band("bottom", 12), t.face("progressFill")], active=False),
+                 label("Stars", "small", "*" * stars, color="accentText", where=band("top", 30))])
 
 
 def prompt_dialog(name, title="", text="", accept="OK", cancel="CANCEL", on_accept=(),

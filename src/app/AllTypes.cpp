@@ -1,5 +1,6 @@
 #include "app/AllTypes.h"
 
+#include "career/CareerTypes.h"
 #include "menu/MenuTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
@@ -24,4 +25,5 @@ void RegisterAllTypes() {
   RegisterRaceTypes();
   RegisterMenuTypes();
   RegisterShellTypes();
+  RegisterCareerTypes();
 }

@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Writes the career's screens from the UI kit: the terrain choice "ModeSelection", the
+challenge screen "challengeModeSelection" with the career garage on a panel of its own, and the
+level grid "LevelSelection". (Runs after make_scenery: the mode cards and the career cars wear
+the textures of the race scenery's ground and of the vehicles' paints.)
+
+Every screen lays out on the 1280x720 reference canvas, which a 4:3 screen shows as about
+1108x831 and a 21:9 one as about 1466x628: a top bar (back, title, balance), the screen's
+content within 1060 by 330 of the middle, and the primary control at the bottom right."""
+import scenekit as sk
+
+out = sk.Output.from_args()
+t = sk.theme()
+kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
+edge, top, gap = t.space("edge"), t.space("top"), t.space("rowGap")
+bh, side = t.space("buttonHeight"), t.space("touchTarget")
+
+# The career's three cars, as the career garage sells them (prices are the game's).
+CARS = [("ROVER", "Rover", 2500, (0.55, 0.7, 0.6)),
+        ("SPRINTER", "Sprinter", 4000, (0.8, 0.55, 0.5)),
+        ("HAULER", "Hauler", 10000, (0.5, 0.5, 0.95))]
+CHALLENGES = ["ROOKIE", "PRO", "LEGEND"]
+LEVELS = 16
+
+
+def texture_from(material, name):
+    """A sprite texture with the look of a material's main texture, so a card shows the ground
+    or the paint it stands for."""
+    out.write("textures/%s.json" % name, out.read_json("materials/%s.json" % material)["mainTexture"])
+    return sk.asset("textures/" + name)
+
+
+def shared_services():
+    """The objects every screen brings for the player who starts there; the ones that survive
+    scene loads keep the first copy."""
+    sounds = sk.Instance("SoundsManager", "templates/race/SoundsManager",
+                         source=sk.from_json(out.read_json("templates/race/SoundsManager.json")))
+    return [sk.Node("Ads", [sk.comp("AdService")]), sk.Node("Events", [sk.comp("events_manager")]), sounds]
+
+
+def top_bar(title, back_click):
+    return [kit.button("Back", "BACK", back_click, pin("top-left", (200, bh), (edge, top))),
+            kit.label("Title", "heading", title, where=pin("top", (560, bh), (0, top)))]
+
+
+def balance(name="Balance", caption="0"):
+    return kit.readout(name, "lead", caption, "MiddleCenter", pin("top-right", (240, 60), (edge, top + 16)))
+
+
+def next_button(caption, on_click, name="Next"):
+    return kit.button(name, caption, on_click, pin("bottom-right", (260, bh), (edge, edge)), "lead")
+
+
+def loading_overlay(name, caption="LOADING", scene_name=None):
+    """The overlay a screen shows while the next scene loads: a dimmed screen and the kit's timed
+    loading bar. The screen's own load moves on, unless scene_name gives the bar the move."""
+    tree = sk.template(sk.from_json(out.read_json("templates/ui/LoadingBar.json")))
+    bar = sk.Instance("LoadingBar", "templates/ui/LoadingBar", source=tree)
+    bar.set("", "RectTransform", **{k: v for k, v in centered((600, 40), (0, -60)).items() if k != "type"})
+    if scene_name:
+        bar.set("", "LoadingFillAmount", onSceneAfterfillAmount=True, sceneName=scene_name)
+    return ui.panel(name, [kit.instance("Panel", "Backdrop"),
+                           kit.label("Caption", "hero", caption, where=centered((600, 80), (0, 40))), bar])
+
+
+def choice_card(name, caption, on_click, size, offset, sprite=None, font="hero", text_color=None):
+    """A kit button as a large card; its Frame child is the highlight of the choice."""
+    card = kit.button(name, caption, on_click, centered(size, offset), font)
+    if text_color:
+        card.set("Label", "Text", color=t.color(text_color))
+    if sprite:
+        card.set("", "Image", sprite=sprite, color=t.color("text"))
+    frame = ui.label("Frame", "lead", "SELECTED", color="textOnLight", backdrop="barFill",
+                     where=sk.stretch_band("bottom", 52), active=False)
+    card.override("", addChildren=[frame])
+    return card
+
+
+def frame_of(card):
+    # The frame is a child the card adds to the kit button, so the kit's tree has no such path.
+    return {"ref": card.path() + "/Frame"}
+
+
+def canvas_with(children, states):
+    # Drawn by the camera until a load hands over (the screens then draw it as an overlay).
+    canvas = ui.canvas("Canvas", children, rect_transform=True)
+    canvas.component("Canvas")["renderMode"] = "ScreenSpaceCamera"
+    canvas.with_component(sk.comp("ScreenStates", states=[
+        {"name": n, "show": list(show)} for n, show in states]))
+    return canvas
+
+
+def write(scene):
+    out.write("scenes/%s.scene.json" % scene.name, scene)
+
+
+# The terrain choice. Dirt is choice 0, snow choice 1, as "Mode" stores them.
+def mode_selection():
+    scene = sk.Scene("ModeSelection", shared_services())
+    call = lambda method, arg=None: {"target": "ModeSelection", "component": "ModeSelection",
+                                     "method": method, **({"arg": arg} if arg is not None else {})}
+    content = ui.panel("Content", [kit.instance("Panel", "Backdrop")] + top_bar(
+        "CHOOSE YOUR TERRAIN", [call("Back_to_MainMenu")]) + [
+        balance(),
+        choice_card("Dirt", "DIRT", [call("ModeClick", 0)], (420, 300), (-230, 0),
+                    texture_from("DirtCircuitGround", "CareerDirt")),
+        choice_card("Snow", "SNOW", [call("ModeClick", 1)], (420, 300), (230, 0),
+                    texture_from("SnowGround", "CareerSnow"), text_color="textOnLight"),
+        next_button("NEXT", [call("playNext")])], active=None)
+    canvas = canvas_with([content, loading_overlay("Loading"), loading_overlay("LoadingRightSide", "GARAGE", "MainMenu")],
+                         [("Choose", ["Content"]), ("Loading", ["Content", "Loading"]),
+                          ("BackToGarage", ["Content", "LoadingRightSide"])])
+    scene.add(sk.Node("ModeSelection", [sk.comp(
+        "ModeSelection", loading=canvas.child("Loading").ref(),
+        loadingrightSide=canvas.child("LoadingRightSide").ref(),
+        text=content.child("Balance").ref("Text"),
+        frames=[frame_of(content.child(c)) for c in ("Dirt", "Snow")])]))
+    scene.add(canvas)
+    write(scene)
+
+
+def spec_card(i, name, resource, price, stats):
+    rows = [kit.label("Name", "heading", name, where=centered((360, 60))),
+            kit.label("Price", "lead", "%d COINS" % price, color="accentText", where=centered((360, 44)))]
+    for caption, amount in zip(("SPEED", "GRIP", "POWER"), stats):
+        rows.append(kit.label(caption, "caption", caption, align="MiddleLeft", where=centered((300, 30))))
+        bar = kit.instance("StatBar", caption + "Bar", centered((300, 18)))
+        bar.set("Fill", "Image", fillAmount=amount)
+        rows.append(bar)
+    card = ui.panel("Spec%d" % (i + 1), rows, where=centered((400, 340), (215, 0)), backdrop="panel",
+                    active=i == 0)
+    return card.with_component(ui.column_layout(t.space("gap"), t.space("padding"), align="Center",
+                                                expand_cross=False))
+
+
+def car_card(i, resource, car_call, reward_call):
+    """A car on show: its paint, and its buy and watch-a-video buttons (each car has its own,
+    so only the car on show offers them)."""
+    paint = kit.instance("Panel", "Paint", centered((360, 200), (0, 60)))
+    paint.set("", "Image", sprite=texture_from("Paint" + resource, "CareerCar" + resource), color=t.color("text"))
+    buy = kit.button("Buy", "BUY", [car_call("WarMachine_%d" % (i + 1))],
+                     pin("bottom-left", (180, bh), (t.space("padding"), t.space("padding"))))
+    video = kit.button("WatchVideo", "VIDEO +500", reward_call,
+                       pin("bottom-right", (180, bh), (t.space("padding"), t.space("padding"))), "caption")
+    return ui.panel("Car%d" % (i + 1), [paint, buy, video], where=centered((400, 340), (-215, 0)),
+                    backdrop="panel", active=i == 0)
+
+
+# The challenge screen, with the career garage as its second panel: a challenge, then a car,
+# then the level grid.
+def challenge_selection():
+    scene = sk.Scene("challengeModeSelection", shared_services())
+    call = lambda method, arg=None: {"target": "ModeSelection", "component": "ModeSelection",
+                                     "method": method, **({"arg": arg} if arg is not None else {})}
+    car_call = lambda method: {"target": "CarSelection", "component": "CarSelection", "method": method}
+    state = lambda name: {"target": "Canvas", "component": "ScreenStates", "method": "ShowState", "arg": name}
+    w, spacing = 320, 24
+    cards = [choice_card(c, c, [call("ModeClickChallenge", i)], (w, 260), ((i - 1) * (w + spacing), 0), font="headline")
+             for i, c in enumerate(CHALLENGES)]
+    content = ui.panel("Content", [kit.instance("Panel", "Backdrop")] + top_bar(
+        "CHOOSE A CHALLENGE", [call("Back_to_Modes")]) + [balance()] + cards + [
+        next_button("NEXT", [state("Cars")])], active=None)
+
+    reward = [{"target": "Canvas/CarPanel", "component": "RewaredAdsEvents", "method": "ShowRewardedAd"}]
+    cars = [car_card(i, r, car_call, reward) for i, (_, r, _, _) in enumerate(CARS)]
+    specs = [spec_card(i, n, r, p, s) for i, (n, r, p, s) in enumerate(CARS)]
+    hint = kit.label("VideoHint", "caption", "Coins come from the level grid's bonus",
+                     color="accentText", where=centered((700, 36), (0, -200)), active=False)
+    arrows = [kit.button("Left", "<", [car_call("Lefti")], pin("left", (side, side), (edge, 0)), "heading"),
+              kit.button("Right", ">", [car_call("Righti")], pin("right", (side, side), (edge, 0)), "heading")]
+    car_panel = ui.panel("CarPanel", [kit.instance("Panel", "Backdrop")] + top_bar(
+        "CHOOSE YOUR CAR", [state("Challenge")]) + cars + specs + [hint] + arrows + [
+        next_button("PLAY", [car_call("SelectCar")], "Play")])
+    car_panel.with_component(sk.comp("RewaredAdsEvents", onRewarded=[
+        {"target": "CarSelection", "component": "RewardManager", "method": "OnEndRewardedAds"}]))
+    canvas = canvas_with([content, car_panel, loading_overlay("Loading")],
+                         [("Challenge", ["Content"]), ("Cars", ["CarPanel"]),
+                          ("Loading", ["CarPanel", "Loading"])])
+    scene.add(sk.Node("ModeSelection", [sk.comp(
+        "ModeSelection", loading=canvas.child("Loading").ref(), text=content.child("Balance").ref("Text"),
+        frames=[frame_of(c) for c in cards])]))
+    p = lambda path: canvas.child("CarPanel/" + path).ref()
+    scene.add(sk.Node("CarSelection", [sk.comp(
+        "CarSelection", loading=canvas.child("Loading").ref(), Playbtn=p("Play"),
+        Cars=[p("Car%d" % (i + 1)) for i in range(3)], Specification=[p("Spec%d" % (i + 1)) for i in range(3)],
+        Left=p("Left"), Right=p("Right"), video=p("VideoHint"),
+        play1=p("Car1/Buy"), play2=p("Car2/Buy"), play3=p("Car3/Buy"),
+        WatchVideo1=p("Car1/WatchVideo"), WatchVideo2=p("Car2/WatchVideo"), WatchVideo3=p("Car3/WatchVideo")),
+        # A video watched to the end pays 500 into the wallet.
+        sk.comp("RewardManager", _ID=0)]))
+    scene.add(canvas)
+    write(scene)
+
+
+# The level grid: sixteen levels, opened one by one by progress.
+def level_selection():
+    scene = sk.Scene("LevelSelection", shared_services())
+    call = lambda method, arg=None: {"target": "LevelManager", "component": "LevelManager",
+                                     "method": method, **({"arg": arg} if arg is not None else {})}
+    cells = []
+    for i in range(LEVELS):
+        cell = kit.instance("LevelGridCell", "Level%d" % (i + 1))
+        cell.set("", "Button", onClick=[call("LoadCurrentActivity", i)])
+        cell.set("Number", "Text", text=str(i + 1))
+        cells.append(cell)
+    grid = ui.panel("Grid", cells, where=centered((1050, 260), (0, -6)), active=None)
+    grid.with_component(ui.grid_layout((116, 116), gap, columns=8))
+    chosen = [kit.readout("Car" + name.title(), "body", "CAR: " + name, "MiddleCenter",
+                          pin("top", (320, 44), (0, top + bh + gap)), active=False) for name, _, _, _ in CARS]
+    bottom = lambda name, caption, clicks, spot: kit.button(name, caption, clicks, pin(spot, (280, bh), (edge, edge)))
+    content = ui.panel("Content", [kit.instance("Panel", "Backdrop")] + top_bar(
+        "CHOOSE A LEVEL", [call("Back_Level_to_MainMenu")]) + [balance("Coins")] + chosen + [grid,
+        bottom("UnlockAll", "UNLOCK ALL", [call("OnIAP_Levels_Unlock")], "bottom-left"),
+        # The coin bonus comes with an interstitial.
+        bottom("Bonus", "BONUS +300", [call("add"), call("InterAd_level")], "bottom-right")], active=None)
+    canvas = canvas_with([content, loading_overlay("Loading")],
+                         [("Levels", ["Content"]), ("Loading", ["Content", "Loading"])])
+    scene.add(sk.Node("LevelManager", [sk.comp(
+        "LevelManager", mode1LevelButtons=[c.ref("Button") for c in cells], PlayableLevels=LEVELS,
+        Locked=True, loading=canvas.child("Loading").ref(), text=content.child("Coins").ref("Text")),
+        sk.comp("PlayerPositionSet", chr=[c.ref() for c in chosen])]))
+    scene.add(canvas)
+    write(scene)
+
+
+mode_selection()
+challenge_selection()
+level_selection()
