@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/AllTypes.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transcript.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/WindowHost.h"
-#include "platform/core/Application.h"
-#include "platform/core/Transcript.h"
 #include "shell/DemoNarrator.h"
-#include "app/AllTypes.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ int PrefsCommand(const std::string& action, const std::string& key, const CLI::A
     return std::get<std::string>(v);
   };
   if (action == "list") {
-    for (auto& [k, v] : store.all()) std::cout << k << '\t' << gl::PrefKindName(v) << '\t' << show(v) << '\n';
+    for (auto& [k, v] : store.all())
+      std::cout << k << '\t' << gl::PrefKindName(v) << '\t' << show(v) << '\n';
     return 0;
   }
   if (key.empty()) {
@@ -99,7 +100,11 @@ int main(int argc, char** argv) {
   app.add_option("--transcript", o.transcript, "Headless: transcript file (JSON Lines)");
   app.add_option("--dump", o.dump, "Headless: write the final state of every object here");
   app.add_option("--assets", o.assetDir, "Asset folder (the build's own by default)");
-  app.add_flag("--autopilot", o.autopilot, "The computer drives the player's car");
+  // A bare --autopilot drives at the car's own level; a name picks one.
+  app.add_option("--autopilot", o.autopilotLevel,
+                 "The computer drives the player's car, optionally at a level (Easy, Meduim, Hard)")
+      ->expected(0, 1)
+      ->check(CLI::IsMember({"", "Easy", "Meduim", "Hard"}));
   app.add_flag("--demo", demo,
                "Headless demo race on DirtCircuit under the autopilot, told on the console");
   app.add_option("--screenshot", screenshot, "Window host: write the last frame as PNG");
@@ -111,7 +116,9 @@ int main(int argc, char** argv) {
   std::string action, key, text;
   int ival = 0;
   float fval = 0;
-  prefs->add_option("action", action, "list, get or set")->required()->check(CLI::IsMember({"list", "get", "set"}));
+  prefs->add_option("action", action, "list, get or set")
+      ->required()
+      ->check(CLI::IsMember({"list", "get", "set"}));
   prefs->add_option("key", key, "The key");
   prefs->add_option("--int", ival, "Store a 32-bit integer");
   prefs->add_option("--float", fval, "Store a float");
@@ -124,6 +131,7 @@ int main(int argc, char** argv) {
     int rc = app.exit(e);
     return rc == 0 ? 0 : gl::kExitBadArguments;
   }
+  o.autopilot = app.count("--autopilot") > 0;
   RegisterAllTypes();
   if (*prefs) return PrefsCommand(action, key, *prefs, o.dataDir, ival, fval, text);
   if (hasWindow) {
