@@ -171,7 +171,11 @@ int main(int argc, char** argv) {
   app.add_option("--transcript", o.transcript, "Headless: transcript file (JSON Lines)");
   app.add_option("--dump", o.dump, "Headless: write the final state of every object here");
   app.add_option("--assets", o.assetDir, "Asset folder (the build's own by default)");
-  app.add_flag("--autopilot", o.autopilot, "The computer drives the player's car");
+  // A bare --autopilot drives at the car's own level; a name picks one.
+  app.add_option("--autopilot", o.autopilotLevel,
+                 "The computer drives the player's car, optionally at a level (Easy, Meduim, Hard)")
+      ->expected(0, 1)
+      ->check(CLI::IsMember({"", "Easy", "Meduim", "Hard"}));
   app.add_flag("--demo", demo,
                "Headless demo race on DirtCircuit under the autopilot, told on the console");
   app.add_option("--screenshot", screenshot, "Window host: write the last frame as PNG");
@@ -198,6 +202,7 @@ int main(int argc, char** argv) {
     int rc = app.exit(e);
     return rc == 0 ? 0 : gl::kExitBadArguments;
   }
+  o.autopilot = app.count("--autopilot") > 0;
   if (std::string why = CheckFiles(o.input, screenshot); !why.empty()) {
     std::fprintf(stderr, "gritline: %s\n", why.c_str());
     return gl::kExitBadArguments;

@@ -33,6 +33,7 @@ std::string Application::version() { return GRITLINE_VERSION; }
 bool Application::isFocused() { return Engine::Current()->focused(); }
 void Application::SetFocus(bool f) { Engine::Current()->SetFocus(f); }
 bool Application::autopilot() { return Engine::Current()->options().autopilot; }
+const std::string& Application::autopilotLevel() { return Engine::Current()->options().autopilotLevel; }
 bool Application::isHeadless() { return Engine::Current()->options().headless; }
 const std::string& Application::dataPath() { return Engine::Current()->options().dataDir; }
 

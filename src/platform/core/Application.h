@@ -19,6 +19,8 @@ class Application {
   static void SetFocus(bool focused);
   // True when the player's car is to be driven by the computer (--autopilot).
   static bool autopilot();
+  // The difficulty the autopilot drives at by name; empty: the car's own.
+  static const std::string& autopilotLevel();
   static bool isHeadless();
   static const std::string& dataPath();
 };

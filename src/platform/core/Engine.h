@@ -26,6 +26,8 @@ struct EngineOptions {
   uint64_t seed = 0;
   bool headless = true;
   bool autopilot = false;
+  // The autopilot's difficulty by name ("Easy", "Meduim", "Hard"); empty: the car's own.
+  std::string autopilotLevel;
 };
 
 // A part of the engine that joins the frame at fixed points (physics, renderer, services).

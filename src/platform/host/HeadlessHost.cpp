@@ -30,6 +30,7 @@ EngineOptions EngineOptionsFor(const HostOptions& o, bool headless) {
   eo.seed = o.seed;
   eo.headless = headless;
   eo.autopilot = o.autopilot;
+  eo.autopilotLevel = o.autopilotLevel;
   return eo;
 }
 

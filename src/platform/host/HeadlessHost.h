@@ -17,6 +17,7 @@ struct HostOptions {
   std::string dataDir;
   std::string assetDir;
   bool autopilot = false;
+  std::string autopilotLevel;  // empty: the car's own
 };
 
 // Exit codes of the command.

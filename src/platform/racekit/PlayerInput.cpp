@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/MobileControls.h"
@@ -23,6 +24,18 @@ void PlayerInput::Start() {
   if (Application::autopilot()) {
     AiDriver* ai = gameObject()->GetComponent<AiDriver>();
     if (!ai) ai = gameObject()->AddComponent<AiDriver>();
+    if (const std::string& level = Application::autopilotLevel(); !level.empty()) {
+      static const char* const kLevels[] = {"Easy", "Meduim", "Hard"};
+      bool known = false;
+      for (int i = 0; i < 3; ++i)
+        if (level == kLevels[i]) {
+          ai->SetDifficulty(static_cast<AiDriver::AiDifficulty>(i + 1));
+          known = true;
+        }
+      if (!known)
+        Log::Warning("PlayerInput: the autopilot level \"" + level +
+                     "\" names no difficulty (Easy, Meduim, Hard); the car's own is kept");
+    }
     ai->setEnabled(true);
   }
 }

@@ -1,0 +1,71 @@
+#pragma once
+// A driver with only the keys, as a practised player drives: full lock or none toward a point
+// ahead on a line `offset` metres right of the path, full throttle, and the brake key when the
+// bend ahead is sharper than `grip` (m/s^2 of cornering) allows at this speed.
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/racekit/PathCircuit.h"
+#include "platform/racekit/RacerStats.h"
+
+class KeyScriptDriver {
+ public:
+  KeyScriptDriver(float offset, float grip) : offset_(offset), grip_(grip) {}
+  // Game times the car crossed the start line forward.
+  const std::vector<float>& crossings() const { return crossings_; }
+
+  void Feed(gl::Engine& e, gl::RacerStats& car) {
+    auto* path = e.FindObjectOfType<gl::PathCircuit>();
+    if (!path || path->totalLength() <= 0) return;
+    gl::Transform& tr = car.transform();
+    glm::vec3 pos = tr.position();
+    float before = d_;
+    d_ = path->DistanceOf(pos, d_);
+    // Laps by the start line alone: a line this wide may miss the checkpoints the race counts.
+    float len = path->totalLength();
+    // A spin on the line crosses it back and forth: a lap counts once the far side was reached.
+    if (d_ > len * 0.4f && d_ < len * 0.6f) halfway_ = true;
+    if (before > len * 0.75f && d_ < len * 0.25f && (halfway_ || crossings_.empty())) {
+      crossings_.push_back(float(e.time().time));
+      halfway_ = false;
+    }
+    glm::vec3 fwd = tr.forward();
+    float v = 0;
+    if (auto* rb = car.gameObject()->GetComponent<gl::Rigidbody>())
+      v = glm::dot(rb->velocity(), fwd);
+    float look = 7.f + std::max(v, 0.f) * 0.35f;
+    glm::vec3 dir = path->DirectionAt(d_ + look);
+    glm::vec3 side = glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0)) + glm::vec3(1e-6f));
+    // Out through the start arch on the path, then wide over the first 80 m of the lap.
+    float wide = crossings_.empty()
+                     ? 0.f
+                     : offset_ * std::clamp((d_ + 80.f * (crossings_.size() > 1)) / 80.f, 0.f, 1.f);
+    glm::vec3 aim = path->PositionAt(d_ + look) - side * wide;
+    glm::vec3 local = tr.InverseTransformPoint(aim);
+    float angle = glm::degrees(std::atan2(local.x, local.z));
+    float target = 1e9f;
+    for (float s = 0; s < v * v / 8.f + 15.f; s += 3.f) {
+      float k = path->CurvatureAt(d_ + s);
+      float corner = k > 1e-4f ? std::sqrt(grip_ / k) : 1e9f;
+      target = std::min(target, std::sqrt(corner * corner + 2 * 5.f * s));
+    }
+    gl::InputState& in = e.input();
+    for (const char* k : {"Up", "Down", "Left", "Right"}) in.SetKey(k, false);
+    if (angle > 3.f) in.SetKey("Right", true);
+    if (angle < -3.f) in.SetKey("Left", true);
+    if (v > target + 1.f)
+      in.SetKey("Down", true);
+    else if (v < target)
+      in.SetKey("Up", true);
+  }
+
+ private:
+  float offset_, grip_;
+  float d_ = -1;
+  bool halfway_ = false;
+  std::vector<float> crossings_;
+};

@@ -1,0 +1,424 @@
+// How the races play, measured headless over many seeds on every track: lap times per
+// difficulty, where the player's car finishes on autopilot, how many racers lose their race on
+// lap 1, respawns, whether the timed modes can be finished and what a drift race scores.
+//
+//   build/bench/bench_playability [--seeds N] [--jobs N] [--tracks A,B]
+//
+// Every race is its own process (one engine runs at a time), run --jobs at once.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KeyScriptDriver.h"
+#include "app/AllTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/racekit/RacerStats.h"
+#include "race/RaceManager.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+const char* const kLevels[] = {"Easy", "Meduim", "Hard"};
+
+struct Job {
+  std::string track, type, level;
+  int seed = 1;
+  int laps = 3;
+  float keyOffset = 0;  // a key script at the wheel, this wide of the path (type "Keys")
+  float keyGrip = 0;
+};
+
+// What one race gave, as one line of numbers the parent reads back.
+struct Result {
+  std::vector<std::vector<float>> laps;  // per racer, its lap times
+  std::vector<int> lap1Order;            // racer indices in the order they finished lap 1
+  std::vector<int> finishOrder;          // racer indices in the order they finished the race
+  std::vector<std::string> levels;       // per racer
+  int player = -1;
+  int playerPlace = 0;
+  int respawns = 0;
+  int racers = 0;
+  bool playerFinished = false;
+  float timeLeft = 0;
+  int trapsPassed = 0;
+  float drift = 0;
+
+  std::string Encode() const {
+    std::ostringstream o;
+    o << racers << ' ' << player << ' ' << playerPlace << ' ' << respawns << ' ' << playerFinished
+      << ' ' << timeLeft << ' ' << trapsPassed << ' ' << drift << '\n';
+    for (size_t i = 0; i < laps.size(); ++i) {
+      o << levels[i] << ' ' << laps[i].size();
+      for (float l : laps[i]) o << ' ' << l;
+      o << '\n';
+    }
+    auto list = [&](const std::vector<int>& v) {
+      o << v.size();
+      for (int x : v) o << ' ' << x;
+      o << '\n';
+    };
+    list(lap1Order);
+    list(finishOrder);
+    return o.str();
+  }
+  static Result Decode(const std::string& s) {
+    std::istringstream in(s);
+    Result r;
+    in >> r.racers >> r.player >> r.playerPlace >> r.respawns >> r.playerFinished >> r.timeLeft >>
+        r.trapsPassed >> r.drift;
+    r.laps.resize(std::max(r.racers, 0));
+    r.levels.resize(r.laps.size());
+    for (int i = 0; i < r.racers; ++i) {
+      size_t n = 0;
+      in >> r.levels[i] >> n;
+      r.laps[i].resize(n);
+      for (auto& l : r.laps[i]) in >> l;
+    }
+    auto list = [&](std::vector<int>& v) {
+      size_t n = 0;
+      in >> n;
+      v.resize(n);
+      for (int& x : v) in >> x;
+    };
+    list(r.lap1Order);
+    list(r.finishOrder);
+    return r;
+  }
+};
+
+Result RunJob(const Job& job) {
+  RegisterAllTypes();
+  gl::Log::SetStderr(false);
+  gl::EngineOptions o;
+  o.seed = uint64_t(job.seed);
+  o.autopilot = job.type != "Keys";
+  o.autopilotLevel = std::getenv("BENCH_LEVEL") ? std::getenv("BENCH_LEVEL") : job.level;
+  gl::Engine e(o);
+  bool keys = job.type == "Keys";
+  e.prefs().SetString("RaceType", keys ? "Circuit" : job.type);
+  int opponents = std::getenv("BENCH_OPPONENTS") ? std::atoi(std::getenv("BENCH_OPPONENTS")) : 5;
+  e.prefs().SetInt("Opponents", keys || job.type == "Drift" ? 0 : opponents);
+  e.prefs().SetInt("Laps", job.laps);
+  e.prefs().SetString("AiDifficulty", job.level.empty() ? "Meduim" : job.level);
+  Result r;
+  if (!e.LoadFirstScene(job.track)) return r;
+  std::vector<gl::RacerStats*> racers;
+  std::vector<glm::vec3> last;
+  std::vector<int> lastLaps;
+  std::vector<float> lastTrap;
+  KeyScriptDriver keyDriver(job.keyOffset, job.keyGrip);
+  double completeAt = -1;
+  for (int f = 0; f < 60 * 400; ++f) {
+    e.Frame(kFrame, kFrame, [&] {
+      if (keys && !racers.empty()) keyDriver.Feed(e, *racers[size_t(r.player)]);
+    });
+    RaceManager* rm = RaceManager::instance;
+    if (!rm) continue;
+    if (racers.empty()) {
+      racers = e.FindObjectsOfType<gl::RacerStats>();
+      if (racers.empty()) continue;
+      r.racers = int(racers.size());
+      r.laps.resize(racers.size());
+      for (size_t i = 0; i < racers.size(); ++i) {
+        last.push_back(racers[i]->transform().position());
+        lastLaps.push_back(racers[i]->laps);
+        lastTrap.push_back(0);
+        bool isPlayer = racers[i]->gameObject()->CompareTag("Player");
+        if (isPlayer) r.player = int(i);
+        auto* ai = racers[i]->gameObject()->GetComponent<gl::AiDriver>();
+        int lvl = ai ? int(ai->difficulty) : 0;
+        r.levels.push_back(isPlayer && keys ? "Keys"
+                                            : gl::EnumInfo<gl::AiDriver::AiDifficulty>::names[lvl]);
+      }
+    }
+    bool allDone = true;
+    for (size_t i = 0; i < racers.size(); ++i) {
+      gl::RacerStats& s = *racers[i];
+      glm::vec3 p = s.transform().position();
+      // A respawn puts the car down somewhere else between two frames.
+      if (glm::length(p - last[i]) > 6.f) ++r.respawns;
+      last[i] = p;
+      if (s.laps > lastLaps[i] && s.laps >= 1 && int(r.laps[i].size()) < s.laps) {
+        r.laps[i].push_back(s.lastLapTime);
+        if (s.laps == 1) r.lap1Order.push_back(int(i));
+        if (s.laps == job.laps) r.finishOrder.push_back(int(i));
+      }
+      lastLaps[i] = std::max(lastLaps[i], s.laps);
+      if (s.speedTrapTotal > lastTrap[i] + 1e-3f) {
+        if (int(i) == r.player) ++r.trapsPassed;
+        lastTrap[i] = s.speedTrapTotal;
+      }
+      allDone = allDone && (int(r.laps[i].size()) >= job.laps || s.knockedOut);
+      if (keys) allDone = int(keyDriver.crossings().size()) > job.laps;
+    }
+    gl::RacerStats& me = *racers[size_t(r.player)];
+    if (std::getenv("BENCH_TRACE") && f % 300 == 0) {
+      glm::vec3 p = me.transform().position();
+      std::fprintf(stderr,
+                   "t %.0f pos %.0f %.0f %.0f dist %.0f laps %d ko %d crossings %zu speed %.1f "
+                   "respawns %d\n",
+                   e.time().time, p.x, p.y, p.z, me.distance, me.laps, me.knockedOut,
+                   keyDriver.crossings().size(),
+                   glm::length(me.gameObject()->GetComponent<gl::Rigidbody>()->velocity()),
+                   r.respawns);
+    }
+    if (me.finished && r.playerPlace == 0) {
+      r.playerPlace = me.rank;
+      r.playerFinished = !me.knockedOut;
+      r.timeLeft = me.raceTimer;
+    }
+    r.drift = me.driftPoints;
+    if (rm->_raceState == gl::RaceState::Complete && completeAt < 0) completeAt = e.time().time;
+    if (me.knockedOut) break;
+    if (job.type == "Drift" && completeAt >= 0) break;
+    if (allDone) break;
+    // Stragglers get a minute after the player's finish.
+    if (completeAt >= 0 && e.time().time > completeAt + 60) break;
+  }
+  if (r.player < 0) r.player = 0;
+  if (keys && !r.laps.empty()) {
+    const auto& c = keyDriver.crossings();
+    r.laps[size_t(r.player)].clear();
+    for (size_t k = 1; k < c.size(); ++k) r.laps[size_t(r.player)].push_back(c[k] - c[k - 1]);
+  }
+  return r;
+}
+
+// Runs every job, --jobs at a time, each in a child process writing its result to a pipe.
+std::vector<Result> RunAll(const std::vector<Job>& jobs, int parallel) {
+  std::vector<Result> results(jobs.size());
+  struct Child {
+    pid_t pid;
+    int fd;
+    size_t job;
+    std::string text;
+  };
+  std::vector<Child> running;
+  size_t next = 0, done = 0;
+  while (done < jobs.size()) {
+    while (int(running.size()) < parallel && next < jobs.size()) {
+      int fds[2];
+      if (pipe(fds) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+      }
+      pid_t pid = fork();
+      if (pid == 0) {
+        close(fds[0]);
+        std::string text = RunJob(jobs[next]).Encode();
+        size_t off = 0;
+        while (off < text.size()) {
+          ssize_t w = write(fds[1], text.data() + off, text.size() - off);
+          if (w <= 0) break;
+          off += size_t(w);
+        }
+        close(fds[1]);
+        _exit(0);
+      }
+      close(fds[1]);
+      running.push_back({pid, fds[0], next++, {}});
+    }
+    // Read the first child to the end; the others keep running meanwhile.
+    Child c = running.front();
+    running.erase(running.begin());
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(c.fd, buf, sizeof buf)) > 0) c.text.append(buf, size_t(n));
+    close(c.fd);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    results[c.job] = Result::Decode(c.text);
+    ++done;
+    std::fprintf(stderr, "\r%zu/%zu races", done, jobs.size());
+  }
+  std::fprintf(stderr, "\n");
+  return results;
+}
+
+float Median(std::vector<float> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5f * (v[n / 2 - 1] + v[n / 2]);
+}
+
+std::vector<std::string> Split(const std::string& s) {
+  std::vector<std::string> out;
+  std::stringstream in(s);
+  std::string item;
+  while (std::getline(in, item, ',')) out.push_back(item);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int seeds = 20;
+  int parallel = std::max(1, int(std::thread::hardware_concurrency()) - 2);
+  std::vector<std::string> tracks = {"DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"};
+  bool withKeys = true;
+  std::vector<std::string> types;  // empty: every kind of race
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--seeds" && i + 1 < argc)
+      seeds = std::atoi(argv[++i]);
+    else if (a == "--jobs" && i + 1 < argc)
+      parallel = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--tracks" && i + 1 < argc)
+      tracks = Split(argv[++i]);
+    else if (a == "--no-keys")
+      withKeys = false;
+    else if (a == "--types" && i + 1 < argc)
+      types = Split(argv[++i]);
+    else {
+      std::fprintf(
+          stderr,
+          "usage: %s [--seeds N] [--jobs N] [--tracks A,B] [--types Circuit,Keys,..] [--no-keys]\n",
+          argv[0]);
+      return 2;
+    }
+  }
+  // The key scripts: on the path at a few corner speeds (the practised driver's best is the
+  // fastest of them) and 15 m wide of it at the same speeds.
+  const float kKeyGrips[] = {6.f, 8.f, 10.f, 12.f, 15.f, 18.f, 22.f};
+  std::vector<Job> jobs;
+  for (const std::string& t : tracks) {
+    for (int s = 1; s <= seeds; ++s) {
+      for (const char* lvl : kLevels) jobs.push_back({t, "Circuit", lvl, s});
+      jobs.push_back({t, "Checkpoints", "Meduim", s});
+      jobs.push_back({t, "SpeedTrap", "Meduim", s, 2});
+      if (t == "DriftPark") {
+        jobs.push_back({t, "Drift", "Meduim", s, 3});
+      }
+    }
+    if (withKeys)
+      for (float g : kKeyGrips)
+        for (float off : {0.f, 15.f}) jobs.push_back({t, "Keys", "", 1, 3, off, g});
+  }
+  if (!types.empty())
+    std::erase_if(jobs, [&](const Job& j) {
+      return std::find(types.begin(), types.end(), j.type) == types.end();
+    });
+  std::vector<Result> res = RunAll(jobs, parallel);
+
+  std::printf(
+      "Playability over %d seeds (circuit races: 6 racers, 3 laps, the field and the "
+      "player's autopilot at one level)\n",
+      seeds);
+  for (const std::string& t : tracks) {
+    std::printf("\n== %s ==\n", t.c_str());
+    std::map<std::string, std::vector<float>> lapsBy;
+    std::map<std::string, std::vector<int>> places;
+    int racerRaces = 0, respawns = 0, lap1Lost = 0, lap1Counted = 0, hardChanged = 0, hardRaces = 0;
+    int cpDone = 0, cpRaces = 0, trapsPassed = 0, trapsTotal = 0, trapRaces = 0;
+    std::vector<float> spare, drift;
+    std::vector<float> keyOn, keyWide;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+      const Job& job = jobs[j];
+      if (job.track != t) continue;
+      const Result& r = res[j];
+      if (job.type == "Circuit") {
+        racerRaces += r.racers;
+        respawns += r.respawns;
+        places[job.level].push_back(r.playerPlace);
+        // Lap 1 lost: the first lap against the racer's best later lap, beyond what lap 1
+        // costs the field as a rule (the run to the line, the crowd at the first bend).
+        std::vector<float> extra(size_t(r.racers), NAN);
+        std::vector<float> all;
+        for (int i = 0; i < r.racers; ++i) {
+          const auto& l = r.laps[size_t(i)];
+          for (size_t k = 1; k < l.size(); ++k) lapsBy[job.level].push_back(l[k]);
+          if (l.size() >= 2) {
+            float best = *std::min_element(l.begin() + 1, l.end());
+            extra[size_t(i)] = l[0] - best;
+            all.push_back(extra[size_t(i)]);
+          }
+        }
+        float usual = Median(all);
+        for (float x : extra) {
+          if (std::isnan(x)) continue;
+          ++lap1Counted;
+          if (x - usual > 5.f) ++lap1Lost;
+        }
+        if (job.level == std::string("Hard")) {
+          ++hardRaces;
+          std::vector<int> a = r.lap1Order, b = r.finishOrder;
+          if (a != b) ++hardChanged;
+        }
+      } else if (job.type == "Checkpoints") {
+        ++cpRaces;
+        if (r.playerFinished) {
+          ++cpDone;
+          spare.push_back(r.timeLeft);
+        }
+      } else if (job.type == "SpeedTrap") {
+        ++trapRaces;
+        trapsPassed += r.trapsPassed;
+        trapsTotal += 2 * job.laps;
+      } else if (job.type == "Drift") {
+        drift.push_back(r.drift);
+      } else if (job.type == "Keys") {
+        const auto& l = r.laps.empty() ? std::vector<float>{} : r.laps[size_t(r.player)];
+        if (l.size() >= 2) {
+          float best = *std::min_element(l.begin() + 1, l.end());
+          (job.keyOffset > 0 ? keyWide : keyOn).push_back(best);
+        }
+        if (std::getenv("BENCH_VERBOSE"))
+          std::printf("  keys grip %.0f offset %.0f: %zu laps, best later lap %.2f, respawns %d\n",
+                      job.keyGrip, job.keyOffset, l.size(),
+                      l.size() >= 2 ? *std::min_element(l.begin() + 1, l.end()) : 0.f, r.respawns);
+      }
+    }
+    float easy = Median(lapsBy["Easy"]), mid = Median(lapsBy["Meduim"]),
+          hard = Median(lapsBy["Hard"]);
+    std::printf(
+        "lap time medians (laps 2-3): Easy %.2f s  Meduim %.2f s  Hard %.2f s  "
+        "(Easy %+.0f %% on Hard)\n",
+        easy, mid, hard, (easy / hard - 1) * 100);
+    for (const char* lvl : kLevels) {
+      int count[7] = {};
+      for (int p : places[lvl]) count[std::clamp(p, 0, 6)]++;
+      std::printf(
+          "player on autopilot at %-6s finishing places 1..6: %d %d %d %d %d %d  (dnf %d)\n", lvl,
+          count[1], count[2], count[3], count[4], count[5], count[6], count[0]);
+    }
+    std::printf("racers losing >5 s on lap 1: %.1f %% (%d of %d)\n",
+                lap1Counted ? 100.f * lap1Lost / lap1Counted : 0.f, lap1Lost, lap1Counted);
+    std::printf("order after lap 1 changed by the finish: %d of %d Hard races\n", hardChanged,
+                hardRaces);
+    std::printf("respawns per 100 racer-races: %.1f\n",
+                racerRaces ? 100.f * respawns / racerRaces : 0.f);
+    std::printf(
+        "checkpoint races finished (autopilot Meduim, 3 laps): %d of %d, median %.1f s to spare\n",
+        cpDone, cpRaces, Median(spare));
+    std::printf("speed traps passed (autopilot Meduim, 2 laps): %d of %d\n", trapsPassed,
+                trapsTotal);
+    if (!drift.empty())
+      std::printf("drift race (autopilot Meduim): median %.0f points, min %.0f, max %.0f\n",
+                  Median(drift), *std::min_element(drift.begin(), drift.end()),
+                  *std::max_element(drift.begin(), drift.end()));
+    if (!keyOn.empty()) {
+      float bestOn = *std::min_element(keyOn.begin(), keyOn.end());
+      std::printf("key script best lap on the path %.2f s (Hard %+.1f %%)", bestOn,
+                  (hard / bestOn - 1) * 100);
+      if (!keyWide.empty()) {
+        float bestWide = *std::min_element(keyWide.begin(), keyWide.end());
+        std::printf("; 15 m wide %.2f s (%+.2f s a lap)", bestWide, bestWide - bestOn);
+      }
+      std::printf("\n");
+    }
+  }
+  return 0;
+}
