@@ -1,5 +1,6 @@
 #include "app/AllTypes.h"
 
+#include "career/CareerTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -22,4 +23,5 @@ void RegisterAllTypes() {
   gl::RegisterRacekitTypes();
   RegisterRaceTypes();
   RegisterShellTypes();
+  RegisterCareerTypes();
 }

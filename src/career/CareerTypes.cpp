@@ -1,0 +1,20 @@
+#include "career/CareerTypes.h"
+
+#include "career/CameraControlManager.h"
+#include "career/FireCollider.h"
+#include "career/GameManager.h"
+#include "career/Level_Complete_Collider.h"
+#include "career/TextAnim.h"
+#include "career/myCarRigid.h"
+#include "career/pathmovement.h"
+#include "platform/serialize/TypeRegistry.h"
+
+void RegisterCareerTypes() {
+  gl::TypeRegistry::Register<GameManager>("GameManager");
+  gl::TypeRegistry::Register<Level_Complete_Collider>("Level_Complete_Collider");
+  gl::TypeRegistry::Register<FireCollider>("FireCollider");
+  gl::TypeRegistry::Register<pathmovement>("pathmovement");
+  gl::TypeRegistry::Register<myCarRigid>("myCarRigid");
+  gl::TypeRegistry::Register<TextAnim>("TextAnim");
+  gl::TypeRegistry::Register<CameraControlManager>("CameraControlManager");
+}
