@@ -1,9 +1,16 @@
 #include "career/CareerTypes.h"
 
+#include "career/CameraControlManager.h"
 #include "career/CarSelection.h"
+#include "career/FireCollider.h"
+#include "career/GameManager.h"
 #include "career/LevelManager.h"
+#include "career/Level_Complete_Collider.h"
 #include "career/ModeSelection.h"
 #include "career/PlayerPositionSet.h"
+#include "career/TextAnim.h"
+#include "career/myCarRigid.h"
+#include "career/pathmovement.h"
 #include "platform/serialize/TypeRegistry.h"
 
 void RegisterCareerTypes() {
@@ -11,4 +18,11 @@ void RegisterCareerTypes() {
   gl::TypeRegistry::Register<LevelManager>("LevelManager");
   gl::TypeRegistry::Register<CarSelection>("CarSelection");
   gl::TypeRegistry::Register<PlayerPositionSet>("PlayerPositionSet");
+  gl::TypeRegistry::Register<GameManager>("GameManager");
+  gl::TypeRegistry::Register<Level_Complete_Collider>("Level_Complete_Collider");
+  gl::TypeRegistry::Register<FireCollider>("FireCollider");
+  gl::TypeRegistry::Register<pathmovement>("pathmovement");
+  gl::TypeRegistry::Register<myCarRigid>("myCarRigid");
+  gl::TypeRegistry::Register<TextAnim>("TextAnim");
+  gl::TypeRegistry::Register<CameraControlManager>("CameraControlManager");
 }

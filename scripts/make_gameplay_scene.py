@@ -1,0 +1,407 @@
+#!/usr/bin/env python3
+"""Writes the career level scene GamePlay and its level pieces (after make_race_scenes.py and
+make_scenery.py, whose race templates and materials it reuses).
+
+All sixteen levels share one stretch of rolling ground; GameManager keeps the chosen one and
+dresses the ground as dirt or snow by the stored mode. Each level is a course from its start to
+a finish arch, marked by gate posts, with the props its difficulty brings: held crates, ramps,
+fire gates and a late sliding barrier. The path through the gates is what the autopilot and the
+race follow."""
+import math
+import random
+
+import scenekit as sk
+from scenekit import r3, yaw_deg
+
+out = sk.Output.from_args()
+t = sk.theme()
+kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
+
+SIZE, RES = 440.0, 45  # the ground's side in metres and its samples per side
+COURSE_HALF = 150  # courses stay inside this square, the scenery outside it
+LEVELS = 16
+
+
+def height_at(x, z):
+    # Long low swells: off-road enough to unsettle a car, never steep enough to stop one.
+    return round(1.2 * math.sin(x / 37.0) * math.cos(z / 41.0) + 0.8 * math.sin((x + z) / 53.0) + 2.0, 4)
+
+
+HEIGHTS = []
+for _z in range(RES):
+    for _x in range(RES):
+        HEIGHTS.append(height_at(-SIZE / 2 + _x * SIZE / (RES - 1), -SIZE / 2 + _z * SIZE / (RES - 1)))
+
+
+def ground(x, z):
+    """The height the wheels meet: bilinear between the samples, as the physics reads them."""
+    fx = min(max((x + SIZE / 2) / SIZE * (RES - 1), 0), RES - 1.001)
+    fz = min(max((z + SIZE / 2) / SIZE * (RES - 1), 0), RES - 1.001)
+    ix, iz = int(fx), int(fz)
+    tx, tz = fx - ix, fz - iz
+    h = lambda i, j: HEIGHTS[j * RES + i]
+    return (h(ix, iz) * (1 - tx) * (1 - tz) + h(ix + 1, iz) * tx * (1 - tz)
+            + h(ix, iz + 1) * (1 - tx) * tz + h(ix + 1, iz + 1) * tx * tz)
+
+
+MATERIALS = {
+    "LevelGate": {"shader": "Standard", "color": "#f07818ff"},
+    "LevelCrate": {"shader": "Standard", "color": "#b0803cff"},
+    "LevelRamp": {"shader": "Standard", "color": "#6c6c70ff"},
+    "LevelBarrier": {"shader": "Standard", "color": "#e8d020ff"},
+    "LevelFire": {"shader": "Standard", "color": "#ff5a10ff"},
+    "LevelEmber": {"shader": "Standard", "color": "#ffc030ff"},
+}
+for _name, _m in MATERIALS.items():
+    out.write("materials/%s.json" % _name, _m)
+
+
+def part(name, mesh, mat, pos, scale=None, rot=None, collider=False):
+    tr = {"position": r3(pos)}
+    if scale:
+        tr["scale"] = r3(scale)
+    if rot:
+        tr["rotation"] = r3(rot)
+    comps = [sk.comp("MeshFilter", mesh=mesh), sk.comp("MeshRenderer", materials=[sk.asset("materials/" + mat)])]
+    if collider:
+        comps.append(sk.comp("BoxCollider"))
+    return sk.Node(name, comps, transform=tr)
+
+
+# ---- Level pieces: one template per kind of prop, placed by each level ----
+
+def piece_templates():
+    gate = sk.template(sk.Node("GatePost", children=[
+        part("Pole", "cylinder", "LevelGate", (0, 0.9, 0), (0.25, 0.9, 0.25)),
+        part("Flag", "box", "LevelGate", (0, 1.7, 0.25), (0.05, 0.4, 0.5))]))
+    # Held around the start, then let go: a car that hits it knocks it about.
+    crate = sk.template(sk.Node("Crate", [sk.comp("Rigidbody", mass=60), sk.comp("myCarRigid")], [
+        sk.Node("Box", [sk.comp("MeshFilter", mesh="box"),
+                        sk.comp("MeshRenderer", materials=[sk.asset("materials/LevelCrate")]),
+                        sk.comp("BoxCollider", size=[1.2, 1.2, 1.2])], transform={"scale": [1.2, 1.2, 1.2]})]))
+    # A wedge 8 m long rising 1.1 m; its low edge sits on the ground.
+    ramp = sk.template(sk.Node("Ramp", children=[
+        sk.Node("Deck", [sk.comp("MeshFilter", mesh="box"),
+                         sk.comp("MeshRenderer", materials=[sk.asset("materials/LevelRamp")]),
+                         sk.comp("BoxCollider")],
+                transform={"position": [0, 0.35, 0], "rotation": [-8, 0, 0], "scale": [6, 0.4, 8]})]))
+    fire = sk.template(sk.Node("FireGate", layer="Trigger", components=[
+        sk.comp("BoxCollider", isTrigger=True, size=[16, 4, 2]),
+        sk.comp("FireCollider", Fireparticle={"ref": "Flames"}, Particles={"ref": "Embers"})], children=[
+        sk.Node("Flames", active=False, children=[
+            part("Left", "box", "LevelFire", (-7.5, 1.0, 0), (1.0, 2.0, 1.0)),
+            part("Right", "box", "LevelFire", (7.5, 1.0, 0), (1.0, 2.0, 1.0))]),
+        sk.Node("Embers", active=False, children=[
+            part("Left", "sphere", "LevelEmber", (-7.5, 2.3, 0), (0.8, 0.8, 0.8)),
+            part("Right", "sphere", "LevelEmber", (7.5, 2.3, 0), (0.8, 0.8, 0.8))])]))
+    # Slides along beside the course late in the level, to its waypoint.
+    barrier = sk.template(sk.Node("SlidingBarrier", children=[
+        sk.Node("Block", [sk.comp("MeshFilter", mesh="box"),
+                          sk.comp("MeshRenderer", materials=[sk.asset("materials/LevelBarrier")]),
+                          sk.comp("Rigidbody", isKinematic=True), sk.comp("BoxCollider"),
+                          sk.comp("pathmovement", waypoints={"ref": "Waypoint"}, speed=2)],
+                transform={"position": [0, 0.6, 0], "scale": [4, 1.2, 1]}),
+        sk.Node("Waypoint", transform={"position": [0, 0.6, 20]})]))
+    finish = sk.template(sk.Node("Finish", children=[
+        part("PostL", "box", "ArchPost", (-12.5, 3, 0), (0.8, 6, 0.8), collider=True),
+        part("PostR", "box", "ArchPost", (12.5, 3, 0), (0.8, 6, 0.8), collider=True),
+        part("Banner", "box", "ArchBanner", (0, 6.2, 0), (25.8, 1.4, 0.3)),
+        sk.Node("Line", [sk.comp("BoxCollider", isTrigger=True, size=[24, 5, 2]),
+                         sk.comp("Level_Complete_Collider")], layer="Trigger",
+                transform={"position": [0, 2.5, 0]})]))
+    return {"GatePost": gate, "Crate": crate, "Ramp": ramp, "FireGate": fire,
+            "SlidingBarrier": barrier, "Finish": finish}
+
+
+PIECES = piece_templates()
+for _name, _tree in PIECES.items():
+    out.write("templates/career/%s.json" % _name, _tree)
+
+
+def piece(kind, name, pos, yaw):
+    return sk.Instance(name, "templates/career/" + kind, source=PIECES[kind], position=r3(pos),
+                       rotation=[0, round(yaw, 3), 0])
+
+
+# ---- The courses ----
+
+OBJECTIVES = [
+    "Drive through the gates to the finish arch.",
+    "Follow the gates over the swells to the finish.",
+    "Mind the crates and reach the finish in time.",
+    "Jump the ramp and keep going to the finish.",
+    "Race through the fire gate to the finish.",
+    "Two ramps ahead: keep the car straight.",
+    "Beat the clock before the barrier moves.",
+    "A winding run: brake before the bends.",
+    "Fire and ramps: reach the finish in time.",
+    "A long run with little time to spare.",
+    "Weave through the crates to the finish.",
+    "Three ramps and a fire gate: go!",
+    "Tight bends, short clock: stay on line.",
+    "The long way round, against the clock.",
+    "Every prop on the course: reach the finish.",
+    "The final run: everything you have learned.",
+]
+
+
+def course(i):
+    """The gate points of level i: longer and twistier as the levels go on."""
+    rng = random.Random(100 + i)
+    d = i / (LEVELS - 1)
+    n = 9 + int(d * 14)  # gates, 26 m apart
+    step = 26.0
+    bend = math.radians(8 + 26 * d)
+    heading = rng.uniform(0, 2 * math.pi)
+    x, z = -math.sin(heading) * 60, -math.cos(heading) * 60
+    pts = [(x, z)]
+    turn = 0.0
+    for k in range(n):
+        if k % 3 == 0:
+            turn = rng.uniform(-bend, bend)
+        heading += turn
+        nx, nz = x + math.sin(heading) * step, z + math.cos(heading) * step
+        if abs(nx) > COURSE_HALF or abs(nz) > COURSE_HALF:
+            # Turn back toward the middle rather than leave the ground.
+            to_mid = math.atan2(-x, -z)
+            diff = (to_mid - heading + math.pi) % (2 * math.pi) - math.pi
+            heading += max(-bend * 1.5, min(bend * 1.5, diff))
+            nx, nz = x + math.sin(heading) * step, z + math.cos(heading) * step
+        x, z = nx, nz
+        pts.append((x, z))
+    return pts
+
+
+def direction(pts, k):
+    a, b = pts[max(k - 1, 0)], pts[min(k + 1, len(pts) - 1)]
+    m = math.hypot(b[0] - a[0], b[1] - a[1])
+    return ((b[0] - a[0]) / m, (b[1] - a[1]) / m)
+
+
+def level_content(levels, i, pts):
+    d = i / (LEVELS - 1)
+    root = levels.add(sk.Node("Level%d" % i, active=False))
+    path = root.add(sk.Node("Path", [sk.comp("PathCircuit", smoothSteps=6)]))
+    # The path runs on straight past the finish before it closes back to the start, so the
+    # line through the finish arch is straight and the racers' smoothed path does not cut it.
+    ex, ez = direction(pts, len(pts) - 1)
+    run_out = [(pts[-1][0] + ex * 26 * k, pts[-1][1] + ez * 26 * k) for k in (1, 2)]
+    for k, (x, z) in enumerate(pts + run_out):
+        path.add(sk.Node("Node%d" % k, transform={"position": r3((x, ground(x, z) + 0.3, z))}))
+    dx, dz = direction(pts, 0)
+    root.add(sk.Node("SpawnPoint", transform={"position": r3((pts[0][0], ground(*pts[0]) + 0.9, pts[0][1])),
+                                              "rotation": [0, round(yaw_deg((dx, 0, dz)), 3), 0]}))
+    props = root.add(sk.Node("Props"))
+    last = len(pts) - 1
+    # Gate posts either side of every other point between the start and the finish.
+    for k in range(2, last - 1, 2):
+        x, z = pts[k]
+        dx, dz = direction(pts, k)
+        yaw = yaw_deg((dx, 0, dz))
+        for side, tag in ((-1, "L"), (1, "R")):
+            px, pz = x + dz * 7.5 * side, z - dx * 7.5 * side
+            props.add(piece("GatePost", "Gate%d%s" % (k, tag), (px, ground(px, pz), pz), yaw))
+    rng = random.Random(500 + i)
+    spots = list(range(3, last - 1))
+    rng.shuffle(spots)
+    used = set()
+
+    def take():
+        for s in spots:
+            if s not in used and s - 1 not in used and s + 1 not in used:
+                used.add(s)
+                return s
+        return None
+
+    counts = {"Ramp": (0 if i < 3 else 1 + int(d * 2.5)), "FireGate": (0 if i < 4 else 1 + int(d * 1.5)),
+              "Crate": (0 if i < 2 else 1 + int(d * 3)), "SlidingBarrier": (1 if i >= 6 else 0)}
+    for kind, count in counts.items():
+        for c in range(count):
+            s = take()
+            if s is None:
+                break
+            # A prop halfway between two gate points, where the course runs straight on.
+            x, z = [(a + b) / 2 for a, b in zip(pts[s], pts[s + 1])]
+            dx, dz = direction(pts, s)
+            yaw = yaw_deg((dx, 0, dz))
+            name = "%s%d" % (kind, c)
+            if kind == "Crate":
+                # A pile of three beside the line, held still around the start.
+                side = rng.choice((-1, 1))
+                for j in range(3):
+                    off = side * (5.5 + 1.4 * j)
+                    px, pz = x + dz * off, z - dx * off
+                    props.add(piece("Crate", "%s_%d" % (name, j), (px, ground(px, pz) + 0.7, pz), yaw))
+            elif kind == "SlidingBarrier":
+                # Well off the line, sliding further away: it only closes the wide way round.
+                side = rng.choice((-1, 1))
+                px, pz = x + dz * 16 * side, z - dx * 16 * side
+                props.add(piece(kind, name, (px, ground(px, pz), pz), yaw + 90 * side))
+            else:
+                props.add(piece(kind, name, (x, ground(x, z) - (0.05 if kind == "Ramp" else 0), z), yaw))
+    fx, fz = pts[last]
+    dx, dz = direction(pts, last)
+    root.add(piece("Finish", "Finish", (fx, ground(fx, fz), fz), yaw_deg((dx, 0, dz))))
+    # The objective, typed in at the start and gone 28 s later.
+    banner = root.add(sk.Node("Objective", [sk.comp("Canvas", sortingOrder=5)]))
+    label = banner.add(kit.label("Text", "lead", OBJECTIVES[i], where=pin("top", (900, 60), (0, 150))))
+    banner.with_component(sk.comp("TextAnim", objText=label.ref("Text"), letterPause=0.04))
+    return root
+
+
+def path_length(pts):
+    return sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(pts, pts[1:]))
+
+
+# Time limits in seconds, set against the autopilot (build/bench/bench_level_fit): its slower
+# time of the two sceneries, plus a fifth and 3 s, which a good driver beats with seconds in hand.
+TIME_LIMITS = [19, 19, 20, 24, 25, 28, 33, 37, 56, 36, 36, 43, 42, 56, 57, 47]
+
+
+def environment(name, prefix, surface, seed):
+    """One dressing of the shared ground: its collider surface, look, trees, rocks, sun and sky."""
+    env = sk.Node(name)
+    env.add(sk.Node("Sun", [sk.comp("Light", color="#fff0d8ff" if prefix != "Snow" else "#f0f4ffff",
+                                    intensity=1.0, shadows="Hard")], rotation=[50, -35, 0]))
+    env.add(sk.Node("Sky", [sk.comp("RenderSettings", skyboxMaterial=sk.asset("materials/%sSky" % prefix),
+                                    ambientLight="#8c8478ff" if prefix != "Snow" else "#a8b0c0ff", fog=True,
+                                    fogColor="#d0c4aaff" if prefix != "Snow" else "#e4e8f0ff",
+                                    fogStartDistance=90, fogEndDistance=420)]))
+    collider = env.add(sk.Node("Terrain", [sk.comp("TerrainCollider", resolution=RES, size=[SIZE, 1.0, SIZE],
+                                                   surface=surface,
+                                                   heightsAsset=sk.asset("terrain/GamePlay"))],
+                               layer="Terrain", position=[-SIZE / 2, 0, -SIZE / 2]))
+    env.add(sk.Node("Ground", [sk.comp("MeshFilter", mesh="terrain", groundSource=collider.ref(), groundOffset=-0.05),
+                               sk.comp("MeshRenderer", materials=[sk.asset("materials/%sGround" % prefix)],
+                                       castShadows=False)]))
+    env.add(sk.Node("Outskirts", [sk.comp("MeshFilter", mesh="plane"),
+                                  sk.comp("MeshRenderer", materials=[sk.asset("materials/%sGround" % prefix)],
+                                          castShadows=False)], position=[0, 0.5, 0], scale=[90, 1, 90]))
+    env.add(sk.Node("Floor", [sk.comp("BoxCollider", size=[900, 1, 900], surface=surface)], layer="Terrain",
+                    position=[0, -0.5, 0]))
+    rng = random.Random(seed)
+    trees, rocks = env.add(sk.Node("Trees")), env.add(sk.Node("Rocks"))
+    def outside():
+        # Round the courses' square with room to spare, so nothing stands on any level's line.
+        while True:
+            x, z = rng.uniform(-SIZE / 2 + 5, SIZE / 2 - 5), rng.uniform(-SIZE / 2 + 5, SIZE / 2 - 5)
+            if max(abs(x), abs(z)) > COURSE_HALF + 30:
+                return x, z
+
+    for k in range(40):
+        x, z = outside()
+        h = rng.uniform(4.5, 8)
+        tree = trees.add(sk.Node("Tree%d" % k, position=r3((x, ground(x, z) - 0.2, z)),
+                                 rotation=[0, round(rng.uniform(0, 90), 1), 0]))
+        tree.add(part("Trunk", "cylinder", "TreeTrunk", (0, h * 0.2, 0), (0.5, h * 0.4, 0.5), collider=True))
+        tree.add(part("Crown", "box", prefix + "Leaves", (0, h * 0.55, 0), (h * 0.45, h * 0.45, h * 0.45)))
+        tree.add(part("Top", "box", prefix + "LeavesTop", (0, h * 0.85, 0), (h * 0.28, h * 0.3, h * 0.28), (0, 45, 0)))
+    for k in range(16):
+        x, z = outside()
+        s = rng.uniform(0.8, 2.4)
+        rocks.add(part("Rock%d" % k, "sphere", prefix + "Rock", (x, ground(x, z) + s * 0.2, z),
+                       (s * 1.3, s * 0.7, s), (0, round(rng.uniform(0, 180), 1), 0)))
+    return env
+
+
+# ---- The level's screens ----
+
+def level_canvas():
+    edge, top, gap = t.space("edge"), t.space("top"), t.space("gap")
+    bh, side, row = t.space("buttonHeight"), t.space("touchTarget"), t.space("rowGap")
+    canvas = ui.canvas("LevelCanvas", sorting_order=10)
+    gm = sk.Outside("GameManager")
+    call = lambda method: {"target": "GameManager", "component": "GameManager", "method": method}
+    cam = lambda method: {"target": "GameManager", "component": "CameraControlManager", "method": method}
+    button = lambda name, caption, calls, where=None: kit.button(name, caption, calls, where or centered((280, bh)))
+    coins = lambda name: kit.readout(name, "emphasis", "0", "MiddleCenter", centered((220, 44)))
+    column = lambda panel: panel.with_component(ui.column_layout(row, align="Center", expand_cross=False))
+
+    race = canvas.add(ui.panel("RacePanel"))
+    race.add(ui.panel("TimerBox", where=pin("top", (220, 56), (0, top + 60)), backdrop="readoutBackdrop"))
+    race.add(kit.label("Timer", "clock", "", "MiddleCenter", where=pin("top", (220, 56), (0, top + 60)), active=False))
+    race.add(button("Pause", "II", [call("PauseFunctio")],
+                    pin("top-left", (side, side), (edge, top))))
+    race.add(button("Nitro", "NITRO", [cam("On_Nitro_Click"), cam("StartNitro")],
+                    pin("bottom-right", (200, bh), (edge, 180))))
+    pause = column(canvas.add(ui.panel("PausePanel", [
+        kit.shade(), kit.label("Title", "display", "PAUSED", where=centered((440, 90))), coins("Coins"),
+        button("Resume", "RESUME", [call("ResumeBtn")]), button("Restart", "RESTART", [call("Btn_Restart")]),
+        button("Home", "HOME", [call("PauseHomeMainMenuBtn")])])))
+    fail = column(canvas.add(ui.panel("FailPanel", [
+        kit.shade(), kit.label("Title", "title", "LEVEL FAILED", where=centered((500, 76))),
+        kit.label("Reason", "lead", "Time is up!", where=centered((500, 50))), coins("Coins"),
+        button("Retry", "RETRY", [call("Btn_Restart_Fail")]), button("Home", "HOME", [call("MainMenuBtn")])])))
+    # The next button moves the career on and shows the loading overlay, which loads the level.
+    complete = column(canvas.add(ui.panel("CompletePanel", [
+        kit.shade(), kit.label("Title", "title", "LEVEL COMPLETE", where=centered((500, 76))),
+        kit.label("Reward", "emphasis", "+500", color="accentText", where=centered((500, 40))), coins("Coins"),
+        ui.panel("Buttons", [
+            button("Next", "NEXT", [call("Btn_Next"), call("GamePlayLoading")], centered((200, bh))),
+            button("Restart", "RESTART", [call("Btn_Restart")], centered((200, bh))),
+            button("Home", "HOME", [call("gotoMainMenuComplete"), call("MainMenuBtn")], centered((200, bh)))],
+            where=centered((640, bh)), active=None).with_component(ui.row_layout(row, expand_cross=True))])))
+
+    def overlay(name):
+        return column(canvas.add(ui.panel(name, [
+            kit.shade(), kit.label("Title", "title", "LOADING", where=centered((500, 76))),
+            kit.instance("ProgressBar", "Bar", centered((600, 40)))])))
+    right, home = overlay("LoadingRightSide"), overlay("Loading")
+    canvas.with_component(sk.comp("ScreenStates", states=[
+        {"name": n, "show": [p.path()]} for n, p in
+        (("Racing", race), ("Paused", pause), ("Failed", fail), ("Complete", complete),
+         ("LoadingLevel", right), ("LoadingHome", home))]))
+    return canvas, {"race": race, "pause": pause, "fail": fail, "complete": complete, "right": right,
+                    "home": home}
+
+
+# ---- The scene ----
+
+sk.terrain(out, "GamePlay", HEIGHTS)
+scene = sk.Scene("GamePlay")
+courses = [course(i) for i in range(LEVELS)]
+canvas, p = level_canvas()
+levels = sk.Node("Levels")
+for _i, _pts in enumerate(courses):
+    level_content(levels, _i, _pts)
+dirt = environment("DirtEnv", "DirtCircuit", "Dirt", 21)
+snow = environment("SnowEnv", "Snow", "Snow", 23)
+# The race's grid slot: GameManager carries it to the level's start before the race spawns the
+# player's car on it, so the race controller comes after the level controller.
+player = sk.Node("PlayerStart", children=[sk.Node("Slot1")])
+text = lambda node: node.ref("Text")
+gm = sk.Node("GameManager", [
+    sk.comp("GameManager", dirtEnv=dirt.ref(), skyBoxDirt=sk.asset("materials/DirtCircuitSky"), snowEnv=snow.ref(),
+            skyBoxSnow=sk.asset("materials/SnowSky"), player=player.ref(),
+            MyLevels=[{"LevelObject": levels.child("Level%d" % i).ref(),
+                       "SpawnPoint": levels.child("Level%d/SpawnPoint" % i).ref(), "LevelTime": TIME_LIMITS[i]}
+                      for i in range(LEVELS)],
+            PausePanel=p["pause"].ref(), FailPanel=p["fail"].ref(), CompletePanel=p["complete"].ref(),
+            loading=p["home"].ref(), loadingRightSide=p["right"].ref(),
+            LeveltimeBox=p["race"].child("TimerBox").ref(), Leveltime=text(p["race"].child("Timer")),
+            RacePanel=p["race"].ref(), level=LEVELS - 1,
+            Nextbtn=p["complete"].child("Buttons/Next").ref(),
+            LevelWinCoins=text(p["complete"].child("Coins")), LevelFailCoins=text(p["fail"].child("Coins")),
+            LevelPauseCoins=text(p["pause"].child("Coins"))),
+    sk.comp("CameraControlManager", Player_Camera={"ref": "Cameras/PlayerCamera"})])
+scene.add(gm, dirt, snow, levels, player)
+
+hud = sk.Instance("Canvas", "templates/race/RaceHud")
+# The level keeps its own pause, results and clock; the race HUD gives the countdown and the
+# driving controls. The minimap would draw a course that the level has just removed.
+hud.override("RacingPanel/Pause", active=False)
+hud.override("RacePanel/Readouts", active=False)
+hud.override("RacePanel/Standings", active=False)
+hud.override("RacePanel/Minimap", active=False)
+hud.set("RacePanel/Minimap", "Minimap", pathSource=None)
+race = sk.Node("RaceManager", [{
+    "type": "RaceManager", "_raceType": "Circuit", "totalLaps": 1, "totalRacers": 1,
+    "_playerSpawnPosition": "Selected", "playerStartRank": 1, "countdownDelay": 3,
+    "spawnpointContainer": player.ref(), "playerCar": {"template": "resources/vehicles/Rover"},
+    "playerPointer": {"template": "templates/PlayerPointer"}, "racerName": {"template": "templates/RacerNameTag"},
+    "showRacerNames": False, "enableGhostVehicle": False, "enableReplay": False, "loadRacePreferences": False}])
+scene.add(race, {"name": "Standings", "components": [{"type": "StandingsBoard"}]},
+          sk.Instance("RaceAudio", "templates/race/RaceAudio"),
+          sk.Instance("SoundsManager", "templates/race/SoundsManager"),
+          sk.Instance("Cameras", "templates/race/RaceCameras"), hud, canvas)
+out.write("scenes/GamePlay.scene.json", scene)

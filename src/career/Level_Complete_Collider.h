@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/physics/Collider.h"
+
+// The level's finish: the player's car entering its trigger completes the level once per run.
+class Level_Complete_Collider : public gl::Component {
+ public:
+  static inline Level_Complete_Collider* instance = nullptr;
+
+  ~Level_Complete_Collider() override;
+  void Start() override;
+  void OnTriggerEnter(gl::Collider& other) override;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/serialize/Reflect.h"
+
+// One career level as the level scene authors it.
+struct Level_Data {
+  // The level's content: course markers, props, the finish trigger and the autopilot's path.
+  gl::Ref<gl::GameObject> LevelObject;
+  // Where the player's car starts, facing the way it should go.
+  gl::Ref<gl::GameObject> SpawnPoint;
+  // The time limit in seconds; the level timer counts it down in place.
+  float LevelTime = 0;
+
+  void Reflect(gl::Reflector& r) {
+    r.Field("LevelObject", LevelObject);
+    r.Field("SpawnPoint", SpawnPoint);
+    r.Field("LevelTime", LevelTime);
+  }
+};
