@@ -54,11 +54,7 @@ def next_button(caption, on_click, name="Next"):
 def loading_overlay(name, caption="LOADING", scene_name=None):
     """The overlay a screen shows while the next scene loads: a dimmed screen and the kit's timed
     loading bar. The screen's own load moves on, unless scene_name gives the bar the move."""
-    tree = sk.template(sk.from_json(out.read_json("templates/ui/LoadingBar.json")))
-    bar = sk.Instance("LoadingBar", "templates/ui/LoadingBar", source=tree)
-    bar.set("", "RectTransform", **{k: v for k, v in centered((600, 40), (0, -60)).items() if k != "type"})
-    if scene_name:
-        bar.set("", "LoadingFillAmount", onSceneAfterfillAmount=True, sceneName=scene_name)
+    bar = kit.loading_bar("LoadingBar", scene_name, centered((600, 40), (0, -60)))
     return ui.panel(name, [kit.instance("Panel", "Backdrop"),
                            kit.label("Caption", "hero", caption, where=centered((600, 80), (0, 40))), bar])
 

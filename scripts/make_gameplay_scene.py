@@ -337,16 +337,17 @@ def level_canvas():
         kit.shade(), kit.label("Title", "title", "LEVEL COMPLETE", where=centered((500, 76))),
         kit.label("Reward", "emphasis", "+500", color="accentText", where=centered((500, 40))), coins("Coins"),
         ui.panel("Buttons", [
-            button("Next", "NEXT", [call("Btn_Next"), call("GamePlayLoading")], centered((200, bh))),
+            button("Next", "NEXT", [call("Btn_Next")], centered((200, bh))),
             button("Restart", "RESTART", [call("Btn_Restart")], centered((200, bh))),
-            button("Home", "HOME", [call("gotoMainMenuComplete"), call("MainMenuBtn")], centered((200, bh)))],
+            button("Home", "HOME", [call("gotoMainMenuComplete")], centered((200, bh)))],
             where=centered((640, bh)), active=None).with_component(ui.row_layout(row, expand_cross=True))])))
 
-    def overlay(name):
+    # Each overlay's timed bar loads the next scene once it is full: the next level, or the garage.
+    def overlay(name, scene_name):
         return column(canvas.add(ui.panel(name, [
             kit.shade(), kit.label("Title", "title", "LOADING", where=centered((500, 76))),
-            kit.instance("ProgressBar", "Bar", centered((600, 40)))])))
-    right, home = overlay("LoadingRightSide"), overlay("Loading")
+            kit.loading_bar("Bar", scene_name, centered((600, 40)))])))
+    right, home = overlay("LoadingRightSide", "GamePlay"), overlay("Loading", "MainMenu")
     canvas.with_component(sk.comp("ScreenStates", states=[
         {"name": n, "show": [p.path()]} for n, p in
         (("Racing", race), ("Paused", pause), ("Failed", fail), ("Complete", complete),

@@ -18,12 +18,7 @@ MENU_BUILD_NUMBER = 3
 
 def loading_bar(name, scene_name, fill_speed, where):
     """The kit's timed loading bar, set to load scene_name when it is full."""
-    tree = sk.template(sk.from_json(out.read_json("templates/ui/LoadingBar.json")))
-    bar = sk.Instance(name, "templates/ui/LoadingBar", source=tree)
-    bar.set("", "RectTransform", **{k: v for k, v in where.items() if k != "type"})
-    bar.set("", "LoadingFillAmount", fillSpeed=fill_speed, onSceneAfterfillAmount=True,
-            sceneName=scene_name)
-    return bar
+    return sk.kit.loading_bar(name, scene_name, where, fill_speed)
 
 
 def screen_states(canvas, states):

@@ -10,19 +10,3 @@ ui = sk.ui
 
 for name in sk.kit.KIT:
     out.write("templates/ui/%s.json" % name, sk.template(sk.kit.tree(name)))
-
-
-def loading_bar():
-    """The timed loading bar every screen that moves on by itself shows: a progress bar whose
-    LoadingFillAmount fills it and counts "Loading N%". An instance sets sceneName (and
-    onSceneAfterfillAmount, fillSpeed and the advertisement flags) for its own screen."""
-    bar = sk.template(ui.progress_bar("LoadingBar", 0.0, "Loading 0%"))
-    bar.with_component(sk.comp("LoadingFillAmount", fillSpeed=1.0,
-                               loadImg=bar.child("Fill").ref("Image"),
-                               loadpercentage=bar.child("Label").ref("Text"),
-                               rcAds=False, isShowInterstitial=False,
-                               onSceneAfterfillAmount=False, sceneName=""))
-    return bar
-
-
-out.write("templates/ui/LoadingBar.json", loading_bar())

@@ -5,7 +5,7 @@ overrides (`kit.button("Start", "START", on_click, where)`), so the kit's look i
 the screen says only what differs. The instance carries the kit's tree as its source, so every
 path it hands out and every field it overrides is checked to exist."""
 from . import ui
-from .node import Instance, Node
+from .node import Instance, Node, comp, template
 from .theme import theme
 
 KIT = {
@@ -28,6 +28,22 @@ KIT = {
     "ScrollList": lambda: ui.scroll_list("ScrollList"),
     "LevelGridCell": lambda: ui.level_grid_cell("LevelGridCell", 1, 0),
 }
+
+
+
+def _loading_bar():
+    """The timed loading bar every screen that moves on by itself shows: a progress bar whose
+    LoadingFillAmount fills it and counts "Loading N%"."""
+    bar = template(ui.progress_bar("LoadingBar", 0.0, "Loading 0%"))
+    bar.with_component(comp("LoadingFillAmount", fillSpeed=1.0,
+                            loadImg=bar.child("Fill").ref("Image"),
+                            loadpercentage=bar.child("Label").ref("Text"),
+                            rcAds=False, isShowInterstitial=False,
+                            onSceneAfterfillAmount=False, sceneName=""))
+    return bar
+
+
+KIT["LoadingBar"] = _loading_bar
 
 _trees = {}
 
@@ -94,3 +110,16 @@ def scroll_list(name, rows=(), where=None):
     if rows:
         inst.override("Content", addChildren=list(rows))
     return inst
+
+
+def loading_bar(name, scene_name=None, where=None, fill_speed=None):
+    """The kit's timed loading bar; with scene_name it loads that scene once full."""
+    bar = instance("LoadingBar", name, where)
+    fields = {}
+    if scene_name:
+        fields.update(onSceneAfterfillAmount=True, sceneName=scene_name)
+    if fill_speed is not None:
+        fields["fillSpeed"] = fill_speed
+    if fields:
+        bar.set("", "LoadingFillAmount", **fields)
+    return bar

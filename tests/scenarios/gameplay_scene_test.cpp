@@ -56,3 +56,12 @@ TEST(GamePlayScene, StandingStillRunsOutOfTime) {
   EXPECT_GE(Count(t, "text", "value", "00:01"), 1);
   EXPECT_EQ(Count(t, "text", "value", "00:00"), 0);
 }
+
+// NEXT on the complete panel shows the loading overlay, whose timed bar loads the level scene
+// again for the next level.
+TEST(GamePlayScene, NextLoadsTheNextLevelThroughTheOverlay) {
+  std::string d = EngineHarness::MakeTempDir();
+  auto t = RunLevel("--autopilot --input " GRITLINE_TEST_FIXTURES "/gameplay_next.input.jsonl", d);
+  EXPECT_TRUE(Shown(t, "LevelCanvas/LoadingRightSide"));
+  EXPECT_EQ(Count(t, "scene", "name", "GamePlay"), 2);
+}
