@@ -35,6 +35,48 @@ TRACKS = [
     ("Drift Park", "1.2 km", "DriftPark", "Drift", "Easy", 1, 0, 5000, False),
 ]
 
+# The paint finishes: ID (passed by the finish buttons, part of the ownership keys), name,
+# price and the texture, or None for each vehicle's factory paint. The computer drivers'
+# paints are theirs alone and never on offer.
+PAINTS = [
+    (0, "Stock", 0, None),
+    (1, "Red", 400, {"kind": "solid", "colors": ["#c0182aff"]}),
+    (2, "Ice", 400, {"kind": "solid", "colors": ["#e4eef8ff"]}),
+    (3, "Night", 600, {"kind": "solid", "colors": ["#1a1f2eff"]}),
+    (4, "Wasp", 900, {"kind": "stripes", "count": 6, "colors": ["#f0c020ff", "#f0c020ff", "#202020ff"]}),
+    (5, "Ocean", 900, {"kind": "stripes", "count": 4, "colors": ["#1060c0ff", "#40a0e0ff"]}),
+    (6, "Dune", 1200, {"kind": "camouflage", "scale": 3, "colors": ["#c8a870ff", "#9a7a48ff", "#e0d0a0ff"]}),
+    (7, "Forest", 1200, {"kind": "camouflage", "scale": 4, "colors": ["#2e4a22ff", "#1a2c14ff", "#5e6e3aff"]}),
+    (8, "Checks", 1500, {"kind": "checks", "count": 8, "colors": ["#f0f0f0ff", "#202020ff"]}),
+    (9, "Rust", 800, {"kind": "noise", "scale": 4, "colors": ["#7a3414ff", "#c86a30ff"]}),
+]
+RIMS = [
+    (0, "Silver", 0, None),
+    (1, "Gold", 500, {"kind": "solid", "colors": ["#d4a82aff"]}),
+    (2, "Black", 300, {"kind": "solid", "colors": ["#202020ff"]}),
+    (3, "Red", 400, {"kind": "solid", "colors": ["#c01820ff"]}),
+    (4, "Chrome", 700, {"kind": "stripes", "count": 8, "colors": ["#e0e4e8ff", "#8a9098ff"]}),
+]
+# The graphics levels in the renderer's order (QualitySettings::names; a test keeps them equal).
+QUALITY_LEVELS = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
+DEFAULT_QUALITY = 3
+# The switched interstitial on the settings control.
+SETTINGS_AD_KEY = "grivato_int_ad_settings"
+
+
+def finish_textures():
+    """Writes each finish's texture; returns per finish list the texture of every vehicle."""
+    def entries(prefix, finishes, factory):
+        table = []
+        for _, name, _, tex in finishes:
+            if tex:
+                out.write("textures/%s%s.json" % (prefix, name), dict(tex, size=64))
+            table.append([factory(tmpl) if tex is None else "textures/%s%s" % (prefix, name)
+                          for _, tmpl, *_ in VEHICLES])
+        return table
+    return (entries("Finish", PAINTS, lambda tmpl: "textures/Paint" + tmpl),
+            entries("Rim", RIMS, lambda tmpl: "textures/RimSilver"))
+
 
 def part(name, mesh, mat, pos, scale, **extra):
     return sk.Node(name, [sk.comp("MeshFilter", mesh=mesh),
@@ -106,7 +148,8 @@ def main():
     # switch and the balance.
     top = canvas.add(sk.Node("TopBar", [stretch()]))
     title = top.add(ui.label("Title", "heading", "", "MiddleLeft", where=pin("top-left", (440, 64), (edge, BANNER))))
-    top.add(button("Settings", "SETTINGS", [call("Settings")], pin("top-right", (230, TAP), (edge, BANNER))))
+    top.add(button("Settings", "SETTINGS", [call("showInterstitialAdWithRCExit", SETTINGS_AD_KEY), call("Settings")],
+                   pin("top-right", (230, TAP), (edge, BANNER))))
     currency = top.add(ui.label("Currency", "heading", "0", "MiddleRight", color="accentText",
                                 backdrop="readoutBackdrop",
                                 where=pin("top-right", (280, 56), (edge, BANNER + TAP + gap))))
@@ -155,51 +198,91 @@ def main():
     watch.child("Label").component("Text")["color"] = t.color("textOnLight")
     watch.with_component(sk.comp("IdSetter", ID=3))
 
-    info = sk.Node("Info", [pin("right", (460, 6 * 46), (edge, 10)), t.face("panel"), ui.column_layout(0, 8)])
+    # The track at the right, its race settings at the left, both clear of the arrows' row.
+    info = sk.Node("Info", [pin("top-right", (360, 2 * 46 + 8), (edge, BANNER + TAP + gap + 56 + gap + 70 + gap)),
+                            t.face("panel"), ui.column_layout(0, 4)])
     track_labels = {}
-    for key, caption in (("Length", "Length"), ("Type", "Race"), ("Laps", "Laps"),
-                         ("Opponents", "Opponents"), ("Difficulty", "Difficulty"), ("Best", "Best lap")):
-        row = info.add(sk.Node(key, [centered((440, 44))], [
-            ui.label("Label", "caption", caption, "MiddleLeft", where=sk.rect((0, 0.5), (8, 0), (190, 40), (0, 0.5))),
-            ui.label("Value", "caption", "", "MiddleRight", where=sk.rect((1, 0.5), (-8, 0), (230, 40), (1, 0.5)))]))
+    for key, caption in (("Length", "Length"), ("Best", "Best lap")):
+        row = info.add(sk.Node(key, [centered((350, 46))], [
+            ui.label("Label", "caption", caption, "MiddleLeft", where=sk.rect((0, 0.5), (8, 0), (150, 40), (0, 0.5))),
+            ui.label("Value", "caption", "", "MiddleRight", where=sk.rect((1, 0.5), (-8, 0), (190, 40), (1, 0.5)))]))
+        track_labels[key] = row.child("Value")
+    # The race settings of the track on show, each between its - and + buttons.
+    adjust = sk.Node("Adjust", [pin("top-left", (2 * 360 + gap, 2 * TAP + gap), (edge, BANNER + 76)),
+                                ui.grid_layout((360, TAP), gap, columns=2)])
+    for key, caption, method in (("Type", "Race", "AdjustRaceType"), ("Laps", "Laps", "AdjustLaps"),
+                                 ("Opponents", "Opponents", "AdjustAiCount"),
+                                 ("Difficulty", "Difficulty", "AdjustAiDifficulty")):
+        row = adjust.add(sk.Node(key, [centered((360, TAP)), t.face("panel")], [
+            button("Minus", "-", [call(method, -1)], pin("left", (TAP, TAP), (0, 0)), font="heading"),
+            ui.label("Label", "fine", caption, where=pin("top", (176, 36), (0, 4))),
+            ui.label("Value", "fine", "", color="accentText", where=pin("bottom", (176, 40), (0, 8))),
+            button("Plus", "+", [call(method, 1)], pin("right", (TAP, TAP), (0, 0)), font="heading")]))
         track_labels[key] = row.child("Value")
     track_panel = canvas.add(ui.panel("TrackSelectPanel", [
-        sk.Node("Picture", [pin("top-left", (420, 220), (edge, BANNER + 140)), t.face("lightFace")]),
-        ui.label("TrackName", "hero", "", "MiddleLeft", where=pin("top-left", (600, 70), (edge, BANNER + 64))),
-        info,
+        sk.Node("Picture", [pin("top-right", (300, 150), (edge, BANNER + TAP + gap + 56 + gap + 70 + gap + 100 + gap)),
+                            t.face("lightFace")]),
+        ui.label("TrackName", "hero", "", "MiddleRight", where=pin("top-right", (600, 70), (edge, BANNER + TAP + gap + 56 + gap))),
+        info, adjust,
         sk.Node("Actions", [pin("bottom", (2 * 260 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
-            button("Back", "BACK", [call("Back")], centered((260, TAP))),
+            button("Back", "BACK", [call("Inter_Ad"), call("Back")], centered((260, TAP))),
             sk.Node("Choice", [centered((260, TAP))], [
-                button("Race", "RACE", [], stretch(), "primaryFace"),
+                button("Race", "RACE", [call("Play")], stretch(), "primaryFace"),
                 button("Buy", "BUY TRACK", [call("Buy")], stretch(), "rewardFace")])])]))
     track_panel.child("Actions/Choice/Buy").active = False
 
+    paint_textures, rim_textures = finish_textures()
+    cell = (110, TAP)
+
+    def swatches(name, caption, finishes, textures, method, columns, where):
+        rows = (len(finishes) + columns - 1) // columns
+        grid = sk.Node("Grid", [pin("bottom", (columns * cell[0] + (columns - 1) * gap, rows * TAP + (rows - 1) * gap), (0, 0)),
+                                ui.grid_layout(cell, gap, columns=columns)])
+        for (fid, fname, _, _), tex in zip(finishes, textures):
+            grid.add(sk.Node(fname, [centered(cell), t.face("lightFace"), sk.comp("Button", onClick=[call(method, fid)])], [
+                sk.Node("Swatch", [sk.rect((0.5, 0.5), (0, 0), (cell[0] - 12, TAP - 12)),
+                                   {"type": "Image", "sprite": sk.asset(tex[0])}]),
+                ui.label("Name", "fine", fname, backdrop="readoutBackdrop", where=pin("top", (cell[0] - 8, 30), (0, 4))),
+                ui.label("Price", "fine", "", backdrop="readoutBackdrop", where=pin("bottom", (cell[0] - 8, 30), (0, 4)))]))
+        return sk.Node(name, [where], [ui.label("Caption", "body", caption, where=pin("top", (300, 40), (0, 0))), grid])
+
+    def grid_size(n, columns):
+        rows = (n + columns - 1) // columns
+        return (columns * cell[0] + (columns - 1) * gap, 40 + gap + rows * TAP + (rows - 1) * gap)
+
+    paints = swatches("Paints", "Paint", PAINTS, paint_textures, "SelectColor", 3,
+                      pin("bottom-right", grid_size(len(PAINTS), 3), (edge, edge)))
+    rims_node = swatches("Rims", "Rims", RIMS, rim_textures, "SelectRim", 3,
+                         pin("bottom-left", grid_size(len(RIMS), 3), (edge, edge)))
     customize_panel = canvas.add(ui.panel("CustomizePanel", [
-        sk.Node("Colors", [pin("right", (460, 300), (edge, 0)), t.face("panel")],
-                [ui.label("Caption", "body", "Paint and rims", where=pin("top", (420, 50), (0, 12)))]),
+        sk.Node("Colors", [stretch()], [paints, rims_node]),
         ui.label("Cart", "heading", "", color="accentText", where=pin("bottom", (300, 60), (0, edge + TAP + gap))),
-        sk.Node("Actions", [pin("bottom", (2 * 260 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
-            button("Back", "BACK", [call("Back")], centered((260, TAP))),
-            sk.Node("Choice", [centered((260, TAP))], [
-                button("Apply", "APPLY", [], stretch(), "primaryFace"),
+        sk.Node("Actions", [pin("bottom", (2 * 240 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
+            button("Back", "BACK", [call("Back")], centered((240, TAP))),
+            sk.Node("Choice", [centered((240, TAP))], [
+                button("Apply", "APPLY", [call("ApplyCustomizationChanges")], stretch(), "primaryFace"),
                 button("Buy", "BUY", [call("Buy")], stretch(), "rewardFace")])])]))
 
     def setting(row, control, size):
-        sized(row, "", (500, TAP + 4))
+        sized(row, "", (500, TAP))
         row.child("Label").components[0]["sizeDelta"] = [220, TAP]
         return sized(row, control, size)
 
-    left = sk.Node("Left", [pin("left", (500, 3 * (TAP + 4) + 2 * gap), (edge, -50)), ui.column_layout(gap)], [
+    left = sk.Node("Left", [pin("left", (500, 3 * TAP + 2 * gap), (edge, -35)), ui.column_layout(gap)], [
         setting(ui.slider_row("Volume", "Volume", 1.0), "Slider", (250, TAP)),
-        setting(ui.dropdown_row("Graphics", "Graphics", ["Low", "Medium", "High"], 2), "Dropdown", (250, TAP)),
+        setting(ui.dropdown_row("Graphics", "Graphics", QUALITY_LEVELS, DEFAULT_QUALITY), "Dropdown", (250, TAP)),
         setting(ui.input_field_row("Name", "Name", "", 16), "Input", (250, TAP))])
-    right = sk.Node("Right", [pin("right", (500, 3 * (TAP + 4) + 2 * gap), (edge, -50)), ui.column_layout(gap)], [
+    right = sk.Node("Right", [pin("right", (500, 3 * TAP + 2 * gap), (edge, -35)), ui.column_layout(gap)], [
         setting(ui.toggle_row("Touch", "Touch steer", on_change=[call("ToggleTouchControl")]), "Toggle", (TAP, TAP)),
         setting(ui.toggle_row("Tilt", "Tilt steer", on_change=[call("ToggleTiltControl")]), "Toggle", (TAP, TAP)),
         setting(ui.toggle_row("AutoAccel", "Auto throttle"), "Toggle", (TAP, TAP))])
     customize_panel.child("Actions/Choice/Apply").active = False
     customize_panel.child("Actions/Choice/Buy").active = False
-    settings_panel = canvas.add(ui.panel("SettingsPanel", [left, right], backdrop="shade"))
+    links = sk.Node("Links", [pin("bottom", (5 * 180 + 4 * gap, TAP), (0, edge)), ui.row_layout(gap)], [
+        button(n, caption, [call(m)], centered((180, TAP)), font="small")
+        for n, caption, m in (("MoreGames", "MORE GAMES", "MoreGame"), ("Privacy", "PRIVACY", "PrivacyPolicy"),
+                              ("Rate", "RATE US", "RateUS"), ("Share", "SHARE", "Share"), ("Store", "STORE", "Store"))])
+    settings_panel = canvas.add(ui.panel("SettingsPanel", [left, right, links], backdrop="shade"))
 
     def loading_panel(name, caption):
         return ui.panel(name, [ui.label("Label", "hero", caption, where=centered((600, 80), (0, 40))),
@@ -207,7 +290,15 @@ def main():
                         backdrop="notice")
 
     loading_panel_node = canvas.add(loading_panel("LoadingPanel", "LOADING"))
-    loading_right = canvas.add(loading_panel("LoadingRightSide", "GET READY"))
+    # The race's loading bar: Play tells it the track's scene before it shows it.
+    bar_src = sk.template(sk.from_json(out.read_json("templates/ui/LoadingBar.json")))
+    race_bar = sk.Instance("Bar", "templates/ui/LoadingBar", source=bar_src)
+    race_bar.set("", "RectTransform", **{k: v for k, v in centered((600, 40), (0, -40)).items() if k != "type"})
+    race_bar.set("", "LoadingFillAmount", fillSpeed=0.5, onSceneAfterfillAmount=True, sceneName=TRACKS[0][2])
+    loading_right = canvas.add(ui.panel("LoadingRightSide", [
+        ui.label("Label", "hero", "GET READY", where=centered((600, 80), (0, 40)))], backdrop="notice"))
+    loading_right.children.append(race_bar)
+    race_bar.parent = loading_right
     loading = canvas.add(loading_panel("Loading", "LOADING CAREER"))
 
     # Either side of the price, above the action row, where a thumb rests.
@@ -250,15 +341,22 @@ def main():
     scene.add(sk.Node("Rewards", [sk.comp("RewardManager", _ID=3, coinText=currency.ref("Text"))]))
 
     text = lambda node, sub="": (node.child(sub) if sub else node).ref("Text")
+
+    def finish_list(finishes, node, textures):
+        return [{"name": fname, "ID": fid, "price": price, "priceText": node.child("Grid/%s/Price" % fname).ref("Text"),
+                 "visualUpgrade": [{"vehicle_name": v[0], "texture": sk.asset(tex)} for v, tex in zip(VEHICLES, row)]}
+                for (fid, fname, price, _), row in zip(finishes, textures)]
     menu.with_component(sk.comp(
         "MenuManager",
         menuVehicles=[{"name": n, "resourceName": tmpl, "vehicle": m.ref(), "price": p, "unlocked": u,
-                       "vehicleBody": sk.asset("materials/Paint" + tmpl), "VehicleRims": sk.asset("materials/VehicleRim"),
+                       "vehicleBody": sk.asset("materials/Paint" + tmpl), "VehicleRims": sk.asset("materials/Rim" + tmpl),
                        "speed": s[0], "acceleration": s[1], "handling": s[2], "braking": s[3]}
                       for (n, tmpl, p, u, s), m in zip(VEHICLES, models)],
         menuTracks=[{"name": n, "trackLength": ln, "sceneName": sc, "raceType": rt, "aiDifficulty": ad,
                      "laps": laps, "aiCount": ai, "price": p, "unlocked": u}
                     for n, ln, sc, rt, ad, laps, ai, p, u in TRACKS],
+        bodyColors=finish_list(PAINTS, paints, paint_textures),
+        rims=finish_list(RIMS, rims_node, rim_textures),
         MainMenu=main_menu.ref(), mainPanel=main_panel.ref(), vehicleSelectPanel=vehicle_panel.ref(),
         trackSelectPanel=track_panel.ref(), customizePanel=customize_panel.ref(),
         vehicleStats=stats.ref(), settingsPanel=settings_panel.ref(), promptPanel=prompt.ref(),
@@ -285,7 +383,7 @@ def main():
         mobileTouchSteer=right.child("Touch/Toggle").ref("Toggle"),
         mobileTiltSteer=right.child("Tilt/Toggle").ref("Toggle"),
         mobileAutoAcceleration=right.child("AutoAccel/Toggle").ref("Toggle"),
-        loadingBar=loading_right.child("Bar/Fill").ref("Image"),
+        loadingBar=race_bar.at("Fill").ref("Image"),
         promptTitle=prompt.at("Box/Title").ref("Text"), promptText=prompt.at("Box/Text").ref("Text"),
         accept=prompt.at("Box/Accept").ref("Button"), cancel=prompt.at("Box/Cancel").ref("Button"),
         itemPrice=price_bar.child("Price").ref("Text"), locked=price_bar.child("Lock").ref("Image"),

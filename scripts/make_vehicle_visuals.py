@@ -25,6 +25,8 @@ MATERIALS = {
     "VehicleTyre": {"shader": "Standard", "color": "#ffffffff",
                     "mainTexture": {"kind": "checks", "count": 16, "size": 32,
                                     "colors": ["#1c1c1cff", "#2a2a2aff"]}},
+    # The computer drivers' rims; each player vehicle has its own (Rim + name), which the garage
+    # refinishes.
     "VehicleRim": {"shader": "Standard", "color": "#b4b4b4ff"},
     "VehicleHeadlight": {"shader": "Unlit", "color": "#fff4c0ff"},
     "VehicleTaillight": {"shader": "Unlit", "color": "#e01010ff"},
@@ -40,11 +42,15 @@ def part(name, mesh, mat, pos, scale, rot=None):
                            {"type": "MeshRenderer", "materials": [{"asset": "materials/" + mat}]}]}
 
 
-def wheel(name, x, y, z, radius, width):
+# The factory rim finish every player vehicle starts with; the garage offers it among the rims.
+RIM_TEXTURE = "textures/RimSilver"
+
+
+def wheel(name, x, y, z, radius, width, rim):
     # The cylinder stands on y; turned onto x it rolls along z.
     return {"name": name, "transform": {"position": [x, y, z]}, "children": [
         part("Tyre", "cylinder", "VehicleTyre", [0, 0, 0], [radius * 2, width, radius * 2], [0, 0, 90]),
-        part("Rim", "cylinder", "VehicleRim", [0, 0, 0], [radius * 1.1, width * 1.04, radius * 1.1], [0, 0, 90]),
+        part("Rim", "cylinder", rim, [0, 0, 0], [radius * 1.1, width * 1.04, radius * 1.1], [0, 0, 90]),
     ]}
 
 
@@ -58,7 +64,7 @@ def nitro(z):
         {"name": "FlameR", "transform": {"position": [0.5, 0.05, z]}, "components": [dict(flame)]}]}
 
 
-def car(kind, paint, vc):
+def car(kind, paint, rim, vc):
     half = vc.get("halfTrack", 0.85)
     front, rear = vc.get("frontAxle", 1.3), vc.get("rearAxle", -1.3)
     r = vc.get("wheelRadius", 0.38)
@@ -86,11 +92,11 @@ def car(kind, paint, vc):
     w = 0.42 if big else 0.36
     for n, x, z in (("WheelFL", -half - 0.05, front), ("WheelFR", half + 0.05, front),
                     ("WheelRL", -half - 0.05, rear), ("WheelRR", half + 0.05, rear)):
-        kids.append(wheel(n, x, wy, z, r, w))
+        kids.append(wheel(n, x, wy, z, r, w, rim))
     return {"name": "Visual", "children": kids}
 
 
-def buggy(paint):
+def buggy(paint, rim):
     kids = [
         part("Body", "box", paint, [0, 0.35, 0], [1.5, 0.45, 3.3]),
         part("Nose", "box", paint, [0, 0.45, 1.5], [1.2, 0.25, 0.9]),
@@ -105,11 +111,11 @@ def buggy(paint):
     ]
     for n, x, z in (("WheelFL", -0.95, 1.2), ("WheelFR", 0.95, 1.2),
                     ("WheelRL", -0.95, -1.2), ("WheelRR", 0.95, -1.2)):
-        kids.append(wheel(n, x, -0.2, z, 0.42, 0.4))
+        kids.append(wheel(n, x, -0.2, z, 0.42, 0.4, rim))
     return {"name": "Visual", "children": kids}
 
 
-def bike(paint):
+def bike(paint, rim):
     kids = [
         part("Frame", "box", paint, [0, 0.5, 0], [0.35, 0.4, 1.5]),
         part("Tank", "box", paint, [0, 0.8, 0.25], [0.4, 0.25, 0.6]),
@@ -118,8 +124,8 @@ def bike(paint):
         part("Bars", "box", "VehicleChassis", [0, 0.95, 0.7], [0.8, 0.06, 0.06]),
         part("Headlight", "box", "VehicleHeadlight", [0, 0.75, 0.98], [0.2, 0.15, 0.05]),
         part("Taillight", "box", "VehicleTaillight", [0, 0.7, -0.8], [0.15, 0.08, 0.05]),
-        wheel("WheelF", 0, 0.0, 1.0, 0.42, 0.18),
-        wheel("WheelR", 0, 0.0, -0.9, 0.42, 0.22),
+        wheel("WheelF", 0, 0.0, 1.0, 0.42, 0.18, rim),
+        wheel("WheelR", 0, 0.0, -0.9, 0.42, 0.22, rim),
     ]
     return {"name": "Visual", "children": kids}
 
@@ -128,22 +134,31 @@ def main():
     out = sk.Output.from_args()
     for name, m in MATERIALS.items():
         out.write("materials/%s.json" % name, m)
+    # Paints and rims name their texture assets, so the garage can put a finish on them and
+    # put the factory one back.
     for name, tex in PAINT.items():
-        m = {"shader": "Standard", "color": "#ffffffff", "mainTexture": dict(tex, size=64)}
-        out.write("materials/Paint%s.json" % name, m)
+        out.write("textures/Paint%s.json" % name, dict(tex, size=64))
+        out.write("materials/Paint%s.json" % name, {"shader": "Standard", "color": "#ffffffff",
+                                                     "mainTexture": {"asset": "textures/Paint" + name}})
+    out.write(RIM_TEXTURE + ".json", {"kind": "solid", "size": 8, "colors": ["#b4b4b4ff"]})
+    for name in VEHICLES:
+        if not name.endswith("AI"):
+            out.write("materials/Rim%s.json" % name, {"shader": "Standard", "color": "#ffffffff",
+                                                       "mainTexture": {"asset": RIM_TEXTURE}})
     for stem in VEHICLES:
         rel = "resources/vehicles/%s.json" % stem
         d = out.read_json(rel)
         kind = stem.removesuffix("AI")
         paint = "Paint" + stem
+        rim = "VehicleRim" if stem.endswith("AI") else "Rim" + stem
         comps = {c["type"]: c for c in d["components"]}
         if "VehicleController" in comps:
-            vis = car(kind, paint, comps["VehicleController"])
+            vis = car(kind, paint, rim, comps["VehicleController"])
             comps["VehicleController"]["nitroGroup"] = {"ref": "Visual/Nitro"}
         elif "BikeDrive" in comps:
-            vis = bike(paint)
+            vis = bike(paint, rim)
         else:
-            vis = buggy(paint)
+            vis = buggy(paint, rim)
         kids = [c for c in d.get("children", []) if c.get("name") != "Visual"]
         d["children"] = kids + [vis]
         out.write(rel, d)

@@ -217,9 +217,25 @@ class MenuManager : public gl::Component {
   void VehicleSelect_to_LevelSelect();
   gl::Routine LoadCarSelection(int vehicleNumber);
 
+  // Track choice and race settings (MenuManagerTracks.cpp).
+  void CycleTracks();
+  void AdjustRaceType(int step);
+  void AdjustLaps(int step);
+  void AdjustAiCount(int step);
+  void AdjustAiDifficulty(int step);
+  void Play();
+  // Loads the current track's scene, filling loadingBar with the load's progress. The garage
+  // itself never starts it: the right-side loading panel's bar loads the race.
+  gl::Routine LoadScene();
+
   // Paint and rim finishes (MenuManagerCustomize.cpp).
   void LoadCustomizations();
   void CheckForUnlockedCustomizations();
+  void SelectColor(int id);
+  void SelectRim(int id);
+  void ApplyColorCustomization(int paint, int vehicle);
+  void ApplyRimCustomization(int rim, int vehicle);
+  void ApplyCustomizationChanges();
   void RevertCustomizationChanges();
 
   // Settings (MenuManagerSettings.cpp).
@@ -230,6 +246,15 @@ class MenuManager : public gl::Component {
   void ToggleTouchControl(bool ignored);
   void ToggleTiltControl(bool ignored);
   void ToggleAutoAccel();
+
+  // Outbound links and interstitials (MenuManagerSettings.cpp).
+  void MoreGame();
+  void PrivacyPolicy();
+  void RateUS();
+  void Store();
+  void Share();
+  void Inter_Ad();
+  void showInterstitialAdWithRCExit(const std::string& key);
 
   void Reflect(gl::Reflector& r) override;
 

@@ -203,8 +203,11 @@ void MenuManager::Grant(bool reward) {
         gl::Log::Warning("MenuManager: the balance does not cover the cart");
         break;
       }
+      // The cart is one purchase: the previewed paint and rim are charged and applied
+      // together, an owned one among them for nothing.
       Wallet::Deduct(incartCr);
-      // The finishes are applied by the customization screen; the cart is paid for here.
+      if (selectedColorID >= 0) ApplyColorCustomization(selectedColorID, vehicleIndex);
+      if (selectedRimID >= 0) ApplyRimCustomization(selectedRimID, vehicleIndex);
       Back();
       break;
     default:

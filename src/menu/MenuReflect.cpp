@@ -160,4 +160,23 @@ void MenuManager::Reflect(gl::Reflector& r) {
   r.Method("ToggleTouchControl", &MenuManager::ToggleTouchControl);
   r.Method("ToggleTiltControl", &MenuManager::ToggleTiltControl);
   r.Method("ToggleAutoAccel", &MenuManager::ToggleAutoAccel);
+  r.Method("CycleTracks", &MenuManager::CycleTracks);
+  r.Method("AdjustRaceType", &MenuManager::AdjustRaceType);
+  r.Method("AdjustLaps", &MenuManager::AdjustLaps);
+  r.Method("AdjustAiCount", &MenuManager::AdjustAiCount);
+  r.Method("AdjustAiDifficulty", &MenuManager::AdjustAiDifficulty);
+  r.Method("Play", &MenuManager::Play);
+  r.Method("LoadCustomizations", &MenuManager::LoadCustomizations);
+  r.Method("CheckForUnlockedCustomizations", &MenuManager::CheckForUnlockedCustomizations);
+  r.Method("SelectColor", &MenuManager::SelectColor);
+  r.Method("SelectRim", &MenuManager::SelectRim);
+  r.Method("ApplyCustomizationChanges", &MenuManager::ApplyCustomizationChanges);
+  r.Method("RevertCustomizationChanges", &MenuManager::RevertCustomizationChanges);
+  r.Method("MoreGame", &MenuManager::MoreGame);
+  r.Method("PrivacyPolicy", &MenuManager::PrivacyPolicy);
+  r.Method("RateUS", &MenuManager::RateUS);
+  r.Method("Store", &MenuManager::Store);
+  r.Method("Share", &MenuManager::Share);
+  r.Method("Inter_Ad", &MenuManager::Inter_Ad);
+  r.Method("showInterstitialAdWithRCExit", &MenuManager::showInterstitialAdWithRCExit);
 }

@@ -9,7 +9,10 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transcript.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "progress/Wallet.h"
 #include "support/EngineHarness.h"
 
@@ -288,6 +291,148 @@ TEST(Garage, AVehicleWonInARaceShowsAsOwned) {
   EXPECT_TRUE(g.Shown("Canvas/VehicleSelectPanel/Carspanel/Choice/Select"));
   EXPECT_FALSE(g.Shown("Canvas/VehicleSelectPanel/Video"));
   EXPECT_EQ(g.menu->itemPrice->text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The adjusters hold their limits, and the two counters carry on from track to track.
+TEST(GarageTracks, AdjustersStayInRangeAndCountersAreShared) {
+  Garage g;
+  g.Click("Canvas/MainPanel/Buttons/Race");
+  MenuManager& m = *g.menu;
+  m.menuTracks[0].laps = 1;
+  m.AdjustLaps(-1);
+  EXPECT_EQ(m.menuTracks[0].laps, 1);
+  m.menuTracks[0].laps = 1000;
+  m.AdjustLaps(1);
+  EXPECT_EQ(m.menuTracks[0].laps, 1000);
+  m.menuTracks[0].aiCount = m.maxOpponents;
+  m.AdjustAiCount(1);
+  EXPECT_EQ(m.menuTracks[0].aiCount, m.maxOpponents);
+  m.menuTracks[0].aiCount = 0;
+  m.AdjustAiCount(-1);
+  EXPECT_EQ(m.menuTracks[0].aiCount, 0);
+  m.AdjustAiDifficulty(-1);
+  EXPECT_EQ(m.aiDifficulty->text(), "Custom");
+  for (int i = 0; i < 8; ++i) m.AdjustRaceType(1);
+  EXPECT_EQ(m.raceType->text(), "Drift");
+  g.Click("Canvas/NextArrow");
+  m.AdjustRaceType(-1);  // the counter carries on from Drift
+  EXPECT_EQ(m.menuTracks[1].raceType, gl::RaceType::Elimination);
+}
+
+TEST(GarageTracks, PlayWithNoTrackOnlyLogs) {
+  Garage g;
+  g.menu->trackIndex = 9;
+  g.menu->Play();
+  EXPECT_EQ(g.menu->state, State::Main);
+  EXPECT_FALSE(gl::Prefs::HasKey("Laps"));
+  EXPECT_TRUE(g.log.Contains("Play with track index 9"));
+}
+
+TEST(GarageTracks, BestTimeShowsWhatTheRaceStored) {
+  Garage g([] { gl::Prefs::SetString("BestTimeDirtCircuit", "01:02:03"); });
+  g.Click("Canvas/MainPanel/Buttons/Race");
+  EXPECT_EQ(g.menu->bestTime->text(), "01:02:03");
+  g.Click("Canvas/NextArrow");
+  EXPECT_EQ(g.menu->bestTime->text(), "--:--:--");
+}
+
+std::shared_ptr<gl::Texture> BodyTexture(const std::string& vehicle) {
+  return gl::Material::Load("materials/Paint" + vehicle)->mainTexture;
+}
+
+// Paint A then B then back shows the factory paint again; the cart charges paint and rim once.
+TEST(GarageFinishes, PreviewRevertAndOneCartForPaintAndRim) {
+  Garage g([] {
+    gl::Prefs::SetInt("Currency", 1000);
+    gl::Prefs::SetInt("VehicleRim1Rover", 1);  // gold rims already owned for the Rover
+  });
+  MenuManager& m = *g.menu;
+  g.Click("Canvas/MainPanel/Buttons/Garage");
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Customize");
+  std::string factory = BodyTexture("Rover")->name;
+  g.Click("Canvas/CustomizePanel/Colors/Paints/Grid/Red");
+  g.Click("Canvas/CustomizePanel/Colors/Paints/Grid/Ice");
+  EXPECT_EQ(BodyTexture("Rover")->name, "textures/FinishIce");
+  g.Click("Canvas/CustomizePanel/Actions/Back");
+  EXPECT_EQ(BodyTexture("Rover")->name, factory);
+  EXPECT_EQ(m.incartCr, 0);
+
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Customize");
+  g.Click("Canvas/CustomizePanel/Colors/Rims/Grid/Gold");
+  EXPECT_EQ(m.incartCr, 0);
+  EXPECT_TRUE(g.Shown("Canvas/CustomizePanel/Actions/Choice/Apply"));
+  g.Click("Canvas/CustomizePanel/Colors/Paints/Grid/Night");
+  EXPECT_EQ(m.incartCr, 600);
+  EXPECT_TRUE(g.Shown("Canvas/CustomizePanel/Actions/Choice/Buy"));
+  g.Click("Canvas/CustomizePanel/Actions/Choice/Buy");
+  g.Click("Canvas/PromptPanel/Box/Accept");
+  EXPECT_EQ(Wallet::Balance(), 400);
+  EXPECT_EQ(gl::Prefs::GetInt("CurrentBodyColorRover"), 3);
+  EXPECT_EQ(gl::Prefs::GetInt("CurrentRimRover"), 1);
+  EXPECT_EQ(gl::Prefs::GetInt("BodyColor3Rover"), 1);
+  EXPECT_EQ(m.state, State::VehicleSelect);
+  EXPECT_EQ(BodyTexture("Rover")->name, "textures/FinishNight");
+  EXPECT_EQ(gl::Material::Load("materials/RimRover")->mainTexture->name, "textures/RimGold");
+
+  // Owned for the Rover only.
+  g.Click("Canvas/NextArrow");
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Customize");
+  EXPECT_EQ(m.bodyColors[3].priceText->text(), "600");
+}
+
+// A relaunch puts each vehicle's stored finishes back; an index outside the list is skipped.
+TEST(GarageFinishes, RelaunchRestoresAndSkipsABadIndex) {
+  Garage g([] {
+    gl::Prefs::SetInt("CurrentBodyColorTrailbike", 8);
+    gl::Prefs::SetInt("CurrentRimRover", 99);
+  });
+  EXPECT_EQ(BodyTexture("Trailbike")->name, "textures/FinishChecks");
+  EXPECT_EQ(gl::Prefs::GetInt("BodyColor8Trailbike"), 1);
+  EXPECT_TRUE(g.log.Contains("rim index 99 for vehicle \"Rover\""));
+}
+
+// The race's vehicle templates draw with the garage's materials, and no finish on offer is a
+// computer driver's paint.
+TEST(GarageFinishes, RaceTemplatesShareTheGarageMaterials) {
+  Garage g;
+  for (const MenuManager::MenuVehicle& v : g.menu->menuVehicles) {
+    auto tmpl = gl::Resources::LoadTemplate("vehicles/" + v.resourceName);
+    ASSERT_TRUE(tmpl) << v.resourceName;
+    std::string text = tmpl->dump();
+    EXPECT_NE(text.find(v.vehicleBody.path), std::string::npos) << v.name;
+    EXPECT_NE(text.find(v.VehicleRims.path), std::string::npos) << v.name;
+  }
+  EXPECT_GE(g.menu->bodyColors.size(), 8u);
+  EXPECT_GE(g.menu->rims.size(), 4u);
+  for (const auto& f : g.menu->bodyColors)
+    for (const auto& e : f.visualUpgrade) EXPECT_EQ(e.texture.path.find("AI"), std::string::npos);
+}
+
+TEST(GarageSettings, QualityLevelsStoredTextsAndLinks) {
+  Garage g;
+  MenuManager& m = *g.menu;
+  EXPECT_EQ(m.graphicLevel->options, gl::QualitySettings::names());
+  m.ToggleTiltControl(false);
+  EXPECT_EQ(gl::Prefs::GetString("MobileControlType"), "Tilt");
+  EXPECT_FALSE(m.mobileTouchSteer->isOn());
+  m.ToggleAutoAccel();
+  EXPECT_EQ(gl::Prefs::GetString("AutoAcceleration"), "False");
+  m.mobileTouchSteer = {};
+  m.ToggleTouchControl(true);  // a missing toggle is skipped, the choice still stored
+  EXPECT_EQ(gl::Prefs::GetString("MobileControlType"), "Touch");
+  m.RateUS();
+  m.MoreGame();
+  m.Store();
+  std::vector<std::string> urls;
+  for (auto& e : gl::Transcript::Captured())
+    if (e["ev"] == "url") urls.push_back(e["value"]);
+  EXPECT_EQ(urls, (std::vector<std::string>{
+                      "https://play.google.com/store/apps/details?id=com.gritline.offroad",
+                      "https://play.google.com/store/apps/developer?id=Gritline%20Games"}));
 }
 
 }  // namespace

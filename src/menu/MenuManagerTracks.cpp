@@ -1,0 +1,84 @@
+// The track panel: browsing tracks, the race settings of the current track, and the hand-over
+// to the race scene.
+#include <algorithm>
+
+#include "menu/MenuManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "progress/PrefKeys.h"
+#include "shell/LoadingFillAmount.h"
+
+namespace {
+template <class E>
+std::string EnumName(E e) {
+  int i = static_cast<int>(e);
+  return i >= 0 && i < gl::EnumInfo<E>::count ? gl::EnumInfo<E>::names[i] : std::to_string(i);
+}
+}  // namespace
+
+void MenuManager::CycleTracks() { UpdateUI(); }
+
+// The race-type and difficulty counters belong to the garage, not to a track: they start at 1
+// with every menu load and carry on from track to track.
+void MenuManager::AdjustRaceType(int step) {
+  raceTypeIndex = std::clamp(raceTypeIndex + step, 1, std::max(1, raceTypes));
+  MenuTrack* t = currentTrack();
+  if (t && raceTypeIndex <= gl::EnumInfo<gl::RaceType>::count)
+    t->raceType = static_cast<gl::RaceType>(raceTypeIndex - 1);
+  UpdateUI();
+}
+
+void MenuManager::AdjustLaps(int step) {
+  if (MenuTrack* t = currentTrack()) t->laps = std::clamp(t->laps + step, 1, 1000);
+  UpdateUI();
+}
+
+void MenuManager::AdjustAiCount(int step) {
+  if (MenuTrack* t = currentTrack()) t->aiCount = std::clamp(t->aiCount + step, 0, maxOpponents);
+  UpdateUI();
+}
+
+void MenuManager::AdjustAiDifficulty(int step) {
+  aiDiffIndex = std::clamp(aiDiffIndex + step, 1, 4);
+  if (MenuTrack* t = currentTrack())
+    t->aiDifficulty = static_cast<gl::AiDriver::AiDifficulty>(aiDiffIndex - 1);
+  UpdateUI();
+}
+
+void MenuManager::Play() {
+  MenuTrack* t = currentTrack();
+  if (!t) {
+    gl::Log::Warning("MenuManager: Play with track index " + std::to_string(trackIndex) + " of " +
+                     std::to_string(menuTracks.size()) + " tracks; no race started");
+    return;
+  }
+  // The right-side panel's loading bar loads the race once it is full; it is told which race
+  // before it is shown, so the bar always loads the track on the panel.
+  if (loadingRightSide) {
+    if (auto* bar = loadingRightSide->GetComponentInChildren<LoadingFillAmount>(true))
+      bar->sceneName = t->sceneName;
+    else
+      gl::Log::Warning("MenuManager: loadingRightSide has no loading bar; the race will not load");
+  }
+  state = State::loadingRightSide;
+  UpdateUI();
+  if (MenuVehicle* v = currentVehicle()) gl::Prefs::SetString(keys::PlayerVehicle, v->resourceName);
+  gl::Prefs::SetString(keys::RaceType, EnumName(t->raceType));
+  gl::Prefs::SetString(keys::AiDifficulty, EnumName(t->aiDifficulty));
+  gl::Prefs::SetInt(keys::Opponents, t->aiCount);
+  gl::Prefs::SetInt(keys::Laps, t->laps);
+  gl::Log::Error(t->sceneName);
+}
+
+gl::Routine MenuManager::LoadScene() {
+  MenuTrack* t = currentTrack();
+  if (!t) co_return;
+  std::string scene = t->sceneName;
+  async = gl::SceneManager::LoadSceneAsync(scene);
+  gl::Log::Error(scene);
+  while (async && !async->isDone && !async->failed) {
+    if (loadingBar) loadingBar->fillAmount = async->progress;
+    co_await gl::NextFrame{};
+  }
+}

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Json.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+std::vector<gl::Json> RunGame(const std::string& dir, const std::string& input, double seconds) {
+  std::string cmd = std::string(GRITLINE_BINARY) +
+                    " --headless --seed 1 --scene MainMenu --seconds " + std::to_string(seconds) +
+                    " --data-dir " + dir + " --input " + GRITLINE_TEST_FIXTURES "/" + input +
+                    " --transcript " + dir + "/t.jsonl 2>/dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  std::vector<gl::Json> events;
+  std::ifstream in(dir + "/t.jsonl");
+  for (std::string line; std::getline(in, line);) events.push_back(gl::Json::parse(line));
+  return events;
+}
+
+bool Logged(const std::vector<gl::Json>& events, const std::string& msg) {
+  for (const gl::Json& e : events)
+    if (e["ev"] == "log" && e["msg"] == msg) return true;
+  return false;
+}
+
+// The player adjusts the first track's settings and presses RACE: the loading bar fills and
+// loads that track's race, which takes over exactly the settings on the panel. The race type
+// and difficulty counters start at 1 whatever the track showed.
+TEST(GarageRaceScenario, AdjustedSettingsReachTheRace) {
+  std::string dir = EngineHarness::MakeTempDir();
+  std::vector<gl::Json> events = RunGame(dir, "garage_play.input.jsonl", 5);
+  std::vector<std::string> scenes;
+  for (const gl::Json& e : events)
+    if (e["ev"] == "scene") scenes.push_back(e["name"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "DirtCircuit"}));
+  EXPECT_TRUE(Logged(events, "RacePrefsLoader: PlayerVehicle = Rover"));
+  EXPECT_TRUE(Logged(events, "RacePrefsLoader: RaceType = LapKnockout"));
+  EXPECT_TRUE(Logged(events, "RacePrefsLoader: Laps = 2"));
+  EXPECT_TRUE(Logged(events, "RacePrefsLoader: Opponents = 3"));
+  EXPECT_TRUE(Logged(events, "RacePrefsLoader: AiDifficulty = Meduim"));
+  bool barShown = false;
+  for (const gl::Json& e : events)
+    barShown |= e["ev"] == "active" && e["path"] == "Canvas/LoadingRightSide" && e["value"] == true;
+  EXPECT_TRUE(barShown);
+}
+
+}  // namespace
