@@ -26,7 +26,10 @@ LEVELS = 16
 def texture_from(material, name):
     """A sprite texture with the look of a material's main texture, so a card shows the ground
     or the paint it stands for."""
-    out.write("textures/%s.json" % name, out.read_json("materials/%s.json" % material)["mainTexture"])
+    texture = out.read_json("materials/%s.json" % material)["mainTexture"]
+    if "asset" in texture:  # the material names a texture file rather than holding one
+        return sk.asset(texture["asset"])
+    out.write("textures/%s.json" % name, texture)
     return sk.asset("textures/" + name)
 
 
