@@ -163,7 +163,7 @@ def main():
         sk.Node("Buttons", [pin("bottom", (4 * 240 + 3 * gap, TAP), (0, edge)), ui.row_layout(gap)], [
             button("Garage", "GARAGE", [call("VehicleSelect")], centered((240, TAP)), "primaryFace"),
             button("Race", "RACE", [call("TrackSelect")], centered((240, TAP))),
-            button("Career", "CAREER", [call("SelectCar")], centered((240, TAP))),
+            button("Career", "CAREER", [states("Career")], centered((240, TAP))),
             button("Exit", "EXIT", [states("Exit")], centered((240, TAP)))])], active=True))
 
     # The showroom: name and stats at the left, price and actions at the bottom.
@@ -291,15 +291,18 @@ def main():
 
     loading_panel_node = canvas.add(loading_panel("LoadingPanel", "LOADING"))
     # The race's loading bar: Play tells it the track's scene before it shows it.
-    bar_src = sk.template(sk.from_json(out.read_json("templates/ui/LoadingBar.json")))
-    race_bar = sk.Instance("Bar", "templates/ui/LoadingBar", source=bar_src)
-    race_bar.set("", "RectTransform", **{k: v for k, v in centered((600, 40), (0, -40)).items() if k != "type"})
-    race_bar.set("", "LoadingFillAmount", fillSpeed=0.5, onSceneAfterfillAmount=True, sceneName=TRACKS[0][2])
+    race_bar = sk.kit.loading_bar("Bar", TRACKS[0][2], centered((600, 40), (0, -40)), 0.5)
     loading_right = canvas.add(ui.panel("LoadingRightSide", [
         ui.label("Label", "hero", "GET READY", where=centered((600, 80), (0, 40)))], backdrop="notice"))
     loading_right.children.append(race_bar)
     race_bar.parent = loading_right
     loading = canvas.add(loading_panel("Loading", "LOADING CAREER"))
+    # The main panel's way into the career: the terrain choice, through the kit's timed bar.
+    career = canvas.add(ui.panel("CareerPanel", [
+        ui.label("Label", "hero", "CAREER", where=centered((600, 80), (0, 40)))], backdrop="notice"))
+    career_bar = sk.kit.loading_bar("Bar", "ModeSelection", centered((600, 40), (0, -40)))
+    career.children.append(career_bar)
+    career_bar.parent = career
 
     # Either side of the price, above the action row, where a thumb rests.
     arrows = [canvas.add(button(n, g, [call(m)], pin("bottom", (TAP, TAP), (x, edge + TAP + gap)), font="heading"))
@@ -335,6 +338,7 @@ def main():
         {"name": "Loading", "show": shown(loading_panel_node)},
         {"name": "LoadingRightSide", "show": shown(loading_right)},
         {"name": "CareerLoading", "show": shown(loading)},
+        {"name": "Career", "show": shown(career)},
         {"name": "Prompt", "show": shown(top, prompt)},
         {"name": "Exit", "show": shown(main_menu, exit_panel)},
     ]))

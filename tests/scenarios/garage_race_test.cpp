@@ -49,4 +49,15 @@ TEST(GarageRaceScenario, AdjustedSettingsReachTheRace) {
   EXPECT_TRUE(barShown);
 }
 
+// The main panel's CAREER button leads into the career: its loading bar fills and loads the
+// terrain choice.
+TEST(GarageRaceScenario, CareerLeadsToTheTerrainChoice) {
+  std::string dir = EngineHarness::MakeTempDir();
+  std::vector<gl::Json> events = RunGame(dir, "garage_career.input.jsonl", 4);
+  std::vector<std::string> scenes;
+  for (const gl::Json& e : events)
+    if (e["ev"] == "scene") scenes.push_back(e["name"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "ModeSelection"}));
+}
+
 }  // namespace
