@@ -3,10 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,14 +28,43 @@ const char* PrefKindName(const PrefValue& v) {
   }
 }
 
-PrefsStore::PrefsStore(std::string dataDir) : dir_(std::move(dataDir)) {
+namespace {
+
+// SQLite's primary result code, without the extended detail.
+int Primary(int rc) { return rc & 0xff; }
+
+// A "file:" URI for path: every byte outside the unreserved set is percent-encoded, since a data
+// folder may hold '?', '#' or '%', which would otherwise end or escape the path.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = path.starts_with('/') ? "file://" : "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  if (*query) uri += std::string("?") + query;
+  return uri;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string* msg = nullptr) {
+  char* err = nullptr;
+  bool ok = sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK;
+  if (!ok && msg) *msg = err ? err : sqlite3_errmsg(db);
+  sqlite3_free(err);
+  return ok;
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore(std::string dataDir, int pageLimit)
+    : dir_(std::move(dataDir)), pageLimit_(pageLimit) {
   if (dir_.empty()) return;
   path_ = dir_ + "/prefs.db";
-  if (!Open()) return;
-  if (!LoadAll()) {
-    MoveAside("its contents are unreadable");
-    Open();
-  }
+  Open();
 }
 
 PrefsStore::~PrefsStore() {
@@ -47,9 +79,44 @@ void PrefsStore::CloseDb() {
   db_ = nullptr;
 }
 
+// Answers SQLite's "the file is locked, shall I wait?" with no: a frame must never stall on
+// another program. The transaction fails with SQLITE_BUSY and the next frame tries again.
+int PrefsStore::OnBusy(void* self, int) {
+  auto* store = static_cast<PrefsStore*>(self);
+  ++store->busyCalls_;
+  const int retry = 0;
+  if (retry) ++store->busyWaits_;
+  return retry;
+}
+
+void PrefsStore::SetPageLimit(int pages) {
+  pageLimit_ = pages;
+  if (db_) ApplyPageLimit();
+}
+
+void PrefsStore::ApplyPageLimit() {
+  // SQLite clamps a cap beyond its own largest to that largest, so this also lifts the cap.
+  std::string sql = "PRAGMA max_page_count = " +
+                    std::to_string(pageLimit_ > 0 ? pageLimit_ : std::numeric_limits<int>::max());
+  Exec(db_, sql.c_str());
+}
+
 void PrefsStore::MoveAside(const std::string& why) {
   CloseDb();
-  std::string aside = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
+  movedAside_ = true;
+  // Never onto an earlier copy: two bad files within one second keep both.
+  std::string base = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
+  std::string aside = base;
+  auto taken = [](const std::string& p) {
+    std::error_code ignore;
+    return std::filesystem::symlink_status(p, ignore).type() !=
+               std::filesystem::file_type::not_found ||
+           std::filesystem::symlink_status(p + "-wal", ignore).type() !=
+               std::filesystem::file_type::not_found ||
+           std::filesystem::symlink_status(p + "-shm", ignore).type() !=
+               std::filesystem::file_type::not_found;
+  };
+  for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
   std::error_code ec;
   std::filesystem::rename(path_, aside, ec);
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -58,80 +125,132 @@ void PrefsStore::MoveAside(const std::string& why) {
   }
   if (ec)
     Log::Error("Preference store " + path_ + " " + why + " and could not be moved aside (" +
-               ec.message() + "); starting from an empty store in memory");
+               ec.message() + "); values are kept in memory");
   else
     Log::Error("Preference store " + path_ + " " + why + "; moved aside to " + aside +
                ", starting from an empty store");
-  values_.clear();
+  // The fresh file holds nothing: everything known in memory is written to it.
+  loaded_ = true;
+  dirty_.clear();
+  for (auto& [key, value] : values_) dirty_.push_back(key);
 }
 
-// Opens (creating when needed) the database. A file that is not a database, or that fails
-// its check, is moved aside once and a fresh one is made.
+void PrefsStore::Report(Trouble t, const std::string& msg) {
+  if (t == reported_) return;
+  reported_ = t;
+  std::string head = "Preference store " + path_;
+  switch (t) {
+    case Trouble::Full:
+      Log::Error(head + " cannot be saved, the disk is full (" + msg +
+                 "); values are kept in memory and saved when there is space");
+      break;
+    case Trouble::ReadOnly:
+      Log::Error(head + " cannot be saved, its folder or file is read-only (" + msg + "); " +
+                 (loaded_ ? "the stored values were read, " : "") +
+                 "changes are kept in memory and saved if it becomes writable");
+      break;
+    case Trouble::Locked:
+      Log::Error(head + " is locked by another program (" + msg +
+                 "); values are kept in memory and saved on a later frame");
+      break;
+    case Trouble::Corrupt:
+      Log::Error(head + " is still unreadable after being moved aside (" + msg +
+                 "); values are kept in memory");
+      break;
+    default:
+      Log::Error(head + " could not be saved (" + msg +
+                 "); values are kept in memory and saving is retried");
+      break;
+  }
+}
+
+// Opens the file for writing, creating it when needed, and reads what it holds. Returns
+// SQLITE_OK, or the primary code of what stopped it with msg set and nothing left open.
+int PrefsStore::OpenWritable(std::string& msg) {
+  int rc = sqlite3_open_v2(FileUri(path_, "").c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+  auto fail = [&](int code, std::string why) {
+    msg = std::move(why);
+    CloseDb();
+    return Primary(code);
+  };
+  if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+  sqlite3_busy_handler(db_, &PrefsStore::OnBusy, this);
+  // SQLite quietly opens a file it may not write read-only.
+  if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+  ApplyPageLimit();
+  if (!Exec(db_,
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL,"
+            " kind TEXT NOT NULL, value);",
+            &msg))
+    return fail(sqlite3_errcode(db_), msg);
+  if (!checked_) {
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    bool ok = rc == SQLITE_ROW && sqlite3_column_text(check, 0) &&
+              std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    if (rc == SQLITE_ROW && !ok) return fail(SQLITE_CORRUPT, "failed its integrity check");
+    if (!ok) return fail(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+    checked_ = true;
+  }
+  if (!loaded_ && (rc = LoadAll()) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+  if (sqlite3_prepare_v2(db_,
+                         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = "
+                         "excluded.value",
+                         -1, &upsert_, nullptr) != SQLITE_OK)
+    return fail(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+  return SQLITE_OK;
+}
+
+// Reads the stored values from a file that cannot be written. A read-only open needs WAL's
+// shared-memory file; when even that cannot be made, an immutable open reads the database
+// itself (without changes still waiting in a WAL file, which only a writer could fold in).
+void PrefsStore::LoadReadOnly() {
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    if (sqlite3_open_v2(FileUri(path_, query).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+      sqlite3_busy_handler(db_, &PrefsStore::OnBusy, this);
+      LoadAll();
+    }
+    CloseDb();
+    if (loaded_) return;
+  }
+}
+
+// Opens the file for writing. A file that is not a database, or that fails its check, is moved
+// aside once and a fresh one is made; any other trouble keeps the values in memory (read from
+// the file when it can still be read) and is logged once.
 bool PrefsStore::Open() {
   CloseDb();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-      if (!failureLogged_)
-        Log::Error("Preference store " + path_ + " cannot be opened (" +
-                   (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) +
-                   "); values are kept in memory and saving is retried");
-      failureLogged_ = true;
-      CloseDb();
-      return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    char* err = nullptr;
-    bool ok = sqlite3_exec(db_,
-                           "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                           "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL,"
-                           " kind TEXT NOT NULL, value);",
-                           nullptr, nullptr, &err) == SQLITE_OK;
-    std::string msg = err ? err : "";
-    sqlite3_free(err);
-    if (ok) {
-      sqlite3_stmt* check = nullptr;
-      ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-           sqlite3_step(check) == SQLITE_ROW &&
-           std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-      sqlite3_finalize(check);
-      if (!ok) msg = "failed its integrity check";
-    }
-    if (ok) {
-      ok = sqlite3_prepare_v2(
-               db_,
-               "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-               "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-               -1, &upsert_, nullptr) == SQLITE_OK;
-      if (!ok) msg = sqlite3_errmsg(db_);
-    }
-    if (ok) {
-      failureLogged_ = false;
-      return true;
-    }
-    int code = sqlite3_errcode(db_);
-    bool readOnly = code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM;
-    if (readOnly) {
-      if (!failureLogged_)
-        Log::Error("Preference store " + path_ + " cannot be written (" + msg +
-                   "); values are kept in memory and saving is retried");
-      failureLogged_ = true;
-      CloseDb();
-      return false;
-    }
-    if (attempt == 0) MoveAside("is corrupt (" + msg + ")");
+  std::string msg;
+  int code = OpenWritable(msg);
+  if ((code == SQLITE_NOTADB || code == SQLITE_CORRUPT) && !movedAside_) {
+    MoveAside("is corrupt (" + msg + ")");
+    code = OpenWritable(msg);
   }
-  CloseDb();
+  if (code == SQLITE_OK) return true;
+  Trouble t = Trouble::Other;
+  if (code == SQLITE_FULL) t = Trouble::Full;
+  if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM ||
+      code == SQLITE_AUTH)
+    t = Trouble::ReadOnly;
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) t = Trouble::Locked;
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) t = Trouble::Corrupt;
+  // A file another program holds locked may be half written; it is read once the lock is gone.
+  if (!loaded_ && (t == Trouble::Full || t == Trouble::ReadOnly)) LoadReadOnly();
+  Report(t, msg);
   return false;
 }
 
-bool PrefsStore::LoadAll() {
+int PrefsStore::LoadAll() {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
-    return false;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return Primary(rc);
   std::map<std::string, PrefValue> loaded;
-  int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
@@ -150,10 +269,11 @@ bool PrefsStore::LoadAll() {
     }
   }
   sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) return false;
+  if (rc != SQLITE_DONE) return Primary(rc);
   // Values set before the file could be read (a retry after a failed open) win.
   for (auto& [k, v] : loaded) values_.try_emplace(k, v);
-  return true;
+  loaded_ = true;
+  return SQLITE_OK;
 }
 
 const PrefValue* PrefsStore::Find(const std::string& key) const {
@@ -229,10 +349,7 @@ bool PrefsStore::Commit() {
     if (dir_.empty()) dirty_.clear();
     return true;
   }
-  if (!db_) {
-    if (!Open()) return false;
-    LoadAll();
-  }
+  if (!db_ && !Open()) return false;
   bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (size_t i = 0; ok && i < dirty_.size(); ++i) {
     const std::string& key = dirty_[i];
@@ -252,16 +369,26 @@ bool PrefsStore::Commit() {
   }
   if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
+    int code = Primary(sqlite3_errcode(db_));
     std::string msg = sqlite3_errmsg(db_);
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!failureLogged_)
-      Log::Error("Preference store " + path_ + " could not save " + std::to_string(dirty_.size()) +
-                 " values (" + msg + "); they are kept in memory and saving is retried");
-    failureLogged_ = true;
+    sqlite3_reset(upsert_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Trouble t = Trouble::Other;
+    if (code == SQLITE_FULL) t = Trouble::Full;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) t = Trouble::Locked;
+    if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM)
+      t = Trouble::ReadOnly;
+    // A full or locked file is retried on the same connection; anything else opens it afresh,
+    // so a file that went bad is checked (and moved aside) and a folder made writable is seen.
+    if (t != Trouble::Full && t != Trouble::Locked) {
+      CloseDb();
+      if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) checked_ = false;
+    }
+    Report(t, msg);
     return false;
   }
-  if (failureLogged_) Log::Info("Preference store " + path_ + " saved again");
-  failureLogged_ = false;
+  if (reported_ != Trouble::None) Log::Info("Preference store " + path_ + " saved again");
+  reported_ = Trouble::None;
   dirty_.clear();
   return true;
 }

@@ -18,10 +18,15 @@ const char* PrefKindName(const PrefValue& v);
 
 // The preference store: SQLite on disk, read from an in-memory copy. A frame's writes commit
 // together at the end of the frame, so a deduction and its unlock land together or not at all.
+// Whatever the disk does (full, read-only, locked by another program) the in-memory copy stays
+// whole and readable, each trouble is logged once, and saving is retried at the next commit. Only
+// a file SQLite itself finds not to be a database, or corrupt, is moved aside.
 class PrefsStore {
  public:
-  // An empty dir keeps everything in memory (tests).
-  explicit PrefsStore(std::string dataDir);
+  // An empty dir keeps everything in memory (tests). pageLimit caps the file at that many
+  // database pages (PRAGMA max_page_count, 0 for no cap): writes beyond it fail exactly as on a
+  // full disk, which is how tests make one.
+  explicit PrefsStore(std::string dataDir, int pageLimit = 0);
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -50,13 +55,29 @@ class PrefsStore {
   const std::string& path() const { return path_; }
   // Whether the database file is open (an in-memory store has none).
   bool fileOpen() const { return db_ != nullptr; }
+  // Whether the values stored in the file were read (also when the file cannot be written).
+  bool storedValuesRead() const { return loaded_; }
+  // Moves the page cap (0 lifts it), as when space on the disk runs out or returns.
+  void SetPageLimit(int pages);
+  // Times SQLite found the file locked by another connection, and times the store answered by
+  // waiting for it. The main thread must never wait, so the second stays 0.
+  int busyCalls() const { return busyCalls_; }
+  int busyWaits() const { return busyWaits_; }
 
  private:
+  // Why the file cannot be used right now; each is logged once until a save succeeds.
+  enum class Trouble { None, Full, ReadOnly, Locked, Corrupt, Other };
+
   void Set(const std::string& key, PrefValue v);
   bool Open();
-  bool LoadAll();
+  int OpenWritable(std::string& msg);
+  void LoadReadOnly();
+  int LoadAll();
+  void ApplyPageLimit();
   void CloseDb();
   void MoveAside(const std::string& why);
+  void Report(Trouble t, const std::string& msg);
+  static int OnBusy(void* self, int count);
 
   std::string dir_;
   std::string path_;
@@ -64,7 +85,13 @@ class PrefsStore {
   sqlite3_stmt* upsert_ = nullptr;
   std::map<std::string, PrefValue> values_;
   std::vector<std::string> dirty_;
-  bool failureLogged_ = false;
+  int pageLimit_ = 0;
+  bool loaded_ = false;
+  bool checked_ = false;
+  bool movedAside_ = false;
+  Trouble reported_ = Trouble::None;
+  int busyCalls_ = 0;
+  int busyWaits_ = 0;
   void WarnKind(const std::string& key, const PrefValue& found, const char* wanted) const;
   mutable std::set<std::string> kindWarned_;
 };

@@ -4,15 +4,56 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "support/EngineHarness.h"
 
 using namespace gl;
+
+namespace {
+
+// Files beside the store that hold a copy moved aside.
+std::vector<std::string> AsideCopies(const std::string& dir) {
+  std::vector<std::string> found;
+  for (auto& e : std::filesystem::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+      found.push_back(name);
+  }
+  return found;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+int64_t QueryInt(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  int64_t v = -1;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    v = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
+int PageCount(const std::string& dir) {
+  sqlite3* db = nullptr;
+  sqlite3_open((dir + "/prefs.db").c_str(), &db);
+  int pages = static_cast<int>(QueryInt(db, "PRAGMA page_count"));
+  sqlite3_close(db);
+  return pages;
+}
+
+}  // namespace
 
 TEST(Prefs, AbsentKeysAndKinds) {
   PrefsStore s("");
@@ -189,4 +230,196 @@ TEST(Prefs, WritesOfAFrameCommitTogetherAtTheEndOfTheFrame) {
   EXPECT_EQ(sqlite3_column_int(st, 0), 2);
   sqlite3_finalize(st);
   sqlite3_close(db);
+}
+
+// Only what SQLite calls not a database is moved aside, and never onto an earlier copy: three bad
+// files in a row (within one second, beside copies already holding each nearby name) all survive.
+TEST(Prefs, AsideCopiesAreNeverOverwritten) {
+  std::string dir = EngineHarness::MakeTempDir();
+  long now = static_cast<long>(std::time(nullptr));
+  for (long t = now - 1; t <= now + 5; ++t)
+    std::ofstream(dir + "/prefs.db.corrupt-" + std::to_string(t)) << "earlier copy";
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    std::ofstream(dir + "/prefs.db") << "junk number " << i << " that is not a database at all";
+    PrefsStore s(dir);
+    s.SetInt("Level", i);
+    EXPECT_TRUE(s.Commit());
+  }
+  EXPECT_EQ(log.Count("moved aside"), 3);
+  std::multiset<std::string> contents;
+  for (const std::string& name : AsideCopies(dir)) contents.insert(ReadFile(dir + "/" + name));
+  EXPECT_EQ(contents.count("earlier copy"), 7u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(contents.count("junk number " + std::to_string(i) + " that is not a database at all"),
+              1u);
+  EXPECT_EQ(PrefsStore(dir).GetInt("Level", -1), 2);
+}
+
+// A full disk, at open (no room for the table) or at a commit (no room for a long value): every
+// value stays readable in memory, nothing is moved aside, one line says so however many frames
+// retry, and everything is written once there is room again.
+TEST(Prefs, AFullDiskKeepsEveryValueUntilThereIsRoom) {
+  for (bool fullAtOpen : {true, false}) {
+    SCOPED_TRACE(fullAtOpen ? "full at open" : "full at a commit");
+    std::string dir = EngineHarness::MakeTempDir();
+    int limit = 1;  // an empty file: the first page only
+    if (!fullAtOpen) {
+      {
+        PrefsStore first(dir);
+        first.SetInt("Currency", 1500);
+      }
+      limit = PageCount(dir);  // exactly what it holds
+    }
+    LogCapture log;
+    PrefsStore s(dir, limit);
+    EXPECT_EQ(s.GetInt("Currency"), fullAtOpen ? 0 : 1500);
+    s.SetString("Ghost", std::string(20000, 'g'));  // needs pages the cap does not allow
+    s.SetInt("Currency", 1400);
+    for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(s.Commit());
+    EXPECT_EQ(s.pending(), 2u);
+    EXPECT_EQ(s.GetInt("Currency"), 1400);
+    EXPECT_EQ(s.GetString("Ghost").size(), 20000u);
+    EXPECT_EQ(log.Count("disk is full"), 1);
+    EXPECT_EQ(log.Count("Preference store"), 1);
+    EXPECT_TRUE(AsideCopies(dir).empty());
+    s.SetPageLimit(0);
+    EXPECT_TRUE(s.Commit());
+    EXPECT_EQ(log.Count("saved again"), 1);
+    PrefsStore again(dir);
+    EXPECT_EQ(again.GetInt("Currency"), 1400);
+    EXPECT_EQ(again.GetString("Ghost").size(), 20000u);
+  }
+}
+
+// A store that can be read but not written still gives the stored values. Root writes through
+// permissions, so the cases make WAL's shared-memory file impossible the way SQLite sees it in a
+// read-only folder: a dangling link where it belongs (no read-only open works, only an immutable
+// one) and a directory there (opens, but every write fails as read-only).
+TEST(Prefs, AReadOnlyStoreIsStillReadAndSaysOnceItCannotSave) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> block, unblock;
+  };
+  std::vector<Case> cases = {
+      {"shared memory cannot be made",
+       [](const std::string& d) {
+         std::filesystem::create_symlink(d + "/nowhere/shm", d + "/prefs.db-shm");
+       },
+       [](const std::string& d) { std::filesystem::remove(d + "/prefs.db-shm"); }},
+      {"shared memory is read-only",
+       [](const std::string& d) { std::filesystem::create_directory(d + "/prefs.db-shm"); },
+       [](const std::string& d) { std::filesystem::remove(d + "/prefs.db-shm"); }},
+  };
+  if (geteuid() != 0)
+    cases.push_back({"read-only folder", [](const std::string& d) { chmod(d.c_str(), 0555); },
+                     [](const std::string& d) { chmod(d.c_str(), 0755); }});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string dir = EngineHarness::MakeTempDir();
+    {
+      PrefsStore first(dir);
+      first.SetInt("Currency", 900);
+      first.SetString("Driver", "Ann");
+    }
+    c.block(dir);
+    LogCapture log;
+    PrefsStore s(dir);
+    EXPECT_TRUE(s.storedValuesRead());
+    EXPECT_EQ(s.GetInt("Currency"), 900);
+    EXPECT_EQ(s.GetString("Driver"), "Ann");
+    s.SetInt("Currency", 950);
+    for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(s.Commit());
+    EXPECT_EQ(s.GetInt("Currency"), 950);
+    EXPECT_EQ(log.Count("read-only"), 1);
+    EXPECT_EQ(log.Count("Preference store"), 1);
+    c.unblock(dir);
+    EXPECT_TRUE(AsideCopies(dir).empty());
+    EXPECT_TRUE(s.Commit());
+    PrefsStore again(dir);
+    EXPECT_EQ(again.GetInt("Currency"), 950);
+    EXPECT_EQ(again.GetString("Driver"), "Ann");
+  }
+}
+
+// Another program holding the write lock never stalls a frame: no store call waits for it (the
+// busy handler is asked and says no), the frames' writes are kept, and they land together on the
+// first frame after the lock is gone.
+TEST(Prefs, ALockedStoreNeverBlocksAFrameAndCommitsItsWritesLater) {
+  EngineHarness h({}, true);
+  Prefs::SetInt("Currency", 100);
+  h.Frames(1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((h.dataDir + "/prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  Prefs::SetInt("Currency", 40);
+  h.Frames(1);
+  Prefs::SetInt("VehicleB", 1);
+  h.Frames(3);
+  PrefsStore& store = h.engine->prefs();
+  EXPECT_EQ(store.pending(), 2u);
+  EXPECT_EQ(Prefs::GetInt("Currency"), 40);
+  EXPECT_GE(store.busyCalls(), 4);
+  EXPECT_EQ(store.busyWaits(), 0);
+  EXPECT_EQ(log.Count("locked by another program"), 1);
+  EXPECT_EQ(log.Count("Preference store"), 1);
+  EXPECT_EQ(QueryInt(other, "SELECT COUNT(*) FROM prefs WHERE key = 'VehicleB'"), 0);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  h.Frames(1);
+  EXPECT_EQ(store.pending(), 0u);
+  EXPECT_EQ(QueryInt(other, "SELECT value FROM prefs WHERE key = 'Currency'"), 40);
+  EXPECT_EQ(QueryInt(other, "SELECT value FROM prefs WHERE key = 'VehicleB'"), 1);
+
+  sqlite3_close(other);
+}
+
+// Locked so hard that not even a read gets through while the store opens (the other program
+// keeps the file to itself): not taken for a bad file, and the stored values are read, under the
+// ones set meanwhile, once the lock is gone.
+TEST(Prefs, AStoreLockedAtOpenIsReadOnceTheLockIsGone) {
+  std::string dir = EngineHarness::MakeTempDir();
+  {
+    PrefsStore first(dir);
+    first.SetInt("Currency", 100);
+    first.SetInt("VehicleB", 1);
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                         " UPDATE prefs SET value = 2 WHERE key = 'VehicleB';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  LogCapture log;
+  PrefsStore s(dir);
+  EXPECT_FALSE(s.storedValuesRead());
+  s.SetInt("Currency", 7);
+  for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(s.Commit());
+  EXPECT_GE(s.busyCalls(), 1);
+  EXPECT_EQ(s.busyWaits(), 0);
+  EXPECT_EQ(log.Count("locked by another program"), 1);
+  EXPECT_EQ(log.Count("Preference store"), 1);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(s.Commit());
+  EXPECT_EQ(s.GetInt("Currency"), 7);
+  EXPECT_EQ(s.GetInt("VehicleB"), 2);
+  EXPECT_TRUE(AsideCopies(dir).empty());
+  EXPECT_EQ(PrefsStore(dir).GetInt("Currency"), 7);
+}
+
+// A data folder whose name holds URI characters is used as it is named.
+TEST(Prefs, AFolderNamedWithUriCharactersHoldsTheStore) {
+  std::string parent = EngineHarness::MakeTempDir();
+  std::string dir = parent + "/odd?name#%41 x";
+  std::filesystem::create_directories(dir);
+  {
+    PrefsStore s(dir);
+    s.SetInt("Level", 9);
+    EXPECT_TRUE(s.Commit());
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir + "/prefs.db"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(parent), {}), 1);
+  EXPECT_EQ(PrefsStore(dir).GetInt("Level"), 9);
 }
