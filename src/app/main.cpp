@@ -68,7 +68,7 @@ int PrefsCommand(const std::string& action, const std::string& key, const CLI::A
   eo.dataDir = dataDir.empty() ? gl::DefaultDataDir() : dataDir;
   gl::Engine engine(eo);
   gl::PrefsStore& store = engine.prefs();
-  if (!store.fileOpen()) {
+  if (!store.fileOpen() && !store.storedValuesRead()) {
     std::cerr << "gritline prefs: the store " << store.path() << " cannot be opened\n";
     return 1;
   }
