@@ -13,8 +13,10 @@ namespace gl {
 class Rigidbody;
 class PhysicsWorld;
 
-// What a wheel feels under it; the vehicle controller picks its grip by this.
-enum class SurfaceType { Road, Dirt, Snow };
+// What a wheel feels under it; the vehicle controller picks its grip by this. Dirt and Snow are
+// open ground; DirtRoad, SnowRoad and Gravel are the driven line of a track laid on that ground.
+// Appended only: scene files store the names, and tuning tables index by the values.
+enum class SurfaceType { Road, Dirt, Snow, DirtRoad, SnowRoad, Gravel };
 
 // A solid shape or a trigger volume. On an object (or a descendant of one) with a Rigidbody it
 // moves with that body; otherwise it is static scenery. The object's layer decides what it
@@ -42,4 +44,4 @@ class Collider : public Component {
 
 }  // namespace gl
 
-GL_ENUM_NAMES(gl::SurfaceType, "Road", "Dirt", "Snow")
+GL_ENUM_NAMES(gl::SurfaceType, "Road", "Dirt", "Snow", "DirtRoad", "SnowRoad", "Gravel")

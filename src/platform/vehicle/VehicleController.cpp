@@ -143,7 +143,10 @@ void VehicleController::FixedUpdate() {
     switch (surfaces_[i]) {
       case SurfaceType::Dirt: g *= dirtGrip; break;
       case SurfaceType::Snow: g *= snowGrip; break;
-      case SurfaceType::Road: break;
+      case SurfaceType::Road:
+      case SurfaceType::DirtRoad:
+      case SurfaceType::SnowRoad:
+      case SurfaceType::Gravel: break;
     }
     if (rear && handbrake) g *= handbrakeGrip;
     vehicle_->getWheelInfo(i).m_frictionSlip = g;
