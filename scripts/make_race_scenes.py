@@ -66,7 +66,9 @@ def track(name, shape, surface, height_at, n=20, res=33, size=360.0, height_scal
                                             "size": [24, 4, 2]}]})
     tx, tz = start[0] - d0[0] * 40, start[2] - d0[2] * 40
     return [
-        {"name": "Ground", "layer": "Terrain", "transform": {"position": [0, -0.5, 0]},
+        # A floor under everything, kept below the lowest ground so it never pokes up through a
+        # dip in the terrain.
+        {"name": "Ground", "layer": "Terrain", "transform": {"position": [0, round(min(0, min(raw)) - 1.5, 3), 0]},
          "components": [{"type": "BoxCollider", "size": [900, 1, 900], "surface": surface}]},
         {"name": "Terrain", "layer": "Terrain", "transform": {"position": [-size / 2, 0, -size / 2]},
          "components": [{"type": "TerrainCollider", "resolution": res,
@@ -313,7 +315,26 @@ SCENERY = {"DirtCircuit": "DirtCircuitScenery", "SnowCircuit": "SnowScenery", "Q
            "DriftPark": "DriftParkScenery"}
 
 
+# The road of each track, laid on its open ground (Dirt or Snow): the terrain reports it to the
+# wheels within half a road width of the path, where make_scenery.py draws the road ribbon.
+ROAD_WIDTH = 14
+ROADS = {"DirtCircuit": "DirtRoad", "SnowCircuit": "SnowRoad", "QuarryLoop": "Gravel", "DriftPark": "SnowRoad"}
+
+
+def with_road(objects, surface):
+    out = []
+    for o in objects:
+        if isinstance(o, dict) and o["name"] == "Terrain":
+            o = copy.deepcopy(o)
+            c = next(c for c in o["components"] if c["type"] == "TerrainCollider")
+            c.update(roadSource={"ref": "Path"}, roadWidth=ROAD_WIDTH, roadSurface=surface)
+        out.append(o)
+    return out
+
+
 def write(name, objects):
+    if name in ROADS:
+        objects = with_road(objects, ROADS[name])
     if name in SCENERY:
         objects = objects + [{"name": "Scenery", "components": [
             {"type": "TemplateInstance", "template": {"template": "templates/" + SCENERY[name]}},

@@ -10,7 +10,7 @@ import random
 import scenekit as sk
 
 out = None  # the sk.Output of this run
-ROAD_WIDTH = 14
+ROAD_WIDTH = 14  # for a scene whose ground carries no road width of its own
 
 THEMES = {
     "DirtCircuit": {
@@ -83,6 +83,8 @@ class Ground:
         self.res, self.size = c["resolution"], c["size"]
         self.h = out.read_json(c["heightsAsset"]["asset"] + ".json")["heights"] if "heightsAsset" in c else c["heights"]
         self.origin = obj.get("transform", {}).get("position", [0, 0, 0])
+        # The band the wheels feel as road is the one the ribbon is drawn over.
+        self.road_width = c.get("roadWidth") or ROAD_WIDTH
 
     def __call__(self, x, z):
         res, (sx, sy, sz) = self.res, self.size
@@ -139,6 +141,7 @@ def scatter(rng, nodes, count, clearance, taken):
 
 def build(name, theme, t, layout, trees_n, rocks_n, seed):
     nodes, loop, ground = layout
+    road_width = ground.road_width
     prefix = theme
     mats = {
         prefix + "Road": {"shader": "Standard", "color": "#ffffffff", "mainTextureScale": 1,
@@ -166,7 +169,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
         # The road lies a hand above the collider the wheels touch and the visible ground a hand
         # below it, so neither pokes through the other between the ground's samples.
         part("Road", "road", prefix + "Road", [0, 0, 0], pathSource={"ref": "/Path"},
-             groundSource={"ref": "/Terrain"}, groundOffset=0.08, width=ROAD_WIDTH, closed=True,
+             groundSource={"ref": "/Terrain"}, groundOffset=0.08, width=road_width, closed=True,
              shadows=False),
         # The ground only takes shadows: casting them would fill the whole shadow map.
         part("Terrain", "terrain", prefix + "Ground", [0, 0, 0], groundSource={"ref": "/Terrain"},
@@ -176,7 +179,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
     ]
     trees = []
     taken = []
-    for i, (x, z) in enumerate(scatter(rng, loop, trees_n, ROAD_WIDTH / 2 + 6, taken)):
+    for i, (x, z) in enumerate(scatter(rng, loop, trees_n, road_width / 2 + 6, taken)):
         taken.append((x, z))
         h = rng.uniform(4.5, 8)
         yaw = rng.uniform(0, 90)
@@ -192,7 +195,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                       ]})
     kids.append({"name": "Trees", "children": trees})
     rocks = []
-    for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, ROAD_WIDTH / 2 + 4, taken)):
+    for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, road_width / 2 + 4, taken)):
         taken.append((x, z))
         s = rng.uniform(0.8, 2.4)
         rocks.append(part("Rock%d" % i, "sphere", prefix + "Rock",
@@ -215,7 +218,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
             yaw = math.degrees(math.atan2(dx, dz))
             rx, rz = dz / length, -dx / length
             for side in (-1, 1):
-                off = side * (ROAD_WIDTH / 2 + 2)
+                off = side * (road_width / 2 + 2)
                 cx, cz = (a[0] + b[0]) / 2 + rx * off, (a[2] + b[2]) / 2 + rz * off
                 # Sections overlap a little so the outer side of a bend shows no gaps.
                 rail = length + 0.4
@@ -231,7 +234,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
 
     a, b = nodes[0], nodes[1]
     yaw = math.degrees(math.atan2(b[0] - nodes[-1][0], b[2] - nodes[-1][2]))
-    half = ROAD_WIDTH / 2 + 1
+    half = road_width / 2 + 1
     kids.append({"name": "StartArch", "transform": {"position": [a[0], round(ground(a[0], a[2]), 2), a[2]],
                                                     "rotation": [0, round(yaw, 3), 0]},
                  "children": [

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "platform/physics/Physics.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RacerMarker.h"
@@ -67,6 +68,43 @@ TEST_P(RaceScenery, NothingStandsOnTheRoad) {
   EXPECT_LT(batch->batches(), batch->merged() / 2);
 }
 
+// The road is its own surface: wheel rays hit it along the whole drawn ribbon and hit the open
+// ground a few metres beyond either edge (never the floor under the terrain).
+TEST_P(RaceScenery, WheelsFeelTheRoadOnlyOnTheRoad) {
+  EngineHarness h;
+  ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
+  h.Frames(2);
+  gl::Engine& e = *h.engine;
+  auto* path = e.FindPath("Path")->GetComponent<gl::PathCircuit>();
+  auto* ground = e.FindPath("Terrain")->GetComponent<gl::TerrainCollider>();
+  ASSERT_GT(ground->roadWidth, 0.f);
+  EXPECT_NE(ground->roadSurface, ground->surface);
+  const float half = ground->roadWidth / 2;
+  int onRoad = 0, offRoad = 0;
+  for (float d = 0; d < path->totalLength(); d += 5.f) {
+    glm::vec3 p = path->PositionAt(d), f = path->DirectionAt(d);
+    glm::vec3 right = glm::normalize(glm::vec3(f.z, 0, -f.x));
+    for (float across : {0.f, -(half - 0.5f), half - 0.5f, -(half + 3), half + 3}) {
+      glm::vec3 at = p + right * across;
+      bool road = std::abs(across) < half;
+      // Beside one bend may lie another stretch of the same road.
+      if (!road && glm::length(glm::vec2(at.x, at.z) - [&] {
+                     glm::vec3 q = path->PositionAt(path->DistanceOf(at));
+                     return glm::vec2(q.x, q.z);
+                   }()) < half + 1)
+        continue;
+      gl::RaycastHit hit;
+      ASSERT_TRUE(gl::Physics::Raycast(at + glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), &hit, 20.f,
+                                       1 << ground->gameObject()->layer));
+      EXPECT_EQ(hit.collider, ground) << d << " m, " << across << " m across";
+      EXPECT_EQ(hit.surface, road ? ground->roadSurface : ground->surface)
+          << d << " m, " << across << " m across, on " << hit.collider->gameObject()->path();
+      ++(road ? onRoad : offRoad);
+    }
+  }
+  EXPECT_GT(offRoad, onRoad / 3);
+}
+
 // The player's car stands out: no opponent wears a paint of any car the player can drive, and
 // the player's marker is drawn from the grid on.
 TEST_P(RaceScenery, ThePlayersCarStandsOut) {
@@ -86,7 +124,8 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
   for (const char* car : {"Rover", "Sprinter", "Hauler", "Buggy", "Trailbike"}) {
     auto tmpl = gl::TemplateRef{std::string("resources/vehicles/") + car}.Load();
     ASSERT_NE(tmpl, nullptr) << car;
-    gl::GameObject* g = e.InstantiateTemplate(*tmpl, car, glm::vec3(0, -100, 0), glm::quat(1, 0, 0, 0));
+    gl::GameObject* g =
+        e.InstantiateTemplate(*tmpl, car, glm::vec3(0, -100, 0), glm::quat(1, 0, 0, 0));
     auto p = paints(g);
     EXPECT_FALSE(p.empty()) << car;
     playerPaints.insert(p.begin(), p.end());
@@ -111,4 +150,5 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RaceScenery,
-                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"));
+                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop",
+                                           "DriftPark"));

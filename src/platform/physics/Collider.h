@@ -27,6 +27,10 @@ class Collider : public Component {
   glm::vec3 center{0.f};  // offset from the object's origin, in its local space
   SurfaceType surface = SurfaceType::Road;
 
+  // The surface at a world point on this collider (a ray's hit); most colliders are one surface
+  // throughout, a terrain may carry a road.
+  virtual SurfaceType SurfaceAt(const glm::vec3& world);
+
   // The body this collider moves with; null for scenery.
   Rigidbody* attachedRigidbody() const;
 

@@ -514,6 +514,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, float ma
     hit->normal = glm::normalize(ToGlm(cb.normal));
     hit->collider = cb.hitCollider;
     hit->rigidbody = cb.hitCollider->attachedRigidbody();
+    hit->surface = cb.hitCollider->SurfaceAt(hit->point);
   }
   return true;
 }
