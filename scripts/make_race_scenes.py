@@ -332,7 +332,25 @@ def with_road(objects, surface):
     return out
 
 
+def with_time_trial_start_on_road(objects, back=40):
+    """A time trial starts `back` metres before the line along the road itself, not along the
+    start's tangent, which leaves the road (and meets the fences) on a curved run-in."""
+    path = next(o for o in objects if isinstance(o, dict) and o["name"] == "Path")
+    steps = next(c for c in path["components"] if c["type"] == "PathCircuit").get("smoothSteps", 8)
+    p, heading = sk.behind_on_loop(sk.smooth_loop([tuple(c["transform"]["position"]) for c in path["children"]],
+                                                  steps), back)
+    out = []
+    for o in objects:
+        if isinstance(o, dict) and o["name"] == "TimeTrialStart":
+            # Path nodes float 0.3 m over the ground and a car is placed 0.9 m over it.
+            o = dict(o, transform={"position": r3((p[0], p[1] + 0.6, p[2])),
+                                   "rotation": [0, round(yaw_deg(heading), 3), 0]})
+        out.append(o)
+    return out
+
+
 def write(name, objects):
+    objects = with_time_trial_start_on_road(objects)
     if name in ROADS:
         objects = with_road(objects, ROADS[name])
     if name in SCENERY:

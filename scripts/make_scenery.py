@@ -60,10 +60,19 @@ def part(name, mesh, mat, pos, scale=None, rot=None, shadows=True, **mf):
     return {"name": name, "transform": t, "components": [filt, renderer]}
 
 
-def solid(obj):
-    """The part stops cars and blocks the replay cameras' view, as its box is drawn."""
-    obj["components"].append({"type": "BoxCollider"})
+def solid(obj, collider=None):
+    """The part stops cars and blocks the replay cameras' view, as it is drawn (a box unless
+    told otherwise). It sits on the Scenery layer, which a respawning racer on IgnoreCollision
+    still hits, so no one drives through a tree or off the map."""
+    obj["components"].append(collider or {"type": "BoxCollider"})
+    obj["layer"] = "Scenery"
     return obj
+
+
+# A trunk is a unit cylinder scaled; a capsule of the same radius and length holds it. A rock is
+# a squashed unit sphere: a capsule along its long (x) axis keeps close to its outline.
+TRUNK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 1}
+ROCK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 0}
 
 
 # Template, theme, the scene whose path and ground it follows, tree and rock counts, seed.
@@ -98,12 +107,6 @@ class Ground:
         return self.origin[1] + a + (b - a) * tz
 
 
-def catmull_rom(p0, p1, p2, p3, t):
-    t2, t3 = t * t, t * t * t
-    return tuple(0.5 * (2 * p1[k] + (-p0[k] + p2[k]) * t + (2 * p0[k] - 5 * p1[k] + 4 * p2[k] - p3[k]) * t2
-                        + (-p0[k] + 3 * p1[k] - 3 * p2[k] + p3[k]) * t3) for k in range(3))
-
-
 def scene_layout(name):
     """The path nodes, the smoothed loop the road ribbon follows, and the ground of a scene."""
     scene = out.read_json("scenes/%s.scene.json" % name)
@@ -111,10 +114,7 @@ def scene_layout(name):
     path = objs["Path"]
     nodes = [tuple(c["transform"]["position"]) for c in path["children"]]
     steps = next(c for c in path["components"] if c["type"] == "PathCircuit").get("smoothSteps", 8)
-    n = len(nodes)
-    loop = [catmull_rom(nodes[(i - 1) % n], nodes[i], nodes[(i + 1) % n], nodes[(i + 2) % n], s / steps)
-            for i in range(n) for s in range(steps)]
-    return nodes, loop, Ground(objs["Terrain"])
+    return nodes, sk.smooth_loop(nodes, steps), Ground(objs["Terrain"])
 
 
 def dist_to_path(p, nodes):
@@ -137,6 +137,35 @@ def scatter(rng, nodes, count, clearance, taken):
         if dist_to_path(p, nodes) > clearance and all(math.hypot(p[0] - q[0], p[1] - q[1]) > 6 for q in out):
             out.append(p)
     return out
+
+
+EDGE_INSET = 6  # metres in from the terrain's border: the ground is still drawn beyond the wall
+EDGE_SECTION = 20  # metres of wall per box, each fitted to the ground it stands on
+EDGE_HEIGHT = 2.5  # above the highest ground under a section
+
+
+def edge_walls(ground, prefix):
+    """A stone wall round the terrain a little inside its border: the edge of the map."""
+    x0, z0 = ground.origin[0] + EDGE_INSET, ground.origin[2] + EDGE_INSET
+    x1, z1 = ground.origin[0] + ground.size[0] - EDGE_INSET, ground.origin[2] + ground.size[2] - EDGE_INSET
+    walls = []
+    for side, (a, b, along_x) in enumerate((((x0, z0), (x1, z0), True), ((x1, z0), (x1, z1), False),
+                                            ((x1, z1), (x0, z1), True), ((x0, z1), (x0, z0), False))):
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        n = max(1, round(length / EDGE_SECTION))
+        for k in range(n):
+            t0, t1 = k / n, (k + 1) / n
+            pa = (a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0)
+            pb = (a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1)
+            hs = [ground(pa[0] + (pb[0] - pa[0]) * u / 4, pa[1] + (pb[1] - pa[1]) * u / 4) for u in range(5)]
+            # Reaches a metre and a half below the lowest ground so no gap opens under it.
+            bottom, top = min(hs) - 1.5, max(hs) + EDGE_HEIGHT
+            sec = length / n + 1.0  # overlapping at the joints and corners
+            size = [sec, top - bottom, 1.2] if along_x else [1.2, top - bottom, sec]
+            walls.append(solid(part("Wall%d_%d" % (side, k), "box", prefix + "Rock",
+                                    [round((pa[0] + pb[0]) / 2, 2), round((bottom + top) / 2, 2),
+                                     round((pa[1] + pb[1]) / 2, 2)], [round(v, 2) for v in size])))
+    return walls
 
 
 def build(name, theme, t, layout, trees_n, rocks_n, seed):
@@ -187,21 +216,22 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                                                                        round(z, 2)],
                                                          "rotation": [0, round(yaw, 1), 0]},
                       "children": [
-                          part("Trunk", "cylinder", "TreeTrunk", [0, h * 0.2, 0], [0.5, h * 0.4, 0.5]),
-                          part("Crown", "box", prefix + "Leaves", [0, h * 0.55, 0],
-                               [h * 0.45, h * 0.45, h * 0.45], [0, 0, 0]),
-                          part("Top", "box", prefix + "LeavesTop", [0, h * 0.85, 0],
-                               [h * 0.28, h * 0.3, h * 0.28], [0, 45, 0]),
+                          solid(part("Trunk", "cylinder", "TreeTrunk", [0, h * 0.2, 0], [0.5, h * 0.4, 0.5]),
+                                TRUNK),
+                          solid(part("Crown", "box", prefix + "Leaves", [0, h * 0.55, 0],
+                                     [h * 0.45, h * 0.45, h * 0.45], [0, 0, 0])),
+                          solid(part("Top", "box", prefix + "LeavesTop", [0, h * 0.85, 0],
+                                     [h * 0.28, h * 0.3, h * 0.28], [0, 45, 0])),
                       ]})
     kids.append({"name": "Trees", "children": trees})
     rocks = []
     for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, road_width / 2 + 4, taken)):
         taken.append((x, z))
         s = rng.uniform(0.8, 2.4)
-        rocks.append(part("Rock%d" % i, "sphere", prefix + "Rock",
-                          [round(x, 2), round(ground(x, z) + s * 0.2, 2), round(z, 2)],
-                          [round(s * rng.uniform(1, 1.6), 2), round(s * 0.7, 2), round(s, 2)],
-                          [0, round(rng.uniform(0, 180), 1), round(rng.uniform(-10, 10), 1)]))
+        rocks.append(solid(part("Rock%d" % i, "sphere", prefix + "Rock",
+                                [round(x, 2), round(ground(x, z) + s * 0.2, 2), round(z, 2)],
+                                [round(s * rng.uniform(1, 1.6), 2), round(s * 0.7, 2), round(s, 2)],
+                                [0, round(rng.uniform(0, 180), 1), round(rng.uniform(-10, 10), 1)]), ROCK))
     kids.append({"name": "Rocks", "children": rocks})
 
     # Fences along both sides of the start straight and the last turn before it, a section per
@@ -226,11 +256,12 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                                "transform": {"position": [round(cx, 2), round(ground(cx, cz), 2), round(cz, 2)],
                                              "rotation": [0, round(yaw, 2), 0]},
                                "children": [
-                                   part("RailTop", "box", "FenceWood", [0, 1.0, 0], [0.12, 0.15, round(rail, 2)]),
-                                   part("RailLow", "box", "FenceWood", [0, 0.5, 0], [0.12, 0.15, round(rail, 2)]),
-                                   part("Post", "box", "FenceWood", [0, 0.6, round(-length / 2, 2)], [0.2, 1.2, 0.2]),
+                                   solid(part("RailTop", "box", "FenceWood", [0, 1.0, 0], [0.12, 0.15, round(rail, 2)])),
+                                   solid(part("RailLow", "box", "FenceWood", [0, 0.5, 0], [0.12, 0.15, round(rail, 2)])),
+                                   solid(part("Post", "box", "FenceWood", [0, 0.6, round(-length / 2, 2)], [0.2, 1.2, 0.2])),
                                ]})
     kids.append({"name": "Fences", "children": fences})
+    kids.append({"name": "Edge", "children": edge_walls(ground, prefix)})
 
     a, b = nodes[0], nodes[1]
     yaw = math.degrees(math.atan2(b[0] - nodes[-1][0], b[2] - nodes[-1][2]))

@@ -3,7 +3,10 @@
 #include <set>
 #include <string>
 
+#include "platform/core/Layers.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RacerMarker.h"
@@ -103,6 +106,82 @@ TEST_P(RaceScenery, WheelsFeelTheRoadOnlyOnTheRoad) {
     }
   }
   EXPECT_GT(offRoad, onRoad / 3);
+}
+
+// Trees, rocks, fences, the arch's posts and the edge wall are solid after batching, on a layer
+// that respawning and knocked-out racers (IgnoreCollision) still hit and only ghosts pass: a
+// wall runs round the whole map, and a racer's body thrown at
+// a tree trunk on IgnoreCollision stops at it while a ghost's goes through.
+TEST_P(RaceScenery, SceneryAndTheEdgeAreSolid) {
+  EngineHarness h;
+  ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
+  h.Frames(2);
+  gl::Engine& e = *h.engine;
+  const int scenery = gl::LayerMask::NameToLayer("Scenery");
+  const int respawning = gl::LayerMask::NameToLayer("IgnoreCollision");
+  const int ghost = gl::LayerMask::NameToLayer("Ghost");
+  ASSERT_GE(scenery, 0);
+  EXPECT_FALSE(gl::Physics::GetIgnoreLayerCollision(respawning, scenery));
+  EXPECT_FALSE(
+      gl::Physics::GetIgnoreLayerCollision(gl::LayerMask::NameToLayer("Default"), scenery));
+  EXPECT_TRUE(gl::Physics::GetIgnoreLayerCollision(ghost, scenery));
+
+  gl::GameObject* look = e.FindPath("Scenery")->GetComponent<gl::TemplateInstance>()->instance();
+  for (const char* group : {"Trees", "Rocks", "Fences", "StartArch", "Edge"}) {
+    gl::GameObject* g = look->transform().Find(group)->gameObject();
+    int solid = 0;
+    for (gl::MeshRenderer* r : g->GetComponentsInChildren<gl::MeshRenderer>()) {
+      if (r->gameObject()->name == "Banner") continue;  // overhead, out of any car's reach
+      auto* c = r->gameObject()->GetComponent<gl::Collider>();
+      ASSERT_NE(c, nullptr) << r->gameObject()->path() << " is drawn but not solid";
+      EXPECT_EQ(r->gameObject()->layer, scenery) << r->gameObject()->path();
+      ++solid;
+    }
+    EXPECT_GT(solid, 0) << group;
+  }
+
+  // Round the whole terrain, a car's height over the ground and ten metres in from its border,
+  // the way out is walled.
+  auto* ground = e.FindPath("Terrain")->GetComponent<gl::TerrainCollider>();
+  const int mask = gl::Physics::CollisionMask(respawning);
+  glm::vec3 lo = ground->transform().position(), hi = lo + ground->size;
+  const float in = 10;
+  struct Side {
+    glm::vec3 from, to, out;
+  } sides[] = {{{lo.x + in, 0, lo.z + in}, {hi.x - in, 0, lo.z + in}, {0, 0, -1}},
+               {{hi.x - in, 0, lo.z + in}, {hi.x - in, 0, hi.z - in}, {1, 0, 0}},
+               {{hi.x - in, 0, hi.z - in}, {lo.x + in, 0, hi.z - in}, {0, 0, 1}},
+               {{lo.x + in, 0, hi.z - in}, {lo.x + in, 0, lo.z + in}, {-1, 0, 0}}};
+  for (const Side& side : sides)
+    for (float t = 0; t <= 1.f; t += 0.02f) {
+      glm::vec3 p = side.from + (side.to - side.from) * t;
+      p.y = ground->SampleHeight(p) + 0.8f;
+      gl::RaycastHit hit;
+      ASSERT_TRUE(gl::Physics::Raycast(p, side.out, &hit, 12.f, mask))
+          << p.x << "," << p.z << " leads off the map";
+      EXPECT_EQ(hit.collider->gameObject()->layer, scenery) << hit.collider->gameObject()->path();
+    }
+
+  gl::Transform* trunk = look->transform().Find("Trees")->Find("Tree0")->Find("Trunk");
+  ASSERT_NE(trunk, nullptr);
+  glm::vec3 at = trunk->position();
+  std::vector<gl::GameObject*> bodies;
+  for (int layer : {respawning, ghost}) {
+    gl::GameObject* body = e.CreateGameObject("Thrown" + std::to_string(layer));
+    body->transform().setPosition(at + glm::vec3(-8, 0.3f, 0));
+    auto* rb = body->AddComponent<gl::Rigidbody>();
+    rb->mass = 1200;
+    rb->useGravity = false;
+    gl::GameObject* shape = e.CreateGameObject("Body", body);
+    shape->layer = layer;
+    shape->AddComponent<gl::BoxCollider>()->size = glm::vec3(1.8f, 0.7f, 1.8f);
+    h.Frames(1);
+    rb->setVelocity(glm::vec3(20, 0, 0));
+    bodies.push_back(body);
+  }
+  h.Frames(60);
+  EXPECT_LT(bodies[0]->transform().position().x, at.x) << "went through the tree";
+  EXPECT_GT(bodies[1]->transform().position().x, at.x + 5) << "a ghost is stopped by a tree";
 }
 
 // The player's car stands out: no opponent wears a paint of any car the player can drive, and
