@@ -14,22 +14,25 @@ ROAD_WIDTH = 14  # for a scene whose ground carries no road width of its own
 
 THEMES = {
     "DirtCircuit": {
-        "Road": {"kind": "noise", "colors": ["#7a5432ff", "#9a6c40ff"], "scale": 8},
+        "Road": {"kind": "edged", "colors": ["#4e3622ff", "#684830ff", "#e4d6b4ff"], "scale": 8},
         "Ground": {"kind": "noise", "colors": ["#8a6a3cff", "#a07c4aff"], "scale": 6},
+        "Marker": ["#f0f0f0ff", "#d02828ff"],
         "Leaves": "#3e6a2aff", "LeavesTop": "#4f7d32ff", "Rock": "#857a6cff",
         "Sky": {"_SkyTint": "#4f86c8ff", "_HorizonColor": "#d8c8a8ff", "_GroundColor": "#6a5030ff"},
         "Ambient": "#8c8478ff", "Fog": "#d0c4aaff", "Sun": "#fff0d8ff",
     },
     "Quarry": {
-        "Road": {"kind": "noise", "colors": ["#6a5644ff", "#7e6a56ff"], "scale": 8},
+        "Road": {"kind": "edged", "colors": ["#6a6866ff", "#8a8782ff", "#e8e4dcff"], "scale": 10},
         "Ground": {"kind": "noise", "colors": ["#b08a58ff", "#c49c66ff"], "scale": 6},
+        "Marker": ["#f0f0f0ff", "#e07018ff"],
         "Leaves": "#4a6a2eff", "LeavesTop": "#5c7a36ff", "Rock": "#9a8e7cff",
         "Sky": {"_SkyTint": "#5a8cc8ff", "_HorizonColor": "#e0ccaaff", "_GroundColor": "#7a5c38ff"},
         "Ambient": "#948a7aff", "Fog": "#d8c8a8ff", "Sun": "#fff2dcff",
     },
     "Snow": {
-        "Road": {"kind": "noise", "colors": ["#a4acb8ff", "#8a92a0ff"], "scale": 8},
+        "Road": {"kind": "edged", "colors": ["#7c8290ff", "#9aa0acff", "#3c4250ff"], "scale": 8},
         "Ground": {"kind": "noise", "colors": ["#f4f6faff", "#dfe4ecff"], "scale": 6},
+        "Marker": ["#202020ff", "#e02020ff"],
         "Leaves": "#24442eff", "LeavesTop": "#eef2f8ff", "Rock": "#6c7078ff",
         "Sky": {"_SkyTint": "#8aa4c4ff", "_HorizonColor": "#e8eef4ff", "_GroundColor": "#c8ccd4ff"},
         "Ambient": "#a8b0c0ff", "Fog": "#e4e8f0ff", "Sun": "#f0f4ffff",
@@ -75,12 +78,14 @@ TRUNK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 1}
 ROCK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 0}
 
 
-# Template, theme, the scene whose path and ground it follows, tree and rock counts, seed.
+# Template, theme, the scene whose path and ground it follows, tree and rock counts, seed, and
+# the run-off: metres of open ground beyond the road's edge before the first tree (rocks may
+# stand two metres nearer). Trees are solid, so the slides of the snow tracks get more room.
 LAYOUTS = [
-    ("DirtCircuitScenery", "DirtCircuit", "DirtCircuit", 48, 24, 7),
-    ("SnowScenery", "Snow", "SnowCircuit", 48, 24, 11),
-    ("QuarryScenery", "Quarry", "QuarryLoop", 30, 60, 13),
-    ("DriftParkScenery", "Snow", "DriftPark", 36, 20, 17),
+    ("DirtCircuitScenery", "DirtCircuit", "DirtCircuit", 48, 24, 7, 6),
+    ("SnowScenery", "Snow", "SnowCircuit", 48, 24, 11, 6),
+    ("QuarryScenery", "Quarry", "QuarryLoop", 30, 60, 13, 6),
+    ("DriftParkScenery", "Snow", "DriftPark", 36, 20, 17, 6),
 ]
 
 
@@ -168,7 +173,40 @@ def edge_walls(ground, prefix):
     return walls
 
 
-def build(name, theme, t, layout, trees_n, rocks_n, seed):
+MARKER_BEND = math.radians(4)  # turning between loop samples that makes a bend worth marking
+
+
+def edge_markers(loop, ground, road_width, prefix):
+    """Marker wands a metre beyond both road edges: close together through the bends, sparse
+    on the straights, so the way the road goes shows from far off. They bend over when hit,
+    so they carry no collider (a solid post at the edge would only wreck the cars that run
+    wide); the trees and the fences are what stop a car."""
+    m = len(loop)
+    markers = []
+    for k in range(m):
+        a, b, c = loop[(k - 1) % m], loop[k], loop[(k + 1) % m]
+        h0 = math.atan2(b[0] - a[0], b[2] - a[2])
+        h1 = math.atan2(c[0] - b[0], c[2] - b[2])
+        turn = (h1 - h0 + math.pi) % (2 * math.pi) - math.pi
+        if abs(turn) < MARKER_BEND and k % 4:
+            continue
+        dx, dz = c[0] - a[0], c[2] - a[2]
+        length = math.hypot(dx, dz)
+        rx, rz = dz / length, -dx / length
+        for side in (-1, 1):
+            off = side * (road_width / 2 + 1)
+            x, z = b[0] + rx * off, b[2] + rz * off
+            y = ground(x, z)
+            markers.append({"name": "Marker%d%s" % (k, "L" if side < 0 else "R"),
+                            "transform": {"position": [round(x, 2), round(y, 2), round(z, 2)]},
+                            "children": [
+                                part("Wand", "box", prefix + "Marker", [0, 0.55, 0], [0.14, 1.1, 0.14]),
+                                part("Tip", "box", prefix + "MarkerTop", [0, 1.25, 0], [0.16, 0.3, 0.16]),
+                            ]})
+    return markers
+
+
+def build(name, theme, t, layout, trees_n, rocks_n, seed, run_off):
     nodes, loop, ground = layout
     road_width = ground.road_width
     prefix = theme
@@ -180,6 +218,8 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
         prefix + "Leaves": {"shader": "Standard", "color": t["Leaves"]},
         prefix + "LeavesTop": {"shader": "Standard", "color": t["LeavesTop"]},
         prefix + "Rock": {"shader": "Standard", "color": t["Rock"]},
+        prefix + "Marker": {"shader": "Standard", "color": t["Marker"][0]},
+        prefix + "MarkerTop": {"shader": "Standard", "color": t["Marker"][1]},
         prefix + "Sky": {"shader": "Skybox/Procedural", "colors": t["Sky"],
                          "floats": {"_Rotation": 0, "_Cloudiness": 0.35}},
     }
@@ -208,7 +248,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
     ]
     trees = []
     taken = []
-    for i, (x, z) in enumerate(scatter(rng, loop, trees_n, road_width / 2 + 6, taken)):
+    for i, (x, z) in enumerate(scatter(rng, loop, trees_n, road_width / 2 + run_off, taken)):
         taken.append((x, z))
         h = rng.uniform(4.5, 8)
         yaw = rng.uniform(0, 90)
@@ -225,7 +265,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                       ]})
     kids.append({"name": "Trees", "children": trees})
     rocks = []
-    for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, road_width / 2 + 4, taken)):
+    for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, road_width / 2 + run_off - 2, taken)):
         taken.append((x, z))
         s = rng.uniform(0.8, 2.4)
         rocks.append(solid(part("Rock%d" % i, "sphere", prefix + "Rock",
@@ -262,6 +302,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                                ]})
     kids.append({"name": "Fences", "children": fences})
     kids.append({"name": "Edge", "children": edge_walls(ground, prefix)})
+    kids.append({"name": "Markers", "children": edge_markers(loop, ground, road_width, prefix)})
 
     a, b = nodes[0], nodes[1]
     yaw = math.degrees(math.atan2(b[0] - nodes[-1][0], b[2] - nodes[-1][2]))
@@ -282,8 +323,8 @@ def main():
     out = sk.Output.from_args()
     for name, m in SHARED.items():
         out.write("materials/%s.json" % name, m)
-    for name, theme, scene, trees, rocks, seed in LAYOUTS:
-        build(name, theme, THEMES[theme], scene_layout(scene), trees, rocks, seed)
+    for name, theme, scene, trees, rocks, seed, run_off in LAYOUTS:
+        build(name, theme, THEMES[theme], scene_layout(scene), trees, rocks, seed, run_off)
 
 
 if __name__ == "__main__":

@@ -203,8 +203,7 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
   for (const char* car : {"Rover", "Sprinter", "Hauler", "Buggy", "Trailbike"}) {
     auto tmpl = gl::TemplateRef{std::string("resources/vehicles/") + car}.Load();
     ASSERT_NE(tmpl, nullptr) << car;
-    gl::GameObject* g =
-        e.InstantiateTemplate(*tmpl, car, glm::vec3(0, -100, 0), glm::quat(1, 0, 0, 0));
+    gl::GameObject* g = e.InstantiateTemplate(*tmpl, car, glm::vec3(0, -100, 0), glm::quat(1, 0, 0, 0));
     auto p = paints(g);
     EXPECT_FALSE(p.empty()) << car;
     playerPaints.insert(p.begin(), p.end());
@@ -229,5 +228,4 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RaceScenery,
-                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop",
-                                           "DriftPark"));
+                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"));

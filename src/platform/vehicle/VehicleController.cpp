@@ -143,9 +143,13 @@ void VehicleController::FixedUpdate() {
     switch (surfaces_[i]) {
       case SurfaceType::Dirt:
       case SurfaceType::DirtRoad:
-      case SurfaceType::Gravel: g *= dirtGrip; break;
+      case SurfaceType::Gravel:
+        g *= dirtGrip;
+        break;
       case SurfaceType::Snow:
-      case SurfaceType::SnowRoad: g *= snowGrip; break;
+      case SurfaceType::SnowRoad:
+        g *= snowGrip;
+        break;
       case SurfaceType::Road: break;
     }
     if (rear && handbrake) g *= handbrakeGrip;
