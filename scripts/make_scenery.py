@@ -133,13 +133,32 @@ def dist_to_path(p, nodes):
     return best
 
 
+BEND_TURN = math.radians(25)  # turning over about 30 m of road that makes a bend
+BEND_RUN_OFF = 18  # extra metres kept clear on the outside of a bend, where a car that misses it goes
+
+
+def outside_of_bend(p, loop, window=4):
+    """Whether a ground point (x, z) lies on the outside of a bend of the loop."""
+    m = len(loop)
+    i = min(range(m), key=lambda k: (loop[k][0] - p[0]) ** 2 + (loop[k][2] - p[1]) ** 2)
+    a0, a1 = loop[(i - window) % m], loop[(i - window + 1) % m]
+    b0, b1 = loop[(i + window - 1) % m], loop[(i + window) % m]
+    d0, d1 = (a1[0] - a0[0], a1[2] - a0[2]), (b1[0] - b0[0], b1[2] - b0[2])
+    turn = math.atan2(d0[0] * d1[1] - d0[1] * d1[0], d0[0] * d1[0] + d0[1] * d1[1])
+    if abs(turn) < BEND_TURN:
+        return False
+    side = d0[0] * (p[1] - loop[i][2]) - d0[1] * (p[0] - loop[i][0])
+    return side * turn < 0
+
+
 def scatter(rng, nodes, count, clearance, taken):
     out = []
     while len(out) < count:
         p = (rng.uniform(-150, 150), rng.uniform(-150, 150))
         if any(math.hypot(p[0] - q[0], p[1] - q[1]) < 4 for q in taken):
             continue
-        if dist_to_path(p, nodes) > clearance and all(math.hypot(p[0] - q[0], p[1] - q[1]) > 6 for q in out):
+        need = clearance + (BEND_RUN_OFF if outside_of_bend(p, nodes) else 0)
+        if dist_to_path(p, nodes) > need and all(math.hypot(p[0] - q[0], p[1] - q[1]) > 6 for q in out):
             out.append(p)
     return out
 
@@ -171,6 +190,9 @@ def edge_walls(ground, prefix):
                                     [round((pa[0] + pb[0]) / 2, 2), round((bottom + top) / 2, 2),
                                      round((pa[1] + pb[1]) / 2, 2)], [round(v, 2) for v in size])))
     return walls
+
+
+FENCE_RUN_OFF = 2  # metres of verge between the road's edge and the fences
 
 
 MARKER_BEND = math.radians(4)  # turning between loop samples that makes a bend worth marking
@@ -288,7 +310,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed, run_off):
             yaw = math.degrees(math.atan2(dx, dz))
             rx, rz = dz / length, -dx / length
             for side in (-1, 1):
-                off = side * (road_width / 2 + 2)
+                off = side * (road_width / 2 + FENCE_RUN_OFF)
                 cx, cz = (a[0] + b[0]) / 2 + rx * off, (a[2] + b[2]) / 2 + rz * off
                 # Sections overlap a little so the outer side of a bend shows no gaps.
                 rail = length + 0.4

@@ -61,8 +61,15 @@ TEST_P(RaceStrays, ThePlayerIsPutBackOnThePath) {
   } else if (what == "below") {
     at.y = ground->SampleHeight(at) - 6.f;
   } else if (what == "stuck") {
-    // Nose to the first tree's trunk.
-    glm::vec3 trunk = look->transform().Find("Trees")->Find("Tree0")->position();
+    // Nose to the trunk of the tree nearest the road.
+    glm::vec3 trunk(0.f);
+    float nearest = 1e30f;
+    for (auto& tree : look->transform().Find("Trees")->gameObject()->children())
+      if (float off = offPath(tree->transform().position()); off < nearest) {
+        nearest = off;
+        trunk = tree->transform().position();
+      }
+    onPath = path->PositionAt(path->DistanceOf(trunk));
     glm::vec3 toward = glm::normalize(glm::vec3(trunk.x - onPath.x, 0, trunk.z - onPath.z));
     at = trunk - toward * 3.2f;
     at.y = ground->SampleHeight(at) + 0.8f;
