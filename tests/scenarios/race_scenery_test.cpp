@@ -72,7 +72,8 @@ TEST_P(RaceScenery, NothingStandsOnTheRoad) {
 }
 
 // The road is its own surface: wheel rays hit it along the whole drawn ribbon and hit the open
-// ground a few metres beyond either edge (never the floor under the terrain).
+// ground a few metres beyond either edge (never the floor under the terrain), and the ground
+// off the road is bumpy where the road is smooth.
 TEST_P(RaceScenery, WheelsFeelTheRoadOnlyOnTheRoad) {
   EngineHarness h;
   ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
@@ -106,6 +107,26 @@ TEST_P(RaceScenery, WheelsFeelTheRoadOnlyOnTheRoad) {
     }
   }
   EXPECT_GT(offRoad, onRoad / 3);
+
+  // The road runs smooth and the ground beside it is bumpy: how much the height bends from one
+  // 2 m step to the next, along the centre line and along a line 12 m out.
+  auto roughness = [&](float across) {
+    float sum = 0;
+    int n = 0;
+    for (float d = 0; d + 4 < path->totalLength(); d += 2.f) {
+      glm::vec3 h[3];
+      for (int k = 0; k < 3; ++k) {
+        glm::vec3 f = path->DirectionAt(d);
+        h[k] = path->PositionAt(d + 2.f * k) + glm::normalize(glm::vec3(f.z, 0, -f.x)) * across;
+        h[k].y = ground->SampleHeight(h[k]);
+      }
+      sum += std::abs(h[0].y - 2 * h[1].y + h[2].y);
+      ++n;
+    }
+    return sum / float(n);
+  };
+  // (in metres; a hill bends both alike, bumps add about two centimetres off the road).
+  EXPECT_GT(roughness(half + 12), roughness(0) + 0.01f);
 }
 
 // Trees, rocks, fences, the arch's posts and the edge wall are solid after batching, on a layer
