@@ -103,14 +103,15 @@ void RaceManager::WatchStrays() {
   if (!path) return;
   float dt = gl::Time::deltaTime();
   if (dt <= 0) return;
-  std::erase_if(strays_, [](const Stray& s) { return !s.racer; });
+  // The racers are gathered once a race: searching the scene each frame would walk every tree.
+  if (strays_.empty())
+    for (gl::RacerStats* racer : gl::Engine::Current()->FindObjectsOfType<gl::RacerStats>())
+      strays_.push_back(Stray{racer});
   int terrainLayer = gl::LayerMask::NameToLayer("Terrain");
   int ground = terrainLayer < 0 ? gl::Physics::kDefaultRaycastLayers : 1 << terrainLayer;
-  for (gl::RacerStats* racer : gl::Engine::Current()->FindObjectsOfType<gl::RacerStats>()) {
-    if (!racer->racing()) continue;
-    auto it = std::find_if(strays_.begin(), strays_.end(),
-                           [&](const Stray& s) { return s.racer.get() == racer; });
-    if (it == strays_.end()) it = strays_.insert(strays_.end(), Stray{racer});
+  for (Stray& stray : strays_) {
+    gl::RacerStats* racer = stray.racer.get();
+    if (!racer || !racer->racing()) continue;
     glm::vec3 at = racer->transform().position();
     glm::vec3 onPath = path->PositionAt(racer->distance);
     // Leaving the track and getting stuck are the player's to recover from; computer drivers
@@ -122,28 +123,30 @@ void RaceManager::WatchStrays() {
       glm::vec3 nearest = path->PositionAt(path->DistanceOf(at));
       away = glm::length(glm::vec2(at.x - nearest.x, at.z - nearest.z)) > kAwayDistance;
     }
-    it->away = away ? it->away + dt : 0.f;
+    stray.away = away ? stray.away + dt : 0.f;
 
     auto* input = racer->gameObject()->GetComponent<gl::PlayerInput>();
     auto* body = racer->gameObject()->GetComponent<gl::Rigidbody>();
     bool slow = body && glm::length(body->velocity()) < kStuckSpeed;
-    it->stuck = player && input && input->pedalHeld() && slow ? it->stuck + dt : 0.f;
+    stray.stuck = player && input && input->pedalHeld() && slow ? stray.stuck + dt : 0.f;
 
     // Under the ground (a ray from high above finds ground over the racer), or fallen far
-    // below the track where there is none.
+    // below the track where there is none. Only a racer lower than its place on the path can
+    // have fallen through, so few racers and frames cast the ray.
     gl::RaycastHit hit;
     bool below = at.y < onPath.y - kFallenDepth ||
-                 (gl::Physics::Raycast(at + glm::vec3(0, 500, 0), glm::vec3(0, -1, 0), &hit, 1000.f,
+                 (at.y < onPath.y &&
+                  gl::Physics::Raycast(at + glm::vec3(0, 500, 0), glm::vec3(0, -1, 0), &hit, 1000.f,
                                        ground) &&
                   hit.point.y > at.y + kBelowGround);
 
-    if (below || it->away >= kAwayTime || it->stuck >= kStuckTime) {
+    if (below || stray.away >= kAwayTime || stray.stuck >= kStuckTime) {
       gl::Log::Info("RaceManager: " + racer->gameObject()->name + " is " +
-                    (below                   ? "below the ground"
-                     : it->away >= kAwayTime ? "far off the track"
-                                             : "stuck") +
+                    (below                     ? "below the ground"
+                     : stray.away >= kAwayTime ? "far off the track"
+                                               : "stuck") +
                     "; back on the path");
-      it->away = it->stuck = 0;
+      stray.away = stray.stuck = 0;
       RequestRespawn(*racer);
     }
   }

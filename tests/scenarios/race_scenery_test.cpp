@@ -156,6 +156,7 @@ TEST_P(RaceScenery, SceneryAndTheEdgeAreSolid) {
       auto* c = r->gameObject()->GetComponent<gl::Collider>();
       ASSERT_NE(c, nullptr) << r->gameObject()->path() << " is drawn but not solid";
       EXPECT_EQ(r->gameObject()->layer, scenery) << r->gameObject()->path();
+      EXPECT_TRUE(c->fixedInPlace) << r->gameObject()->path() << " is checked for moves every step";
       ++solid;
     }
     EXPECT_GT(solid, 0) << group;

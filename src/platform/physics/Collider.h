@@ -26,6 +26,10 @@ class Collider : public Component {
   bool isTrigger = false;
   glm::vec3 center{0.f};  // offset from the object's origin, in its local space
   SurfaceType surface = SurfaceType::Road;
+  // Set at run time by what knows this scenery never moves (StaticBatch): the physics world
+  // then places it once and stops checking its pose every step, which with hundreds of trees
+  // would cost more than the cars themselves.
+  bool fixedInPlace = false;
 
   // The surface at a world point on this collider (a ray's hit); most colliders are one surface
   // throughout, a terrain may carry a road.

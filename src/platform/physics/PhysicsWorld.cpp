@@ -383,6 +383,7 @@ void PhysicsWorld::Sync() {
       ce->inWorld = true;
       ce->layer = layer;
     }
+    if (ce->c->fixedInPlace && !ce->body) continue;
     glm::vec3 p;
     glm::quat q;
     ColliderPose(ce->c, &p, &q);
