@@ -351,8 +351,8 @@ def with_time_trial_start_on_road(objects, back=40):
 
 
 # Off the road the ground is rough: bumps of up to BUMP metres either way on a grid of about
-# four metres, which a car feels through its suspension at speed (the slower going off the road
-# is the surface's grip and drag; the bumps are what the player feels and sees). They fade in from ROUGH_FROM
+# four metres, which a car feels through its suspension at speed (the slower going is the
+# surface's grip and drag; the bumps are what the player feels). They fade in from ROUGH_FROM
 # to ROUGH_FULL metres from the road's centre line, so the road and its verge stay smooth.
 BUMP = 0.08
 ROUGH_RES = 97  # 96 cells: each of the 32 cells of the smooth ground split in three

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the circuit scenery templates: road ribbon on the scene's "Path", terrain over the
-scene's "Terrain" collider, trees, rocks, fences, the start arch, the sun and the sky. A race
+scene's "Terrain" collider, trees, rocks, fences, marker wands along the road's edges, the wall
+round the map, the start arch, the sun and the sky. A race
 scene takes one in with a TemplateInstance. Each template is laid out along its own scene's
 path and ground (read from the scene file), so nothing stands on the road and everything stands
 on the ground: it runs after scripts/make_race_scenes.py."""
@@ -78,15 +79,16 @@ TRUNK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 1}
 ROCK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 0}
 
 
-# Template, theme, the scene whose path and ground it follows, tree and rock counts, seed, and
-# the run-off: metres of open ground beyond the road's edge before the first tree (rocks may
-# stand two metres nearer). Trees are solid, so the slides of the snow tracks get more room.
+# Template, theme, the scene whose path and ground it follows, tree and rock counts, seed.
 LAYOUTS = [
-    ("DirtCircuitScenery", "DirtCircuit", "DirtCircuit", 48, 24, 7, 6),
-    ("SnowScenery", "Snow", "SnowCircuit", 48, 24, 11, 6),
-    ("QuarryScenery", "Quarry", "QuarryLoop", 30, 60, 13, 6),
-    ("DriftParkScenery", "Snow", "DriftPark", 36, 20, 17, 6),
+    ("DirtCircuitScenery", "DirtCircuit", "DirtCircuit", 48, 24, 7),
+    ("SnowScenery", "Snow", "SnowCircuit", 48, 24, 11),
+    ("QuarryScenery", "Quarry", "QuarryLoop", 30, 60, 13),
+    ("DriftParkScenery", "Snow", "DriftPark", 36, 20, 17),
 ]
+# Metres of open ground beyond the road's edge before the first tree; rocks may stand two
+# metres nearer.
+RUN_OFF = 6
 
 
 class Ground:
@@ -228,7 +230,7 @@ def edge_markers(loop, ground, road_width, prefix):
     return markers
 
 
-def build(name, theme, t, layout, trees_n, rocks_n, seed, run_off):
+def build(name, theme, t, layout, trees_n, rocks_n, seed):
     nodes, loop, ground = layout
     road_width = ground.road_width
     prefix = theme
@@ -270,7 +272,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed, run_off):
     ]
     trees = []
     taken = []
-    for i, (x, z) in enumerate(scatter(rng, loop, trees_n, road_width / 2 + run_off, taken)):
+    for i, (x, z) in enumerate(scatter(rng, loop, trees_n, road_width / 2 + RUN_OFF, taken)):
         taken.append((x, z))
         h = rng.uniform(4.5, 8)
         yaw = rng.uniform(0, 90)
@@ -287,7 +289,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed, run_off):
                       ]})
     kids.append({"name": "Trees", "children": trees})
     rocks = []
-    for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, road_width / 2 + run_off - 2, taken)):
+    for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, road_width / 2 + RUN_OFF - 2, taken)):
         taken.append((x, z))
         s = rng.uniform(0.8, 2.4)
         rocks.append(solid(part("Rock%d" % i, "sphere", prefix + "Rock",
@@ -345,8 +347,8 @@ def main():
     out = sk.Output.from_args()
     for name, m in SHARED.items():
         out.write("materials/%s.json" % name, m)
-    for name, theme, scene, trees, rocks, seed, run_off in LAYOUTS:
-        build(name, theme, THEMES[theme], scene_layout(scene), trees, rocks, seed, run_off)
+    for name, theme, scene, trees, rocks, seed in LAYOUTS:
+        build(name, theme, THEMES[theme], scene_layout(scene), trees, rocks, seed)
 
 
 if __name__ == "__main__":
