@@ -6,6 +6,7 @@ DirtCircuit takes the DirtTestTrack ground, path, grid and checkpoints (scripts/
 lays them out) and gains everything a race needs; the other two tracks are laid out here."""
 import copy
 import math
+import random
 
 import scenekit as sk
 from scenekit import r3, yaw_deg
@@ -66,7 +67,9 @@ def track(name, shape, surface, height_at, n=20, res=33, size=360.0, height_scal
                                             "size": [24, 4, 2]}]})
     tx, tz = start[0] - d0[0] * 40, start[2] - d0[2] * 40
     return [
-        {"name": "Ground", "layer": "Terrain", "transform": {"position": [0, -0.5, 0]},
+        # A floor under everything, kept below the lowest ground so it never pokes up through a
+        # dip in the terrain.
+        {"name": "Ground", "layer": "Terrain", "transform": {"position": [0, round(min(0, min(raw)) - 1.5, 3), 0]},
          "components": [{"type": "BoxCollider", "size": [900, 1, 900], "surface": surface}]},
         {"name": "Terrain", "layer": "Terrain", "transform": {"position": [-size / 2, 0, -size / 2]},
          "components": [{"type": "TerrainCollider", "resolution": res,
@@ -350,7 +353,118 @@ SCENERY = {"DirtCircuit": "DirtCircuitScenery", "SnowCircuit": "SnowScenery", "Q
            "DriftPark": "DriftParkScenery"}
 
 
+# The road of each track, laid on its open ground (Dirt or Snow): the terrain reports it to the
+# wheels within half a road width of the path, where make_scenery.py draws the road ribbon.
+ROAD_WIDTH = 14
+ROADS = {"DirtCircuit": "DirtRoad", "SnowCircuit": "SnowRoad", "QuarryLoop": "Gravel", "DriftPark": "SnowRoad"}
+
+
+def with_road(objects, surface):
+    out = []
+    for o in objects:
+        if isinstance(o, dict) and o["name"] == "Terrain":
+            o = copy.deepcopy(o)
+            c = next(c for c in o["components"] if c["type"] == "TerrainCollider")
+            c.update(roadSource={"ref": "Path"}, roadWidth=ROAD_WIDTH, roadSurface=surface)
+        out.append(o)
+    return out
+
+
+def with_time_trial_start_on_road(objects, back=40):
+    """A time trial starts `back` metres before the line along the road itself, not along the
+    start's tangent, which leaves the road (and meets the fences) on a curved run-in."""
+    path = next(o for o in objects if isinstance(o, dict) and o["name"] == "Path")
+    steps = next(c for c in path["components"] if c["type"] == "PathCircuit").get("smoothSteps", 8)
+    p, heading = sk.behind_on_loop(sk.smooth_loop([tuple(c["transform"]["position"]) for c in path["children"]],
+                                                  steps), back)
+    out = []
+    for o in objects:
+        if isinstance(o, dict) and o["name"] == "TimeTrialStart":
+            # Path nodes float 0.3 m over the ground and a car is placed 0.9 m over it.
+            o = dict(o, transform={"position": r3((p[0], p[1] + 0.6, p[2])),
+                                   "rotation": [0, round(yaw_deg(heading), 3), 0]})
+        out.append(o)
+    return out
+
+
+# Off the road the ground is rough: bumps of up to BUMP metres either way on a grid of about
+# four metres, which a car feels through its suspension at speed (the slower going is the
+# surface's grip and drag; the bumps are what the player feels). They fade in from ROUGH_FROM
+# to ROUGH_FULL metres from the road's centre line, so the road and its verge stay smooth.
+BUMP = 0.08
+ROUGH_RES = 97  # 96 cells: each of the 32 cells of the smooth ground split in three
+ROUGH_FROM, ROUGH_FULL = ROAD_WIDTH / 2 + 2, ROAD_WIDTH / 2 + 6
+
+
+def near_road(loop, reach, cell=16.0):
+    """A function giving the distance across the ground from (x, z) to the loop, or `reach` when
+    it is at least that far."""
+    m = len(loop)
+    cells = {}
+    for i in range(m):
+        a, b = loop[i], loop[(i + 1) % m]
+        for cx in range(int(math.floor((min(a[0], b[0]) - reach) / cell)), int(math.floor((max(a[0], b[0]) + reach) / cell)) + 1):
+            for cz in range(int(math.floor((min(a[2], b[2]) - reach) / cell)), int(math.floor((max(a[2], b[2]) + reach) / cell)) + 1):
+                cells.setdefault((cx, cz), []).append(i)
+
+    def distance(x, z):
+        best = reach
+        for i in cells.get((int(math.floor(x / cell)), int(math.floor(z / cell))), ()):
+            a, b = loop[i], loop[(i + 1) % m]
+            dx, dz = b[0] - a[0], b[2] - a[2]
+            t = max(0.0, min(1.0, ((x - a[0]) * dx + (z - a[2]) * dz) / (dx * dx + dz * dz or 1)))
+            best = min(best, math.hypot(a[0] + dx * t - x, a[2] + dz * t - z))
+        return best
+    return distance
+
+
+def with_rough_ground(name, objects):
+    """The scene's terrain resampled three times finer, exactly (the smooth ground is bilinear in
+    its cells), with bumps off the road; written as the scene's own heights file."""
+    objects = [copy.deepcopy(o) if isinstance(o, dict) and o["name"] == "Terrain" else o for o in objects]
+    terrain = next(o for o in objects if isinstance(o, dict) and o["name"] == "Terrain")
+    path = next(o for o in objects if isinstance(o, dict) and o["name"] == "Path")
+    c = next(c for c in terrain["components"] if c["type"] == "TerrainCollider")
+    res, (sx, sy, sz) = c["resolution"], c["size"]
+    src = out.read_json(c["heightsAsset"]["asset"] + ".json")["heights"] if "heightsAsset" in c else c["heights"]
+    if (ROUGH_RES - 1) % (res - 1):
+        raise SystemExit("%s: terrain resolution %d does not divide into %d" % (name, res, ROUGH_RES))
+    k = (ROUGH_RES - 1) // (res - 1)
+    ox, oz = terrain["transform"]["position"][0], terrain["transform"]["position"][2]
+    steps = next(x for x in path["components"] if x["type"] == "PathCircuit").get("smoothSteps", 8)
+    distance = near_road(sk.smooth_loop([tuple(n["transform"]["position"]) for n in path["children"]], steps),
+                         ROUGH_FULL)
+    rng = random.Random(name)
+    heights = []
+    for j in range(ROUGH_RES):
+        for i in range(ROUGH_RES):
+            i0, j0 = min(i // k, res - 2), min(j // k, res - 2)
+            tx, tz = i / k - i0, j / k - j0
+            h = lambda a, b: src[b * res + a]
+            base = (h(i0, j0) * (1 - tx) * (1 - tz) + h(i0 + 1, j0) * tx * (1 - tz)
+                    + h(i0, j0 + 1) * (1 - tx) * tz + h(i0 + 1, j0 + 1) * tx * tz)
+            bump = rng.uniform(-BUMP, BUMP)
+            x, z = ox + sx * i / (ROUGH_RES - 1), oz + sz * j / (ROUGH_RES - 1)
+            d = distance(x, z)
+            w = min(1.0, max(0.0, (d - ROUGH_FROM) / (ROUGH_FULL - ROUGH_FROM)))
+            w = w * w * (3 - 2 * w)
+            heights.append(round(base + bump * w / sy, 4))
+    c.pop("heights", None)
+    c.update(resolution=ROUGH_RES, heightsAsset=sk.terrain(out, name, heights))
+    # The floor under everything stays below the lowest bump.
+    low = terrain["transform"]["position"][1] + min(heights) * sy
+    for i, o in enumerate(objects):
+        if isinstance(o, dict) and o["name"] == "Ground":
+            o = objects[i] = copy.deepcopy(o)
+            o["transform"]["position"][1] = round(min(o["transform"]["position"][1], low - 1.5), 3)
+    return objects
+
+
 def write(name, objects):
+    objects = with_time_trial_start_on_road(objects)
+    if name in ROADS:
+        objects = with_road(objects, ROADS[name])
+        objects = with_rough_ground(name, objects)
     if name in SCENERY:
         objects = objects + [{"name": "Scenery", "components": [
             {"type": "TemplateInstance", "template": {"template": "templates/" + SCENERY[name]}},

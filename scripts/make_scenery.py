@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the circuit scenery templates: road ribbon on the scene's "Path", terrain over the
-scene's "Terrain" collider, trees, rocks, fences, the start arch, the sun and the sky. A race
+scene's "Terrain" collider, trees, rocks, fences, marker wands along the road's edges, the wall
+round the map, the start arch, the sun and the sky. A race
 scene takes one in with a TemplateInstance. Each template is laid out along its own scene's
 path and ground (read from the scene file), so nothing stands on the road and everything stands
 on the ground: it runs after scripts/make_race_scenes.py."""
@@ -10,26 +11,29 @@ import random
 import scenekit as sk
 
 out = None  # the sk.Output of this run
-ROAD_WIDTH = 14
+ROAD_WIDTH = 14  # for a scene whose ground carries no road width of its own
 
 THEMES = {
     "DirtCircuit": {
-        "Road": {"kind": "noise", "colors": ["#7a5432ff", "#9a6c40ff"], "scale": 8},
+        "Road": {"kind": "edged", "colors": ["#4e3622ff", "#684830ff", "#e4d6b4ff"], "scale": 8},
         "Ground": {"kind": "noise", "colors": ["#8a6a3cff", "#a07c4aff"], "scale": 6},
+        "Marker": ["#f0f0f0ff", "#d02828ff"],
         "Leaves": "#3e6a2aff", "LeavesTop": "#4f7d32ff", "Rock": "#857a6cff",
         "Sky": {"_SkyTint": "#4f86c8ff", "_HorizonColor": "#d8c8a8ff", "_GroundColor": "#6a5030ff"},
         "Ambient": "#8c8478ff", "Fog": "#d0c4aaff", "Sun": "#fff0d8ff",
     },
     "Quarry": {
-        "Road": {"kind": "noise", "colors": ["#6a5644ff", "#7e6a56ff"], "scale": 8},
+        "Road": {"kind": "edged", "colors": ["#6a6866ff", "#8a8782ff", "#e8e4dcff"], "scale": 10},
         "Ground": {"kind": "noise", "colors": ["#b08a58ff", "#c49c66ff"], "scale": 6},
+        "Marker": ["#f0f0f0ff", "#e07018ff"],
         "Leaves": "#4a6a2eff", "LeavesTop": "#5c7a36ff", "Rock": "#9a8e7cff",
         "Sky": {"_SkyTint": "#5a8cc8ff", "_HorizonColor": "#e0ccaaff", "_GroundColor": "#7a5c38ff"},
         "Ambient": "#948a7aff", "Fog": "#d8c8a8ff", "Sun": "#fff2dcff",
     },
     "Snow": {
-        "Road": {"kind": "noise", "colors": ["#a4acb8ff", "#8a92a0ff"], "scale": 8},
+        "Road": {"kind": "edged", "colors": ["#7c8290ff", "#9aa0acff", "#3c4250ff"], "scale": 8},
         "Ground": {"kind": "noise", "colors": ["#f4f6faff", "#dfe4ecff"], "scale": 6},
+        "Marker": ["#202020ff", "#e02020ff"],
         "Leaves": "#24442eff", "LeavesTop": "#eef2f8ff", "Rock": "#6c7078ff",
         "Sky": {"_SkyTint": "#8aa4c4ff", "_HorizonColor": "#e8eef4ff", "_GroundColor": "#c8ccd4ff"},
         "Ambient": "#a8b0c0ff", "Fog": "#e4e8f0ff", "Sun": "#f0f4ffff",
@@ -60,10 +64,19 @@ def part(name, mesh, mat, pos, scale=None, rot=None, shadows=True, **mf):
     return {"name": name, "transform": t, "components": [filt, renderer]}
 
 
-def solid(obj):
-    """The part stops cars and blocks the replay cameras' view, as its box is drawn."""
-    obj["components"].append({"type": "BoxCollider"})
+def solid(obj, collider=None):
+    """The part stops cars and blocks the replay cameras' view, as it is drawn (a box unless
+    told otherwise). It sits on the Scenery layer, which a respawning racer on IgnoreCollision
+    still hits, so no one drives through a tree or off the map."""
+    obj["components"].append(collider or {"type": "BoxCollider"})
+    obj["layer"] = "Scenery"
     return obj
+
+
+# A trunk is a unit cylinder scaled; a capsule of the same radius and length holds it. A rock is
+# a squashed unit sphere: a capsule along its long (x) axis keeps close to its outline.
+TRUNK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 1}
+ROCK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 0}
 
 
 # Template, theme, the scene whose path and ground it follows, tree and rock counts, seed.
@@ -73,6 +86,9 @@ LAYOUTS = [
     ("QuarryScenery", "Quarry", "QuarryLoop", 30, 60, 13),
     ("DriftParkScenery", "Snow", "DriftPark", 36, 20, 17),
 ]
+# Metres of open ground beyond the road's edge before the first tree; rocks may stand two
+# metres nearer.
+RUN_OFF = 6
 
 
 class Ground:
@@ -83,6 +99,8 @@ class Ground:
         self.res, self.size = c["resolution"], c["size"]
         self.h = out.read_json(c["heightsAsset"]["asset"] + ".json")["heights"] if "heightsAsset" in c else c["heights"]
         self.origin = obj.get("transform", {}).get("position", [0, 0, 0])
+        # The band the wheels feel as road is the one the ribbon is drawn over.
+        self.road_width = c.get("roadWidth") or ROAD_WIDTH
 
     def __call__(self, x, z):
         res, (sx, sy, sz) = self.res, self.size
@@ -96,12 +114,6 @@ class Ground:
         return self.origin[1] + a + (b - a) * tz
 
 
-def catmull_rom(p0, p1, p2, p3, t):
-    t2, t3 = t * t, t * t * t
-    return tuple(0.5 * (2 * p1[k] + (-p0[k] + p2[k]) * t + (2 * p0[k] - 5 * p1[k] + 4 * p2[k] - p3[k]) * t2
-                        + (-p0[k] + 3 * p1[k] - 3 * p2[k] + p3[k]) * t3) for k in range(3))
-
-
 def scene_layout(name):
     """The path nodes, the smoothed loop the road ribbon follows, and the ground of a scene."""
     scene = out.read_json("scenes/%s.scene.json" % name)
@@ -109,10 +121,7 @@ def scene_layout(name):
     path = objs["Path"]
     nodes = [tuple(c["transform"]["position"]) for c in path["children"]]
     steps = next(c for c in path["components"] if c["type"] == "PathCircuit").get("smoothSteps", 8)
-    n = len(nodes)
-    loop = [catmull_rom(nodes[(i - 1) % n], nodes[i], nodes[(i + 1) % n], nodes[(i + 2) % n], s / steps)
-            for i in range(n) for s in range(steps)]
-    return nodes, loop, Ground(objs["Terrain"])
+    return nodes, sk.smooth_loop(nodes, steps), Ground(objs["Terrain"])
 
 
 def dist_to_path(p, nodes):
@@ -126,19 +135,104 @@ def dist_to_path(p, nodes):
     return best
 
 
+BEND_TURN = math.radians(25)  # turning over about 30 m of road that makes a bend
+BEND_RUN_OFF = 18  # extra metres kept clear on the outside of a bend, where a car that misses it goes
+
+
+def outside_of_bend(p, loop, window=4):
+    """Whether a ground point (x, z) lies on the outside of a bend of the loop."""
+    m = len(loop)
+    i = min(range(m), key=lambda k: (loop[k][0] - p[0]) ** 2 + (loop[k][2] - p[1]) ** 2)
+    a0, a1 = loop[(i - window) % m], loop[(i - window + 1) % m]
+    b0, b1 = loop[(i + window - 1) % m], loop[(i + window) % m]
+    d0, d1 = (a1[0] - a0[0], a1[2] - a0[2]), (b1[0] - b0[0], b1[2] - b0[2])
+    turn = math.atan2(d0[0] * d1[1] - d0[1] * d1[0], d0[0] * d1[0] + d0[1] * d1[1])
+    if abs(turn) < BEND_TURN:
+        return False
+    side = d0[0] * (p[1] - loop[i][2]) - d0[1] * (p[0] - loop[i][0])
+    return side * turn < 0
+
+
 def scatter(rng, nodes, count, clearance, taken):
     out = []
     while len(out) < count:
         p = (rng.uniform(-150, 150), rng.uniform(-150, 150))
         if any(math.hypot(p[0] - q[0], p[1] - q[1]) < 4 for q in taken):
             continue
-        if dist_to_path(p, nodes) > clearance and all(math.hypot(p[0] - q[0], p[1] - q[1]) > 6 for q in out):
+        need = clearance + (BEND_RUN_OFF if outside_of_bend(p, nodes) else 0)
+        if dist_to_path(p, nodes) > need and all(math.hypot(p[0] - q[0], p[1] - q[1]) > 6 for q in out):
             out.append(p)
     return out
 
 
+EDGE_INSET = 6  # metres in from the terrain's border: the ground is still drawn beyond the wall
+EDGE_SECTION = 20  # metres of wall per box, each fitted to the ground it stands on
+EDGE_HEIGHT = 2.5  # above the highest ground under a section
+
+
+def edge_walls(ground, prefix):
+    """A stone wall round the terrain a little inside its border: the edge of the map."""
+    x0, z0 = ground.origin[0] + EDGE_INSET, ground.origin[2] + EDGE_INSET
+    x1, z1 = ground.origin[0] + ground.size[0] - EDGE_INSET, ground.origin[2] + ground.size[2] - EDGE_INSET
+    walls = []
+    for side, (a, b, along_x) in enumerate((((x0, z0), (x1, z0), True), ((x1, z0), (x1, z1), False),
+                                            ((x1, z1), (x0, z1), True), ((x0, z1), (x0, z0), False))):
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        n = max(1, round(length / EDGE_SECTION))
+        for k in range(n):
+            t0, t1 = k / n, (k + 1) / n
+            pa = (a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0)
+            pb = (a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1)
+            hs = [ground(pa[0] + (pb[0] - pa[0]) * u / 4, pa[1] + (pb[1] - pa[1]) * u / 4) for u in range(5)]
+            # Reaches a metre and a half below the lowest ground so no gap opens under it.
+            bottom, top = min(hs) - 1.5, max(hs) + EDGE_HEIGHT
+            sec = length / n + 1.0  # overlapping at the joints and corners
+            size = [sec, top - bottom, 1.2] if along_x else [1.2, top - bottom, sec]
+            walls.append(solid(part("Wall%d_%d" % (side, k), "box", prefix + "Rock",
+                                    [round((pa[0] + pb[0]) / 2, 2), round((bottom + top) / 2, 2),
+                                     round((pa[1] + pb[1]) / 2, 2)], [round(v, 2) for v in size])))
+    return walls
+
+
+FENCE_RUN_OFF = 2  # metres of verge between the road's edge and the fences
+
+
+MARKER_BEND = math.radians(4)  # turning between loop samples that makes a bend worth marking
+
+
+def edge_markers(loop, ground, road_width, prefix):
+    """Marker wands a metre beyond both road edges: close together through the bends, sparse
+    on the straights, so the way the road goes shows from far off. They bend over when hit,
+    so they carry no collider (a solid post at the edge would only wreck the cars that run
+    wide); the trees and the fences are what stop a car."""
+    m = len(loop)
+    markers = []
+    for k in range(m):
+        a, b, c = loop[(k - 1) % m], loop[k], loop[(k + 1) % m]
+        h0 = math.atan2(b[0] - a[0], b[2] - a[2])
+        h1 = math.atan2(c[0] - b[0], c[2] - b[2])
+        turn = (h1 - h0 + math.pi) % (2 * math.pi) - math.pi
+        if abs(turn) < MARKER_BEND and k % 4:
+            continue
+        dx, dz = c[0] - a[0], c[2] - a[2]
+        length = math.hypot(dx, dz)
+        rx, rz = dz / length, -dx / length
+        for side in (-1, 1):
+            off = side * (road_width / 2 + 1)
+            x, z = b[0] + rx * off, b[2] + rz * off
+            y = ground(x, z)
+            markers.append({"name": "Marker%d%s" % (k, "L" if side < 0 else "R"),
+                            "transform": {"position": [round(x, 2), round(y, 2), round(z, 2)]},
+                            "children": [
+                                part("Wand", "box", prefix + "Marker", [0, 0.55, 0], [0.14, 1.1, 0.14]),
+                                part("Tip", "box", prefix + "MarkerTop", [0, 1.25, 0], [0.16, 0.3, 0.16]),
+                            ]})
+    return markers
+
+
 def build(name, theme, t, layout, trees_n, rocks_n, seed):
     nodes, loop, ground = layout
+    road_width = ground.road_width
     prefix = theme
     mats = {
         prefix + "Road": {"shader": "Standard", "color": "#ffffffff", "mainTextureScale": 1,
@@ -148,6 +242,8 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
         prefix + "Leaves": {"shader": "Standard", "color": t["Leaves"]},
         prefix + "LeavesTop": {"shader": "Standard", "color": t["LeavesTop"]},
         prefix + "Rock": {"shader": "Standard", "color": t["Rock"]},
+        prefix + "Marker": {"shader": "Standard", "color": t["Marker"][0]},
+        prefix + "MarkerTop": {"shader": "Standard", "color": t["Marker"][1]},
         prefix + "Sky": {"shader": "Skybox/Procedural", "colors": t["Sky"],
                          "floats": {"_Rotation": 0, "_Cloudiness": 0.35}},
     }
@@ -166,7 +262,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
         # The road lies a hand above the collider the wheels touch and the visible ground a hand
         # below it, so neither pokes through the other between the ground's samples.
         part("Road", "road", prefix + "Road", [0, 0, 0], pathSource={"ref": "/Path"},
-             groundSource={"ref": "/Terrain"}, groundOffset=0.08, width=ROAD_WIDTH, closed=True,
+             groundSource={"ref": "/Terrain"}, groundOffset=0.08, width=road_width, closed=True,
              shadows=False),
         # The ground only takes shadows: casting them would fill the whole shadow map.
         part("Terrain", "terrain", prefix + "Ground", [0, 0, 0], groundSource={"ref": "/Terrain"},
@@ -176,7 +272,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
     ]
     trees = []
     taken = []
-    for i, (x, z) in enumerate(scatter(rng, loop, trees_n, ROAD_WIDTH / 2 + 6, taken)):
+    for i, (x, z) in enumerate(scatter(rng, loop, trees_n, road_width / 2 + RUN_OFF, taken)):
         taken.append((x, z))
         h = rng.uniform(4.5, 8)
         yaw = rng.uniform(0, 90)
@@ -184,21 +280,22 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                                                                        round(z, 2)],
                                                          "rotation": [0, round(yaw, 1), 0]},
                       "children": [
-                          part("Trunk", "cylinder", "TreeTrunk", [0, h * 0.2, 0], [0.5, h * 0.4, 0.5]),
-                          part("Crown", "box", prefix + "Leaves", [0, h * 0.55, 0],
-                               [h * 0.45, h * 0.45, h * 0.45], [0, 0, 0]),
-                          part("Top", "box", prefix + "LeavesTop", [0, h * 0.85, 0],
-                               [h * 0.28, h * 0.3, h * 0.28], [0, 45, 0]),
+                          solid(part("Trunk", "cylinder", "TreeTrunk", [0, h * 0.2, 0], [0.5, h * 0.4, 0.5]),
+                                TRUNK),
+                          solid(part("Crown", "box", prefix + "Leaves", [0, h * 0.55, 0],
+                                     [h * 0.45, h * 0.45, h * 0.45], [0, 0, 0])),
+                          solid(part("Top", "box", prefix + "LeavesTop", [0, h * 0.85, 0],
+                                     [h * 0.28, h * 0.3, h * 0.28], [0, 45, 0])),
                       ]})
     kids.append({"name": "Trees", "children": trees})
     rocks = []
-    for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, ROAD_WIDTH / 2 + 4, taken)):
+    for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, road_width / 2 + RUN_OFF - 2, taken)):
         taken.append((x, z))
         s = rng.uniform(0.8, 2.4)
-        rocks.append(part("Rock%d" % i, "sphere", prefix + "Rock",
-                          [round(x, 2), round(ground(x, z) + s * 0.2, 2), round(z, 2)],
-                          [round(s * rng.uniform(1, 1.6), 2), round(s * 0.7, 2), round(s, 2)],
-                          [0, round(rng.uniform(0, 180), 1), round(rng.uniform(-10, 10), 1)]))
+        rocks.append(solid(part("Rock%d" % i, "sphere", prefix + "Rock",
+                                [round(x, 2), round(ground(x, z) + s * 0.2, 2), round(z, 2)],
+                                [round(s * rng.uniform(1, 1.6), 2), round(s * 0.7, 2), round(s, 2)],
+                                [0, round(rng.uniform(0, 180), 1), round(rng.uniform(-10, 10), 1)]), ROCK))
     kids.append({"name": "Rocks", "children": rocks})
 
     # Fences along both sides of the start straight and the last turn before it, a section per
@@ -215,7 +312,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
             yaw = math.degrees(math.atan2(dx, dz))
             rx, rz = dz / length, -dx / length
             for side in (-1, 1):
-                off = side * (ROAD_WIDTH / 2 + 2)
+                off = side * (road_width / 2 + FENCE_RUN_OFF)
                 cx, cz = (a[0] + b[0]) / 2 + rx * off, (a[2] + b[2]) / 2 + rz * off
                 # Sections overlap a little so the outer side of a bend shows no gaps.
                 rail = length + 0.4
@@ -223,15 +320,17 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                                "transform": {"position": [round(cx, 2), round(ground(cx, cz), 2), round(cz, 2)],
                                              "rotation": [0, round(yaw, 2), 0]},
                                "children": [
-                                   part("RailTop", "box", "FenceWood", [0, 1.0, 0], [0.12, 0.15, round(rail, 2)]),
-                                   part("RailLow", "box", "FenceWood", [0, 0.5, 0], [0.12, 0.15, round(rail, 2)]),
-                                   part("Post", "box", "FenceWood", [0, 0.6, round(-length / 2, 2)], [0.2, 1.2, 0.2]),
+                                   solid(part("RailTop", "box", "FenceWood", [0, 1.0, 0], [0.12, 0.15, round(rail, 2)])),
+                                   solid(part("RailLow", "box", "FenceWood", [0, 0.5, 0], [0.12, 0.15, round(rail, 2)])),
+                                   solid(part("Post", "box", "FenceWood", [0, 0.6, round(-length / 2, 2)], [0.2, 1.2, 0.2])),
                                ]})
     kids.append({"name": "Fences", "children": fences})
+    kids.append({"name": "Edge", "children": edge_walls(ground, prefix)})
+    kids.append({"name": "Markers", "children": edge_markers(loop, ground, road_width, prefix)})
 
     a, b = nodes[0], nodes[1]
     yaw = math.degrees(math.atan2(b[0] - nodes[-1][0], b[2] - nodes[-1][2]))
-    half = ROAD_WIDTH / 2 + 1
+    half = road_width / 2 + 1
     kids.append({"name": "StartArch", "transform": {"position": [a[0], round(ground(a[0], a[2]), 2), a[2]],
                                                     "rotation": [0, round(yaw, 3), 0]},
                  "children": [

@@ -311,6 +311,7 @@ void RaceManager::StartRace() {
 
 void RaceManager::Update() {
   if (_raceType == RaceType::Elimination) CalculateEliminationTime();
+  WatchStrays();
 }
 
 void RaceManager::PauseRace() {

@@ -198,6 +198,14 @@ class RaceManager : public gl::Component, public gl::RaceController {
   void RecordReplay(const std::vector<gl::RacerStats*>& racers);
   // A respawn asked for by a driver (stuck, or the player's respawn key).
   void RequestRespawnOf(gl::GameObject* racer);
+  // Puts back on the path racers that no drive brings back (RaceManagerRespawn.cpp).
+  void WatchStrays();
+  struct Stray {
+    gl::Ref<gl::RacerStats> racer;
+    float away = 0;   // seconds far off the path
+    float stuck = 0;  // seconds barely moving with a pedal held (the player)
+  };
+  std::vector<Stray> strays_;
   // The latest respawn of each racer: an earlier one's wait ending leaves the racer alone.
   std::vector<std::pair<gl::Ref<gl::GameObject>, int>> respawnSerials_;
   int nextRespawnSerial_ = 0;

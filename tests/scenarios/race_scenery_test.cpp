@@ -3,6 +3,10 @@
 #include <set>
 #include <string>
 
+#include "platform/core/Layers.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RacerMarker.h"
@@ -65,6 +69,141 @@ TEST_P(RaceScenery, NothingStandsOnTheRoad) {
   ASSERT_NE(batch, nullptr);
   EXPECT_GT(batch->merged(), 100);
   EXPECT_LT(batch->batches(), batch->merged() / 2);
+}
+
+// The road is its own surface: wheel rays hit it along the whole drawn ribbon and hit the open
+// ground a few metres beyond either edge (never the floor under the terrain), and the ground
+// off the road is bumpy where the road is smooth.
+TEST_P(RaceScenery, WheelsFeelTheRoadOnlyOnTheRoad) {
+  EngineHarness h;
+  ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
+  h.Frames(2);
+  gl::Engine& e = *h.engine;
+  auto* path = e.FindPath("Path")->GetComponent<gl::PathCircuit>();
+  auto* ground = e.FindPath("Terrain")->GetComponent<gl::TerrainCollider>();
+  ASSERT_GT(ground->roadWidth, 0.f);
+  EXPECT_NE(ground->roadSurface, ground->surface);
+  const float half = ground->roadWidth / 2;
+  int onRoad = 0, offRoad = 0;
+  for (float d = 0; d < path->totalLength(); d += 5.f) {
+    glm::vec3 p = path->PositionAt(d), f = path->DirectionAt(d);
+    glm::vec3 right = glm::normalize(glm::vec3(f.z, 0, -f.x));
+    for (float across : {0.f, -(half - 0.5f), half - 0.5f, -(half + 3), half + 3}) {
+      glm::vec3 at = p + right * across;
+      bool road = std::abs(across) < half;
+      // Beside one bend may lie another stretch of the same road.
+      if (!road && glm::length(glm::vec2(at.x, at.z) - [&] {
+                     glm::vec3 q = path->PositionAt(path->DistanceOf(at));
+                     return glm::vec2(q.x, q.z);
+                   }()) < half + 1)
+        continue;
+      gl::RaycastHit hit;
+      ASSERT_TRUE(gl::Physics::Raycast(at + glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), &hit, 20.f,
+                                       1 << ground->gameObject()->layer));
+      EXPECT_EQ(hit.collider, ground) << d << " m, " << across << " m across";
+      EXPECT_EQ(hit.surface, road ? ground->roadSurface : ground->surface)
+          << d << " m, " << across << " m across, on " << hit.collider->gameObject()->path();
+      ++(road ? onRoad : offRoad);
+    }
+  }
+  EXPECT_GT(offRoad, onRoad / 3);
+
+  // The road runs smooth and the ground beside it is bumpy: how much the height bends from one
+  // 2 m step to the next, along the centre line and along a line 12 m out.
+  auto roughness = [&](float across) {
+    float sum = 0;
+    int n = 0;
+    for (float d = 0; d + 4 < path->totalLength(); d += 2.f) {
+      glm::vec3 h[3];
+      for (int k = 0; k < 3; ++k) {
+        glm::vec3 f = path->DirectionAt(d);
+        h[k] = path->PositionAt(d + 2.f * k) + glm::normalize(glm::vec3(f.z, 0, -f.x)) * across;
+        h[k].y = ground->SampleHeight(h[k]);
+      }
+      sum += std::abs(h[0].y - 2 * h[1].y + h[2].y);
+      ++n;
+    }
+    return sum / float(n);
+  };
+  // (in metres; a hill bends both alike, bumps add about two centimetres off the road).
+  EXPECT_GT(roughness(half + 12), roughness(0) + 0.01f);
+}
+
+// Trees, rocks, fences, the arch's posts and the edge wall are solid after batching, on a layer
+// that respawning and knocked-out racers (IgnoreCollision) still hit and only ghosts pass: a
+// wall runs round the whole map, and a racer's body thrown at
+// a tree trunk on IgnoreCollision stops at it while a ghost's goes through.
+TEST_P(RaceScenery, SceneryAndTheEdgeAreSolid) {
+  EngineHarness h;
+  ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
+  h.Frames(2);
+  gl::Engine& e = *h.engine;
+  const int scenery = gl::LayerMask::NameToLayer("Scenery");
+  const int respawning = gl::LayerMask::NameToLayer("IgnoreCollision");
+  const int ghost = gl::LayerMask::NameToLayer("Ghost");
+  ASSERT_GE(scenery, 0);
+  EXPECT_FALSE(gl::Physics::GetIgnoreLayerCollision(respawning, scenery));
+  EXPECT_FALSE(
+      gl::Physics::GetIgnoreLayerCollision(gl::LayerMask::NameToLayer("Default"), scenery));
+  EXPECT_TRUE(gl::Physics::GetIgnoreLayerCollision(ghost, scenery));
+
+  gl::GameObject* look = e.FindPath("Scenery")->GetComponent<gl::TemplateInstance>()->instance();
+  for (const char* group : {"Trees", "Rocks", "Fences", "StartArch", "Edge"}) {
+    gl::GameObject* g = look->transform().Find(group)->gameObject();
+    int solid = 0;
+    for (gl::MeshRenderer* r : g->GetComponentsInChildren<gl::MeshRenderer>()) {
+      if (r->gameObject()->name == "Banner") continue;  // overhead, out of any car's reach
+      auto* c = r->gameObject()->GetComponent<gl::Collider>();
+      ASSERT_NE(c, nullptr) << r->gameObject()->path() << " is drawn but not solid";
+      EXPECT_EQ(r->gameObject()->layer, scenery) << r->gameObject()->path();
+      EXPECT_TRUE(c->fixedInPlace) << r->gameObject()->path() << " is checked for moves every step";
+      ++solid;
+    }
+    EXPECT_GT(solid, 0) << group;
+  }
+
+  // Round the whole terrain, a car's height over the ground and ten metres in from its border,
+  // the way out is walled.
+  auto* ground = e.FindPath("Terrain")->GetComponent<gl::TerrainCollider>();
+  const int mask = gl::Physics::CollisionMask(respawning);
+  glm::vec3 lo = ground->transform().position(), hi = lo + ground->size;
+  const float in = 10;
+  struct Side {
+    glm::vec3 from, to, out;
+  } sides[] = {{{lo.x + in, 0, lo.z + in}, {hi.x - in, 0, lo.z + in}, {0, 0, -1}},
+               {{hi.x - in, 0, lo.z + in}, {hi.x - in, 0, hi.z - in}, {1, 0, 0}},
+               {{hi.x - in, 0, hi.z - in}, {lo.x + in, 0, hi.z - in}, {0, 0, 1}},
+               {{lo.x + in, 0, hi.z - in}, {lo.x + in, 0, lo.z + in}, {-1, 0, 0}}};
+  for (const Side& side : sides)
+    for (float t = 0; t <= 1.f; t += 0.02f) {
+      glm::vec3 p = side.from + (side.to - side.from) * t;
+      p.y = ground->SampleHeight(p) + 0.8f;
+      gl::RaycastHit hit;
+      ASSERT_TRUE(gl::Physics::Raycast(p, side.out, &hit, 12.f, mask))
+          << p.x << "," << p.z << " leads off the map";
+      EXPECT_EQ(hit.collider->gameObject()->layer, scenery) << hit.collider->gameObject()->path();
+    }
+
+  gl::Transform* trunk = look->transform().Find("Trees")->Find("Tree0")->Find("Trunk");
+  ASSERT_NE(trunk, nullptr);
+  glm::vec3 at = trunk->position();
+  std::vector<gl::GameObject*> bodies;
+  for (int layer : {respawning, ghost}) {
+    gl::GameObject* body = e.CreateGameObject("Thrown" + std::to_string(layer));
+    body->transform().setPosition(at + glm::vec3(-8, 0.3f, 0));
+    auto* rb = body->AddComponent<gl::Rigidbody>();
+    rb->mass = 1200;
+    rb->useGravity = false;
+    gl::GameObject* shape = e.CreateGameObject("Body", body);
+    shape->layer = layer;
+    shape->AddComponent<gl::BoxCollider>()->size = glm::vec3(1.8f, 0.7f, 1.8f);
+    h.Frames(1);
+    rb->setVelocity(glm::vec3(20, 0, 0));
+    bodies.push_back(body);
+  }
+  h.Frames(60);
+  EXPECT_LT(bodies[0]->transform().position().x, at.x) << "went through the tree";
+  EXPECT_GT(bodies[1]->transform().position().x, at.x + 5) << "a ghost is stopped by a tree";
 }
 
 // The player's car stands out: no opponent wears a paint of any car the player can drive, and

@@ -13,7 +13,9 @@ namespace gl {
 class Rigidbody;
 class PhysicsWorld;
 
-// What a wheel feels under it; the vehicle controller picks its grip by this.
+// What a wheel feels under it; the vehicle controller picks its grip by this. Dirt and Snow are
+// open ground; DirtRoad, SnowRoad and Gravel are the driven line of a track laid on that ground.
+// Appended only: scene files store the names, and tuning tables index by the values.
 enum class SurfaceType { Road, Dirt, Snow, DirtRoad, SnowRoad, Gravel };
 
 // A solid shape or a trigger volume. On an object (or a descendant of one) with a Rigidbody it
@@ -24,6 +26,14 @@ class Collider : public Component {
   bool isTrigger = false;
   glm::vec3 center{0.f};  // offset from the object's origin, in its local space
   SurfaceType surface = SurfaceType::Road;
+  // Set at run time by what knows this scenery never moves (StaticBatch): the physics world
+  // then places it once and stops checking its pose every step, which with hundreds of trees
+  // would cost more than the cars themselves.
+  bool fixedInPlace = false;
+
+  // The surface at a world point on this collider (a ray's hit); most colliders are one surface
+  // throughout, a terrain may carry a road.
+  virtual SurfaceType SurfaceAt(const glm::vec3& world);
 
   // The body this collider moves with; null for scenery.
   Rigidbody* attachedRigidbody() const;

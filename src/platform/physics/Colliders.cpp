@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/render/PathSource.h"
 #include "platform/serialize/SceneIO.h"
 
 namespace gl {
@@ -21,6 +22,7 @@ Rigidbody* Collider::attachedRigidbody() const {
   Rigidbody* rb = gameObject()->GetComponentInParent<Rigidbody>();
   return rb && rb->physicsEntry ? rb : nullptr;
 }
+SurfaceType Collider::SurfaceAt(const glm::vec3&) { return surface; }
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
 void Collider::OnDisable() { PhysicsWorld::Get().RemoveCollider(this); }
 void Collider::Reflect(Reflector& r) {
@@ -172,12 +174,86 @@ float TerrainCollider::SampleHeight(const glm::vec3& world) const {
   float b = h(x0, z0 + 1) + (h(x0 + 1, z0 + 1) - h(x0, z0 + 1)) * tx;
   return transform().TransformPoint(center).y + a + (b - a) * tz;
 }
+
+namespace {
+// Road cells in metres: a 14 m road crosses two or three, and a cell rarely lists more than a
+// few segments of a smoothed circuit.
+constexpr float kRoadCell = 8.f;
+
+float SegmentDistance2(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  glm::vec2 ab = b - a;
+  float len2 = glm::dot(ab, ab);
+  float t = len2 > 1e-12f ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+  glm::vec2 d = a + ab * t - p;
+  return glm::dot(d, d);
+}
+}  // namespace
+
+void TerrainCollider::BuildRoad() {
+  roadBuilt_ = true;
+  road_.clear();
+  cells_.clear();
+  cellsX_ = cellsZ_ = 0;
+  GameObject* src = roadSource.get();
+  if (!src || roadWidth <= 0) return;
+  std::vector<glm::vec3> line;
+  if (auto* source = src->GetComponent<PathSource>()) line = source->RoadLine();
+  if (line.empty())
+    for (auto& ch : src->children()) line.push_back(ch->transform().position());
+  if (line.size() < 2) {
+    Log::Warning("TerrainCollider on " + gameObject()->path() + ": roadSource " + src->path() +
+                 " gives fewer than two points; the ground has no road");
+    return;
+  }
+  for (const glm::vec3& p : line) road_.push_back({p.x, p.z});
+  if (roadClosed) road_.push_back(road_.front());
+  float half = roadWidth * 0.5f;
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (glm::vec2 p : road_) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  cellOrigin_ = lo - glm::vec2(half + kRoadCell);
+  glm::vec2 span = hi + glm::vec2(half + kRoadCell) - cellOrigin_;
+  cellsX_ = int(span.x / kRoadCell) + 1;
+  cellsZ_ = int(span.y / kRoadCell) + 1;
+  cells_.assign(size_t(cellsX_) * size_t(cellsZ_), {});
+  for (int i = 0; i + 1 < int(road_.size()); ++i) {
+    glm::vec2 a = road_[i], b = road_[i + 1];
+    glm::vec2 s0 = (glm::min(a, b) - glm::vec2(half) - cellOrigin_) / kRoadCell;
+    glm::vec2 s1 = (glm::max(a, b) + glm::vec2(half) - cellOrigin_) / kRoadCell;
+    for (int z = std::max(0, int(s0.y)); z <= std::min(cellsZ_ - 1, int(s1.y)); ++z)
+      for (int x = std::max(0, int(s0.x)); x <= std::min(cellsX_ - 1, int(s1.x)); ++x)
+        cells_[size_t(z) * size_t(cellsX_) + size_t(x)].push_back(i);
+  }
+}
+
+bool TerrainCollider::OnRoad(const glm::vec3& world) {
+  if (!roadBuilt_) BuildRoad();
+  if (cells_.empty()) return false;
+  glm::vec2 p(world.x, world.z);
+  glm::vec2 c = (p - cellOrigin_) / kRoadCell;
+  if (c.x < 0 || c.y < 0 || c.x >= float(cellsX_) || c.y >= float(cellsZ_)) return false;
+  float half = roadWidth * 0.5f;
+  for (int i : cells_[size_t(c.y) * size_t(cellsX_) + size_t(c.x)])
+    if (SegmentDistance2(p, road_[i], road_[i + 1]) <= half * half) return true;
+  return false;
+}
+
+SurfaceType TerrainCollider::SurfaceAt(const glm::vec3& world) {
+  return OnRoad(world) ? roadSurface : surface;
+}
+
 void TerrainCollider::Reflect(Reflector& r) {
   Collider::Reflect(r);
   r.Field("resolution", resolution);
   r.Field("size", size);
   r.Field("heightsAsset", heightsAsset);
   r.Field("heights", heights);
+  r.Field("roadSource", roadSource);
+  r.Field("roadWidth", roadWidth);
+  r.Field("roadSurface", roadSurface);
+  r.Field("roadClosed", roadClosed);
 }
 
 }  // namespace gl

@@ -1,11 +1,11 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 
 namespace gl {
 
-class Collider;
 class Rigidbody;
 
 struct RaycastHit {
@@ -14,6 +14,8 @@ struct RaycastHit {
   float distance = 0;
   Collider* collider = nullptr;
   Rigidbody* rigidbody = nullptr;
+  // What the collider is made of at the hit point (a terrain's road or its open ground).
+  SurfaceType surface = SurfaceType::Road;
 };
 
 // The game's face of the physics world of the running engine.

@@ -383,6 +383,7 @@ void PhysicsWorld::Sync() {
       ce->inWorld = true;
       ce->layer = layer;
     }
+    if (ce->c->fixedInPlace && !ce->body) continue;
     glm::vec3 p;
     glm::quat q;
     ColliderPose(ce->c, &p, &q);
@@ -514,6 +515,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, float ma
     hit->normal = glm::normalize(ToGlm(cb.normal));
     hit->collider = cb.hitCollider;
     hit->rigidbody = cb.hitCollider->attachedRigidbody();
+    hit->surface = cb.hitCollider->SurfaceAt(hit->point);
   }
   return true;
 }

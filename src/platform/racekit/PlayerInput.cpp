@@ -49,6 +49,7 @@ void PlayerInput::Update() {
     if (RaceHooks::pauseRequest) RaceHooks::pauseRequest();
   if (Input::GetKeyDown("R"))
     if (RaceHooks::respawnRequest) RaceHooks::respawnRequest(gameObject());
+  pedalHeld_ = false;
   if (!control_) return;
   // The computer has the wheel (autopilot, the drive to a time trial's start line).
   if (auto* ai = gameObject()->GetComponent<AiDriver>(); ai && ai->enabled()) return;
@@ -62,6 +63,7 @@ void PlayerInput::Update() {
     brake = std::max(brake, mobile_->brake());
   }
   if (autoAcceleration && brake == 0) throttle = 1;
+  pedalHeld_ = throttle > 0.1f || brake > 0.1f;
   control_->SetInputs(steer, throttle, brake, Input::GetKey("Space"));
   if (Input::GetKeyDown("N")) control_->FireNitro();
 }

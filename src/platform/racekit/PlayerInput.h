@@ -17,6 +17,10 @@ class PlayerInput : public Component {
   // Throttle held without a key; read from the stored "AutoAcceleration" at start.
   bool autoAcceleration = false;
 
+  // Whether the player's own keys (or on-screen pedals) asked the car to move this frame; false
+  // while the computer drives. The race tells a car stuck against something from one parked.
+  bool pedalHeld() const { return pedalHeld_; }
+
   void Start() override;
   void Update() override;
   void OnDisable() override;
@@ -24,6 +28,7 @@ class PlayerInput : public Component {
 
  private:
   DriveControl* control_ = nullptr;
+  bool pedalHeld_ = false;
   Ref<MobileControls> mobile_;
 };
 

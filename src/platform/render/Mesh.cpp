@@ -136,11 +136,13 @@ std::shared_ptr<Mesh> Mesh::Plane(int cells) {
   return m;
 }
 
-std::shared_ptr<Mesh> Mesh::Ribbon(const std::vector<glm::vec3>& pts, float width, bool closed) {
+std::shared_ptr<Mesh> Mesh::Ribbon(const std::vector<glm::vec3>& pts, float width, bool closed,
+                                   int across) {
   auto m = std::make_shared<Mesh>();
   m->name = "road";
   size_t n = pts.size();
   if (n < 2 || width <= 0) return m;
+  uint32_t cols = uint32_t(std::clamp(across, 1, 64));
   float along = 0;
   size_t count = closed ? n + 1 : n;
   for (size_t i = 0; i < count; ++i) {
@@ -154,13 +156,17 @@ std::shared_ptr<Mesh> Mesh::Ribbon(const std::vector<glm::vec3>& pts, float widt
     glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), fwd));
     if (i > 0) along += glm::length(p - pts[(i - 1) % n]);
     float v = along / width;
-    m->vertices.push_back({p - right * (width * 0.5f), {0, 1, 0}, {0, v}});
-    m->vertices.push_back({p + right * (width * 0.5f), {0, 1, 0}, {1, v}});
+    for (uint32_t c = 0; c <= cols; ++c) {
+      float u = float(c) / float(cols);
+      m->vertices.push_back({p + right * (width * (u - 0.5f)), {0, 1, 0}, {u, v}});
+    }
   }
-  for (uint32_t i = 0; i + 1 < count; ++i) {
-    uint32_t a = i * 2, b = a + 1, c = a + 2, d = a + 3;
-    for (uint32_t k : {a, c, d, a, d, b}) m->indices.push_back(k);
-  }
+  uint32_t row = cols + 1;
+  for (uint32_t i = 0; i + 1 < count; ++i)
+    for (uint32_t c = 0; c < cols; ++c) {
+      uint32_t a = i * row + c, b = a + 1, cc = a + row, d = cc + 1;
+      for (uint32_t k : {a, cc, d, a, d, b}) m->indices.push_back(k);
+    }
   m->RecalculateBounds();
   return m;
 }

@@ -36,8 +36,9 @@ class Mesh {
   static std::shared_ptr<Mesh> Plane(int cells = 10);
   // A flat ribbon along the points (their own heights), `width` across, u across and v along
   // in widths so a texture repeats square. A closed ribbon joins the last point to the first.
+  // `across` strips side by side let a ribbon draped over ground follow its camber.
   static std::shared_ptr<Mesh> Ribbon(const std::vector<glm::vec3>& points, float width,
-                                      bool closed);
+                                      bool closed, int across = 1);
   // A faceted grid `size.x` by `size.z` centred on the origin, heights from the red channel of
   // the heightmap times `size.y` (or gentle noise without one).
   static std::shared_ptr<Mesh> Terrain(const Texture* heightmap, glm::vec3 size, int resolution,

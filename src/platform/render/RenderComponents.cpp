@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -34,7 +35,10 @@ std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
           pts.push_back(transform().InverseTransformPoint(ch->transform().position()));
       }
     }
-    built_ = Mesh::Ribbon(pts, width, closed);
+    // Draped over ground, a road gets a vertex every couple of metres across, so a hill's
+    // crown does not poke through the middle of it.
+    built_ =
+        Mesh::Ribbon(pts, width, closed, ground ? std::max(1, int(std::ceil(width / 2.f))) : 1);
     if (ground) {
       for (Vertex& v : built_->vertices) {
         glm::vec3 w = transform().TransformPoint(v.position);

@@ -7,6 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -23,6 +25,8 @@ void Gather(GameObject* g, std::vector<MeshRenderer*>& out) {
 
 void StaticBatch::Start() {
   merged_ = batches_ = 0;
+  for (Collider* c : gameObject()->GetComponentsInChildren<Collider>())
+    if (!c->gameObject()->GetComponentInParent<Rigidbody>()) c->fixedInPlace = true;
   std::vector<MeshRenderer*> renderers;
   for (auto& ch : gameObject()->children()) Gather(ch.get(), renderers);
   const glm::mat4 toLocal = glm::inverse(transform().localToWorldMatrix());

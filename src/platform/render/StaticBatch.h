@@ -7,7 +7,8 @@ namespace gl {
 // Scenery that never moves, drawn as a few big meshes: at Start every mesh renderer under
 // this object is merged with the others of its material (and shadow casting) that lie in the
 // same square of `cellSize` metres, and the originals stop drawing. The squares keep the
-// camera's culling worth something; objects and colliders stay as they were.
+// camera's culling worth something; objects and colliders stay as they were, the colliders
+// marked fixed in place (the physics world stops checking whether they moved).
 class StaticBatch : public Component {
  public:
   float cellSize = 80;

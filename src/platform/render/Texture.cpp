@@ -118,6 +118,7 @@ std::shared_ptr<Texture> Texture::FromDescription(const Json& d, const std::stri
   int count = std::max(1, d.value("count", 8));
   float scale = std::max(1.f, d.value("scale", 6.f));
   uint32_t seed = d.value("seed", 1u);
+  float border = std::clamp(d.value("border", 0.06f), 0.f, 0.5f);
   std::vector<Color> colors;
   if (d.contains("colors")) Reflector::ReadAny(d["colors"], colors, ctx, "$.colors");
   if (ctx.errors) return nullptr;
@@ -141,6 +142,13 @@ std::shared_ptr<Texture> Texture::FromDescription(const Json& d, const std::stri
                   0.3f * TilingNoise(u * period * 2, v * period * 2, period * 2, seed + 1) +
                   0.2f * TilingNoise(u * period * 4, v * period * 4, period * 4, seed + 2);
         c = Mix(colors[0], colors[1], std::clamp(n, 0.f, 1.f));
+      } else if (kind == "edged") {
+        // A road's face (u runs across a ribbon): noise between the first two colours, and a
+        // band of the third down both sides, `border` of the width each, so the edge reads.
+        float n = 0.6f * TilingNoise(u * period, v * period, period, seed) +
+                  0.4f * TilingNoise(u * period * 4, v * period * 4, period * 4, seed + 3);
+        c = Mix(colors[0], colors[1], std::clamp(n, 0.f, 1.f));
+        if (colors.size() > 2 && (u < border || u > 1.f - border)) c = colors[2];
       } else if (kind == "camouflage") {
         // Thresholded octaves give the blotchy patches of a military paint job.
         float n = 0.65f * TilingNoise(u * period, v * period, period, seed) +
@@ -149,7 +157,7 @@ std::shared_ptr<Texture> Texture::FromDescription(const Json& d, const std::stri
         c = colors[idx];
       } else {
         Log::Error("Texture " + source + ": unknown kind \"" + kind +
-                   "\" (solid, stripes, checks, noise, camouflage)");
+                   "\" (solid, stripes, checks, noise, edged, camouflage)");
         return nullptr;
       }
       t->SetPixel(x, y, c);

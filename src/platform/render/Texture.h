@@ -31,8 +31,8 @@ class Texture {
   // Loaded once and shared; null (with a log line naming the file) when it cannot be read.
   static std::shared_ptr<Texture> Load(const std::string& assetPath);
   static std::shared_ptr<Texture> FromPngBytes(const std::string& bytes, const std::string& file);
-  // {"kind": "solid"|"stripes"|"checks"|"noise"|"camouflage", "size": 64, "colors": [...],
-  //  "count": 8, "scale": 6, "seed": 1}. A bad description logs and yields null.
+  // {"kind": "solid"|"stripes"|"checks"|"noise"|"edged"|"camouflage", "size": 64, "colors": [...],
+  //  "count": 8, "scale": 6, "seed": 1, "border": 0.06}. A bad description logs and yields null.
   static std::shared_ptr<Texture> FromDescription(const Json& d, const std::string& source);
   static std::shared_ptr<Texture> White();
   // Forgets the shared cache (tests, scene reloads of edited files).

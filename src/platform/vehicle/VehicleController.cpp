@@ -42,7 +42,7 @@ struct VehicleController::Raycaster : btVehicleRaycaster {
         best = i;
       }
     }
-    owner->surfaces_[best & 3] = hit.collider->surface;
+    owner->surfaces_[best & 3] = hit.surface;
     return owner->chassis_;
   }
 };
@@ -141,12 +141,16 @@ void VehicleController::FixedUpdate() {
     vehicle_->setBrake(b, i);
     float g = grip;
     switch (surfaces_[i]) {
-      case SurfaceType::Dirt: g *= dirtGrip; break;
-      case SurfaceType::Snow: g *= snowGrip; break;
-      case SurfaceType::Road:
+      case SurfaceType::Dirt:
       case SurfaceType::DirtRoad:
+      case SurfaceType::Gravel:
+        g *= dirtGrip;
+        break;
+      case SurfaceType::Snow:
       case SurfaceType::SnowRoad:
-      case SurfaceType::Gravel: break;
+        g *= snowGrip;
+        break;
+      case SurfaceType::Road: break;
     }
     if (rear && handbrake) g *= handbrakeGrip;
     vehicle_->getWheelInfo(i).m_frictionSlip = g;

@@ -27,6 +27,7 @@ TEST(Texture, ProceduralKinds) {
       {R"({"kind": "checks", "size": 8, "count": 2, "colors": ["#000000", "#ffffff"]})", true},
       {R"({"kind": "noise", "size": 8, "colors": ["#000000", "#ffffff"]})", true},
       {R"({"kind": "camouflage", "size": 8, "colors": ["#334422", "#556633", "#221a10"]})", true},
+      {R"({"kind": "edged", "size": 8, "colors": ["#334422", "#556633"]})", true},
       {R"({"kind": "plaid"})", false},
       {R"({"kind": "solid", "colors": "red"})", false},
   };
@@ -46,6 +47,16 @@ TEST(Texture, ProceduralKinds) {
       Json::parse(R"({"kind": "checks", "size": 8, "count": 2, "colors": ["#000000", "#ffffff"]})"), "c");
   EXPECT_NE(checks->GetPixel(0, 0).r, checks->GetPixel(7, 0).r);
   EXPECT_EQ(checks->GetPixel(0, 0).r, checks->GetPixel(7, 7).r);
+  // A road's face: the third colour down both sides (u across), the body between them.
+  auto edged = Texture::FromDescription(
+      Json::parse(
+          R"({"kind": "edged", "size": 20, "border": 0.1, "colors": ["#000000", "#000000", "#ff0000"]})"),
+      "e");
+  for (int y : {0, 9, 19}) {
+    EXPECT_EQ(edged->GetPixel(1, y).r, 1.f) << y;
+    EXPECT_EQ(edged->GetPixel(18, y).r, 1.f) << y;
+    EXPECT_EQ(edged->GetPixel(10, y).r, 0.f) << y;
+  }
 }
 
 TEST(Material, LoadsSharedAndReportsBadFiles) {

@@ -44,11 +44,14 @@ TEST(TemplateInstance, PlacesSceneryThatFollowsTheScenePath) {
     EXPECT_EQ(mf->pathSource.get(), path);
     auto mesh = mf->sharedMesh();
     ASSERT_NE(mesh, nullptr);
-    // A closed ribbon over the circuit's samples: four nodes of eight steps, back to the start.
-    EXPECT_EQ(mesh->vertices.size(), 2u * 33u);
+    // A closed ribbon over the circuit's samples: four nodes of eight steps, back to the start,
+    // each a row across with a vertex every two metres or less.
+    ASSERT_EQ(mesh->vertices.size() % 33u, 0u);
+    size_t row = mesh->vertices.size() / 33u;
+    EXPECT_GE(float(row - 1) * 2.f, mf->width);
     // The ribbon starts at the first node in world space whatever the holder's height, and
-    // each edge lies just above the ground the wheels touch.
-    glm::vec3 mid = (mesh->vertices[0].position + mesh->vertices[1].position) * 0.5f;
+    // it lies just above the ground the wheels touch, edges and middle alike.
+    glm::vec3 mid = (mesh->vertices[0].position + mesh->vertices[row - 1].position) * 0.5f;
     glm::vec3 world = roadT->TransformPoint(mid);
     EXPECT_NEAR(world.x, 40, 1e-3);
     EXPECT_NEAR(world.z, 0, 1e-3);
