@@ -13,11 +13,8 @@
 #include "platform/serialize/SceneIO.h"
 
 namespace gl {
-namespace {
-
-// The session number of the last line of an earlier run's file, 0 when there is none. Only the
-// tail is read, so a long history costs nothing at start-up.
-int LastSession(const std::string& path) {
+// Only the tail is read, so a long history costs nothing at start-up.
+int Analytics::LastSession(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return 0;
   std::ifstream in(path, std::ios::binary);
@@ -47,8 +44,6 @@ int LastSession(const std::string& path) {
     Log::Warning(path + ": the last line is not an analytics event; sessions restart at 1");
   return 0;
 }
-
-}  // namespace
 
 void Analytics::LogEvent(const std::string& name) { Get().Send(name); }
 Analytics& Analytics::Get() { return Engine::Current()->Service<Analytics>(); }
