@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "app/AllTypes.h"
@@ -23,14 +22,15 @@ inline std::string ScratchDir() {
   return dir;
 }
 
+// Never destroyed: at exit the audio and other statics it leans on are already gone.
 inline gl::Engine& SharedEngine() {
-  static std::unique_ptr<gl::Engine> engine = [] {
+  static gl::Engine* engine = [] {
     gl::Log::SetStderr(false);
     RegisterAllTypes();
     gl::EngineOptions o;
     o.dataDir = ScratchDir();
     o.seed = 1;
-    return std::make_unique<gl::Engine>(o);
+    return new gl::Engine(o);
   }();
   return *engine;
 }
