@@ -38,7 +38,7 @@ std::shared_ptr<const AudioClip> Parse(const std::string& path) {
   clip->name = path.substr(path.find_last_of('/') + 1);
   if (j->contains("length")) {
     const Json& len = (*j)["length"];
-    if (len.is_number() && len.get<double>() >= 0)
+    if (len.is_number() && len.get<double>() >= 0 && len.get<double>() <= 1e7)
       clip->length = len.get<float>();
     else
       Log::Error(file + ": $.length: expected seconds (a number of at least 0), got " +

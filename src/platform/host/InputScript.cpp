@@ -1,6 +1,7 @@
 #include "platform/host/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -29,15 +30,21 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
     ++n;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     Json j;
+    std::string where = name + ":" + std::to_string(n) + ": ";
+    if (JsonNestingDepth(line) > kMaxJsonDepth) {
+      Log::Error(where + "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+      ++s.badLines_;
+      continue;
+    }
     try {
       j = Json::parse(line);
-    } catch (const Json::parse_error& e) {
-      Log::Error(name + ":" + std::to_string(n) + ": not valid JSON (" + e.what() + ")");
+    } catch (const Json::exception& e) {
+      Log::Error(where + "not valid JSON (" + e.what() + ")");
       ++s.badLines_;
       continue;
     }
     if (!j.is_object() || !j.contains("at") || !j["at"].is_number()) {
-      Log::Error(name + ":" + std::to_string(n) + ": expected an action with a number \"at\"");
+      Log::Error(where + "expected an action with a number \"at\"");
       ++s.badLines_;
       continue;
     }
@@ -78,7 +85,16 @@ void InputScript::Feed(double now) {
     touch_.reset();
     ApplyTouch();
   }
-  while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) Perform(actions_[next_++], now);
+  while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) {
+    const Action& a = actions_[next_++];
+    // A field of the wrong type that an action reads must cost that one line, not the run.
+    try {
+      Perform(a, now);
+    } catch (const Json::exception& ex) {
+      Log::Error(name_ + ":" + std::to_string(a.line) + ": the action does not fit (" + ex.what() +
+                 ")");
+    }
+  }
   if (touch_) ApplyTouch();
 }
 
@@ -89,7 +105,8 @@ void InputScript::ApplyTouch() {
     if (t.fingerId != kScriptFinger) touches.push_back(t);
   if (touch_) {
     touches.push_back(*touch_);
-    in.SetPointer(touch_->position, touch_->phase != TouchPhase::Ended && touch_->phase != TouchPhase::Canceled);
+    in.SetPointer(touch_->position,
+                  touch_->phase != TouchPhase::Ended && touch_->phase != TouchPhase::Canceled);
   }
   in.SetTouches(std::move(touches));
 }
@@ -125,7 +142,8 @@ void InputScript::Perform(const Action& a, double now) {
       Log::Warning(where + "\"" + g->path() + "\" has no Button");
       return;
     }
-    if (!b->Press()) Log::Info(where + "click on \"" + g->path() + "\" ignored: not active or not interactable");
+    if (!b->Press())
+      Log::Info(where + "click on \"" + g->path() + "\" ignored: not active or not interactable");
   } else if (j.contains("call") && j["call"].is_string()) {
     GameObject* g = findObj(j["call"].get<std::string>());
     if (!g || !j.contains("method") || !j["method"].is_string()) return;
@@ -140,7 +158,12 @@ void InputScript::Perform(const Action& a, double now) {
     CallMethod(c, j["method"].get<std::string>(), arg, objArg);
   } else if (j.contains("set") && j["set"].is_string()) {
     GameObject* g = findObj(j["set"].get<std::string>());
-    if (!g || !j.contains("component") || !j.contains("field") || !j["field"].is_string()) return;
+    if (!g) return;
+    if (!j.contains("component") || !j["component"].is_string() || !j.contains("field") ||
+        !j["field"].is_string()) {
+      Log::Error(where + "expected \"component\" and \"field\" as text for \"set\"");
+      return;
+    }
     Component* c = findComp(g, j["component"].get<std::string>());
     if (!c) return;
     Json patch = Json::object();
@@ -151,18 +174,25 @@ void InputScript::Perform(const Action& a, double now) {
     c->Reflect(r);
     r.ReportUnknown(c->typeName(), {});
     ResolveReferences(ctx, nullptr, [e](const std::string& p) { return e->FindPath(p); });
-  } else if (j.contains("touch") && j["touch"].is_array() && j["touch"].size() == 2) {
-    std::string ph = j.contains("phase") && j["phase"].is_string() ? j["phase"].get<std::string>() : "began";
+  } else if (j.contains("touch")) {
+    const Json& at = j["touch"];
+    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number() ||
+        std::abs(at[0].get<double>()) > 1e6 || std::abs(at[1].get<double>()) > 1e6) {
+      Log::Error(where + "expected \"touch\": [x, y] in pixels, got " + JsonTypeName(at));
+      return;
+    }
+    std::string ph =
+        j.contains("phase") && j["phase"].is_string() ? j["phase"].get<std::string>() : "began";
     Touch t;
     t.fingerId = kScriptFinger;
     // Script positions are pixels of the 1280x720 reference screen; the window may be any size.
     glm::vec2 screen(Camera::screenSize());
-    t.position = glm::vec2(j["touch"][0].get<float>(), j["touch"][1].get<float>()) * screen / glm::vec2(1280, 720);
-    t.phase = ph == "moved"     ? TouchPhase::Moved
-              : ph == "ended"   ? TouchPhase::Ended
+    t.position = glm::vec2(at[0].get<float>(), at[1].get<float>()) * screen / glm::vec2(1280, 720);
+    t.phase = ph == "moved"        ? TouchPhase::Moved
+              : ph == "ended"      ? TouchPhase::Ended
               : ph == "stationary" ? TouchPhase::Stationary
-              : ph == "canceled" ? TouchPhase::Canceled
-                                 : TouchPhase::Began;
+              : ph == "canceled"   ? TouchPhase::Canceled
+                                   : TouchPhase::Began;
     if (touch_) t.deltaPosition = t.position - touch_->position;
     touch_ = t;
     if (ui_ && t.phase != TouchPhase::Stationary)

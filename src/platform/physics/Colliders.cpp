@@ -1,7 +1,8 @@
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -121,9 +122,9 @@ bool TerrainCollider::LoadHeightsAsset() {
   std::vector<float> read;
   read.reserve((*j)["heights"].size());
   for (const Json& h : (*j)["heights"]) {
-    if (!h.is_number()) {
+    if (!h.is_number() || std::abs(h.get<double>()) > 1e6) {
       Log::Error(who + ": heights[" + std::to_string(read.size()) + "] is " + JsonTypeName(h) +
-                 ", not a number; the heights stay as written");
+                 ", not a number within ±1e6; the heights stay as written");
       return false;
     }
     read.push_back(h.get<float>());
@@ -137,7 +138,7 @@ std::unique_ptr<btCollisionShape> TerrainCollider::MakeShape(const glm::vec3& s)
   if (res < 2 || heights.size() != size_t(res) * size_t(res)) {
     Log::Error("TerrainCollider on " + gameObject()->path() + ": heights holds " +
                std::to_string(heights.size()) + " samples, expected resolution x resolution = " +
-               std::to_string(res < 2 ? 4 : res * res) + "; no collision");
+               std::to_string(res < 2 ? size_t(4) : size_t(res) * size_t(res)) + "; no collision");
     return nullptr;
   }
   samples_.resize(heights.size());
@@ -149,9 +150,14 @@ std::unique_ptr<btCollisionShape> TerrainCollider::MakeShape(const glm::vec3& s)
     maxH_ = std::max(maxH_, samples_[i]);
   }
   if (maxH_ - minH_ < 1e-3f) maxH_ = minH_ + 1e-3f;
+  float sx = size.x * s.x / float(res - 1), sz = size.z * s.z / float(res - 1);
+  if (!std::isfinite(maxH_ - minH_) || !std::isfinite(sx) || !std::isfinite(sz)) {
+    Log::Error("TerrainCollider on " + gameObject()->path() +
+               ": size and heights make a surface too large to measure; no collision");
+    return nullptr;
+  }
   auto shape = std::make_unique<btHeightfieldTerrainShape>(res, res, samples_.data(), 1.f, minH_,
                                                            maxH_, 1, PHY_FLOAT, false);
-  float sx = size.x * s.x / float(res - 1), sz = size.z * s.z / float(res - 1);
   shape->setLocalScaling(btVector3(sx, 1.f, sz));
   // Bullet centres a height field on its bounds; wrap it so the origin is the first sample.
   auto wrap = std::make_unique<btCompoundShape>(false);
@@ -165,8 +171,11 @@ float TerrainCollider::SampleHeight(const glm::vec3& world) const {
   int res = resolution;
   if (res < 2 || heights.size() != size_t(res) * size_t(res)) return transform().position().y;
   glm::vec3 local = world - transform().TransformPoint(center);
-  float fx = std::clamp(local.x / size.x, 0.f, 1.f) * float(res - 1);
-  float fz = std::clamp(local.z / size.z, 0.f, 1.f) * float(res - 1);
+  float ux = local.x / size.x, uz = local.z / size.z;
+  // A point (or a size) so far out that the fraction is not a number has no sample to read.
+  if (!std::isfinite(ux) || !std::isfinite(uz)) return transform().TransformPoint(center).y;
+  float fx = std::clamp(ux, 0.f, 1.f) * float(res - 1);
+  float fz = std::clamp(uz, 0.f, 1.f) * float(res - 1);
   int x0 = std::min(int(fx), res - 2), z0 = std::min(int(fz), res - 2);
   float tx = fx - float(x0), tz = fz - float(z0);
   auto h = [&](int x, int z) { return heights[size_t(z) * size_t(res) + size_t(x)] * size.y; };

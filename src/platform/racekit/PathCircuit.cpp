@@ -8,6 +8,7 @@
 
 namespace gl {
 namespace {
+constexpr float kMaxNodeCoordinate = 1e6f;  // metres
 glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
                      const glm::vec3& p3, float t) {
   float t2 = t * t, t3 = t2 * t;
@@ -23,8 +24,19 @@ void PathCircuit::Build() {
   nodes_.clear();
   points_.clear();
   distances_.clear();
-  for (auto& ch : gameObject()->children())
-    if (ch->activeSelf()) nodes_.emplace_back(ch.get());
+  for (auto& ch : gameObject()->children()) {
+    if (!ch->activeSelf()) continue;
+    glm::vec3 at = ch->transform().position();
+    // Lengths summed over nodes this far out overflow to infinity and then to NaN distances,
+    // which no lookup can turn into a segment.
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) ||
+        glm::max(glm::abs(at.x), glm::max(glm::abs(at.y), glm::abs(at.z))) > kMaxNodeCoordinate) {
+      Log::Error("PathCircuit on " + gameObject()->path() + ": node " + ch->name +
+                 " lies beyond ±" + std::to_string(int(kMaxNodeCoordinate)) + " m; it is left out");
+      continue;
+    }
+    nodes_.emplace_back(ch.get());
+  }
   int n = int(nodes_.size());
   if (n < 2) {
     Log::Warning("PathCircuit on " + gameObject()->path() + " has " + std::to_string(n) +
@@ -79,7 +91,7 @@ float PathCircuit::NodeDistance(int node) {
 
 float PathCircuit::Wrap(float d) {
   float len = distances_.back();
-  if (len <= 0) return 0;
+  if (!(len > 0) || !std::isfinite(d)) return 0;
   d = std::fmod(d, len);
   return d < 0 ? d + len : d;
 }

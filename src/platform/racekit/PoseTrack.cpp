@@ -123,6 +123,25 @@ void PoseTrack::Finish() {
   pending_.clear();
 }
 
+void PoseTrack::DropBefore(uint32_t step) {
+  if (step == 0 || at_.empty() || step > at_.back()) return;
+  glm::vec3 position;
+  glm::quat rotation;
+  Sample(float(step) * stepTime, position, rotation);
+  // The first kept pose at or after the cut; the one before it becomes the pose at the cut.
+  size_t keep = size_t(std::lower_bound(at_.begin(), at_.end(), step) - at_.begin());
+  if (at_[keep] != step) {
+    --keep;
+    poses_[keep] = Pack(position, rotation);
+    at_[keep] = step;
+  }
+  poses_.erase(poses_.begin(), poses_.begin() + std::ptrdiff_t(keep));
+  at_.erase(at_.begin(), at_.begin() + std::ptrdiff_t(keep));
+  for (uint32_t& a : at_) a -= step;
+  for (Step& p : pending_) p.step -= step;
+  step_ -= step;
+}
+
 float PoseTrack::duration() const { return at_.empty() ? 0.f : float(at_.back()) * stepTime; }
 
 bool PoseTrack::SetPoses(std::vector<Packed> poses, std::vector<uint32_t> steps) {

@@ -45,6 +45,9 @@ class PoseTrack {
     return poses_.capacity() * sizeof(Packed) + at_.capacity() * sizeof(uint32_t);
   }
   void ShrinkToFit();
+  // Forgets every step before `step` and counts steps from there: the pose at `step` becomes
+  // the first, at step 0. Nothing changes when `step` is not inside what is kept.
+  void DropBefore(uint32_t step);
 
   const std::vector<Packed>& poses() const { return poses_; }
   // The step each kept pose was recorded at, rising.

@@ -84,6 +84,16 @@ void ReplayRecorder::FixedUpdate() {
     }
   }
   ++steps_;
+  // Trimmed a minute (or a tenth of what is kept) at a time, so the cost of moving the kept poses
+  // is spread thin.
+  float step = Time::fixedDeltaTime();
+  if (step <= 0 || !(keepSeconds > 0)) return;
+  double keep = std::ceil(double(keepSeconds) / step);
+  double slack = std::ceil(std::min(60.0, keepSeconds * 0.1) / step);
+  if (double(steps_) <= keep + slack) return;
+  auto drop = uint32_t(double(steps_) - keep);
+  for (auto& t : tracks_) t.poses.DropBefore(drop);
+  steps_ -= int(drop);
 }
 
 bool ReplayRecorder::BeginPlayback() {

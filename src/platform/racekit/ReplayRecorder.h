@@ -29,7 +29,10 @@ class ReplayRecorder : public Component {
   float angleTolerance = 0.5f;
   ReplayState replayState = ReplayState::Idle;
   float playbackSpeed = 1;  // 0.5, 1 or 2
-  float replayTime = 0;     // seconds into the recording
+  // Seconds of racing kept: an endless race keeps only its latest stretch, and the replay then
+  // starts that long before the end.
+  float keepSeconds = 30 * 60;
+  float replayTime = 0;  // seconds into the recording
   // The speed control's label shows the caption and the speed playing now ("SPEED 2×").
   Ref<Text> speedLabel;
   std::string speedCaption;

@@ -1,6 +1,9 @@
 #include "platform/serialize/Reflect.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "platform/core/Event.h"
 #include "platform/core/Log.h"
@@ -15,15 +18,22 @@ void ReadContext::Error(const std::string& where, const std::string& what) {
 
 std::string JsonTypeName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "a number (" + j.dump() + ")";
-    case Json::value_t::string: return "text \"" + j.get<std::string>() + "\"";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "something else";
+    case Json::value_t::number_float:
+      return "a number (" + j.dump() + ")";
+    case Json::value_t::string:
+      return "text \"" + j.get<std::string>() + "\"";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 
@@ -55,9 +65,19 @@ bool ReadValue(const Json& j, int& v, ReadContext& c, const std::string& at) {
   return true;
 }
 
+// A double beyond a float's range has no float value (converting it is undefined); a file
+// that holds one names the field instead.
+static bool FitsFloat(const Json& j) {
+  return j.is_number() && std::abs(j.get<double>()) <= double(std::numeric_limits<float>::max());
+}
+
 bool ReadValue(const Json& j, float& v, ReadContext& c, const std::string& at) {
   if (!j.is_number()) {
     c.Error(at, "expected a number, got " + JsonTypeName(j));
+    return false;
+  }
+  if (!FitsFloat(j)) {
+    c.Error(at, "the number " + j.dump() + " is out of range");
     return false;
   }
   v = j.get<float>();
@@ -76,7 +96,7 @@ bool ReadValue(const Json& j, std::string& v, ReadContext& c, const std::string&
 template <int N, class V>
 static bool ReadVec(const Json& j, V& v, ReadContext& c, const std::string& at) {
   bool ok = j.is_array() && j.size() == N;
-  for (int i = 0; ok && i < N; ++i) ok = j[i].is_number();
+  for (int i = 0; ok && i < N; ++i) ok = FitsFloat(j[i]);
   if (!ok) {
     c.Error(at, "expected a list of " + std::to_string(N) + " numbers, got " + JsonTypeName(j));
     return false;
@@ -95,7 +115,7 @@ bool ReadValue(const Json& j, Color& v, ReadContext& c, const std::string& at) {
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float f[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) {
+      if (!FitsFloat(j[i])) {
         c.Error(at, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
         return false;
       }
@@ -152,9 +172,9 @@ bool ReadEnum(const Json& j, int& v, const char* const* names, int count, ReadCo
         return true;
       }
   } else if (j.is_number_integer()) {
-    int i = j.get<int>();
+    int64_t i = j.get<int64_t>();
     if (i >= 0 && i < count) {
-      v = i;
+      v = int(i);
       return true;
     }
   }
@@ -164,12 +184,20 @@ bool ReadEnum(const Json& j, int& v, const char* const* names, int count, ReadCo
   return false;
 }
 
+// An index read from a file, -1 (no such object) when it is not a whole number an int holds.
+static int SmallIndex(const Json& i) {
+  if (i.is_number_unsigned()) return i.get<uint64_t>() <= INT32_MAX ? int(i.get<uint64_t>()) : -1;
+  if (!i.is_number_integer()) return -1;
+  int64_t n = i.get<int64_t>();
+  return n >= 0 && n <= INT32_MAX ? int(n) : -1;
+}
+
 bool ReadRef(const Json& j, RefBase& ref, ReadContext& c, const std::string& at,
              std::function<Object*(GameObject*, const std::string&)> pick, bool wantComponent) {
   ref.reset();
   if (j.is_null()) return true;
-  const char* shape = wantComponent ? "{\"ref\": \"Path\", \"component\": \"Type\"}"
-                                    : "{\"ref\": \"Path\"}";
+  const char* shape =
+      wantComponent ? "{\"ref\": \"Path\", \"component\": \"Type\"}" : "{\"ref\": \"Path\"}";
   if (!j.is_object()) {
     c.Error(at, std::string("expected a reference ") + shape + ", got " + JsonTypeName(j));
     return false;
@@ -183,9 +211,9 @@ bool ReadRef(const Json& j, RefBase& ref, ReadContext& c, const std::string& at,
       f.path = val.get<std::string>();
     } else if (k == "ref#" && val.is_array()) {
       f.byIndex = true;
-      for (auto& i : val) f.indexPath.push_back(i.is_number_integer() ? i.get<int>() : -1);
+      for (auto& i : val) f.indexPath.push_back(SmallIndex(i));
     } else if (k == "ext" && val.is_number_integer()) {
-      f.external = val.get<int>();
+      f.external = SmallIndex(val);
     } else if (k == "component" && val.is_string()) {
       f.component = val.get<std::string>();
     } else {
@@ -208,7 +236,9 @@ Json WriteValue(const glm::vec3& v, WriteContext& c) {
   return Json::array({WriteValue(v.x, c), WriteValue(v.y, c), WriteValue(v.z, c)});
 }
 Json WriteValue(const Color& v, WriteContext&) {
-  auto b = [](float f) { return static_cast<unsigned>(std::lround(std::clamp(f, 0.f, 1.f) * 255)); };
+  auto b = [](float f) {
+    return static_cast<unsigned>(std::lround(std::clamp(f, 0.f, 1.f) * 255));
+  };
   char buf[16];
   if (b(v.a) == 255)
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", b(v.r), b(v.g), b(v.b));
@@ -276,7 +306,8 @@ Reflector Reflector::Calling(Component* self, const std::string& method, const J
   return r;
 }
 
-void Reflector::ReportUnknown(const std::string& owner, std::initializer_list<const char*> reserved) {
+void Reflector::ReportUnknown(const std::string& owner,
+                              std::initializer_list<const char*> reserved) {
   if (mode_ != Mode::Read || !in_->is_object()) return;
   for (auto& [k, v] : in_->items()) {
     if (seen_.count(k)) continue;
@@ -331,11 +362,13 @@ bool PersistentCall::Call(const Json* dynamicArg) const {
 }
 
 bool ReadValue(const Json& j, PersistentCall& v, ReadContext& c, const std::string& at) {
-  bool targetOk = j.is_object() && j.contains("target") &&
-                  (j["target"].is_string() || j["target"].is_object());
+  bool targetOk =
+      j.is_object() && j.contains("target") && (j["target"].is_string() || j["target"].is_object());
   if (!targetOk || !j.contains("method") || !j["method"].is_string()) {
-    c.Error(at, "expected a listener {\"target\": \"Path\", \"component\": \"Type\", \"method\": "
-                "\"Name\"}, got " + JsonTypeName(j));
+    c.Error(at,
+            "expected a listener {\"target\": \"Path\", \"component\": \"Type\", \"method\": "
+            "\"Name\"}, got " +
+                JsonTypeName(j));
     return false;
   }
   v.method = j["method"].get<std::string>();
@@ -345,8 +378,9 @@ bool ReadValue(const Json& j, PersistentCall& v, ReadContext& c, const std::stri
       v.component = val.get<std::string>();
     } else if (k == "arg") {
       if (val.is_object())
-        ReadRef(val, v.objectArg, c, at + ".arg",
-                [](GameObject* g, const std::string&) -> Object* { return g; }, false);
+        ReadRef(
+            val, v.objectArg, c, at + ".arg",
+            [](GameObject* g, const std::string&) -> Object* { return g; }, false);
       else
         v.arg = val;
     } else {
@@ -378,8 +412,10 @@ Json WriteValue(const PersistentCall& v, WriteContext& c) {
   }
   if (!v.component.empty()) o["component"] = v.component;
   o["method"] = v.method;
-  if (v.objectArg) o["arg"] = c.RefTo(v.objectArg.get(), "");
-  else if (!v.arg.is_null()) o["arg"] = v.arg;
+  if (v.objectArg)
+    o["arg"] = c.RefTo(v.objectArg.get(), "");
+  else if (!v.arg.is_null())
+    o["arg"] = v.arg;
   return o;
 }
 

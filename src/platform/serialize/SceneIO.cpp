@@ -1,5 +1,6 @@
 #include "platform/serialize/SceneIO.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -10,10 +11,39 @@
 
 namespace gl {
 
+int JsonNestingDepth(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
+    if (inString) {
+      if (ch == '\\')
+        ++i;
+      else if (ch == '"')
+        inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 std::optional<Json> ParseJsonText(const std::string& text, const std::string& name) {
+  // Every reader that walks a tree recurses, so a file nested deeper than any real data stops
+  // here rather than running the stack out further on.
+  if (int depth = JsonNestingDepth(text); depth > kMaxJsonDepth) {
+    Log::Error(name + ": nested " + std::to_string(depth) + " levels deep, more than the " +
+               std::to_string(kMaxJsonDepth) + " allowed");
+    return std::nullopt;
+  }
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Besides syntax errors the parser throws for numbers beyond a double's range.
     Log::Error(name + ": not valid JSON (" + e.what() + ")");
   }
   return std::nullopt;
@@ -64,8 +94,8 @@ std::unique_ptr<GameObject> BuildObject(const Json& j, ReadContext& ctx, const s
     if (k == "tag") {
       ReadValue(v, obj->tag, ctx, here);
     } else if (k == "layer") {
-      if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) {
-        obj->layer = v.get<int>();
+      if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < 32) {
+        obj->layer = int(v.get<int64_t>());
       } else if (v.is_string() && LayerMask::NameToLayer(v.get<std::string>()) >= 0) {
         obj->layer = LayerMask::NameToLayer(v.get<std::string>());
       } else {

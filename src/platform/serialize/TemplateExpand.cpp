@@ -1,5 +1,7 @@
 #include "platform/serialize/TemplateExpand.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -208,7 +210,9 @@ class Expander {
         return;
       }
       type = o["component"].get<std::string>();
-      int want = o.contains("index") && o["index"].is_number_integer() ? o["index"].get<int>() : 0;
+      int want = o.contains("index") && o["index"].is_number_integer()
+                     ? int(std::clamp<int64_t>(o["index"].get<int64_t>(), -1, INT32_MAX))
+                     : 0;
       int seen = 0;
       if (node->contains("components") && (*node)["components"].is_array())
         for (auto& c : (*node)["components"])

@@ -10,10 +10,14 @@ namespace gl {
 
 const char* AdFormatName(AdFormat f) {
   switch (f) {
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "reward";
-    case AdFormat::AppOpen: return "app_open";
-    case AdFormat::Banner: return "banner";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "reward";
+    case AdFormat::AppOpen:
+      return "app_open";
+    case AdFormat::Banner:
+      return "banner";
   }
   return "?";
 }
@@ -39,6 +43,12 @@ bool AdNetwork::FinishLoad(AdFormat f) {
 AdsConfig AdsConfig::Load(const std::string& path) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::exists(path, ec)) return {};
+  uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxBytes) {
+    Log::Error(path + ": larger than " + std::to_string(kMaxBytes >> 20) +
+               " MB; it is ignored and the advertising defaults are used");
+    return {};
+  }
   auto j = ParseJsonFile(path);
   if (!j) return {};  // the parser has named the file and the fault
   return FromJson(*j, path);
@@ -57,6 +67,21 @@ AdsConfig AdsConfig::FromJson(const Json& j, const std::string& source) {
     else
       Log::Error(source + ": " + at + "." + key + ": expected true or false; default kept");
   };
+  auto warnUnknown = [&](const Json& o, std::initializer_list<const char*> known,
+                         const std::string& at) {
+    size_t unknown = 0;
+    std::string first;
+    for (auto& [k, v] : o.items()) {
+      bool ok = false;
+      for (const char* name : known) ok |= k == name;
+      if (!ok && unknown++ == 0) first = k;
+    }
+    // One line however many there are: a file of thousands of stray keys must not flood the log.
+    if (unknown)
+      Log::Warning(source + ": " + at + ": " + std::to_string(unknown) +
+                   " unknown key(s), the first \"" + first + "\"; they are ignored");
+  };
+  warnUnknown(j, {"enabled", "connected", "primary", "secondary"}, "$");
   flag(j, "enabled", c.enabled, "$");
   flag(j, "connected", c.connected, "$");
   auto network = [&](const char* key, Network& n) {
@@ -67,6 +92,7 @@ AdsConfig AdsConfig::FromJson(const Json& j, const std::string& source) {
       Log::Error(source + ": " + at + ": expected an object; defaults kept");
       return;
     }
+    warnUnknown(o, {"ready", "fillRate"}, at);
     flag(o, "ready", n.ready, at);
     if (o.contains("fillRate")) {
       if (o["fillRate"].is_number() && o["fillRate"].get<double>() >= 0 &&

@@ -50,6 +50,8 @@ struct AdsConfig {
 
   // A missing file gives the defaults silently; a bad one logs what was wrong and keeps the
   // defaults for whatever could not be read.
+  // A file over kMaxBytes is ignored whole with one line; a real one is a few hundred bytes.
+  static constexpr size_t kMaxBytes = 1 << 20;
   static AdsConfig Load(const std::string& path);
   static AdsConfig FromJson(const Json& j, const std::string& source);
 };

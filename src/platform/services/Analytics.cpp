@@ -1,6 +1,7 @@
 #include "platform/services/Analytics.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,13 +10,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transcript.h"
+#include "platform/serialize/SceneIO.h"
 
 namespace gl {
-namespace {
-
-// The session number of the last line of an earlier run's file, 0 when there is none. Only the
-// tail is read, so a long history costs nothing at start-up.
-int LastSession(const std::string& path) {
+// Only the tail is read, so a long history costs nothing at start-up.
+int Analytics::LastSession(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return 0;
   std::ifstream in(path, std::ios::binary);
@@ -28,14 +27,23 @@ int LastSession(const std::string& path) {
   while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.pop_back();
   size_t nl = tail.rfind('\n');
   std::string last = nl == std::string::npos ? tail : tail.substr(nl + 1);
-  Json j = Json::parse(last, nullptr, false);
-  if (j.is_object() && j.contains("session") && j["session"].is_number_integer())
-    return j["session"].get<int>();
-  if (!last.empty()) Log::Warning(path + ": the last line is not an analytics event; sessions restart at 1");
+  Json j = JsonNestingDepth(last) > kMaxJsonDepth ? Json(Json::value_t::discarded)
+                                                  : Json::parse(last, nullptr, false);
+  if (j.is_object() && j.contains("session") && j["session"].is_number_integer()) {
+    // The next session is this one plus one; at the largest int there is no next, so the
+    // count starts again rather than overflowing.
+    if (j["session"].is_number_unsigned()
+            ? j["session"].get<uint64_t>() < uint64_t(INT32_MAX)
+            : j["session"].get<int64_t>() >= 0 && j["session"].get<int64_t>() < INT32_MAX)
+      return int(j["session"].get<int64_t>());
+    Log::Warning(path + ": the last session number " + j["session"].dump() +
+                 " is out of range; sessions restart at 1");
+    return 0;
+  }
+  if (!last.empty())
+    Log::Warning(path + ": the last line is not an analytics event; sessions restart at 1");
   return 0;
 }
-
-}  // namespace
 
 void Analytics::LogEvent(const std::string& name) { Get().Send(name); }
 Analytics& Analytics::Get() { return Engine::Current()->Service<Analytics>(); }

@@ -20,6 +20,9 @@ class Analytics : public Subsystem {
   // Sends one event through the running engine's service.
   static void LogEvent(const std::string& name);
   static Analytics& Get();
+  // The session number of the last line of an earlier run's file, 0 when there is none or it
+  // cannot be continued from.
+  static int LastSession(const std::string& path);
 
   Analytics();
   ~Analytics() override;

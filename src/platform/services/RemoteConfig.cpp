@@ -6,6 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/serialize/SceneIO.h"
 
 namespace gl {
 
@@ -31,9 +32,11 @@ void RemoteConfig::Fetch(std::function<void(bool)> done) {
              if (path.empty()) return std::nullopt;
              std::ifstream in(path, std::ios::binary);
              if (!in) return std::nullopt;
-             std::stringstream ss;
-             ss << in.rdbuf();
-             return ss.str();
+             // One byte past the cap is enough to know the file is too large.
+             std::string text(kMaxBytes + 1, '\0');
+             in.read(text.data(), std::streamsize(text.size()));
+             text.resize(size_t(in.gcount()));
+             return text;
            }).share();
   p.completeFrame = Time::frameCount() + kFetchFrames;
   if (done) p.done.push_back(std::move(done));
@@ -54,20 +57,34 @@ bool RemoteConfig::Complete(const std::optional<std::string>& text) {
     Log::Warning("Remote config: " + where + " cannot be read; the current values stay");
     return false;
   }
-  Json j = Json::parse(*text, nullptr, false);
+  if (text->size() > kMaxBytes) {
+    Log::Error("Remote config: " + where + " is larger than " + std::to_string(kMaxBytes >> 20) +
+               " MB; it is ignored and the current values stay");
+    return false;
+  }
+  Json j = JsonNestingDepth(*text) > kMaxJsonDepth ? Json(Json::value_t::discarded)
+                                                   : Json::parse(*text, nullptr, false);
   if (!j.is_object()) {
     Log::Warning("Remote config: " + where +
                  " is not a JSON object of booleans; the current values stay");
     return false;
   }
   std::map<std::string, bool> values;
+  size_t notBoolean = 0;
+  std::string first;
   for (auto& [k, v] : j.items()) {
-    if (v.is_boolean())
+    if (v.is_boolean()) {
       values[k] = v.get<bool>();
-    else
-      Log::Warning("Remote config: " + where + ": \"" + k + "\" is " + std::string(v.type_name()) +
-                   ", not a boolean; it reads false");
+    } else if (notBoolean++ == 0) {
+      first = "\"" + k + "\" is " + std::string(v.type_name());
+    }
   }
+  // One line for the lot: a file of many bad values must not flood the log.
+  if (notBoolean == 1)
+    Log::Warning("Remote config: " + where + ": " + first + ", not a boolean; it reads false");
+  else if (notBoolean > 1)
+    Log::Warning("Remote config: " + where + ": " + std::to_string(notBoolean) +
+                 " values are not booleans (the first: " + first + "); they read false");
   fetched_ = std::move(values);
   return true;
 }

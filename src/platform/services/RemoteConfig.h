@@ -19,6 +19,9 @@ class RemoteConfig : public Subsystem {
  public:
   // Frames from a fetch request to its completion.
   static constexpr int kFetchFrames = 3;
+  // A larger file is ignored whole: a real configuration is a few hundred bytes, and parsing a
+  // huge one would hold up the frame it is handed over in.
+  static constexpr size_t kMaxBytes = 1 << 20;
 
   static RemoteConfig& Get();
   // Starts a fetch that activates what it fetched when it succeeds.

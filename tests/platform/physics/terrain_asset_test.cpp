@@ -54,3 +54,20 @@ TEST(TerrainAsset, HeightsComeFromTheFileAndBadFilesAreNamed) {
     EXPECT_EQ(terrain->heights.back(), 1.f) << c.asset;
   }
 }
+
+// Points and sizes that make the sample fraction NaN or infinite read the terrain's base height
+// instead of an index far outside the samples.
+TEST(TerrainAsset, SamplingFarOrNaNPointsReadsTheBase) {
+  EngineHarness h;
+  ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [
+    {"name": "Terrain", "transform": {"position": [0, 2, 0]}, "components": [
+      {"type": "TerrainCollider", "resolution": 2, "size": [10, 1, 10], "heights": [1, 1, 1, 1]}]}]})"));
+  h.Frames(1);
+  auto* terrain = h.engine->FindPath("Terrain")->GetComponent<TerrainCollider>();
+  EXPECT_FLOAT_EQ(terrain->SampleHeight({5, 0, 5}), 3.f);
+  for (glm::vec3 p :
+       {glm::vec3(NAN, 0, 5), glm::vec3(5, 0, INFINITY), glm::vec3(-INFINITY, 0, NAN)})
+    EXPECT_FLOAT_EQ(terrain->SampleHeight(p), 2.f);
+  terrain->size = {0, 1, 0};
+  EXPECT_FLOAT_EQ(terrain->SampleHeight({0, 0, 0}), 2.f);
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/racekit/PathCircuit.h"
 
 using namespace gl;
@@ -10,7 +13,8 @@ TEST(PathCircuit, DistancesPositionsAndWrapAtTheStartLine) {
   Engine e;
   GameObject* root = e.CreateGameObject("Path");
   const glm::vec3 corners[] = {{0, 0, 0}, {100, 0, 0}, {100, 0, 50}, {0, 0, 50}};
-  for (int i = 0; i < 4; ++i) e.CreateGameObject("N" + std::to_string(i), root)->transform().setPosition(corners[i]);
+  for (int i = 0; i < 4; ++i)
+    e.CreateGameObject("N" + std::to_string(i), root)->transform().setPosition(corners[i]);
   GameObject* hidden = e.CreateGameObject("Off", root);
   hidden->transform().setPosition({500, 0, 500});
   hidden->SetActive(false);  // inactive nodes are not part of the path
@@ -26,7 +30,7 @@ TEST(PathCircuit, DistancesPositionsAndWrapAtTheStartLine) {
     glm::vec3 at;
     float hint, distance;
   } cases[] = {
-      {{30, 0, 2}, -1, 30},     // beside the first straight
+      {{30, 0, 2}, -1, 30},      // beside the first straight
       {{102, 0, 20}, 100, 120},  // beside the second, searched near a hint
       {{0, 0, 1}, 290, 299},     // just before the line: nearly a lap
       {{1, 0, -1}, 299, 1},      // just after it: a new lap begins
@@ -47,4 +51,26 @@ TEST(PathCircuit, DistancesPositionsAndWrapAtTheStartLine) {
   EXPECT_NE(path->totalLength(), 300.f);
   EXPECT_EQ(path->distances().size(), 33u);
   EXPECT_NEAR(glm::length(path->PositionAt(path->NodeDistance(2)) - corners[2]), 0, 1e-3f);
+}
+
+// A node so far out that lengths overflow would turn every distance into NaN; it is left out
+// with a named line, and a NaN or infinite distance asked for reads as the start line.
+TEST(PathCircuit, FarNodesAreLeftOutAndNonFiniteDistancesWrapToTheStart) {
+  Engine e;
+  GameObject* root = e.CreateGameObject("Path");
+  const glm::vec3 nodes[] = {{0, 0, 0}, {3e38f, 0, 0}, {100, 0, 0}, {100, 0, 50}, {0, 0, 50}};
+  for (int i = 0; i < 5; ++i)
+    e.CreateGameObject("N" + std::to_string(i), root)->transform().setPosition(nodes[i]);
+  LogCapture log;
+  auto* path = root->AddComponent<PathCircuit>();
+  path->Build();
+  EXPECT_TRUE(log.Contains("PathCircuit on Path: node N1 lies beyond"));
+  EXPECT_EQ(path->nodeCount(), 4);
+  EXPECT_TRUE(std::isfinite(path->totalLength()));
+  for (float d : {std::nanf(""), INFINITY, -INFINITY, 3e38f}) {
+    glm::vec3 p = path->PositionAt(d);
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z)) << d;
+    EXPECT_GE(path->NodeIndexBefore(d), 0);
+    EXPECT_TRUE(std::isfinite(path->DistanceOf(glm::vec3(std::nanf(""), 0, 1e38f), d, 10)));
+  }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
@@ -11,6 +12,8 @@
 #include "platform/core/Log.h"
 #include "platform/racekit/GhostLap.h"
 #include "platform/racekit/PoseTrack.h"
+#include "platform/racekit/RacerStats.h"
+#include "platform/racekit/ReplayRecorder.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -144,4 +147,38 @@ TEST(GhostLap, SavedLapLoadsOnlyForItsTrackAndVersion) {
   gl::LogCapture log;
   EXPECT_EQ(gl::GhostLap::Load(dir + "/none.lap", "DirtCircuit"), nullptr);
   EXPECT_TRUE(log.lines().empty());  // no saved lap yet is no fault
+}
+
+// An endless race keeps only its latest stretch: the recorder trims whole chunks, the replay
+// then starts keepSeconds before the end, and the kept poses are the ones recorded there.
+TEST(ReplayRecorderLimit, KeepsOnlyTheLastStretchOfAnEndlessRace) {
+  using namespace gl;
+  EngineHarness h;
+  ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [
+    {"name": "Car", "components": [{"type": "RacerStats"}]},
+    {"name": "Replay", "components": [{"type": "ReplayRecorder"}]}]})"));
+  GameObject* car = h.engine->FindPath("Car");
+  auto* replay = h.engine->FindPath("Replay")->GetComponent<ReplayRecorder>();
+  replay->keepSeconds = 10;
+  replay->StartRecording({car->GetComponent<RacerStats>()});
+  double t = 0;
+  size_t bytesAt30 = 0;
+  for (int f = 0; f < 60 * 60; ++f) {
+    t += 1.0 / 60;
+    // One metre a second along a wiggle, so every pose is kept.
+    car->transform().setPosition({float(t), float(std::sin(t * 7)), 0});
+    h.Frames(1);
+    if (f == 30 * 60) bytesAt30 = replay->bytes();
+    ASSERT_LE(replay->recordedTime(), 10.f + 1.f + 1e-3f);
+  }
+  replay->StopRecording();
+  EXPECT_GE(replay->duration(), 10.f - 1e-3f);
+  EXPECT_LE(replay->duration(), 11.f + 1e-3f);
+  EXPECT_LE(replay->bytes(), bytesAt30 * 2);
+  glm::vec3 first, last;
+  glm::quat q;
+  ASSERT_TRUE(replay->PoseAt(0, 0, first, q));
+  ASSERT_TRUE(replay->PoseAt(0, replay->duration(), last, q));
+  EXPECT_NEAR(last.x - first.x, replay->duration(), 0.05f);
+  EXPECT_NEAR(last.x, 60.f, 0.05f);
 }

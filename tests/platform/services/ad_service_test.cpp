@@ -218,3 +218,42 @@ TEST(AdService, MissingHouseAdTemplateIsNamedAndAdsStillFinish) {
         closed || (e["ev"] == "ad" && e["request"] == "interstitial" && e["result"] == "closed");
   EXPECT_TRUE(closed);
 }
+
+namespace {
+
+std::string ManyKeys(int n, const char* value) {
+  std::string s = "{";
+  for (int i = 0; i < n; ++i) s += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": " + value;
+  return s + "}";
+}
+
+}  // namespace
+
+// Stray keys are counted in one line however many there are; a file over the cap is ignored
+// whole with one line and the defaults stand.
+TEST(AdsConfig, UnknownKeysWarnOnceAndOversizedFilesAreIgnored) {
+  std::string dir = EngineHarness::MakeTempDir();
+  EngineHarness h;
+  gl::LogCapture log;
+  auto c = gl::AdsConfig::FromJson(gl::Json::parse(R"({"enabled": false, "x": 1, "y": 2,
+      "primary": {"ready": false, "z": 3}})"),
+                                   "ads.json");
+  EXPECT_FALSE(c.enabled);
+  EXPECT_FALSE(c.primary.ready);
+  EXPECT_TRUE(log.Contains("ads.json: $: 2 unknown key(s), the first \"x\""));
+  EXPECT_TRUE(log.Contains("ads.json: $.primary: 1 unknown key(s), the first \"z\""));
+
+  log.Clear();
+  std::ofstream(dir + "/many.json") << ManyKeys(20000, "true");
+  gl::AdsConfig::Load(dir + "/many.json");
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("20000 unknown key(s)"));
+
+  log.Clear();
+  std::string huge =
+      R"({"enabled": false, "pad": ")" + std::string(gl::AdsConfig::kMaxBytes, 'x') + "\"}";
+  std::ofstream(dir + "/huge.json") << huge;
+  EXPECT_TRUE(gl::AdsConfig::Load(dir + "/huge.json").enabled);
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("huge.json: larger than 1 MB; it is ignored"));
+}

@@ -1,3 +1,5 @@
+#include "platform/services/Analytics.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
-#include "platform/services/Analytics.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -69,6 +70,40 @@ TEST(Analytics, WithoutADataDirectoryEventsStayInMemory) {
   h.Frames(1);
   ASSERT_EQ(gl::Analytics::Get().sent().size(), 1u);
   EXPECT_TRUE(gl::Analytics::Get().path().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The session after the largest int cannot be counted, nor can one no int holds: sessions
+// restart at 1 with a line, rather than overflowing.
+TEST(Analytics, ASessionNumberAtTheLimitRestartsTheCount) {
+  struct Case {
+    const char* last;
+    int session;
+    bool warns;
+  } cases[] = {{"2147483646", 2147483647, false},
+               {"2147483647", 1, true},
+               {"18446744073709551615", 1, true},
+               {"-5", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    std::string dir = EngineHarness::MakeTempDir();
+    std::ofstream(dir + "/analytics.jsonl")
+        << R"({"name": "x", "time": 1, "session": )" << c.last << "}\n";
+    gl::LogCapture log;
+    gl::EngineOptions o;
+    o.dataDir = dir;
+    EngineHarness h(o);
+    gl::Analytics::LogEvent("next");
+    h.Frames(1);
+    gl::Analytics::Get().Flush();
+    auto lines = ReadLines(dir + "/analytics.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["session"], c.session);
+    EXPECT_EQ(log.Contains("sessions restart at 1"), c.warns);
+  }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace {
 
 struct RemoteFixture : ::testing::Test {
   EngineHarness h{{}, true};
-  void WriteConfig(const std::string& text) { std::ofstream(h.dataDir + "/remote_config.json") << text; }
+  void WriteConfig(const std::string& text) {
+    std::ofstream(h.dataDir + "/remote_config.json") << text;
+  }
 };
 
 TEST_F(RemoteFixture, AKeyReadsFalseUntilAFetchIsActivated) {
@@ -67,6 +69,42 @@ TEST_F(RemoteFixture, ANonBooleanValueReadsFalse) {
   EXPECT_FALSE(gl::RemoteConfig::GetBool("k"));
   EXPECT_TRUE(gl::RemoteConfig::GetBool("j"));
   EXPECT_TRUE(log.Contains("\"k\" is string"));
+}
+
+}  // namespace
+
+namespace {
+
+// Many values of the wrong type are one warning with their count; a file over the cap is
+// ignored with one line and the current values stay. Both still hand over on the fixed frame.
+TEST_F(RemoteFixture, ManyBadValuesWarnOnceAndOversizedFilesAreIgnored) {
+  std::string many = R"({"good": true)";
+  for (int i = 0; i < 20000; ++i) many += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
+  WriteConfig(many + "}");
+  gl::LogCapture log;
+  bool done = false, ok = false;
+  gl::RemoteConfig::Get().Fetch([&](bool r) { done = true, ok = r; });
+  h.Frames(gl::RemoteConfig::kFetchFrames - 1);
+  EXPECT_FALSE(done);
+  h.Frames(1);
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(log.Count("Remote config:"), 1);
+  EXPECT_TRUE(log.Contains("20000 values are not booleans (the first: \"k0\" is number)"));
+  gl::RemoteConfig::Get().Activate();
+  EXPECT_TRUE(gl::RemoteConfig::GetBool("good"));
+
+  log.Clear();
+  WriteConfig(R"({"good": false, "pad": ")" + std::string(gl::RemoteConfig::kMaxBytes, 'x') +
+              "\"}");
+  done = false;
+  gl::RemoteConfig::Get().Fetch([&](bool r) { done = true, ok = r; });
+  h.Frames(gl::RemoteConfig::kFetchFrames);
+  ASSERT_TRUE(done);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(log.Count("Remote config:"), 1);
+  EXPECT_TRUE(log.Contains("is larger than 1 MB; it is ignored"));
+  EXPECT_TRUE(gl::RemoteConfig::GetBool("good"));
 }
 
 }  // namespace
