@@ -1,21 +1,20 @@
 // Frame time of the window host drawing the DirtCircuit race with six cars at 1280x720 under
 // the offscreen driver (Mesa's software renderer where there is no GPU), the time each pass
 // takes, and the time from start to the first frame shown.
-#include <benchmark/benchmark.h>
-
 #include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/GlRenderer.h"
 #include "race/RaceManager.h"
-#include "app/AllTypes.h"
 
 namespace {
 
@@ -59,6 +58,18 @@ void BM_RaceFrame(benchmark::State& state) {
     host.Present();
   }
   glFinish();
+  // The window's own dynamic scale; a few seconds first for it to settle at this machine.
+  bool dynamic = state.range(1) == 0;
+  host.renderer().dynamicScale = dynamic;
+  for (int f = 0; dynamic && f < 60 * 4; ++f) {
+    uint64_t t0 = SDL_GetPerformanceCounter();
+    e->Frame(kFrame, kFrame);
+    host.Draw(*e);
+    host.Present();
+    glFinish();
+    host.renderer().NoteFrame(Ms(SDL_GetPerformanceCounter() - t0));
+  }
+  double scaleSum = 0;
   std::vector<double> ms;
   double logic = 0, draw = 0, readback = 0;
   gl::GlRenderer::PassTimes passes{};
@@ -74,6 +85,8 @@ void BM_RaceFrame(benchmark::State& state) {
     glFinish();
     uint64_t t3 = SDL_GetPerformanceCounter();
     ms.push_back(Ms(t3 - t0));
+    host.renderer().NoteFrame(ms.back());
+    scaleSum += host.renderer().renderScale();
     logic += Ms(t1 - t0);
     draw += Ms(t2 - t1);
     readback += Ms(t3 - t2);
@@ -83,6 +96,7 @@ void BM_RaceFrame(benchmark::State& state) {
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  state.counters["scale_3d"] = scaleSum / double(ms.size());
   state.counters["draws"] = host.renderer().stats().drawCalls;
   state.counters["tris"] = host.renderer().stats().triangles;
   if (state.range(1)) {

@@ -38,15 +38,24 @@ void SwitchTextInput(bool on) {
 // Game controller buttons as the keys the game already reads.
 const char* ControllerKey(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "Space";        // handbrake
-    case SDL_CONTROLLER_BUTTON_B: return "N";            // nitro
-    case SDL_CONTROLLER_BUTTON_START: return "P";        // pause
-    case SDL_CONTROLLER_BUTTON_BACK: return "Escape";    // the back key
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
-    default: return nullptr;
+    case SDL_CONTROLLER_BUTTON_A:
+      return "Space";  // handbrake
+    case SDL_CONTROLLER_BUTTON_B:
+      return "N";  // nitro
+    case SDL_CONTROLLER_BUTTON_START:
+      return "P";  // pause
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "Escape";  // the back key
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "Up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "Down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "Right";
+    default:
+      return nullptr;
   }
 }
 
@@ -97,7 +106,8 @@ bool WindowHost::Open(std::string* error) {
     QuietStderr quiet;  // SDL's own XDG_RUNTIME_DIR and Wayland lines; the failure is told below
     videoRc = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
   }
-  if (videoRc != 0) return fail(std::string("no display and no offscreen video driver: ") + SDL_GetError());
+  if (videoRc != 0)
+    return fail(std::string("no display and no offscreen video driver: ") + SDL_GetError());
   impl_->videoStarted = true;
   // Without a display SDL falls back on its offscreen driver by itself; a game nobody can see
   // is no window at all unless that driver was asked for.
@@ -105,7 +115,8 @@ bool WindowHost::Open(std::string* error) {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   std::string d = driver ? driver : "";
   if ((d == "offscreen" || d == "dummy") && !(asked && *asked) && !options_.invisibleOk)
-    return fail("no display (DISPLAY and WAYLAND_DISPLAY are unset; SDL found only its \"" + d + "\" driver)");
+    return fail("no display (DISPLAY and WAYLAND_DISPLAY are unset; SDL found only its \"" + d +
+                "\" driver)");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -113,8 +124,8 @@ bool WindowHost::Open(std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height, flags);
+  impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
   if (!impl_->window) return fail(std::string("the window cannot be created: ") + SDL_GetError());
   impl_->context = SDL_GL_CreateContext(impl_->window);
   if (!impl_->context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
@@ -159,15 +170,19 @@ void WindowHost::PumpEvents(Engine& engine) {
   m.ui.Layout(engine, screen);
   for (auto& [id, t] : m.touches) {
     t.deltaPosition = glm::vec2(0);
-    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved)
+      t.phase = TouchPhase::Stationary;
   }
   for (auto it = m.touches.begin(); it != m.touches.end();)
-    it = (it->second.phase == TouchPhase::Ended || it->second.phase == TouchPhase::Canceled) ? m.touches.erase(it)
-                                                                                           : std::next(it);
+    it = (it->second.phase == TouchPhase::Ended || it->second.phase == TouchPhase::Canceled)
+             ? m.touches.erase(it)
+             : std::next(it);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: close_ = true; break;
+      case SDL_QUIT:
+        close_ = true;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
@@ -187,7 +202,9 @@ void WindowHost::PumpEvents(Engine& engine) {
         if (!e.key.repeat) in.SetKey(key, down);
         break;
       }
-      case SDL_TEXTINPUT: m.ui.TextInput(e.text.text); break;
+      case SDL_TEXTINPUT:
+        m.ui.TextInput(e.text.text);
+        break;
       case SDL_MOUSEMOTION:
         m.mouse = toScreen(float(e.motion.x), float(e.motion.y));
         m.ui.Pointer(0, m.mouse, PointerPhase::Moved);
@@ -252,14 +269,18 @@ void WindowHost::PumpEvents(Engine& engine) {
         break;
       case SDL_CONTROLLERAXISMOTION:
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m.steer = StickValue(e.caxis.value);
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) m.throttle = std::max(0.f, e.caxis.value / 32767.f);
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) m.brake = std::max(0.f, e.caxis.value / 32767.f);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+          m.throttle = std::max(0.f, e.caxis.value / 32767.f);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+          m.brake = std::max(0.f, e.caxis.value / 32767.f);
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        if (const char* k = ControllerKey(e.cbutton.button)) in.SetKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+        if (const char* k = ControllerKey(e.cbutton.button))
+          in.SetKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   in.SetPointer(m.mouse, m.mouseDown);
@@ -344,10 +365,11 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
     WindowHost host(w);
     std::string why;
     if (!host.Open(&why)) {
-      std::fprintf(stderr,
-                   "gritline: cannot open a window: %s\n(run with a display, set SDL_VIDEODRIVER=offscreen, "
-                   "or use --headless)\n",
-                   why.c_str());
+      std::fprintf(
+          stderr,
+          "gritline: cannot open a window: %s\n(run with a display, set SDL_VIDEODRIVER=offscreen, "
+          "or use --headless)\n",
+          why.c_str());
       Log::RemoveSink(logSink);
       Transcript::Close();
       return kExitNoWindow;
@@ -382,18 +404,21 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
       if (!host.SaveScreenshot(w.screenshot)) code = 1;
     } else {
       InstallQuitSignals();
+      host.renderer().dynamicScale = true;
       uint64_t freq = SDL_GetPerformanceFrequency(), before = SDL_GetPerformanceCounter();
       bool focused = true;
       while (!engine.quitRequested() && !host.closeRequested() && !QuitSignalled()) {
         uint64_t now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a debugger) must not throw the cars a huge time step.
         double dt = std::min(0.1, double(now - before) / double(freq));
+        host.renderer().NoteFrame(double(now - before) * 1000.0 / double(freq));
         before = now;
         engine.Frame(dt, dt, [&] {
           host.PumpEvents(engine);
           script.Feed(engine.time().unscaledTime + dt);
           // The game falls silent while it is in the background.
-          if (focused != engine.focused()) AudioListener::setInBackground(!(focused = engine.focused()));
+          if (focused != engine.focused())
+            AudioListener::setInBackground(!(focused = engine.focused()));
         });
         host.Present();
       }

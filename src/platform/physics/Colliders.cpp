@@ -159,6 +159,8 @@ std::unique_ptr<btCollisionShape> TerrainCollider::MakeShape(const glm::vec3& s)
   auto shape = std::make_unique<btHeightfieldTerrainShape>(res, res, samples_.data(), 1.f, minH_,
                                                            maxH_, 1, PHY_FLOAT, false);
   shape->setLocalScaling(btVector3(sx, 1.f, sz));
+  // Per-chunk height bounds let a ray skip the cells it passes high above.
+  shape->buildAccelerator();
   // Bullet centres a height field on its bounds; wrap it so the origin is the first sample.
   auto wrap = std::make_unique<btCompoundShape>(false);
   btTransform off(btQuaternion::getIdentity(),

@@ -73,11 +73,17 @@ struct PhysicsWorld::Impl {
   uint64_t nextId = 1;
   bool structureDirty = true;
   std::vector<std::pair<uint64_t, uint64_t>> inside;  // trigger pairs overlapping last step
+  // Scratch lists of each step, kept so that a step allocates nothing once warmed up.
+  std::vector<std::pair<uint64_t, uint64_t>> now, entered;
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   masks_.fill(~0);
   impl_->world.setGravity(ToBt(gravity_));
+  // Bullet refreshes every object's bounds each step by default, which also drags each piece of
+  // sleeping scenery out of the broadphase's fixed tree into the one searched for moving pairs.
+  // Only awake objects move by themselves; the game's own moves refresh their bounds in Sync.
+  impl_->world.setForceUpdateAllAabbs(false);
   Engine* e = Engine::Current();
   g_world = this;
   g_worldEngine = e;
@@ -205,7 +211,8 @@ int PhysicsWorld::BodyLayer(const Rigidbody* rb) const {
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex) const {
   if (!obj) return nullptr;
-  if (obj->getUserIndex() == kCollider) return static_cast<ColliderEntry*>(obj->getUserPointer())->c;
+  if (obj->getUserIndex() == kCollider)
+    return static_cast<ColliderEntry*>(obj->getUserPointer())->c;
   if (obj->getUserIndex() == kBody) {
     auto* b = static_cast<BodyEntry*>(obj->getUserPointer());
     if (childIndex >= 0 && childIndex < int(b->children.size())) return b->children[childIndex]->c;
@@ -240,7 +247,8 @@ void PhysicsWorld::Sync() {
     w.structureDirty = false;
     for (auto& ce : w.colliders) {
       Rigidbody* rb = ce->c->gameObject()->GetComponentInParent<Rigidbody>();
-      BodyEntry* want = rb && rb->physicsEntry ? static_cast<BodyEntry*>(rb->physicsEntry) : nullptr;
+      BodyEntry* want =
+          rb && rb->physicsEntry ? static_cast<BodyEntry*>(rb->physicsEntry) : nullptr;
       if (want && StaticOnly(ce->c)) want = nullptr;
       if (want == ce->body && (ce->own || (ce->body && !ce->c->isTrigger))) continue;
       if (ce->body) ce->body->dirty = true;
@@ -340,7 +348,8 @@ void PhysicsWorld::Sync() {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
       } else {
-        body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setCollisionFlags(body->getCollisionFlags() &
+                                ~btCollisionObject::CF_KINEMATIC_OBJECT);
         btVector3 inertia(0, 0, 0);
         float mass = std::max(rb->mass, 1e-4f);
         body->getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -358,7 +367,8 @@ void PhysicsWorld::Sync() {
     if (be->gravity != rb->useGravity) {
       be->gravity = rb->useGravity;
       int f = body->getFlags();
-      body->setFlags(rb->useGravity ? (f & ~BT_DISABLE_WORLD_GRAVITY) : (f | BT_DISABLE_WORLD_GRAVITY));
+      body->setFlags(rb->useGravity ? (f & ~BT_DISABLE_WORLD_GRAVITY)
+                                    : (f | BT_DISABLE_WORLD_GRAVITY));
       body->setGravity(rb->useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
     }
     body->setDamping(std::clamp(rb->drag, 0.f, 1.f), std::clamp(rb->angularDrag, 0.f, 1.f));
@@ -413,7 +423,8 @@ void PhysicsWorld::FixedStep(double dt) {
   }
 
   // Trigger entries: pairs touching now that were not touching after the previous step.
-  std::vector<std::pair<uint64_t, uint64_t>> now;
+  std::vector<std::pair<uint64_t, uint64_t>>& now = w.now;
+  now.clear();
   int n = w.dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
@@ -433,12 +444,16 @@ void PhysicsWorld::FixedStep(double dt) {
   }
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end()), now.end());
-  std::vector<std::pair<uint64_t, uint64_t>> entered;
+  std::vector<std::pair<uint64_t, uint64_t>>& entered = w.entered;
+  entered.clear();
   std::set_difference(now.begin(), now.end(), w.inside.begin(), w.inside.end(),
                       std::back_inserter(entered));
-  w.inside = std::move(now);
+  w.inside.swap(now);
+  if (entered.empty()) return;
 
-  for (auto& [x, y] : entered) {
+  // Copied: a trigger handler may step or query the world, which reuses the scratch lists.
+  std::vector<std::pair<uint64_t, uint64_t>> delivering = entered;
+  for (auto& [x, y] : delivering) {
     auto ix = w.byId.find(x), iy = w.byId.find(y);
     if (ix == w.byId.end() || iy == w.byId.end()) continue;
     Ref<Collider> cx = ix->second->c, cy = iy->second->c;
@@ -447,7 +462,8 @@ void PhysicsWorld::FixedStep(double dt) {
       std::vector<Ref<Component>> list;
       for (auto& c : g->components()) list.emplace_back(c.get());
       for (auto& r : list)
-        if (Component* c = r.get(); c && other && c->isActiveAndEnabled()) c->OnTriggerEnter(*other);
+        if (Component* c = r.get(); c && other && c->isActiveAndEnabled())
+          c->OnTriggerEnter(*other);
     };
     auto sendTo = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
       if (!self || !other) return;
@@ -472,8 +488,15 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   Collider* hitCollider = nullptr;
   btVector3 normal{0, 1, 0};
 
+  // Objects of their own (scenery, ground, trigger volumes) are turned away before any shape
+  // test when their layer is not asked for or they are triggers not asked for; the result is
+  // the one addSingleResult would reach, only without the narrow phase.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return static_cast<const btCollisionObject*>(proxy->m_clientObject) != ignore;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj == ignore) return false;
+    if (obj->getUserIndex() != kCollider) return true;
+    const Collider* c = static_cast<const ColliderEntry*>(obj->getUserPointer())->c;
+    return (mask & (1 << (c->gameObject()->layer & 31))) && (triggers || !c->isTrigger);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -484,8 +507,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     hitCollider = c;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    normal = normalInWorld ? r.m_hitNormalLocal
-                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = normalInWorld
+                 ? r.m_hitNormalLocal
+                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
 };

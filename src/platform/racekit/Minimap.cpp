@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/render/PathSource.h"
@@ -58,8 +59,19 @@ void Minimap::LateUpdate() {
   drawing->dots.clear();
   LineDrawing::Dot player{};
   bool havePlayer = false;
-  for (RacerStats* r : Engine::Current()->FindObjectsOfType<RacerStats>()) {
-    if (r->knockedOut) continue;
+  // Finding the racers walks the whole scene, scenery and all, which costs more than the rest
+  // of a headless race frame; the list is kept and looked for again twice a second, or at once
+  // when a racer in it is gone or there is none yet.
+  bool stale = racers_.empty() || Time::frameCount() - racersFound_ >= kRefindFrames;
+  for (auto& r : racers_) stale = stale || !r;
+  if (stale) {
+    racers_.clear();
+    for (RacerStats* r : Engine::Current()->FindObjectsOfType<RacerStats>())
+      racers_.emplace_back(r);
+    racersFound_ = Time::frameCount();
+  }
+  for (RacerStats* r : racers_) {
+    if (r->knockedOut || !r->gameObject()->activeInHierarchy()) continue;
     glm::vec2 at = Project(r->gameObject()->transform().position());
     if (r->CompareTag("Player")) {
       player = {at, playerDotSize * 0.5f, playerColor};

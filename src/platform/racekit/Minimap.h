@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace gl {
 
 class LineDrawing;
+class RacerStats;
 
 // A map of the track seen from above in the widget's rect: the road's centre line and a dot per
 // racer still in the race, the player's own bigger and in its own colour. Draws through the
@@ -43,6 +45,9 @@ class Minimap : public Component {
   glm::vec2 centre_{0};  // of the track's bounds, world x and z
   float pxPerMetre_ = 0;
   glm::vec2 size_{1};  // the rect's size, reference pixels
+  static constexpr int64_t kRefindFrames = 30;
+  std::vector<Ref<RacerStats>> racers_;  // in scene order, as last looked for
+  int64_t racersFound_ = 0;              // the frame they were
 };
 
 }  // namespace gl

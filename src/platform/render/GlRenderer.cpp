@@ -194,7 +194,8 @@ std::vector<uint8_t> CloudNoise() {
 // The six planes of a view-projection (or light) matrix, pointing inwards.
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
   glm::mat4 t = glm::transpose(m);
-  std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                t[3] - t[1], t[3] + t[2], t[3] - t[2]};
   for (auto& v : p) v /= glm::length(glm::vec3(v));
   return p;
 }
@@ -214,7 +215,8 @@ GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed) {
   if (textured) defs += "#define TEXTURED\n";
   if (shadowed) defs += "#define SHADOWS\n";
   Lit l{};
-  l.program = std::make_unique<GlProgram>((defs + kLitVs).c_str(), (defs + kLitFs).c_str(), "Standard");
+  l.program =
+      std::make_unique<GlProgram>((defs + kLitVs).c_str(), (defs + kLitFs).c_str(), "Standard");
   GlProgram& g = *l.program;
   if (!g.ok()) return l;
   l.model = g.Loc("uModel");
@@ -245,7 +247,8 @@ GlRenderer::Lit& GlRenderer::LitFor(bool textured, bool shadowed) {
   return l;
 }
 
-GlProgram& GlRenderer::ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs, const char* name) {
+GlProgram& GlRenderer::ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
+                                  const char* name) {
   if (!p) p = std::make_unique<GlProgram>(vs, fs, name);
   return *p;
 }
@@ -253,9 +256,12 @@ GlProgram& GlRenderer::ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs,
 GlRenderer::GlRenderer() {
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   std::string renderer = name ? name : "";
-  software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-              renderer.find("swrast") != std::string::npos || renderer.find("SWR") != std::string::npos;
-  if (software_) Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
+  software_ = renderer.find("llvmpipe") != std::string::npos ||
+              renderer.find("softpipe") != std::string::npos ||
+              renderer.find("swrast") != std::string::npos ||
+              renderer.find("SWR") != std::string::npos;
+  if (software_)
+    Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   // Programs are built when first needed (a software renderer spends ~10 ms on each); the
   // fullest build of the lit shader is made now, so a driver that cannot take it shows at once.
   ok_ = LitFor(true, true).program->ok();
@@ -272,9 +278,11 @@ GlRenderer::GlRenderer() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 3));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(sizeof(float) * 3));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 5));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(sizeof(float) * 5));
   glBindVertexArray(0);
 }
 
@@ -305,7 +313,8 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& m) {
   glGenBuffers(1, &g.ibo);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, m.vertices.size() * sizeof(Vertex), m.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, m.vertices.size() * sizeof(Vertex), m.vertices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, m.indices.size() * sizeof(uint32_t), m.indices.data(),
                GL_STATIC_DRAW);
@@ -315,7 +324,8 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& m) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(m.indices.size());
   return g;
@@ -383,7 +393,8 @@ void GlRenderer::EnsureShadowMap(int size) {
   shadowSize_ = size;
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   // Outside the light's box nothing is in shadow.
@@ -405,7 +416,8 @@ void GlRenderer::DrawSky(const Material* sky, const Camera& cam, const glm::mat4
   if (!prog.ok()) return;
   prog.Use();
   prog.Set("uInvViewProj", glm::inverse(viewProj));
-  Color top{0.29f, 0.53f, 0.85f, 1}, horizon{0.81f, 0.88f, 0.94f, 1}, ground{0.43f, 0.36f, 0.28f, 1};
+  Color top{0.29f, 0.53f, 0.85f, 1}, horizon{0.81f, 0.88f, 0.94f, 1},
+      ground{0.43f, 0.36f, 0.28f, 1};
   float rotation = 0, cloudiness = 0.45f;
   if (sky) {
     top = sky->GetColor("_SkyTint", top);
@@ -440,17 +452,20 @@ void GlRenderer::DrawBillboards(Engine&, const Camera& cam, const glm::mat4& vie
   billboards_.clear();
   for (const BillboardSource* src : billboardSources_) src->CollectBillboards(billboards_);
   if (billboards_.empty()) return;
-  glm::vec3 right = cam.transform().right(), up = cam.transform().up(), eye = cam.transform().position();
+  glm::vec3 right = cam.transform().right(), up = cam.transform().up(),
+            eye = cam.transform().position();
   std::sort(billboards_.begin(), billboards_.end(), [&](const Billboard& a, const Billboard& b) {
     return glm::distance2(a.position, eye) > glm::distance2(b.position, eye);
   });
   auto emit = [&](const Billboard& b) {
     glm::vec3 r = right * (b.size * 0.5f), u = up * (b.size * 0.5f);
-    glm::vec3 corner[4] = {b.position - r - u, b.position + r - u, b.position + r + u, b.position - r + u};
+    glm::vec3 corner[4] = {b.position - r - u, b.position + r - u, b.position + r + u,
+                           b.position - r + u};
     glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i : {0, 1, 2, 0, 2, 3}) {
-      particleVerts_.insert(particleVerts_.end(), {corner[i].x, corner[i].y, corner[i].z, uv[i].x, uv[i].y,
-                                                   b.color.r, b.color.g, b.color.b, b.color.a});
+      particleVerts_.insert(particleVerts_.end(),
+                            {corner[i].x, corner[i].y, corner[i].z, uv[i].x, uv[i].y, b.color.r,
+                             b.color.g, b.color.b, b.color.a});
     }
   };
   GlProgram& prog = ProgramFor(particle_, kParticleVs, kParticleFs, "Particles");
@@ -485,7 +500,8 @@ void GlRenderer::EndPass(Pass p) {
   if (!profilePasses) return;
   glFinish();
   uint64_t now = SDL_GetPerformanceCounter();
-  if (passStart_) passTimes_[p] += double(now - passStart_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+  if (passStart_)
+    passTimes_[p] += double(now - passStart_) * 1000.0 / double(SDL_GetPerformanceFrequency());
   passStart_ = now;
 }
 
@@ -529,7 +545,8 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     glm::vec3 centre = glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
     glm::vec3 half = (mesh->boundsMax - mesh->boundsMin) * 0.5f;
     glm::mat3 m3(model);
-    glm::vec3 extent = glm::abs(m3[0]) * half.x + glm::abs(m3[1]) * half.y + glm::abs(m3[2]) * half.z;
+    glm::vec3 extent =
+        glm::abs(m3[0]) * half.x + glm::abs(m3[1]) * half.y + glm::abs(m3[2]) * half.z;
     bool visible = !BoxOutside(planes, centre, extent);
     if (!visible && !r->castShadows) continue;
     // Near to far by the centre, with broad meshes (ground, road, batched scenery) pushed back
@@ -537,7 +554,8 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     float dist = glm::distance(centre, eye) + 0.25f * std::sqrt(4 * extent.x * extent.z);
     for (auto& m : r->sharedMaterials()) {
       if (!m || m->shaderKind() == ShaderKind::Sky) continue;
-      items_.push_back({mesh.get(), m.get(), model, dist, r->castShadows && !m->transparent(), visible});
+      items_.push_back(
+          {mesh.get(), m.get(), model, dist, r->castShadows && !m->transparent(), visible});
     }
   }
   // Pointers only once the list has stopped growing.
@@ -611,6 +629,24 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed)
   }
 }
 
+void GlRenderer::NoteFrame(double ms) {
+  if (!(ms > 0) || ms > 1000) return;  // a stall says nothing about the view's cost
+  secondMs_ += ms;
+  ++secondFrames_;
+  if (secondMs_ < 1000 || dynScale_ < 0) return;
+  double mean = secondMs_ / secondFrames_;
+  secondMs_ = 0;
+  secondFrames_ = 0;
+  // The view's cost goes with its pixel count, the square of the scale; the UI, the swap and
+  // the game's own time do not shrink with it, hence the damped step and the band of rest
+  // (wide enough that a frame held at the budget by the display's sync stays put).
+  if (mean > frameBudgetMs * 1.05)
+    dynScale_ *= float(std::max(0.85, std::sqrt(frameBudgetMs * 0.9 / mean)));
+  else if (mean < frameBudgetMs * 0.8)
+    dynScale_ += 0.05f;
+  // Clamped to the level's range when the next view is drawn.
+}
+
 void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   ++frame_;
   stats_ = {};
@@ -630,6 +666,15 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   }
   QualityProfile q = QualityProfileFor(engine.qualityLevel);
   float scale = software_ ? q.softwareRenderScale : q.renderScale;
+  if (dynamicScale) {
+    // A new level starts again from its own fixed scale.
+    if (dynScale_ < 0 || dynLevel_ != engine.qualityLevel) dynScale_ = scale;
+    dynLevel_ = engine.qualityLevel;
+    dynScale_ =
+        std::clamp(dynScale_, std::min(q.softwareRenderScale, q.renderScale), q.renderScale);
+    scale = dynScale_;
+  }
+  lastScale_ = scale;
   // A smaller view needs no finer shadow texels than it has pixels.
   if (software_ && q.shadowMapSize > 0) q.shadowMapSize = std::max(256, q.shadowMapSize / 2);
   glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(drawable) * scale), glm::ivec2(1));
@@ -643,11 +688,13 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   glm::vec3 eye = cam->transform().position();
   Light* sun = Light::sun();
   RenderSettings* settings = RenderSettings::current();
-  light_.dir = sun ? glm::normalize(sun->transform().forward()) : glm::normalize(glm::vec3(0.3f, -1, 0.4f));
+  light_.dir =
+      sun ? glm::normalize(sun->transform().forward()) : glm::normalize(glm::vec3(0.3f, -1, 0.4f));
   light_.color = sun ? Rgb(sun->color) * sun->intensity : glm::vec3(0.9f);
   light_.ambient = settings ? Rgb(settings->ambientLight) : glm::vec3(0.45f, 0.47f, 0.52f);
   bool fog = settings && settings->fog && settings->fogEndDistance > settings->fogStartDistance;
-  light_.fog = fog ? glm::vec2(settings->fogStartDistance, 1.f / (settings->fogEndDistance - settings->fogStartDistance))
+  light_.fog = fog ? glm::vec2(settings->fogStartDistance,
+                               1.f / (settings->fogEndDistance - settings->fogStartDistance))
                    : glm::vec2(1e30f, 0);
   light_.fogColor = settings ? Rgb(settings->fogColor) : glm::vec3(0);
   light_.shadowStrength = sun ? sun->shadowStrength : 0.f;
@@ -663,7 +710,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     // A box of light space around the stretch of road ahead of the camera.
     const float half = 70;
     glm::vec3 fwd = cam->transform().forward();
-    glm::vec3 focus = eye + glm::normalize(glm::vec3(fwd.x, 0, fwd.z) + glm::vec3(1e-4f)) * (half * 0.6f);
+    glm::vec3 focus =
+        eye + glm::normalize(glm::vec3(fwd.x, 0, fwd.z) + glm::vec3(1e-4f)) * (half * 0.6f);
     glm::vec3 upHint = std::fabs(light_.dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 lv = glm::lookAtLH(focus - light_.dir * 150.f, focus, upHint);
     // Snapping to whole shadow texels keeps the edges still while the camera moves.
@@ -693,7 +741,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
     const auto lightPlanes = FrustumPlanes(lightViewProj);
     for (const Item* it : casters_) {
-      glm::vec3 c = glm::vec3(it->model * glm::vec4((it->mesh->boundsMin + it->mesh->boundsMax) * 0.5f, 1));
+      glm::vec3 c =
+          glm::vec3(it->model * glm::vec4((it->mesh->boundsMin + it->mesh->boundsMax) * 0.5f, 1));
       glm::vec3 h = (it->mesh->boundsMax - it->mesh->boundsMin) * 0.5f;
       glm::mat3 m3(it->model);
       glm::vec3 e = glm::abs(m3[0]) * h.x + glm::abs(m3[1]) * h.y + glm::abs(m3[2]) * h.z;
@@ -758,11 +807,13 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
       if (size == drawable) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         src = nullptr;
       } else {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         src = &resolve_;
       }
     }

@@ -37,6 +37,16 @@ class GlRenderer {
   // The GL texture of a CPU texture, uploaded (again) when needed; white for null.
   GLuint TextureFor(const Texture* t);
 
+  // With dynamicScale on (the window does it), the 3D view's scale follows the frame times fed
+  // to NoteFrame: once a second it moves within the quality level's range (its software scale
+  // up to its full scale) to hold frameBudgetMs. Off, the level's fixed scale is used, so a
+  // screenshot is the same at every run.
+  bool dynamicScale = false;
+  double frameBudgetMs = 1000.0 / 60.0;
+  void NoteFrame(double ms);
+  // The scale the last 3D view was drawn at.
+  float renderScale() const { return lastScale_; }
+
   struct Stats {
     int drawCalls = 0;
     int triangles = 0;
@@ -46,8 +56,8 @@ class GlRenderer {
   // With profilePasses on, each pass waits for the driver to finish (glFinish) and its wall
   // time in milliseconds lands here; it slows the frame, so only benchmarks turn it on.
   enum Pass { kCollect, kShadow, kOpaque, kSky, kTransparent, kParticles, kResolve, kPassCount };
-  static constexpr const char* kPassNames[kPassCount] = {"collect", "shadow", "opaque", "sky",
-                                                         "transparent", "particles", "resolve"};
+  static constexpr const char* kPassNames[kPassCount] = {
+      "collect", "shadow", "opaque", "sky", "transparent", "particles", "resolve"};
   using PassTimes = std::array<double, kPassCount>;
   bool profilePasses = false;
   const PassTimes& passTimes() const { return passTimes_; }
@@ -75,7 +85,7 @@ class GlRenderer {
     glm::mat4 model;
     float distance;  // from the camera, for sorting
     bool castShadows;
-    bool visible;    // inside the camera's view
+    bool visible;  // inside the camera's view
   };
   // One build of the lit shader and its uniform locations, looked up once.
   struct Lit {
@@ -85,7 +95,8 @@ class GlRenderer {
     int64_t boundFrame = -1;  // the frame whose camera and light it was last given
   };
   Lit& LitFor(bool textured, bool shadowed);
-  GlProgram& ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs, const char* name);
+  GlProgram& ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
+                        const char* name);
   Lit MakeLit(bool textured, bool shadowed);
   void Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye);
   void DrawItems(const std::vector<const Item*>& items, bool shadowed);
@@ -103,6 +114,11 @@ class GlRenderer {
 
   bool ok_ = false;
   bool software_ = false;
+  float dynScale_ = -1;  // the dynamic scale, -1 until the first view sets it from the level
+  int dynLevel_ = -1;
+  double secondMs_ = 0;
+  int secondFrames_ = 0;
+  float lastScale_ = 1;
   int64_t frame_ = 0;
   Lit lit_[2][2];  // [textured][shadowed]
   std::unique_ptr<GlProgram> depth_, sky_, particle_, present_;
