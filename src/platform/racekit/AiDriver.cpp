@@ -20,10 +20,14 @@ std::vector<AiDriver*>& Drivers() { return Engine::Current()->State<LiveDrivers>
 
 AiDriver::Tuning AiDriver::tuning() const {
   switch (difficulty) {
-    case AiDifficulty::Easy: return {0.72f, 0.7f, 0.35f, 0.12f};
-    case AiDifficulty::Meduim: return {0.85f, 0.85f, 0.2f, 0.07f};
-    case AiDifficulty::Hard: return {1.f, 1.f, 0.08f, 0.02f};
-    case AiDifficulty::Custom: break;
+    case AiDifficulty::Easy:
+      return {0.72f, 0.7f, 0.35f, 0.12f};
+    case AiDifficulty::Meduim:
+      return {0.85f, 0.85f, 0.2f, 0.07f};
+    case AiDifficulty::Hard:
+      return {1.f, 1.f, 0.08f, 0.02f};
+    case AiDifficulty::Custom:
+      break;
   }
   return {topSpeedFactor, corneringFactor, reaction, steeringNoise};
 }
@@ -47,13 +51,20 @@ void AiDriver::OnDisable() {
 
 float AiDriver::TargetSpeed(PathCircuit& p, float v, float top) {
   Tuning t = tuning();
-  float lat = lateralGrip * t.cornering;
-  float window = v * v / (2 * brakingDecel) + 10.f;
+  // The driver's own figures are what it trusts on good ground; where the car under it holds
+  // less (snow, the ground off the road) it goes by what the car holds, with a margin.
+  float lat = lateralGrip, decel = brakingDecel;
+  if (DriveControl* c = control(); c && c->cornerGrip() > 0) {
+    lat = std::min(lat, c->cornerGrip() * 0.8f);
+    decel = std::max(1.f, std::min(decel, c->brakeDecel() * 0.85f));
+  }
+  lat *= t.cornering;
+  float window = v * v / (2 * decel) + 10.f;
   float target = top;
   for (float s = 0; s <= window; s += 4.f) {
     float k = p.CurvatureAt(distance_ + s);
     float corner = k > 1e-4f ? std::sqrt(lat / k) : top;
-    target = std::min(target, std::sqrt(corner * corner + 2 * brakingDecel * s));
+    target = std::min(target, std::sqrt(corner * corner + 2 * decel * s));
   }
   return target;
 }

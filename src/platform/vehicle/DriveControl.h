@@ -17,6 +17,10 @@ class DriveControl {
   virtual float topSpeed() const = 0;
   // The widest steering lock, degrees.
   virtual float steerLock() const = 0;
+  // The cornering (m/s^2 sideways) and the braking (m/s^2) the car holds on the ground under
+  // it now; 0 when the controller cannot tell, and a driver goes by its own figures.
+  virtual float cornerGrip() const { return 0; }
+  virtual float brakeDecel() const { return 0; }
   virtual bool inputEnabled() const = 0;
   virtual void SetInputEnabled(bool on) = 0;
 };

@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/vehicle/SurfaceFeel.h"
 
 namespace gl {
 namespace {
@@ -21,7 +22,8 @@ glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 // and remember the surface each wheel stands on.
 struct VehicleController::Raycaster : btVehicleRaycaster {
   VehicleController* owner = nullptr;
-  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& out) override {
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& out) override {
     PhysicsWorld& w = PhysicsWorld::Get();
     int layer = w.BodyLayer(owner->rb_);
     int mask = layer < 0 ? ~0 : w.Mask(layer);
@@ -51,7 +53,8 @@ VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() { Teardown(); }
 
 void VehicleController::Teardown() {
-  if (vehicle_ && Engine::Current()) PhysicsWorld::Get().dynamicsWorld()->removeAction(vehicle_.get());
+  if (vehicle_ && Engine::Current())
+    PhysicsWorld::Get().dynamicsWorld()->removeAction(vehicle_.get());
   vehicle_.reset();
   raycaster_.reset();
   chassis_ = nullptr;
@@ -86,7 +89,8 @@ void VehicleController::Build() {
   const float zs[4] = {frontAxle, frontAxle, rearAxle, rearAxle};
   for (int i = 0; i < 4; ++i) {
     btVector3 cp(xs[i] - com.x, wheelHeight - com.y, zs[i] - com.z);
-    btWheelInfo& wi = vehicle_->addWheel(cp, down, axle, suspensionRest, wheelRadius, tuning, i < 2);
+    btWheelInfo& wi =
+        vehicle_->addWheel(cp, down, axle, suspensionRest, wheelRadius, tuning, i < 2);
     wi.m_rollInfluence = rollInfluence;
   }
   PhysicsWorld::Get().dynamicsWorld()->addAction(vehicle_.get());
@@ -123,37 +127,51 @@ void VehicleController::FixedUpdate() {
   vehicle_->setSteeringValue(steerRad, 0);
   vehicle_->setSteeringValue(steerRad, 1);
 
+  // What the ground under the wheels allows: each wheel's own surface, and their mean for the
+  // car as a whole (the pull and the drag act on the body).
+  std::array<SurfaceFeel, 4> feel;
+  SurfaceFeel mean{0, 0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    feel[i] = FeelOf(surfaces_[i], dirtGrip, snowGrip);
+    mean.traction += feel[i].traction / 4;
+    mean.braking += feel[i].braking / 4;
+    mean.rollingDrag += feel[i].rollingDrag / 4;
+  }
+
   float drive = 0, brakeImpulse = 0;
   if (throttle > 0 && v > -1.f) {
-    drive = throttle * engineForce * std::max(0.f, 1.f - (v > 0 ? v : 0.f) / std::max(maxSpeed, 0.1f));
+    drive =
+        throttle * engineForce * std::max(0.f, 1.f - (v > 0 ? v : 0.f) / std::max(maxSpeed, 0.1f));
   } else if (brake > 0 && v < 1.f) {
     drive = -brake * engineForce * 0.5f * std::max(0.f, 1.f - av / std::max(reverseSpeed, 0.1f));
   }
+  drive *= mean.traction;
   if (brake > 0 && v >= 1.f) brakeImpulse = brake * brakeForce * dt / 4.f;
   if (throttle > 0 && v <= -1.f) brakeImpulse = throttle * brakeForce * dt / 4.f;
   // Engine braking so a car left alone rolls to a stop.
   if (drive == 0 && brakeImpulse == 0) brakeImpulse = 0.03f * brakeForce * dt / 4.f;
+  // The handbrake locks the rear only for a moment: enough to break the tail loose, not to
+  // scrub off the speed the slide is carried on.
+  handbrakeHeld_ = handbrake ? handbrakeHeld_ + dt : 0.f;
+  bool rearLocked = handbrake && handbrakeHeld_ <= handbrakeLockTime;
   for (int i = 0; i < 4; ++i) {
     bool rear = i >= 2;
     vehicle_->applyEngineForce(rear ? drive * 0.5f : 0.f, i);
-    float b = brakeImpulse;
-    if (rear && handbrake) b = std::max(b, handbrakeForce * dt / 2.f);
+    // Brakes biased to the front, as on a road car: locking the rear first would spin it.
+    float b = brakeImpulse * feel[i].braking * (rear ? 0.7f : 1.3f);
+    if (rearLocked && rear) b = std::max(b, handbrakeForce * dt / 2.f);
     vehicle_->setBrake(b, i);
-    float g = grip;
-    switch (surfaces_[i]) {
-      case SurfaceType::Dirt:
-      case SurfaceType::DirtRoad:
-      case SurfaceType::Gravel:
-        g *= dirtGrip;
-        break;
-      case SurfaceType::Snow:
-      case SurfaceType::SnowRoad:
-        g *= snowGrip;
-        break;
-      case SurfaceType::Road: break;
-    }
+    float g = grip * feel[i].cornering * (rear ? feel[i].rearCornering : 1.f);
     if (rear && handbrake) g *= handbrakeGrip;
     vehicle_->getWheelInfo(i).m_frictionSlip = g;
+  }
+  // Soft and rough ground holds the car back whatever it does.
+  if (int n = wheelsGrounded(); n > 0 && av > 0.1f) {
+    glm::vec3 vel = rb_->velocity();
+    vel.y = 0;
+    if (glm::length(vel) > 0.1f)
+      rb_->AddForce(-glm::normalize(vel) * rb_->mass * mean.rollingDrag * std::min(1.f, av) *
+                    (float(n) / 4.f));
   }
 
   glm::vec3 fwd = forwardDirection();
@@ -186,10 +204,29 @@ float VehicleController::slipAngle() const {
   return glm::degrees(std::atan2(cross, glm::dot(f, vel)));
 }
 
+float VehicleController::cornerGrip() const {
+  // The axle that lets go first sets the limit: on a loose surface that is the rear.
+  float front = 0, rear = 0;
+  for (int i = 0; i < 4; ++i) {
+    SurfaceFeel f = FeelOf(surfaces_[i], dirtGrip, snowGrip);
+    (i >= 2 ? rear : front) += f.cornering * (i >= 2 ? f.rearCornering : 1.f) / 2;
+  }
+  return grip * std::min(front, rear) * kGripToAccel;
+}
+
+float VehicleController::brakeDecel() const {
+  float mass = rb_ ? std::max(rb_->mass, 1.f) : 1000.f;
+  float sum = 0;
+  for (int i = 0; i < 4; ++i) sum += FeelOf(surfaces_[i], dirtGrip, snowGrip).braking;
+  // The tyres hold no more braking than their grip, whatever the brakes could do.
+  return std::min(brakeForce / mass * sum / 4.f, cornerGrip() * 1.3f);
+}
+
 int VehicleController::wheelsGrounded() const {
   if (!vehicle_) return 0;
   int n = 0;
-  for (int i = 0; i < vehicle_->getNumWheels(); ++i) n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+    n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
   return n;
 }
 
@@ -209,6 +246,7 @@ void VehicleController::Reflect(Reflector& r) {
   r.Field("dirtGrip", dirtGrip);
   r.Field("snowGrip", snowGrip);
   r.Field("handbrakeGrip", handbrakeGrip);
+  r.Field("handbrakeLockTime", handbrakeLockTime);
   r.Field("nitroForce", nitroForce);
   r.Field("nitroDuration", nitroDuration);
   r.Field("nitroGroup", nitroGroup);

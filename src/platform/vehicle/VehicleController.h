@@ -24,24 +24,27 @@ class VehicleController : public Component, public DriveControl {
   VehicleController();
   ~VehicleController() override;
 
-  bool canControl = true;  // the input switch: off, the driver's inputs are ignored
-  float maxSpeed = 30.f;      // m/s
-  float engineForce = 6000.f; // N at standstill, falling to 0 at maxSpeed
+  bool canControl = true;      // the input switch: off, the driver's inputs are ignored
+  float maxSpeed = 30.f;       // m/s
+  float engineForce = 6000.f;  // N at standstill, falling to 0 at maxSpeed
   float reverseSpeed = 8.f;
-  float brakeForce = 12000.f;  // N over all wheels
-  float handbrakeForce = 8000.f;  // N over the rear wheels
-  float maxSteerAngle = 32.f;   // degrees, at standstill
+  float brakeForce = 12000.f;        // N over all wheels
+  float handbrakeForce = 8000.f;     // N over the rear wheels
+  float maxSteerAngle = 32.f;        // degrees, at standstill
   float highSpeedSteerAngle = 10.f;  // degrees, at maxSpeed
-  float steerSpeed = 4.f;       // steering lock changes per second
-  float grip = 1.6f;            // tyre friction on road
-  float dirtGrip = 0.8f;        // multiplies grip
+  float steerSpeed = 4.f;            // steering lock changes per second
+  float grip = 1.6f;                 // tyre friction on road
+  // Multiply grip off the road; the roads of each kind and the rest of what a surface does
+  // (traction, braking, rolling drag) are in SurfaceFeel.h.
+  float dirtGrip = 0.8f;
   float snowGrip = 0.45f;
-  float handbrakeGrip = 0.4f;   // rear grip multiplier while the handbrake is held
-  float nitroForce = 5000.f;    // N added while the nitro burns
-  float nitroDuration = 1.5f;   // seconds
+  float handbrakeGrip = 0.4f;       // rear grip multiplier while the handbrake is held
+  float handbrakeLockTime = 0.25f;  // seconds the handbrake locks the rear before it rolls free
+  float nitroForce = 5000.f;        // N added while the nitro burns
+  float nitroDuration = 1.5f;       // seconds
   // Its children's particle emitters flame while the nitro burns.
   Ref<GameObject> nitroGroup;
-  float downforce = 2.f;        // N per (m/s)^2
+  float downforce = 2.f;  // N per (m/s)^2
   // Wheels: half track, front and rear axle z, hard point height, all in the object's space.
   float halfTrack = 0.85f;
   float frontAxle = 1.3f;
@@ -64,6 +67,8 @@ class VehicleController : public Component, public DriveControl {
   bool overturned() const;
   SurfaceType wheelSurface(int i) const { return surfaces_[i & 3]; }
   bool nitroActive() const { return nitroLeft_ > 0; }
+  float cornerGrip() const override;
+  float brakeDecel() const override;
 
   void SetInputs(float steer, float throttle, float brake, bool handbrake) override;
   void FireNitro() override;
@@ -90,6 +95,9 @@ class VehicleController : public Component, public DriveControl {
   bool handbrakeIn_ = false;
   float steer_ = 0;  // current lock, -1..1
   float nitroLeft_ = 0;
+  float handbrakeHeld_ = 0;  // seconds the handbrake has been held
+  // Tyre friction to the cornering the car holds in m/s^2, as measured on flat ground.
+  static constexpr float kGripToAccel = 8.5f;
 };
 
 }  // namespace gl
