@@ -57,6 +57,9 @@ TEST(KnockoutScenes, EliminationRaceDropsOneEvery30SecondsToTheEnd) {
   SceneRun r;
   r.Pref("RaceType --text Elimination");
   r.Pref("Opponents --int 3");
+  // Easy opponents against the autopilot (the player's car drives at Hard), so the win below is
+  // the player's by skill, not by how one tight duel happens to go.
+  r.Pref("AiDifficulty --text Easy");
   auto t = r.Race(105);
   auto out = Find(t, "text", "value", " eliminated.");
   ASSERT_EQ(out.size(), 3u);
