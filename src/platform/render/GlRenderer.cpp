@@ -631,6 +631,7 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed)
 
 void GlRenderer::NoteFrame(double ms) {
   if (!(ms > 0) || ms > 1000) return;  // a stall says nothing about the view's cost
+  lastFrameMs_ = ms;
   secondMs_ += ms;
   ++secondFrames_;
   if (secondMs_ < 1000 || dynScale_ < 0) return;

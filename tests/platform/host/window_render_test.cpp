@@ -422,6 +422,41 @@ TEST_F(WindowRender, ControllerAndWindowKeys) {
   EXPECT_FALSE(in.GetKey("F11"));
 }
 
+// F3 shows the debug overlay, a dark panel of figures in the top left corner, and hides it again;
+// it is off at first and the key does not reach the game.
+TEST_F(WindowRender, F3ShowsTheDebugOverlay) {
+  Camera* cam = MainCamera({0, 2, -5});
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = {0.9f, 0.9f, 0.9f, 1};
+  auto press = [&] {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.sym = SDLK_F3;
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    engine_->Frame(1.0 / 60, 1.0 / 60, [&] { host_->PumpEvents(*engine_); });
+  };
+  // Dark pixels in the panel's corner of the screen, the top left eighth.
+  auto dark = [&] {
+    host_->Draw(*engine_);
+    pixels_ = host_->ReadPixels();
+    int n = 0;
+    for (int y = 180 * 3 / 4; y < 180; ++y)
+      for (int x = 0; x < 320 / 4; ++x) n += At(x, y).r < 100;
+    return n;
+  };
+  EXPECT_FALSE(host_->overlayShown());
+  EXPECT_EQ(dark(), 0);
+  press();
+  EXPECT_TRUE(host_->overlayShown());
+  EXPECT_FALSE(engine_->input().GetKey("F3"));
+  EXPECT_GT(dark(), 200);
+  press();
+  EXPECT_FALSE(host_->overlayShown());
+  EXPECT_EQ(dark(), 0);
+}
+
 // A controller plugged in while the game runs is opened and read: SDL's virtual controller
 // stands in for a pad, its left stick steering and right trigger giving throttle.
 TEST_F(WindowRender, PluggedInControllerDrives) {
