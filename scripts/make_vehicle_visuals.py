@@ -64,6 +64,12 @@ def nitro(z):
         {"name": "FlameR", "transform": {"position": [0.5, 0.05, z]}, "components": [dict(flame)]}]}
 
 
+def visual(kids):
+    # The parts never move against one another (the wheels do not turn on screen), so the batch
+    # draws the whole model as one mesh per material.
+    return {"name": "Visual", "components": [{"type": "MovingBatch"}], "children": kids}
+
+
 def car(kind, paint, rim, vc):
     half = vc.get("halfTrack", 0.85)
     front, rear = vc.get("frontAxle", 1.3), vc.get("rearAxle", -1.3)
@@ -93,7 +99,7 @@ def car(kind, paint, rim, vc):
     for n, x, z in (("WheelFL", -half - 0.05, front), ("WheelFR", half + 0.05, front),
                     ("WheelRL", -half - 0.05, rear), ("WheelRR", half + 0.05, rear)):
         kids.append(wheel(n, x, wy, z, r, w, rim))
-    return {"name": "Visual", "children": kids}
+    return visual(kids)
 
 
 def buggy(paint, rim):
@@ -112,7 +118,7 @@ def buggy(paint, rim):
     for n, x, z in (("WheelFL", -0.95, 1.2), ("WheelFR", 0.95, 1.2),
                     ("WheelRL", -0.95, -1.2), ("WheelRR", 0.95, -1.2)):
         kids.append(wheel(n, x, -0.2, z, 0.42, 0.4, rim))
-    return {"name": "Visual", "children": kids}
+    return visual(kids)
 
 
 def bike(paint, rim):
@@ -127,7 +133,7 @@ def bike(paint, rim):
         wheel("WheelF", 0, 0.0, 1.0, 0.42, 0.18, rim),
         wheel("WheelR", 0, 0.0, -0.9, 0.42, 0.22, rim),
     ]
-    return {"name": "Visual", "children": kids}
+    return visual(kids)
 
 
 def main():

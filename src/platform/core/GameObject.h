@@ -25,6 +25,9 @@ class GameObject : public Object {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
+  // Made at run time from other objects (a batch's merged meshes): never written out nor copied,
+  // as a copy makes its own from the objects it was made from.
+  bool runtimeOnly = false;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -80,6 +81,11 @@ struct WindowHost::Impl {
   bool mouseDown = false;
   float steer = 0, throttle = 0, brake = 0;
   bool videoStarted = false;
+  // The debug overlay (F3): its text is rebuilt a few times a second, so it can be read and
+  // the UI keeps few text textures.
+  bool overlay = false;
+  std::string overlayText;
+  int overlayAge = 0;
 };
 
 WindowHost::WindowHost(WindowOptions o) : impl_(std::make_unique<Impl>()), options_(std::move(o)) {}
@@ -153,6 +159,8 @@ glm::ivec2 WindowHost::drawableSize() const {
 UiSystem& WindowHost::ui() { return impl_->ui; }
 GlRenderer& WindowHost::renderer() { return *impl_->renderer; }
 
+bool WindowHost::overlayShown() const { return impl_->overlay; }
+
 bool WindowHost::fullscreen() const {
   return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
@@ -192,6 +200,11 @@ void WindowHost::PumpEvents(Engine& engine) {
       case SDL_KEYUP: {
         std::string key = SDL_GetKeyName(e.key.keysym.sym);
         bool down = e.type == SDL_KEYDOWN;
+        if (down && !e.key.repeat && key == "F3") {
+          m.overlay = !m.overlay;
+          m.overlayAge = 0;
+          break;
+        }
         if (down && !e.key.repeat && key == "F11") {
           bool full = SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
           SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -297,6 +310,21 @@ void WindowHost::Draw(Engine& engine) {
   impl_->renderer->RenderWorld(engine, size);
   impl_->ui.Layout(engine, size);
   impl_->uiRenderer->Draw(impl_->ui, size);
+  if (impl_->overlay) DrawOverlay(size);
+}
+
+void WindowHost::DrawOverlay(glm::ivec2 size) {
+  Impl& m = *impl_;
+  if (m.overlayAge-- <= 0) {
+    const GlRenderer& r = *m.renderer;
+    char line[160];
+    std::snprintf(line, sizeof line, "frame %.1f ms\n3D scale %.2f\ndraws %d\ntriangles %d",
+                  r.lastFrameMs(), r.renderScale(), r.stats().drawCalls, r.stats().triangles);
+    m.overlayText = line;
+    m.overlayAge = 15;
+  }
+  float px = std::max(12.f, float(size.y) / 45.f);
+  m.uiRenderer->DrawPanel(m.overlayText, int(px), glm::vec2(px), size);
 }
 
 void WindowHost::Present() { SDL_GL_SwapWindow(impl_->window); }

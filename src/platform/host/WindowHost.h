@@ -51,8 +51,11 @@ class WindowHost {
   GlRenderer& renderer();
   bool closeRequested() const { return close_; }
   bool fullscreen() const;
+  // The debug overlay of frame time, 3D scale, draw calls and triangles, which F3 shows and hides.
+  bool overlayShown() const;
 
  private:
+  void DrawOverlay(glm::ivec2 size);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   WindowOptions options_;

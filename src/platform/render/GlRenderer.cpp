@@ -536,7 +536,7 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* src = dynamic_cast<const BillboardSource*>(c)) billboardSources_.push_back(src);
     auto* r = dynamic_cast<MeshRenderer*>(c);
-    if (!r) continue;
+    if (!r || r->drawnInBatch) continue;
     auto* f = r->gameObject()->GetComponent<MeshFilter>();
     if (!f) continue;
     auto mesh = f->sharedMesh();
@@ -547,7 +547,7 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     glm::mat3 m3(model);
     glm::vec3 extent =
         glm::abs(m3[0]) * half.x + glm::abs(m3[1]) * half.y + glm::abs(m3[2]) * half.z;
-    bool visible = !BoxOutside(planes, centre, extent);
+    bool visible = !r->shadowsOnly && !BoxOutside(planes, centre, extent);
     if (!visible && !r->castShadows) continue;
     // Near to far by the centre, with broad meshes (ground, road, batched scenery) pushed back
     // by their size: they lie beneath or behind the small things in front of the camera.
@@ -631,6 +631,7 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed)
 
 void GlRenderer::NoteFrame(double ms) {
   if (!(ms > 0) || ms > 1000) return;  // a stall says nothing about the view's cost
+  lastFrameMs_ = ms;
   secondMs_ += ms;
   ++secondFrames_;
   if (secondMs_ < 1000 || dynScale_ < 0) return;

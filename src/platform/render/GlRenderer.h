@@ -46,6 +46,8 @@ class GlRenderer {
   void NoteFrame(double ms);
   // The scale the last 3D view was drawn at.
   float renderScale() const { return lastScale_; }
+  // The last frame time given to NoteFrame, in milliseconds (0 before any).
+  double lastFrameMs() const { return lastFrameMs_; }
 
   struct Stats {
     int drawCalls = 0;
@@ -119,6 +121,7 @@ class GlRenderer {
   double secondMs_ = 0;
   int secondFrames_ = 0;
   float lastScale_ = 1;
+  double lastFrameMs_ = 0;
   int64_t frame_ = 0;
   Lit lit_[2][2];  // [textured][shadowed]
   std::unique_ptr<GlProgram> depth_, sky_, particle_, present_;

@@ -15,6 +15,11 @@ class MeshRenderer : public Component {
  public:
   bool castShadows = true;
   bool receiveShadows = true;
+  // Set at run time and never saved. drawnInBatch: a MovingBatch draws this shape inside its
+  // merged mesh, so the renderer skips it (a copy of the object, not flagged, draws itself until
+  // its own batch merges it). shadowsOnly: the shape casts its shadow and is never seen.
+  bool drawnInBatch = false;
+  bool shadowsOnly = false;
 
   const std::vector<std::shared_ptr<Material>>& sharedMaterials();
   void setSharedMaterials(std::vector<std::shared_ptr<Material>> m);

@@ -4,6 +4,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MovingBatch.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/StaticBatch.h"
@@ -16,6 +17,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<MeshFilter>("MeshFilter");
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
   TypeRegistry::Register<StaticBatch>("StaticBatch");
+  TypeRegistry::Register<MovingBatch>("MovingBatch");
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<RenderSettings>("RenderSettings");
   TypeRegistry::Register<ParticleEmitter>("ParticleEmitter");

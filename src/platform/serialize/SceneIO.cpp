@@ -226,7 +226,7 @@ Json DumpObject(const GameObject& obj, WriteContext& ctx) {
   j["components"] = std::move(comps);
   Json kids = Json::array();
   for (auto& ch : obj.children())
-    if (ch->alive()) kids.push_back(DumpObject(*ch, ctx));
+    if (ch->alive() && !ch->runtimeOnly) kids.push_back(DumpObject(*ch, ctx));
   j["children"] = std::move(kids);
   return j;
 }

@@ -337,18 +337,8 @@ void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int 
   Rect({lo, lo + glm::vec2(t->size)}, c, t->id);
 }
 
-void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
-  ++frame_;
+void UiRenderer::Begin(glm::ivec2 screen) {
   screen_ = glm::max(screen, glm::ivec2(1));
-  if (frame_ % 120 == 0)
-    for (auto it = texts_.begin(); it != texts_.end();) {
-      if (frame_ - it->second.lastUsed > 120) {
-        glDeleteTextures(1, &it->second.id);
-        it = texts_.erase(it);
-      } else {
-        ++it;
-      }
-    }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screen_.x, screen_.y);
   glDisable(GL_DEPTH_TEST);
@@ -361,6 +351,35 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   batchTex_ = 0;
+}
+
+void UiRenderer::DrawPanel(const std::string& text, int pixelSize, glm::vec2 topLeft,
+                           glm::ivec2 screen) {
+  Begin(screen);
+  TextTexture* t = TextFor(text, pixelSize, 4096);
+  if (t) {
+    glm::vec2 size(t->size), pad(float(pixelSize) * 0.5f);
+    glm::vec2 at(topLeft.x, float(screen_.y) - topLeft.y - size.y);
+    Rect({at - pad, at + size + pad}, {0.f, 0.f, 0.f, 0.7f});
+    Rect({at, at + size}, Color::White(), t->id);
+  }
+  Flush();
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
+  ++frame_;
+  if (frame_ % 120 == 0)
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      if (frame_ - it->second.lastUsed > 120) {
+        glDeleteTextures(1, &it->second.id);
+        it = texts_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  Begin(screen);
   const Color kBox{0.12f, 0.12f, 0.14f, 0.85f}, kLight{0.95f, 0.95f, 0.95f, 1.f},
       kAccent{0.96f, 0.62f, 0.12f, 1.f};
 

@@ -28,6 +28,9 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   void Draw(const UiSystem& ui, glm::ivec2 screen);
+  // White text (lines split at '\n') on a dark box whose text starts topLeft pixels from the
+  // screen's top left corner, over whatever is drawn: the debug overlay.
+  void DrawPanel(const std::string& text, int pixelSize, glm::vec2 topLeft, glm::ivec2 screen);
   bool hasFont() const { return !fontFile_.empty(); }
   // Where the DejaVu font lives on this machine; empty when it is not installed.
   static std::string FindFontFile();
@@ -40,19 +43,25 @@ class UiRenderer {
     int outline = 0;  // a rim mask: the glyphs grown by this many pixels on every side
     int64_t lastUsed = 0;
   };
-  void Rect(const UiRect& r, const Color& c, GLuint tex = 0, glm::vec2 uv0 = {0, 0}, glm::vec2 uv1 = {1, 1});
-  void Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const UiRect& uvRect, const Color& c, GLuint tex);
+  void Rect(const UiRect& r, const Color& c, GLuint tex = 0, glm::vec2 uv0 = {0, 0},
+            glm::vec2 uv1 = {1, 1});
+  void Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const UiRect& uvRect,
+           const Color& c, GLuint tex);
   void Flush();
+  // The GL state every UI draw starts from.
+  void Begin(glm::ivec2 screen);
   void DrawImage(const Image& img, const UiRect& r, const Color& tint);
   void DrawLines(const LineDrawing& d, const UiRect& r, float scale);
   void Disc(glm::vec2 centre, float radius, const Color& c);
-  void DrawLabel(const std::string& text, int pixelSize, const Color& c, int alignment, const UiRect& r,
-                 bool wrap, const Color& outlineColor = Color::Clear(), int outline = 0);
+  void DrawLabel(const std::string& text, int pixelSize, const Color& c, int alignment,
+                 const UiRect& r, bool wrap, const Color& outlineColor = Color::Clear(),
+                 int outline = 0);
   TTF_Font* Font(int pixelSize);
   // With a shadow offset, a soft dark copy lies `shadow` pixels down and right of the glyphs,
   // baked into the same texture so the label stays one quad to blend. With an outline, the
   // texture is instead the glyphs' rim mask, drawn in its own colour beneath the glyphs.
-  TextTexture* TextFor(const std::string& text, int pixelSize, int wrapWidth, int shadow = 0, int outline = 0);
+  TextTexture* TextFor(const std::string& text, int pixelSize, int wrapWidth, int shadow = 0,
+                       int outline = 0);
 
   GlRenderer& gl_;
   std::unique_ptr<GlProgram> program_;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Camera.h"
@@ -10,6 +11,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MovingBatch.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/StaticBatch.h"
@@ -230,6 +232,69 @@ TEST_F(WindowRender, StaticBatchDrawsTheSamePicture) {
   EXPECT_TRUE(redSeen);
 }
 
+// A car's parts merged by material draw the same picture as the loose parts, after the car has
+// moved; the merged meshes hold the parts' own shared materials, and a copy of the car (the
+// ghost) takes none of them but merges its own parts.
+TEST_F(WindowRender, MovingBatchDrawsTheSamePictureAsItMoves) {
+  RegisterAllTypes();  // the copy is made through the registered types
+  host_->renderer().setSoftware(false);
+  auto paint = std::make_shared<Material>("Standard"),
+       trim = std::make_shared<Material>("Standard");
+  paint->color = {0.8f, 0.2f, 0.1f, 1};
+  trim->color = {0.2f, 0.6f, 0.2f, 1};
+  GameObject* car = nullptr;
+  auto build = [&](bool batched) {
+    engine_.reset();
+    engine_ = std::make_unique<Engine>();
+    MainCamera({0, 3, -9})->transform().LookAt({0, 0.5f, 0});
+    GameObject* sun = engine_->CreateGameObject("Sun");
+    sun->transform().setEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+    Shape("Ground", "plane", {0, 0, 0}, {4, 1, 4}, trim);
+    car = engine_->CreateGameObject("Car");
+    GameObject* visual = engine_->CreateGameObject("Visual", car);
+    for (int i = 0; i < 5; ++i) {
+      GameObject* g = Shape("Part", i % 2 ? "box" : "sphere", {float(i) - 2, 0.6f, float(i % 2)},
+                            {0.8f, 0.5f + i * 0.2f, 1}, i % 2 ? paint : trim);
+      g->transform().SetParent(&visual->transform(), false);
+      g->transform().setLocalEulerAngles({0, i * 25.f, i * 5.f});
+    }
+    auto* b = batched ? visual->AddComponent<MovingBatch>() : nullptr;
+    Render();
+    car->transform().localPosition = {0.5f, 0.2f, 1};
+    car->transform().setLocalEulerAngles({0, 30, 5});
+    Render();
+    return b;
+  };
+  build(false);
+  std::vector<uint8_t> loose = pixels_;
+  MovingBatch* batch = build(true);
+  ASSERT_NE(batch, nullptr);
+  EXPECT_EQ(batch->merged(), 5);
+  EXPECT_EQ(batch->batches(), 3) << "one mesh per material and one for the shadow";
+  int drawn = 0;
+  for (MeshRenderer* r : car->GetComponentsInChildren<MeshRenderer>()) {
+    if (r->drawnInBatch || r->shadowsOnly) continue;
+    ++drawn;
+    EXPECT_TRUE(r->sharedMaterials()[0] == paint || r->sharedMaterials()[0] == trim);
+  }
+  EXPECT_EQ(drawn, 2);
+  ASSERT_EQ(loose.size(), pixels_.size());
+  int differ = 0;
+  for (size_t i = 0; i < loose.size(); ++i) differ += std::abs(int(loose[i]) - int(pixels_[i])) > 8;
+  EXPECT_LT(differ, int(loose.size() / 1000)) << "pixels that moved";
+
+  GameObject* copy = engine_->Instantiate(car);
+  ASSERT_NE(copy, nullptr);
+  auto parts = copy->GetComponentsInChildren<MeshRenderer>();
+  EXPECT_EQ(parts.size(), 5u) << "the merged meshes are not copied";
+  for (MeshRenderer* r : parts) EXPECT_FALSE(r->drawnInBatch);
+  Render();
+  auto* copied = copy->GetComponentInChildren<MovingBatch>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->merged(), 5);
+}
+
 // Emitted particles show as glowing billboards where they are, and are gone once they have lived.
 TEST_F(WindowRender, ParticlesAreDrawnWhileTheyLive) {
   Camera* cam = MainCamera({0, 0, -10});
@@ -355,6 +420,41 @@ TEST_F(WindowRender, ControllerAndWindowKeys) {
   frame();
   EXPECT_NE(host_->fullscreen(), before);
   EXPECT_FALSE(in.GetKey("F11"));
+}
+
+// F3 shows the debug overlay, a dark panel of figures in the top left corner, and hides it again;
+// it is off at first and the key does not reach the game.
+TEST_F(WindowRender, F3ShowsTheDebugOverlay) {
+  Camera* cam = MainCamera({0, 2, -5});
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = {0.9f, 0.9f, 0.9f, 1};
+  auto press = [&] {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.sym = SDLK_F3;
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    engine_->Frame(1.0 / 60, 1.0 / 60, [&] { host_->PumpEvents(*engine_); });
+  };
+  // Dark pixels in the panel's corner of the screen, the top left eighth.
+  auto dark = [&] {
+    host_->Draw(*engine_);
+    pixels_ = host_->ReadPixels();
+    int n = 0;
+    for (int y = 180 * 3 / 4; y < 180; ++y)
+      for (int x = 0; x < 320 / 4; ++x) n += At(x, y).r < 100;
+    return n;
+  };
+  EXPECT_FALSE(host_->overlayShown());
+  EXPECT_EQ(dark(), 0);
+  press();
+  EXPECT_TRUE(host_->overlayShown());
+  EXPECT_FALSE(engine_->input().GetKey("F3"));
+  EXPECT_GT(dark(), 200);
+  press();
+  EXPECT_FALSE(host_->overlayShown());
+  EXPECT_EQ(dark(), 0);
 }
 
 // A controller plugged in while the game runs is opened and read: SDL's virtual controller
