@@ -170,7 +170,7 @@ def main():
         sk.Node("Actions", [pin("bottom", (2 * 260 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
             button("Back", "BACK", [call("Back")], centered((260, TAP))),
             sk.Node("Choice", [centered((260, TAP))], [
-                button("Race", "RACE", [], stretch(), "primaryFace"),
+                button("Race", "RACE", [call("StartRace")], stretch(), "primaryFace"),
                 button("Buy", "BUY TRACK", [call("Buy")], stretch(), "rewardFace")])])]))
     track_panel.child("Actions/Choice/Buy").active = False
 

@@ -9,6 +9,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/SceneManager.h"
 #include "platform/racekit/RaceAudio.h"
 #include "platform/services/AdService.h"
 #include "platform/services/RemoteConfig.h"
@@ -284,6 +285,20 @@ void MenuManager::TrackSelect() {
   ButtonSFX();
   state = State::TrackSelect;
   UpdateUI();
+}
+
+void MenuManager::StartRace() {
+  MenuTrack* t = currentTrack();
+  if (state != State::TrackSelect || !t || !t->unlocked || (operation && !operation->isDone))
+    return;
+  ButtonSFX();
+  // The race scene's loader reads these from the store as it starts.
+  gl::Prefs::SetString(keys::RaceType, NameOf(t->raceType));
+  gl::Prefs::SetString(keys::AiDifficulty, NameOf(t->aiDifficulty));
+  gl::Prefs::SetInt(keys::Laps, t->laps);
+  gl::Prefs::SetInt(keys::Opponents, t->aiCount);
+  Show(loadingRightSide, true);
+  operation = gl::SceneManager::LoadSceneAsync(t->sceneName);
 }
 
 void MenuManager::Customize() {

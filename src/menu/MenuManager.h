@@ -192,6 +192,8 @@ class MenuManager : public gl::Component {
   void UpdateUI();
   void VehicleSelect();
   void TrackSelect();
+  // The track list's RACE: stores the shown track's race settings and loads its scene.
+  void StartRace();
   void Customize();
   void Settings();
   void Back();

@@ -135,6 +135,7 @@ void MenuManager::Reflect(gl::Reflector& r) {
   r.Method("UpdateUI", &MenuManager::UpdateUI);
   r.Method("VehicleSelect", &MenuManager::VehicleSelect);
   r.Method("TrackSelect", &MenuManager::TrackSelect);
+  r.Method("StartRace", &MenuManager::StartRace);
   r.Method("Customize", &MenuManager::Customize);
   r.Method("Settings", &MenuManager::Settings);
   r.Method("Back", &MenuManager::Back);

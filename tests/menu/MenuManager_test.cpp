@@ -291,3 +291,31 @@ TEST(Garage, AVehicleWonInARaceShowsAsOwned) {
 }
 
 }  // namespace
+
+namespace {
+
+// RACE on the track list stores the shown track's settings for the race scene and loads it; a
+// locked track, or a second press while loading, starts nothing.
+TEST(Garage, RaceStartsTheShownTrackWithItsSettings) {
+  Garage g;
+  g.Click("Canvas/MainPanel/Buttons/Race");
+  g.Click("Canvas/NextArrow");  // Frost Ring, locked
+  g.menu->StartRace();
+  EXPECT_FALSE(g.menu->operation);
+  EXPECT_FALSE(gl::Prefs::HasKey("RaceType"));
+  g.Click("Canvas/PrevArrow");
+  g.Click("Canvas/TrackSelectPanel/Actions/Choice/Race");
+  ASSERT_TRUE(g.menu->operation);
+  auto first = g.menu->operation;
+  g.menu->StartRace();
+  EXPECT_EQ(g.menu->operation, first);
+  EXPECT_EQ(gl::Prefs::GetString("RaceType"), "Circuit");
+  EXPECT_EQ(gl::Prefs::GetString("AiDifficulty"), "Meduim");
+  EXPECT_EQ(gl::Prefs::GetInt("Laps"), 3);
+  EXPECT_EQ(gl::Prefs::GetInt("Opponents"), 4);
+  EXPECT_TRUE(g.Shown("Canvas/LoadingRightSide"));
+  g.h.Frames(5);
+  EXPECT_EQ(g.h.engine->activeScene().name, "DirtCircuit");
+}
+
+}  // namespace
