@@ -165,6 +165,9 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", o.dataDir, "Where the preference store lives");
   app.add_option("--seconds", o.seconds, "Headless: unscaled seconds to run")->check(Seconds());
   app.add_option("--dt", o.dt, "Headless: frame time in seconds")->check(FrameTime());
+  app.add_option("--memory-every", o.memoryEvery,
+                 "Headless: a \"memory\" transcript line (resident kB) every S game seconds")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", o.seed, "Seed of the random generator");
   app.add_option("--input", o.input, "Headless: input script (JSON Lines)");
   app.add_option("--trace", o.trace, "Transcript categories, comma separated (all)");

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/core/Json.h"
 #include "platform/host/HeadlessHost.h"
 #include "shell/DemoNarrator.h"
 #include "support/EngineHarness.h"
@@ -284,4 +286,36 @@ TEST(WindowCommand, TranscriptHoldsTheLog) {
   EXPECT_NE(t.find(R"("ev":"scene","name":"DirtCircuit")"), std::string::npos) << t.substr(0, 400);
   EXPECT_NE(t.find(R"("ev":"log","level":"info","msg":"StaticBatch on Scenery)"), std::string::npos)
       << t.substr(0, 400);
+}
+
+// The kill test and the soak read these lines: a frame's writes are followed by a "store" line
+// of the same frame once they are committed, and memory is told on game time.
+TEST(HeadlessCommand, TranscriptTellsEachCommitAndTheMemory) {
+  std::string d = EngineHarness::MakeTempDir();
+  ASSERT_EQ(RunGritline("--headless --scene SampleTour --seconds 4 --memory-every 1 --data-dir " +
+                        d + " --trace prefs,store,memory --transcript " + d + "/t.jsonl")
+                .code,
+            0);
+  std::ifstream in(d + "/t.jsonl");
+  std::vector<gl::Json> lines;
+  for (std::string raw; std::getline(in, raw);) lines.push_back(gl::Json::parse(raw));
+  std::vector<double> sampled;
+  int writes = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const gl::Json& e = lines[i];
+    if (e["ev"] == "memory") {
+      EXPECT_GT(e["rss_kb"].get<long>(), 1000) << e.dump();
+      sampled.push_back(e["rt"].get<double>());
+    }
+    if (e["ev"] != "prefs") continue;
+    ++writes;
+    size_t j = i + 1;
+    while (j < lines.size() && lines[j]["ev"] != "store") ++j;
+    ASSERT_LT(j, lines.size()) << "no commit after " << e.dump();
+    EXPECT_EQ(lines[j]["f"], e["f"]);
+    EXPECT_EQ(lines[j]["ok"], true);
+  }
+  EXPECT_GT(writes, 0);
+  ASSERT_EQ(sampled.size(), 5u);
+  for (size_t k = 1; k < sampled.size(); ++k) EXPECT_NEAR(sampled[k], double(k), 0.02);
 }

@@ -94,7 +94,7 @@ Engine::~Engine() {
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
   routines_.clear();
-  prefs_->Commit();
+  CommitPrefs();
   while (!ownedSubsystems_.empty()) {
     RemoveSubsystem(ownedSubsystems_.back().get());
     ownedSubsystems_.pop_back();
@@ -840,8 +840,20 @@ void Engine::Frame(double dt, double realDt, const std::function<void()>& feedIn
   ResumeRoutines(true);
   FlushDestroys();
   CompactLists();
-  prefs_->Commit();
+  CommitPrefs();
   for (auto* s : subsystems_) s->EndOfFrame();
+}
+
+void Engine::CommitPrefs() {
+  // The frame's "prefs" events reach the file before the commit starts and a "store" line
+  // after it ends: whatever the moment of a kill, the store holds the values up to the last
+  // "store" line, or those plus the next frame's writes, and nothing else.
+  bool told = Transcript::Active() && prefs_->pending() > 0;
+  if (told) Transcript::Flush();
+  bool ok = prefs_->Commit();
+  if (!told) return;
+  Transcript::Emit("store", {{"ok", ok}});
+  Transcript::Flush();
 }
 
 }  // namespace gl

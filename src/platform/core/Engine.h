@@ -174,6 +174,9 @@ class Engine {
   void AdoptRoot(std::unique_ptr<GameObject> root, Scene* scene = nullptr);
 
  private:
+  // The end-of-frame commit, told in the transcript so that a run killed at any moment leaves
+  // a record of which values the store must hold.
+  void CommitPrefs();
   struct RoutineEntry {
     uint64_t id;
     std::coroutine_handle<Routine::promise_type> handle;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -34,6 +36,14 @@ EngineOptions EngineOptionsFor(const HostOptions& o, bool headless) {
   return eo;
 }
 
+long ResidentKilobytes() {
+  // The second field of statm is the resident set in pages.
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = -1;
+  if (!(statm >> size >> resident)) return -1;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 std::string DefaultDataDir() {
   // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return std::string(x) + "/gritline";
@@ -62,10 +72,16 @@ int RunHeadless(const HostOptions& o) {
     } else {
       InstallQuitSignals();
       double dt = o.dt > 0 ? o.dt : 1.0 / 60.0;
+      double nextSample = 0;
       while (!engine.quitRequested() && !QuitSignalled()) {
         double next = engine.time().unscaledTime + dt;
         if (next > o.seconds + 1e-9) break;
         engine.Frame(dt, dt, [&] { script.Feed(next); });
+        // Sampled inside the run, on game time, so a soak's curve lines up with its scenes.
+        if (o.memoryEvery > 0 && next + 1e-9 >= nextSample) {
+          Transcript::Emit("memory", {{"rss_kb", ResidentKilobytes()}});
+          nextSample += o.memoryEvery;
+        }
       }
       if (QuitSignalled() && !engine.quitRequested()) Application::Quit();
       if (!o.dump.empty()) {

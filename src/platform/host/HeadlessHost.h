@@ -10,7 +10,7 @@ struct HostOptions {
   double seconds = 10;     // unscaled seconds to run
   double dt = 1.0 / 60.0;  // frame time
   uint64_t seed = 0;
-  std::string input;       // input script
+  std::string input;  // input script
   std::string trace = "all";
   std::string transcript;  // JSON Lines file
   std::string dump;        // final state
@@ -18,6 +18,7 @@ struct HostOptions {
   std::string assetDir;
   bool autopilot = false;
   std::string autopilotLevel;  // empty: the car's own
+  double memoryEvery = 0;      // game seconds between "memory" transcript lines; 0: none
 };
 
 // Exit codes of the command.
@@ -28,6 +29,9 @@ constexpr int kExitSceneFailed = 3;
 // Runs the game without a window: simulated real time, fixed frames, a seed. Returns the
 // command's exit code.
 int RunHeadless(const HostOptions& options);
+
+// The process's resident memory in kilobytes, or -1 where it cannot be read.
+long ResidentKilobytes();
 
 // The data directory: the given one, else $XDG_DATA_HOME/gritline, else
 // ~/.local/share/gritline.
