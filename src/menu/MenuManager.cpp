@@ -170,6 +170,8 @@ void MenuManager::Update() {
   // The stored value, not the balance in memory: the label follows what a reward paid in.
   if (playerCurrency) playerCurrency->setText(std::to_string(gl::Prefs::GetInt(keys::Currency)));
   if (gl::Input::BackPressed()) Back();
+  // Tilt steering is offered only where something can tilt; the stored choice stays as it is.
+  if (mobileTiltSteer) mobileTiltSteer->interactable = gl::Input::tiltAvailable();
   RotateVehicle();
   LerpStats();
 }

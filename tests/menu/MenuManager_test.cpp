@@ -412,6 +412,20 @@ TEST(GarageFinishes, RaceTemplatesShareTheGarageMaterials) {
     for (const auto& e : f.visualUpgrade) EXPECT_EQ(e.texture.path.find("AI"), std::string::npos);
 }
 
+// Tilt steering is shown everywhere but can be chosen only where something can tilt; the
+// stored choice is kept either way.
+TEST(GarageSettings, TiltIsOfferedOnlyWithAMotionSensor) {
+  Garage g;
+  ASSERT_TRUE(g.menu->mobileTiltSteer);
+  EXPECT_FALSE(g.menu->mobileTiltSteer->interactable) << "no sensor headless";
+  g.h.engine->input().SetTiltAvailable(true);
+  g.h.Frames(1);
+  EXPECT_TRUE(g.menu->mobileTiltSteer->interactable);
+  g.h.engine->input().SetTiltAvailable(false);
+  g.h.Frames(1);
+  EXPECT_FALSE(g.menu->mobileTiltSteer->interactable);
+}
+
 TEST(GarageSettings, QualityLevelsStoredTextsAndLinks) {
   Garage g;
   MenuManager& m = *g.menu;

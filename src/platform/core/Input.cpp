@@ -96,5 +96,6 @@ Touch Input::GetTouch(int i) {
   return t[i];
 }
 glm::vec3 Input::acceleration() { return In().tilt(); }
+bool Input::tiltAvailable() { return In().tiltAvailable(); }
 
 }  // namespace gl

@@ -24,6 +24,8 @@ class InputState {
   void SetPointer(glm::vec2 pos, bool primaryDown);
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void SetTilt(glm::vec3 acceleration) { tilt_ = acceleration; }
+  // Whether a motion sensor feeds the tilt (a phone, a controller with an accelerometer).
+  void SetTiltAvailable(bool available) { tiltAvailable_ = available; }
   // Extra axis input from a gamepad or on-screen control, added to the keys' value.
   void SetAxisExtra(const std::string& axis, float v) { axisExtra_[axis] = v; }
   // Engine side: turns the fed state into this frame's pressed and released sets.
@@ -40,6 +42,7 @@ class InputState {
   bool pointerReleased() const { return pointerReleased_; }
   const std::vector<Touch>& touches() const { return touches_; }
   glm::vec3 tilt() const { return tilt_; }
+  bool tiltAvailable() const { return tiltAvailable_; }
 
  private:
   // wentDown_ and wentUp_: keys fed down (up) since the last frame began, whatever they are now.
@@ -49,6 +52,7 @@ class InputState {
   bool fedPointerDown_ = false, pointerWentDown_ = false, pointerWentUp_ = false;
   std::vector<Touch> touches_;
   glm::vec3 tilt_{0, -1, 0};
+  bool tiltAvailable_ = false;
   std::map<std::string, float> axisExtra_;
 };
 
@@ -68,6 +72,8 @@ class Input {
   static int touchCount();
   static Touch GetTouch(int index);
   static glm::vec3 acceleration();
+  // False where nothing can tilt (a desktop without a controller's motion sensor).
+  static bool tiltAvailable();
   // The device back key.
   static bool BackPressed() { return GetKeyDown("Escape"); }
 };

@@ -300,6 +300,19 @@ void WindowHost::PumpEvents(Engine& engine) {
   std::vector<Touch> list;
   for (auto& [id, t] : m.touches) list.push_back(t);
   in.SetTouches(std::move(list));
+  // A controller's accelerometer is the desktop's tilt: in m/s^2 with y up, as a phone's.
+  bool tilt = false;
+  for (auto& [id, pad] : m.pads) {
+    if (!SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL)) continue;
+    SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE);
+    float a[3] = {0, 0, 0};
+    if (SDL_GameControllerGetSensorData(pad, SDL_SENSOR_ACCEL, a, 3) == 0) {
+      in.SetTilt(glm::vec3(a[0], a[1], a[2]) / float(SDL_STANDARD_GRAVITY));
+      tilt = true;
+      break;
+    }
+  }
+  in.SetTiltAvailable(tilt);
   in.SetAxisExtra("Horizontal", m.steer);
   in.SetAxisExtra("Vertical", m.throttle - m.brake);
 }
