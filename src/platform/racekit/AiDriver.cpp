@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RaceHooks.h"
 #include "platform/vehicle/DriveControl.h"
@@ -69,6 +70,18 @@ float AiDriver::TargetSpeed(PathCircuit& p, float v, float top) {
   return target;
 }
 
+float AiDriver::SlipAngle() {
+  if (!body_) body_ = gameObject()->GetComponent<Rigidbody>();
+  if (!body_) return 0;
+  glm::vec3 vel = body_->velocity(), f = transform().forward();
+  vel.y = f.y = 0;
+  if (glm::length(vel) < 1.f || glm::length(f) < 1e-3f) return 0;
+  vel = glm::normalize(vel);
+  f = glm::normalize(f);
+  // Positive: the car moves to its right of where it points.
+  return glm::degrees(std::atan2(f.z * vel.x - f.x * vel.z, glm::dot(f, vel)));
+}
+
 void AiDriver::FixedUpdate() {
   DriveControl* c = control();
   if (!c) return;
@@ -122,6 +135,15 @@ void AiDriver::FixedUpdate() {
     wantThrottle = 0.35f;
   // Facing well away from the path (spun round) calls for slow, full-lock driving.
   if (std::abs(angle) > 70.f) wantThrottle = std::min(wantThrottle, 0.5f);
+  // With the tail out on loose ground the brakes would finish the spin: come off them, catch
+  // the slide with the steering and let the car settle before braking again.
+  bool sliding = false;
+  if (float slip = SlipAngle(); std::abs(slip) > 12.f && v > 5.f) {
+    sliding = true;
+    wantBrake = 0;
+    wantThrottle = std::min(wantThrottle, 0.3f);
+    wantSteer = std::clamp(wantSteer + slip / std::max(c->steerLock(), 1.f), -1.f, 1.f);
+  }
 
   // Barely moving while trying to go: back out, and in the end ask the race for a respawn.
   bool trying = c->inputEnabled() && (wantThrottle > 0.3f || recover_ > 0);
@@ -145,6 +167,8 @@ void AiDriver::FixedUpdate() {
   steer_ += (wantSteer - steer_) * k;
   throttle_ += (wantThrottle - throttle_) * k;
   brake_ += (wantBrake - brake_) * k;
+  // Even a slow driver lifts off the brake at once when the car starts to slide.
+  if (sliding) brake_ = 0;
   c->SetInputs(steer_, throttle_, brake_, false);
 }
 

@@ -8,6 +8,7 @@ namespace gl {
 
 class PathCircuit;
 class DriveControl;
+class Rigidbody;
 
 // The computer's driver: follows the path toward a point ahead, slows for the corners it sees
 // coming and keeps a little clear of the car in front. Works any controller its car carries.
@@ -27,7 +28,7 @@ class AiDriver : public Component {
   float lookAhead = 6.f;         // metres, plus lookAheadPerSpeed seconds of travel
   float lookAheadPerSpeed = 0.3f;
   float avoidDistance = 12.f;
-  float stuckTime = 3.f;         // seconds barely moving before asking for a respawn
+  float stuckTime = 3.f;  // seconds barely moving before asking for a respawn
 
   struct Tuning {
     float topSpeed, cornering, reaction, noise;
@@ -46,8 +47,11 @@ class AiDriver : public Component {
  private:
   DriveControl* control();
   float TargetSpeed(PathCircuit& p, float v, float top);
+  // Degrees between where the car points and where it goes, 0 without a body or when slow.
+  float SlipAngle();
 
   DriveControl* control_ = nullptr;
+  Rigidbody* body_ = nullptr;
   float distance_ = -1;
   float stuck_ = 0;
   float recover_ = 0;  // seconds of backing out left
