@@ -211,9 +211,10 @@ TEST_P(RaceTypeEnd, EndsAsItsTypeSays) {
   }
   EXPECT_NEAR(completeAt - completedAt, 3.0, 0.02);
   EXPECT_EQ(states, (std::vector<std::string>{"Racing", "Complete"}));
-  // The autopilot slides its car through the bends of a drift race, and the slides score.
+  // The autopilot flicks its car into slides through the bends of a drift race and holds
+  // them, enough for DriftPark's bronze.
   if (std::string(c.raceType) == "Drift" && std::string(c.scene) == "DriftPark") {
-    EXPECT_GT(driftPoints, 100.f);
+    EXPECT_GE(driftPoints, 1000.f);
   }
 }
 
