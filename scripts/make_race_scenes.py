@@ -476,8 +476,8 @@ def write(name, objects):
 # each checkpoint (four a lap, the start line among them). Fitted to the autopilot's laps at
 # Meduim so a Meduim driver finishes three laps with a few seconds to spare, and a driver who
 # loses time does not.
-CHECKPOINT_CLOCK = {"DirtCircuit": (22, 6), "SnowCircuit": (29, 7), "QuarryLoop": (28, 7),
-                    "DriftPark": (25, 8)}
+CHECKPOINT_CLOCK = {"DirtCircuit": (22, 6), "SnowCircuit": (27, 7), "QuarryLoop": (27.5, 7),
+                    "DriftPark": (24.5, 8)}
 
 
 def timed(name, objects):
