@@ -5,6 +5,8 @@
 //   build/bench/bench_playability [--seeds N] [--jobs N] [--tracks A,B]
 //
 // Every race is its own process (one engine runs at a time), run --jobs at once.
+// BENCH_VERBOSE=1 lists each key script and checkpoint race; BENCH_LOG=1 keeps the races' log
+// lines (respawns say why) on stderr.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,7 +104,7 @@ struct Result {
 
 Result RunJob(const Job& job) {
   RegisterAllTypes();
-  gl::Log::SetStderr(false);
+  gl::Log::SetStderr(std::getenv("BENCH_LOG") != nullptr);
   gl::EngineOptions o;
   o.seed = uint64_t(job.seed);
   o.autopilot = job.type != "Keys";
