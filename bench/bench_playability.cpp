@@ -5,6 +5,8 @@
 //   build/bench/bench_playability [--seeds N] [--jobs N] [--tracks A,B]
 //
 // Every race is its own process (one engine runs at a time), run --jobs at once.
+// BENCH_VERBOSE=1 lists each key script and checkpoint race; BENCH_LOG=1 keeps the races' log
+// lines (respawns say why) on stderr.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +53,8 @@ struct Result {
   int respawns = 0;
   int racers = 0;
   bool playerFinished = false;
+  // The least the player's clock showed over a timed race: how much slower the car could
+  // have been and still finished (the time a checkpoint adds as the car finishes is no spare).
   float timeLeft = 0;
   int trapsPassed = 0;
   float drift = 0;
@@ -100,7 +104,7 @@ struct Result {
 
 Result RunJob(const Job& job) {
   RegisterAllTypes();
-  gl::Log::SetStderr(false);
+  gl::Log::SetStderr(std::getenv("BENCH_LOG") != nullptr);
   gl::EngineOptions o;
   o.seed = uint64_t(job.seed);
   o.autopilot = job.type != "Keys";
@@ -120,6 +124,7 @@ Result RunJob(const Job& job) {
   std::vector<float> lastTrap;
   KeyScriptDriver keyDriver(job.keyOffset, job.keyGrip);
   double completeAt = -1;
+  float leastLeft = 1e9f;
   for (int f = 0; f < 60 * 400; ++f) {
     e.Frame(kFrame, kFrame, [&] {
       if (keys && !racers.empty()) keyDriver.Feed(e, *racers[size_t(r.player)]);
@@ -168,16 +173,17 @@ Result RunJob(const Job& job) {
       glm::vec3 p = me.transform().position();
       std::fprintf(stderr,
                    "t %.0f pos %.0f %.0f %.0f dist %.0f laps %d ko %d crossings %zu speed %.1f "
-                   "respawns %d\n",
+                   "respawns %d timer %.1f\n",
                    e.time().time, p.x, p.y, p.z, me.distance, me.laps, me.knockedOut,
                    keyDriver.crossings().size(),
                    glm::length(me.gameObject()->GetComponent<gl::Rigidbody>()->velocity()),
-                   r.respawns);
+                   r.respawns, me.raceTimer);
     }
+    if (rm->raceHasStarted() && me.racing()) leastLeft = std::min(leastLeft, me.raceTimer);
     if (me.finished && r.playerPlace == 0) {
       r.playerPlace = me.rank;
       r.playerFinished = !me.knockedOut;
-      r.timeLeft = me.raceTimer;
+      r.timeLeft = leastLeft;
     }
     r.drift = me.driftPoints;
     if (rm->_raceState == gl::RaceState::Complete && completeAt < 0) completeAt = e.time().time;
@@ -359,6 +365,9 @@ int main(int argc, char** argv) {
         }
       } else if (job.type == "Checkpoints") {
         ++cpRaces;
+        if (std::getenv("BENCH_VERBOSE"))
+          std::printf("  checkpoints seed %d: %s, %.1f s to spare\n", job.seed,
+                      r.playerFinished ? "finished" : "timed out", r.timeLeft);
         if (r.playerFinished) {
           ++cpDone;
           spare.push_back(r.timeLeft);
@@ -401,7 +410,8 @@ int main(int argc, char** argv) {
     std::printf("respawns per 100 racer-races: %.1f\n",
                 racerRaces ? 100.f * respawns / racerRaces : 0.f);
     std::printf(
-        "checkpoint races finished (autopilot Meduim, 3 laps): %d of %d, median %.1f s to spare\n",
+        "checkpoint races finished (autopilot Meduim, 3 laps): %d of %d, median %.1f s to spare "
+        "(the least on the clock)\n",
         cpDone, cpRaces, Median(spare));
     std::printf("speed traps passed (autopilot Meduim, 2 laps): %d of %d\n", trapsPassed,
                 trapsTotal);

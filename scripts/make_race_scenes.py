@@ -472,10 +472,30 @@ def write(name, objects):
     out.write("scenes/%s.scene.json" % name, sk.Scene(name, objects))
 
 
+# The clock of a checkpoint race on each track: seconds on the clock at the start and added at
+# each checkpoint (four a lap, the start line among them). Fitted to the autopilot's laps at
+# Meduim so a Meduim driver finishes three laps with a few seconds to spare, and a driver who
+# loses time does not.
+CHECKPOINT_CLOCK = {"DirtCircuit": (22, 6), "SnowCircuit": (27, 7), "QuarryLoop": (27.5, 7),
+                    "DriftPark": (24.5, 8)}
+
+
+def timed(name, objects):
+    """The track's objects with its checkpoints' time."""
+    return with_race_track(objects, CHECKPOINT_CLOCK[name][1])
+
+
+def clock(name, extra=None):
+    """The race controller's settings for the track's checkpoint clock, with `extra`."""
+    return {"initialCheckpointTime": CHECKPOINT_CLOCK[name][0], **(extra or {})}
+
+
 OPPONENTS = ["RoverAI", "SprinterAI", "HaulerAI", "SprinterAI", "RoverAI"]
 
 dirt = [o for o in out.read_json("scenes/DirtTestTrack.scene.json")["objects"] if o["name"] in TRACK_OBJECTS]
-write("DirtCircuit", with_race_track(dirt) + race_objects(OPPONENTS, [(1000, "", "SnowCircuit"), (500, "", ""), (250, "", "")]))
+write("DirtCircuit", timed("DirtCircuit", dirt)
+      + race_objects(OPPONENTS, [(1000, "", "SnowCircuit"), (500, "", ""), (250, "", "")],
+                     extra=clock("DirtCircuit")))
 
 
 def snow_shape(th):
@@ -485,9 +505,10 @@ def snow_shape(th):
 
 
 write("SnowCircuit",
-      with_race_track(track("SnowCircuit", snow_shape, "Snow",
+      timed("SnowCircuit", track("SnowCircuit", snow_shape, "Snow",
                             lambda x, z: 0.3 + 0.3 * math.sin(x / 31.0) * math.cos(z / 27.0), height_scale=1.0))
-      + race_objects(OPPONENTS, [(1200, "Sprinter", ""), (600, "", ""), (300, "", "")]))
+      + race_objects(OPPONENTS, [(1200, "Sprinter", ""), (600, "", ""), (300, "", "")],
+                     extra=clock("SnowCircuit")))
 
 
 def quarry_shape(th):
@@ -502,8 +523,9 @@ def quarry_height(x, z):
 
 
 write("QuarryLoop",
-      with_race_track(track("QuarryLoop", quarry_shape, "Dirt", quarry_height, height_scale=12.0))
-      + race_objects(OPPONENTS, [(1500, "Hauler", ""), (750, "", ""), (350, "", "")]))
+      timed("QuarryLoop", track("QuarryLoop", quarry_shape, "Dirt", quarry_height, height_scale=12.0))
+      + race_objects(OPPONENTS, [(1500, "Hauler", ""), (750, "", ""), (350, "", "")],
+                     extra=clock("QuarryLoop")))
 
 
 def drift_shape(th):
@@ -513,8 +535,9 @@ def drift_shape(th):
 
 
 write("DriftPark",
-      with_race_track(track("DriftPark", drift_shape, "Snow",
+      timed("DriftPark", track("DriftPark", drift_shape, "Snow",
                             lambda x, z: 0.2 + 0.2 * math.sin(x / 23.0) * math.cos(z / 29.0), height_scale=1.0))
       + race_objects(OPPONENTS, [(1500, "", ""), (800, "", ""), (400, "", "")], race_type="Drift",
-                     extra={"timeLimit": True, "driftTimeLimit": 60, "totalRacers": 1,
-                            "goldDriftPoints": 6000, "silverDriftPoints": 3000, "bronzeDriftPoints": 1000}))
+                     extra=clock("DriftPark", {"timeLimit": True, "driftTimeLimit": 60, "totalRacers": 1,
+                                               "goldDriftPoints": 6000, "silverDriftPoints": 3000,
+                                               "bronzeDriftPoints": 1000})))

@@ -187,11 +187,14 @@ TEST_P(RaceTypeEnd, EndsAsItsTypeSays) {
   std::ifstream in(d + "/d.json");
   gl::Json dump = gl::Json::parse(in);
   int laps = -2;
+  float driftPoints = 0;
   bool started = false;
   for (auto& root : dump["objects"])
     Walk(root, [&](const gl::Json& o) {
-      if (auto* s = ComponentOf(o, "RacerStats"); s && o.value("tag", "") == "Player")
+      if (auto* s = ComponentOf(o, "RacerStats"); s && o.value("tag", "") == "Player") {
         laps = (*s)["laps"];
+        driftPoints = (*s)["driftPoints"];
+      }
       if (auto* rm = ComponentOf(o, "RaceManager")) started = (*rm)["raceStarted"];
     });
   EXPECT_TRUE(started);
@@ -208,6 +211,11 @@ TEST_P(RaceTypeEnd, EndsAsItsTypeSays) {
   }
   EXPECT_NEAR(completeAt - completedAt, 3.0, 0.02);
   EXPECT_EQ(states, (std::vector<std::string>{"Racing", "Complete"}));
+  // The autopilot flicks its car into slides through the bends of a drift race and holds
+  // them, enough for DriftPark's bronze.
+  if (std::string(c.raceType) == "Drift" && std::string(c.scene) == "DriftPark") {
+    EXPECT_GE(driftPoints, 1000.f);
+  }
 }
 
 // Every race scene with every race type that ends by finishing (the circuit runs above), and
@@ -275,7 +283,7 @@ TEST(RaceClock, ShowsItsStartingTimeBeforeTheStart) {
     const char* raceType;
     const char* shown;
   };
-  for (const Case& c : {Case{"DirtCircuit", "Checkpoints", "Time left 00:20:00"},
+  for (const Case& c : {Case{"DirtCircuit", "Checkpoints", "Time left 00:22:00"},
                         Case{"DriftPark", "Drift", "Time left 01:00:00"}}) {
     std::string d = EngineHarness::MakeTempDir();
     std::string data = " --data-dir " + d;

@@ -5,7 +5,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/racekit/PathCircuit.h"
+#include "platform/racekit/RaceController.h"
 #include "platform/racekit/RaceHooks.h"
 #include "platform/vehicle/DriveControl.h"
 
@@ -59,6 +61,8 @@ float AiDriver::TargetSpeed(PathCircuit& p, float v, float top) {
     decel = std::max(1.f, std::min(decel, c->brakeDecel() * 0.85f));
   }
   lat *= t.cornering;
+  // Sliding is the point of a drift race: into the bends faster than the grip holds.
+  if (DriftRace()) lat *= kDriftCornerTrust;
   float window = v * v / (2 * decel) + 10.f;
   float target = top;
   for (float s = 0; s <= window; s += 4.f) {
@@ -67,6 +71,18 @@ float AiDriver::TargetSpeed(PathCircuit& p, float v, float top) {
     target = std::min(target, std::sqrt(corner * corner + 2 * decel * s));
   }
   return target;
+}
+
+float AiDriver::SlipAngle() {
+  if (!body_) body_ = gameObject()->GetComponent<Rigidbody>();
+  if (!body_) return 0;
+  glm::vec3 vel = body_->velocity(), f = transform().forward();
+  vel.y = f.y = 0;
+  if (glm::length(vel) < 1.f || glm::length(f) < 1e-3f) return 0;
+  vel = glm::normalize(vel);
+  f = glm::normalize(f);
+  // Positive: the car moves to its right of where it points.
+  return glm::degrees(std::atan2(f.z * vel.x - f.x * vel.z, glm::dot(f, vel)));
 }
 
 void AiDriver::FixedUpdate() {
@@ -122,6 +138,27 @@ void AiDriver::FixedUpdate() {
     wantThrottle = 0.35f;
   // Facing well away from the path (spun round) calls for slow, full-lock driving.
   if (std::abs(angle) > 70.f) wantThrottle = std::min(wantThrottle, 0.5f);
+  // With the tail out on loose ground the brakes would finish the spin: come off them, catch
+  // the slide with the steering and let the car settle before braking again.
+  // In a drift race the slide is held on the throttle and caught only when it grows too wide.
+  bool drift = DriftRace();
+  float slip = SlipAngle();
+  bool sliding = false;
+  if (std::abs(slip) > (drift ? kDriftSlipLimit : 12.f) && v > 5.f) {
+    sliding = true;
+    wantBrake = 0;
+    wantThrottle = std::min(wantThrottle, drift ? 0.6f : 0.3f);
+    wantSteer = std::clamp(wantSteer + slip / std::max(c->steerLock(), 1.f), -1.f, 1.f);
+  }
+  // A drift is started with a flick of the handbrake as the bend begins, then left a moment
+  // to run before the next.
+  handbrakeLeft_ = std::max(0.f, handbrakeLeft_ - dt);
+  driftRest_ = std::max(0.f, driftRest_ - dt);
+  if (drift && driftRest_ <= 0 && v > 9.f && std::abs(slip) < 10.f &&
+      p.CurvatureAt(distance_ + look * 0.5f) > kDriftBendCurvature) {
+    handbrakeLeft_ = 0.25f;
+    driftRest_ = 1.5f;
+  }
 
   // Barely moving while trying to go: back out, and in the end ask the race for a respawn.
   bool trying = c->inputEnabled() && (wantThrottle > 0.3f || recover_ > 0);
@@ -145,7 +182,14 @@ void AiDriver::FixedUpdate() {
   steer_ += (wantSteer - steer_) * k;
   throttle_ += (wantThrottle - throttle_) * k;
   brake_ += (wantBrake - brake_) * k;
-  c->SetInputs(steer_, throttle_, brake_, false);
+  // Even a slow driver lifts off the brake at once when the car starts to slide.
+  if (sliding) brake_ = 0;
+  c->SetInputs(steer_, throttle_, brake_, handbrakeLeft_ > 0);
+}
+
+bool AiDriver::DriftRace() const {
+  RaceController* race = RaceController::instance;
+  return race && race->raceType() == RaceType::Drift && race->raceHasStarted();
 }
 
 void AiDriver::Reflect(Reflector& r) {

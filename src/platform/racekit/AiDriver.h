@@ -8,6 +8,7 @@ namespace gl {
 
 class PathCircuit;
 class DriveControl;
+class Rigidbody;
 
 // The computer's driver: follows the path toward a point ahead, slows for the corners it sees
 // coming and keeps a little clear of the car in front. Works any controller its car carries.
@@ -27,7 +28,7 @@ class AiDriver : public Component {
   float lookAhead = 6.f;         // metres, plus lookAheadPerSpeed seconds of travel
   float lookAheadPerSpeed = 0.3f;
   float avoidDistance = 12.f;
-  float stuckTime = 3.f;         // seconds barely moving before asking for a respawn
+  float stuckTime = 3.f;  // seconds barely moving before asking for a respawn
 
   struct Tuning {
     float topSpeed, cornering, reaction, noise;
@@ -46,13 +47,25 @@ class AiDriver : public Component {
  private:
   DriveControl* control();
   float TargetSpeed(PathCircuit& p, float v, float top);
+  // Degrees between where the car points and where it goes, 0 without a body or when slow.
+  float SlipAngle();
+  bool DriftRace() const;
 
   DriveControl* control_ = nullptr;
+  Rigidbody* body_ = nullptr;
   float distance_ = -1;
   float stuck_ = 0;
   float recover_ = 0;  // seconds of backing out left
   float steer_ = 0, throttle_ = 0, brake_ = 0;
   float noise_ = 0, noiseTarget_ = 0, noiseTimer_ = 0;
+  float handbrakeLeft_ = 0;  // seconds of the handbrake flick still to run
+  float driftRest_ = 0;      // seconds before the next drift may be started
+  // In a drift race: the grip trusted on the way into a bend (of what it trusts to race), the
+  // slip in degrees the driver lets a slide grow to, and the curvature (1/m) of a bend worth
+  // starting a drift for.
+  static constexpr float kDriftCornerTrust = 1.25f;
+  static constexpr float kDriftSlipLimit = 35.f;
+  static constexpr float kDriftBendCurvature = 1.f / 45.f;
 };
 
 }  // namespace gl

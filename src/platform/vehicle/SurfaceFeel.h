@@ -7,7 +7,8 @@ namespace gl {
 // the tyres put down, the braking they hold, the cornering grip (the rear's against the
 // front's: below 1 the tail steps out first), and the rolling drag in m/s^2 that soft or rough
 // ground adds. Every road is faster than the ground beside it on the same track, so leaving the
-// road costs time: less pull, less grip and a drag that a car at full throttle feels.
+// road costs time: less pull, less grip and a drag that a car at full throttle feels. Open snow
+// drags no harder than loose dirt: its lost grip already makes every bend slow.
 struct SurfaceFeel {
   float traction = 1;
   float braking = 1;
@@ -31,7 +32,7 @@ inline SurfaceFeel FeelOf(SurfaceType s, float dirtGrip, float snowGrip) {
     case SurfaceType::Dirt:
       return {0.85f, 0.66f, dirtGrip * 0.9f, 0.95f, 0.5f};
     case SurfaceType::Snow:
-      return {0.75f, 0.42f, snowGrip * 0.9f, 0.85f, 0.6f};
+      return {0.8f, 0.42f, snowGrip * 0.9f, 0.85f, 0.25f};
   }
   return {};
 }

@@ -138,3 +138,44 @@ TEST(VehicleController, SteeringNarrowsWithSpeedAndHandbrakeKicksTheRearOut) {
   float plain = maxSlip(false);
   EXPECT_GT(maxSlip(true), plain + 3.f);
 }
+
+// From the same speed the brakes stop the car soonest on the road, later on a dirt road and
+// much later on a snow road.
+TEST(VehicleController, BrakingDistanceFollowsTheRoadSurface) {
+  auto stoppingDistance = [](SurfaceType s) {
+    Track t(s);
+    for (int i = 0; i < 600 && t.car->speed() < 20.f; ++i) t.Drive(kDt, 0, 1);
+    EXPECT_GE(t.car->speed(), 20.f) << int(s);
+    glm::vec3 from = t.car->transform().position();
+    for (int i = 0; i < 900 && t.car->speed() > 0.5f; ++i) t.Drive(kDt, 0, 0, 1);
+    return glm::length(t.car->transform().position() - from);
+  };
+  float road = stoppingDistance(SurfaceType::Road);
+  float dirtRoad = stoppingDistance(SurfaceType::DirtRoad);
+  float snowRoad = stoppingDistance(SurfaceType::SnowRoad);
+  EXPECT_GT(dirtRoad, road * 1.05f);
+  EXPECT_GT(snowRoad, dirtRoad * 1.3f);
+}
+
+// A handbrake turn swings the car round a good deal further than the steering alone and
+// carries most of its speed through it, rather than spinning it down to a crawl.
+TEST(VehicleController, HandbrakeTurnYawsTheCarAndKeepsItsSpeed) {
+  struct Turn {
+    float yaw, speedKept;
+  };
+  auto turn = [](bool handbrake) {
+    Track t(SurfaceType::DirtRoad);
+    for (int i = 0; i < 600 && t.car->speed() < 18.f; ++i) t.Drive(kDt, 0, 1);
+    glm::vec3 f0 = t.car->forwardDirection();
+    float v0 = glm::length(t.car->gameObject()->GetComponent<Rigidbody>()->velocity());
+    t.Drive(0.3, 1, 0.3f, 0, handbrake);
+    t.Drive(0.5, 1, 0.3f);
+    glm::vec3 f1 = t.car->forwardDirection();
+    float v1 = glm::length(t.car->gameObject()->GetComponent<Rigidbody>()->velocity());
+    EXPECT_FALSE(t.car->overturned());
+    return Turn{glm::degrees(std::acos(std::clamp(glm::dot(f0, f1), -1.f, 1.f))), v1 / v0};
+  };
+  Turn plain = turn(false), slide = turn(true);
+  EXPECT_GT(slide.yaw, plain.yaw + 8.f);
+  EXPECT_GT(slide.speedKept, 0.7f);
+}
