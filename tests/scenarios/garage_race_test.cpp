@@ -10,11 +10,12 @@
 
 namespace {
 
-std::vector<gl::Json> RunGame(const std::string& dir, const std::string& input, double seconds) {
-  std::string cmd = std::string(GRITLINE_BINARY) +
-                    " --headless --seed 1 --scene MainMenu --seconds " + std::to_string(seconds) +
-                    " --data-dir " + dir + " --input " + GRITLINE_TEST_FIXTURES "/" + input +
-                    " --transcript " + dir + "/t.jsonl 2>/dev/null";
+std::vector<gl::Json> RunGame(const std::string& dir, const std::string& input, double seconds,
+                              const std::string& extra = "") {
+  std::string cmd = std::string(GRITLINE_BINARY) + " --headless --seed 1 --scene MainMenu " +
+                    extra + " --seconds " + std::to_string(seconds) + " --data-dir " + dir +
+                    " --input " + GRITLINE_TEST_FIXTURES "/" + input + " --transcript " + dir +
+                    "/t.jsonl 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   std::vector<gl::Json> events;
   std::ifstream in(dir + "/t.jsonl");
@@ -58,6 +59,34 @@ TEST(GarageRaceScenario, CareerLeadsToTheTerrainChoice) {
   for (const gl::Json& e : events)
     if (e["ev"] == "scene") scenes.push_back(e["name"]);
   EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "ModeSelection"}));
+}
+
+// The whole loop: buy the second track, set its race to one lap of a circuit against one
+// opponent, race it on the autopilot and exit back to the garage with the prize paid.
+TEST(GarageRaceScenario, BuyATrackRaceItAndComeBackPaid) {
+  std::string dir = EngineHarness::MakeTempDir();
+  ASSERT_EQ(std::system((std::string(GRITLINE_BINARY) +
+                         " prefs set Currency --int 5000 --data-dir " + dir + " >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  std::vector<gl::Json> events = RunGame(dir, "garage_loop.input.jsonl", 80, "--autopilot");
+  std::vector<std::string> scenes;
+  std::vector<int> balances;
+  for (const gl::Json& e : events) {
+    if (e["ev"] == "scene") scenes.push_back(e["name"]);
+    if (e["ev"] == "prefs" && e["key"] == "Currency") balances.push_back(e["value"]);
+  }
+  EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "SnowCircuit", "MainMenu"}));
+  ASSERT_EQ(balances.size(), 2u);
+  EXPECT_EQ(balances[0], 3000) << "the track's price paid";
+  EXPECT_GT(balances[1], balances[0]) << "the race's prize paid";
+  EXPECT_TRUE(Logged(events, "RacePrefsLoader: RaceType = Circuit"));
+  EXPECT_TRUE(Logged(events, "RacePrefsLoader: Laps = 1"));
+  EXPECT_TRUE(Logged(events, "RacePrefsLoader: Opponents = 1"));
+  bool owned = false;
+  for (const gl::Json& e : events)
+    owned |= e["ev"] == "prefs" && e["key"] == "Frost Ring" && e["value"] == 1;
+  EXPECT_TRUE(owned);
 }
 
 }  // namespace
