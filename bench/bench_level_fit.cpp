@@ -3,6 +3,8 @@
 // but not so much that the clock never matters. Prints one row per level and scenery; exits 1
 // when a level does not fit.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/AllTypes.h"
@@ -10,6 +12,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/racekit/RacerStats.h"
 #include "progress/save_data.h"
 #include "race/RaceManager.h"
 
@@ -19,7 +24,9 @@ struct Run {
   float driven = -1;  // seconds from the end of the countdown to the finish; -1 when never reached
 };
 
-Run DriveLevel(int level, int mode) {
+// With `trace` set, prints the player's car once a second of the run: where it is, how fast it
+// goes and how far along the course it has come.
+Run DriveLevel(int level, int mode, bool trace = false) {
   gl::EngineOptions o;
   o.seed = 1;
   o.autopilot = true;
@@ -37,8 +44,19 @@ Run DriveLevel(int level, int mode) {
     if (!gm || !race) continue;
     if (started < 0 && race->timeLevelCheck) {
       started = gl::Time::timeAsDouble();
+      // The clock is taken off once read, so a level the autopilot is too slow for still shows
+      // how slow, and only a course it cannot finish at all reads as never finished.
       run.limit = gm->MyLevels[level].LevelTime;
+      gm->MyLevels[level].LevelTime = 1e6f;
     }
+    if (trace && started >= 0 && f % 60 == 0)
+      if (auto* stats = e.FindObjectOfType<gl::RacerStats>()) {
+        glm::vec3 p = stats->transform().position();
+        auto* body = stats->gameObject()->GetComponent<gl::Rigidbody>();
+        float speed = body ? glm::length(body->velocity()) : 0.f;
+        std::printf("%6.1f s  (%7.1f, %5.1f, %7.1f)  %5.1f m/s  %6.1f m\n",
+                    gl::Time::timeAsDouble() - started, p.x, p.y, p.z, speed, stats->distance);
+      }
     if (started >= 0 && gm->CompletePanel && gm->CompletePanel->activeSelf()) {
       // The panel comes up one second after the finish.
       run.driven = float(gl::Time::timeAsDouble() - started - 1.0);
@@ -50,9 +68,14 @@ Run DriveLevel(int level, int mode) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   RegisterAllTypes();
   gl::Log::SetStderr(false);
+  if (argc == 3) {  // bench_level_fit LEVEL dirt|snow: watch one run
+    Run r = DriveLevel(std::atoi(argv[1]), std::strcmp(argv[2], "snow") == 0 ? 1 : 0, true);
+    std::printf("limit %.1f  autopilot %.1f\n", r.limit, r.driven);
+    return 0;
+  }
   bool fits = true;
   std::printf("level  scenery  limit  autopilot  spare\n");
   for (int level = 0; level < 16; ++level)

@@ -253,9 +253,11 @@ def path_length(pts):
     return sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(pts, pts[1:]))
 
 
-# Time limits in seconds, set against the autopilot (build/bench/bench_level_fit): its slower
-# time of the two sceneries, plus a fifth and 3 s, which a good driver beats with seconds in hand.
-TIME_LIMITS = [19, 19, 20, 24, 25, 28, 33, 37, 56, 36, 36, 43, 42, 56, 57, 47]
+# Time limits in seconds, set against the autopilot (build/bench/bench_level_fit): its time on
+# dirt plus a tenth and 3 s, which a good driver beats with seconds in hand. Snow grips less, so
+# each level adds its own allowance there, set the same way against the autopilot's snow time.
+TIME_LIMITS = [20, 20, 20, 24, 25, 27, 31, 37, 33, 36, 35, 40, 36, 51, 45, 45]
+SNOW_ALLOWANCES = [2, 1, 2, 3, 14, 5, 6, 0, 14, 16, 19, 15, 11, 18, 29, 25]
 
 
 def environment(name, prefix, surface, seed):
@@ -375,7 +377,8 @@ gm = sk.Node("GameManager", [
     sk.comp("GameManager", dirtEnv=dirt.ref(), skyBoxDirt=sk.asset("materials/DirtCircuitSky"), snowEnv=snow.ref(),
             skyBoxSnow=sk.asset("materials/SnowSky"), player=player.ref(),
             MyLevels=[{"LevelObject": levels.child("Level%d" % i).ref(),
-                       "SpawnPoint": levels.child("Level%d/SpawnPoint" % i).ref(), "LevelTime": TIME_LIMITS[i]}
+                       "SpawnPoint": levels.child("Level%d/SpawnPoint" % i).ref(), "LevelTime": TIME_LIMITS[i],
+                       "SnowAllowance": SNOW_ALLOWANCES[i]}
                       for i in range(LEVELS)],
             PausePanel=p["pause"].ref(), FailPanel=p["fail"].ref(), CompletePanel=p["complete"].ref(),
             loading=p["home"].ref(), loadingRightSide=p["right"].ref(),

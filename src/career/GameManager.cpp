@@ -61,6 +61,10 @@ void GameManager::Start() {
   RaceLevelLink::instance = this;
   gl::Time::setTimeScale(1);
   activateLevel();
+  // The allowance joins the limit once, before the clock starts, so the timer counts down one
+  // figure as it always does.
+  if (gl::Prefs::GetInt(keys::Mode, 0) != 0)
+    if (Level_Data* record = currentLevel()) record->LevelTime += record->SnowAllowance;
   PlacePlayer();
   HandPathToRace();
   if (events_manager::instance)

@@ -11,10 +11,14 @@ struct Level_Data {
   gl::Ref<gl::GameObject> SpawnPoint;
   // The time limit in seconds; the level timer counts it down in place.
   float LevelTime = 0;
+  // Seconds added to LevelTime when the level is dressed in snow: the car grips less there and
+  // the same course takes longer, so one limit cannot be fair in both sceneries.
+  float SnowAllowance = 0;
 
   void Reflect(gl::Reflector& r) {
     r.Field("LevelObject", LevelObject);
     r.Field("SpawnPoint", SpawnPoint);
     r.Field("LevelTime", LevelTime);
+    r.Field("SnowAllowance", SnowAllowance);
   }
 };

@@ -31,7 +31,8 @@ gl::Json LevelScene(int records, float levelTime) {
             {"transform", {{"position", {10.0 * i, 1, 5}}, {"rotation", {0, 90, 0}}}}}}}});
     levels.push_back({{"LevelObject", {{"ref", "Levels/" + n}}},
                       {"SpawnPoint", {{"ref", "Levels/" + n + "/Spawn"}}},
-                      {"LevelTime", levelTime}});
+                      {"LevelTime", levelTime},
+                      {"SnowAllowance", 15}});
   }
   auto panel = [](const char* name) { return gl::Json{{"name", name}, {"active", false}}; };
   return {{"name", "GamePlay"},
@@ -90,6 +91,7 @@ TEST(GameManager, DressesTheSceneByTheStoredMode) {
     int mode;  // -1: nothing stored
     bool dirt;
   };
+  // The snow allowance joins the chosen level's limit only when the scene is dressed in snow.
   for (Case c : {Case{-1, true}, Case{0, true}, Case{1, false}, Case{7, false}}) {
     EngineHarness h({}, true);
     if (c.mode >= 0) gl::Prefs::SetInt("Mode", c.mode);
@@ -98,6 +100,7 @@ TEST(GameManager, DressesTheSceneByTheStoredMode) {
     h.Frames(1);
     EXPECT_EQ(gl::GameObject::Find("Dirt") != nullptr, c.dirt) << c.mode;
     EXPECT_EQ(gl::GameObject::Find("Snow") != nullptr, !c.dirt) << c.mode;
+    EXPECT_FLOAT_EQ(GameManager::instance->MyLevels[0].LevelTime, c.dirt ? 60 : 75) << c.mode;
   }
 }
 
