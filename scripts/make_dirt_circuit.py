@@ -132,3 +132,16 @@ bike = vehicle("Trailbike", {"type": "BikeDrive", "maxSpeed": 29, "nitroGroup": 
                True, 260, {"centerOfMass": [0, 0, 0]})
 for t in (buggy, bike):
     out.write("resources/vehicles/%s.json" % t["name"], t)
+
+# The pickup: a working truck between the Rover and the Hauler, heavier than the one and
+# quicker than the other, with a long bed behind a short cabin. The garage sells it; no
+# computer driver drives one, so it has no AI twin.
+PICKUP = {"mass": 1450, "maxSpeed": 34, "engineForce": 8800, "grip": 1.75}
+pickup_drive = {"type": "VehicleController", "maxSpeed": PICKUP["maxSpeed"],
+                "engineForce": PICKUP["engineForce"], "grip": PICKUP["grip"],
+                "brakeForce": PICKUP["mass"] * 11}
+pickup = vehicle("Pickup", pickup_drive,
+                 [{"name": "Body", "transform": {"position": [0, 0.25, 0]},
+                   "components": [{"type": "BoxCollider", "size": [1.85, 0.7, 4.6]}]}],
+                 True, PICKUP["mass"])
+out.write("resources/vehicles/Pickup.json", pickup)

@@ -5,7 +5,8 @@ writes the vehicle templates); it only replaces the "Visual" child and leaves ev
 as it is."""
 import scenekit as sk
 
-VEHICLES = ["Buggy", "Hauler", "HaulerAI", "Rover", "RoverAI", "Sprinter", "SprinterAI", "Trailbike"]
+VEHICLES = ["Buggy", "Hauler", "HaulerAI", "Pickup", "Rover", "RoverAI", "Sprinter", "SprinterAI",
+            "Trailbike"]
 
 PAINT = {
     "Rover": {"kind": "camouflage", "colors": ["#c8641eff", "#8c4414ff", "#e8a040ff"], "scale": 3},
@@ -13,6 +14,7 @@ PAINT = {
     "Hauler": {"kind": "camouflage", "colors": ["#4e6a2aff", "#2f4219ff", "#8a8a4aff"], "scale": 3},
     "Buggy": {"kind": "noise", "colors": ["#e8c020ff", "#c89a10ff"], "scale": 4},
     "Trailbike": {"kind": "stripes", "count": 4, "colors": ["#2058c8ff", "#f0f0f0ff"]},
+    "Pickup": {"kind": "noise", "colors": ["#e8e4dcff", "#c8c2b8ff"], "scale": 3},
     # The computer drivers' cars wear their own paints, so none looks like the player's.
     "RoverAI": {"kind": "camouflage", "colors": ["#1e8c8cff", "#14585cff", "#60c8c0ff"], "scale": 3},
     "SprinterAI": {"kind": "stripes", "count": 6, "colors": ["#202020ff", "#202020ff", "#f0c020ff"]},
@@ -49,8 +51,9 @@ RIM_TEXTURE = "textures/RimSilver"
 def wheel(name, x, y, z, radius, width, rim):
     # The cylinder stands on y; turned onto x it rolls along z.
     return {"name": name, "transform": {"position": [x, y, z]}, "children": [
-        part("Tyre", "cylinder", "VehicleTyre", [0, 0, 0], [radius * 2, width, radius * 2], [0, 0, 90]),
-        part("Rim", "cylinder", rim, [0, 0, 0], [radius * 1.1, width * 1.04, radius * 1.1], [0, 0, 90]),
+        part("Tyre", "wheel", "VehicleTyre", [0, 0, 0], [radius * 2, width, radius * 2], [0, 0, 90]),
+        part("Rim", "wheel", rim, [0, 0, 0], [radius * 1.1, width * 1.04, radius * 1.1], [0, 0, 90]),
+        part("Hub", "cylinder", "VehicleChassis", [0, 0, 0], [radius * 0.4, width * 1.1, radius * 0.4], [0, 0, 90]),
     ]}
 
 
@@ -76,17 +79,18 @@ def car(kind, paint, rim, vc):
     r = vc.get("wheelRadius", 0.38)
     wy = vc.get("wheelHeight", 0.0) - vc.get("suspensionRest", 0.45) * 0.8
     big = kind == "Hauler"
-    length = 4.3 if big else 3.9
+    length = 4.3 if big else 4.5 if kind == "Pickup" else 3.9
     cabin_h = 0.75 if big else 0.6
     kids = [
         part("Chassis", "box", "VehicleChassis", [0, 0.0, 0], [1.5, 0.3, length - 0.2]),
         part("Body", "box", paint, [0, 0.3, -0.1], [1.8, 0.5, length]),
-        part("Hood", "box", paint, [0, 0.58, 1.2], [1.7, 0.12, 1.3]),
-        part("Cabin", "box", "VehicleCabin", [0, 0.55 + cabin_h / 2, -0.4], [1.55, cabin_h, 1.7]),
-        part("Roof", "box", paint, [0, 0.58 + cabin_h, -0.45], [1.6, 0.08, 1.8]),
+        part("Hood", "wedge", paint, [0, 0.6, length / 2 - 0.75], [1.7, 0.18, 1.4]),
+        part("Cabin", "bevel", "VehicleCabin", [0, 0.55 + cabin_h / 2, -0.4], [1.55, cabin_h, 1.9]),
+        part("Roof", "box", paint, [0, 0.58 + cabin_h, -0.5], [1.6, 0.08, 0.95]),
         part("RollBar", "box", "VehicleChassis", [0, 1.2 + cabin_h - 0.6, -1.45], [1.6, 0.08, 0.08]),
-        part("Bumper", "box", "VehicleChassis", [0, 0.1, length / 2 + 0.05], [1.9, 0.22, 0.18]),
-        part("RearBumper", "box", "VehicleChassis", [0, 0.1, -length / 2 - 0.1], [1.9, 0.22, 0.18]),
+        part("Bumper", "bevel", "VehicleChassis", [0, 0.1, length / 2 + 0.05], [1.9, 0.26, 0.3]),
+        part("BullBar", "box", "VehicleChassis", [0, 0.5, length / 2 + 0.12], [1.1, 0.06, 0.06]),
+        part("RearBumper", "bevel", "VehicleChassis", [0, 0.1, -length / 2 - 0.1], [1.9, 0.26, 0.3], [0, 180, 0]),
         part("HeadlightL", "box", "VehicleHeadlight", [-0.6, 0.42, length / 2 - 0.08], [0.3, 0.14, 0.05]),
         part("HeadlightR", "box", "VehicleHeadlight", [0.6, 0.42, length / 2 - 0.08], [0.3, 0.14, 0.05]),
         part("TaillightL", "box", "VehicleTaillight", [-0.7, 0.42, -length / 2 - 0.12], [0.25, 0.12, 0.05]),
@@ -94,18 +98,39 @@ def car(kind, paint, rim, vc):
     ]
     if big:
         kids.append(part("Bed", "box", paint, [0, 0.75, -1.5], [1.8, 0.4, 1.2]))
+    if kind == "Pickup":
+        # A short cabin over the front axle and an open bed behind it with its tailgate.
+        kids = [k for k in kids if k["name"] not in ("Cabin", "Roof", "RollBar")]
+        kids += [
+            part("Cabin", "bevel", "VehicleCabin", [0, 0.55 + cabin_h / 2, 0.2], [1.55, cabin_h, 1.3]),
+            part("Roof", "box", paint, [0, 0.58 + cabin_h, 0.15], [1.6, 0.08, 0.7]),
+            part("BedSideL", "box", paint, [-0.85, 0.72, -1.3], [0.1, 0.35, 1.9]),
+            part("BedSideR", "box", paint, [0.85, 0.72, -1.3], [0.1, 0.35, 1.9]),
+            part("Tailgate", "box", paint, [0, 0.72, -length / 2 + 0.05], [1.8, 0.35, 0.1]),
+            part("RollBar", "box", "VehicleChassis", [0, 0.62 + cabin_h, -0.55], [1.6, 0.08, 0.08]),
+            part("RollBarL", "box", "VehicleChassis", [-0.75, 0.6 + cabin_h / 2, -0.55], [0.08, cabin_h, 0.08]),
+            part("RollBarR", "box", "VehicleChassis", [0.75, 0.6 + cabin_h / 2, -0.55], [0.08, cabin_h, 0.08]),
+        ]
     kids.append(nitro(-length / 2 - 0.2))
     w = 0.42 if big else 0.36
     for n, x, z in (("WheelFL", -half - 0.05, front), ("WheelFR", half + 0.05, front),
                     ("WheelRL", -half - 0.05, rear), ("WheelRR", half + 0.05, rear)):
         kids.append(wheel(n, x, wy, z, r, w, rim))
+        # Flared arches over the tyres, in the body's paint.
+        kids.append(part("Arch" + n[5:], "arch", paint, [x, max(wy, 0.05), z], [w + 0.12, r * 2.6, r * 2.6]))
+    kids += [part("LightBar", "box", "VehicleChassis", [0, 0.66 + cabin_h, 0.35 if kind == "Pickup" else 0.0],
+                  [1.2, 0.08, 0.1]),
+             part("SpotL", "cylinder", "VehicleHeadlight", [-0.3, 0.72 + cabin_h, 0.38 if kind == "Pickup" else 0.03],
+                  [0.16, 0.06, 0.16], [90, 0, 0]),
+             part("SpotR", "cylinder", "VehicleHeadlight", [0.3, 0.72 + cabin_h, 0.38 if kind == "Pickup" else 0.03],
+                  [0.16, 0.06, 0.16], [90, 0, 0])]
     return visual(kids)
 
 
 def buggy(paint, rim):
     kids = [
         part("Body", "box", paint, [0, 0.35, 0], [1.5, 0.45, 3.3]),
-        part("Nose", "box", paint, [0, 0.45, 1.5], [1.2, 0.25, 0.9]),
+        part("Nose", "wedge", paint, [0, 0.6, 1.45], [1.2, 0.3, 1.0]),
         part("Seat", "box", "VehicleCabin", [0, 0.7, -0.3], [0.9, 0.35, 0.9]),
         part("RollBar", "box", "VehicleChassis", [0, 1.2, -0.8], [1.4, 0.08, 0.08]),
         part("RollBarL", "box", "VehicleChassis", [-0.68, 0.9, -0.8], [0.08, 0.65, 0.08]),

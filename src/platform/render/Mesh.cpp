@@ -19,6 +19,18 @@ void Quad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3
   m.vertices.push_back({d, n, {0, 1}});
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
 }
+
+// A flat convex polygon as a fan, its normal turned away from `inside`.
+void Face(Mesh& m, const std::vector<glm::vec3>& poly, glm::vec3 inside) {
+  glm::vec3 n = glm::cross(poly[1] - poly[0], poly[2] - poly[0]);
+  float len = glm::length(n);
+  n = len > 1e-9f ? n / len : glm::vec3(0, 1, 0);
+  if (glm::dot(n, poly[0] - inside) < 0) n = -n;
+  uint32_t base = static_cast<uint32_t>(m.vertices.size());
+  for (auto& p : poly) m.vertices.push_back({p, n, {p.z + 0.5f, p.y + 0.5f}});
+  for (uint32_t i = 1; i + 1 < poly.size(); ++i)
+    for (uint32_t k : {0u, i, i + 1}) m.indices.push_back(base + k);
+}
 }  // namespace
 
 Mesh::Mesh() : id_(g_nextId++) {}
@@ -90,6 +102,53 @@ std::shared_ptr<Mesh> Mesh::Cylinder(int seg) {
       m->vertices.push_back({p1 + glm::vec3(0, y, 0), cn, {0.5f + p1.x, 0.5f + p1.z}});
       for (uint32_t k : {0u, 1u, 2u}) m->indices.push_back(base + k);
     }
+  }
+  m->RecalculateBounds();
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Prism(const std::vector<glm::vec2>& profile, const std::string& name) {
+  auto m = std::make_shared<Mesh>();
+  m->name = name;
+  if (profile.size() < 3) return m;
+  glm::vec2 c(0);
+  for (auto& p : profile) c += p;
+  c /= float(profile.size());
+  const glm::vec3 inside(0, c.y, c.x);
+  std::vector<glm::vec3> left, right;
+  for (auto& p : profile) {
+    left.push_back({-0.5f, p.y, p.x});
+    right.push_back({0.5f, p.y, p.x});
+  }
+  Face(*m, left, inside);
+  Face(*m, right, inside);
+  for (size_t i = 0; i < profile.size(); ++i) {
+    size_t j = (i + 1) % profile.size();
+    Face(*m, {left[i], left[j], right[j], right[i]}, inside);
+  }
+  m->RecalculateBounds();
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Arch(int seg) {
+  seg = std::max(2, seg);
+  auto m = std::make_shared<Mesh>();
+  m->name = "arch";
+  const float outer = 0.5f, inner = 0.38f;
+  auto at = [](float r, float a, float x) {
+    return glm::vec3(x, std::sin(a) * r, std::cos(a) * r);
+  };
+  for (int i = 0; i < seg; ++i) {
+    float a0 = glm::pi<float>() * i / seg, a1 = glm::pi<float>() * (i + 1) / seg;
+    // Each strip faces away from the axle outside and towards it inside.
+    glm::vec3 mid = at(1, (a0 + a1) / 2, 0);
+    Face(*m, {at(outer, a0, -0.5f), at(outer, a1, -0.5f), at(outer, a1, 0.5f), at(outer, a0, 0.5f)},
+         mid * (outer - 0.05f));
+    Face(*m, {at(inner, a0, -0.5f), at(inner, a1, -0.5f), at(inner, a1, 0.5f), at(inner, a0, 0.5f)},
+         mid * (inner + 0.05f));
+    for (float x : {-0.5f, 0.5f})
+      Face(*m, {at(inner, a0, x), at(outer, a0, x), at(outer, a1, x), at(inner, a1, x)},
+           glm::vec3(0, mid.y, mid.z) * 0.44f);
   }
   m->RecalculateBounds();
   return m;
@@ -181,7 +240,8 @@ std::shared_ptr<Mesh> Mesh::Terrain(const Texture* hm, glm::vec3 size, int res, 
                           static_cast<int>(v * (hm->height() - 1)))
                  .r *
              size.y;
-    return (TilingNoise(u * 4, v * 4, 4, seed) * 0.7f + TilingNoise(u * 9, v * 9, 9, seed + 3) * 0.3f) *
+    return (TilingNoise(u * 4, v * 4, 4, seed) * 0.7f +
+            TilingNoise(u * 9, v * 9, 9, seed + 3) * 0.3f) *
            size.y;
   };
   for (int z = 0; z <= res; ++z)
@@ -219,8 +279,19 @@ std::shared_ptr<Mesh> Mesh::HeightGrid(const std::vector<glm::vec3>& pts, int re
 
 std::shared_ptr<Mesh> Mesh::BuiltIn(const std::string& name) {
   static auto box = Box(), cylinder = Cylinder(), sphere = Sphere(), plane = Plane();
+  // Profiles across the length (z forward, y up) of a unit block.
+  static auto wedge = Prism({{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}}, "wedge");
+  static auto bevel = Prism(
+      {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.1f}, {0.15f, 0.5f}, {-0.3f, 0.5f}, {-0.5f, 0.2f}},
+      "bevel");
+  static auto arch = Arch();
+  static auto wheel = Cylinder(16);
   if (name == "box" || name == "cube") return box;
   if (name == "cylinder") return cylinder;
+  if (name == "wedge") return wedge;
+  if (name == "bevel") return bevel;
+  if (name == "arch") return arch;
+  if (name == "wheel") return wheel;
   if (name == "sphere") return sphere;
   if (name == "plane") return plane;
   return nullptr;

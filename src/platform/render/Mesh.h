@@ -34,6 +34,12 @@ class Mesh {
   static std::shared_ptr<Mesh> Cylinder(int segments = 12);
   static std::shared_ptr<Mesh> Sphere(int segments = 12);
   static std::shared_ptr<Mesh> Plane(int cells = 10);
+  // A unit block whose cross-section is `profile` (convex, (z, y) points within -0.5..0.5),
+  // running from x -0.5 to 0.5: wedges and bevelled bodies for the cars.
+  static std::shared_ptr<Mesh> Prism(const std::vector<glm::vec2>& profile,
+                                     const std::string& name);
+  // A half ring over the origin, outer diameter 1, x from -0.5 to 0.5: a wheel arch.
+  static std::shared_ptr<Mesh> Arch(int segments = 6);
   // A flat ribbon along the points (their own heights), `width` across, u across and v along
   // in widths so a texture repeats square. A closed ribbon joins the last point to the first.
   // `across` strips side by side let a ribbon draped over ground follow its camber.
@@ -46,7 +52,10 @@ class Mesh {
   // A faceted grid over world-space samples (samples x samples, row by row along X), split on
   // the same diagonal as the physics height field so the two surfaces agree.
   static std::shared_ptr<Mesh> HeightGrid(const std::vector<glm::vec3>& points, int samples);
-  // By name: "box", "cylinder", "sphere", "plane" (shared); null for any other name.
+  // By name (shared): "box", "cylinder", "sphere", "plane", "wedge" (full height at -z sloping
+  // to nothing at +z: a bonnet or a windscreen), "bevel" (a box with its top edges cut back, the
+  // front one longer: a cabin), "arch" (a wheel arch) and "wheel" (a rounder cylinder); null
+  // for any other name.
   static std::shared_ptr<Mesh> BuiltIn(const std::string& name);
 
  private:
