@@ -17,8 +17,8 @@ TAP = 92
 BANNER = 102
 
 # The garage's vehicles in showroom order: name (also its ownership key), template, price, and
-# first-guess stats 0..1 (top speed, acceleration, grip, brakes); measured_stats() replaces
-# them with how each really drives.
+# stats 0..1 (top speed, acceleration, grip, brakes), estimated from each template's tuning;
+# they are not yet measured from driving.
 VEHICLES = [
     ("Rover", "Rover", 0, True, (0.62, 0.60, 0.70, 0.65)),
     ("Trailbike", "Trailbike", 0, True, (0.52, 0.80, 0.55, 0.45)),
@@ -31,32 +31,6 @@ VEHICLES = [
 STAT_KEYS = ("speed", "acceleration", "handling", "braking")
 
 
-def measured_stats(vehicles):
-    """Each vehicle's stats from scripts/vehicle_stats.json (written by scripts/measure_vehicles,
-    which drives them headless): each figure put between the garage's slowest and best, 0.25 to
-    0.95, so the bars show the spread. A vehicle without a measurement keeps its first guess."""
-    import json
-    import os
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vehicle_stats.json")
-    if not os.path.exists(path):
-        return vehicles
-    with open(path) as f:
-        table = json.load(f)
-    ranges = {}
-    for k in STAT_KEYS:
-        xs = [table[t][k] for _, t, *_ in vehicles if t in table]
-        ranges[k] = (min(xs), max(xs)) if xs else (0, 1)
-    out = []
-    for n, tmpl, p, u, s in vehicles:
-        if tmpl in table:
-            lo_hi = [ranges[k] for k in STAT_KEYS]
-            s = tuple(round(0.25 + 0.7 * (table[tmpl][k] - lo) / ((hi - lo) or 1), 2)
-                      for k, (lo, hi) in zip(STAT_KEYS, lo_hi))
-        out.append((n, tmpl, p, u, s))
-    return out
-
-
-VEHICLES = measured_stats(VEHICLES)
 
 # The tracks: display name (ownership key), length label, race scene, race type, difficulty,
 # laps, opponents, price.
