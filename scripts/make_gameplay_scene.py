@@ -34,14 +34,8 @@ for _z in range(RES):
 
 
 def ground(x, z):
-    """The height the wheels meet: bilinear between the samples, as the physics reads them."""
-    fx = min(max((x + SIZE / 2) / SIZE * (RES - 1), 0), RES - 1.001)
-    fz = min(max((z + SIZE / 2) / SIZE * (RES - 1), 0), RES - 1.001)
-    ix, iz = int(fx), int(fz)
-    tx, tz = fx - ix, fz - iz
-    h = lambda i, j: HEIGHTS[j * RES + i]
-    return (h(ix, iz) * (1 - tx) * (1 - tz) + h(ix + 1, iz) * tx * (1 - tz)
-            + h(ix, iz + 1) * (1 - tx) * tz + h(ix + 1, iz + 1) * tx * tz)
+    """The height the wheels meet."""
+    return sk.bilinear(HEIGHTS, RES, SIZE, x, z)
 
 
 MATERIALS = {

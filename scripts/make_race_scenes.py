@@ -25,14 +25,7 @@ def track(name, shape, surface, height_at, n=20, res=33, size=360.0, height_scal
     heights = [round(h / height_scale, 4) for h in raw]
 
     def ground(x, z):
-        # Bilinear, as the height field is sampled.
-        fx = min(max((x + size / 2) / size * (res - 1), 0), res - 1.001)
-        fz = min(max((z + size / 2) / size * (res - 1), 0), res - 1.001)
-        ix, iz = int(fx), int(fz)
-        tx, tz = fx - ix, fz - iz
-        h = lambda i, j: raw[j * res + i]
-        return (h(ix, iz) * (1 - tx) * (1 - tz) + h(ix + 1, iz) * tx * (1 - tz)
-                + h(ix, iz + 1) * (1 - tx) * tz + h(ix + 1, iz + 1) * tx * tz)
+        return sk.bilinear(raw, res, size, x, z)
 
     nodes = []
     for i in range(n):

@@ -9,7 +9,7 @@
 """
 from . import kit, ui
 from .anchors import centered, pin, rect, stretch, stretch_band
-from .geometry import behind_on_loop, r3, smooth_loop, yaw_deg
+from .geometry import behind_on_loop, bilinear, r3, smooth_loop, yaw_deg
 from .node import Handle, Instance, Node, Outside, Scene, asset, comp, from_json, template, template_ref
 from .output import Output, dumps
 from .theme import Theme, theme

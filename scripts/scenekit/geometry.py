@@ -11,6 +11,18 @@ def yaw_deg(d):
     return math.degrees(math.atan2(d[0], d[2]))
 
 
+def bilinear(samples, res, size, x, z):
+    """The height of a res x res square height field, size wide and centred on the origin, at
+    (x, z): bilinear between the samples, as the physics reads them; clamped at the edges."""
+    fx = min(max((x + size / 2) / size * (res - 1), 0), res - 1.001)
+    fz = min(max((z + size / 2) / size * (res - 1), 0), res - 1.001)
+    ix, iz = int(fx), int(fz)
+    tx, tz = fx - ix, fz - iz
+    h = lambda i, j: samples[j * res + i]
+    return (h(ix, iz) * (1 - tx) * (1 - tz) + h(ix + 1, iz) * tx * (1 - tz)
+            + h(ix, iz + 1) * (1 - tx) * tz + h(ix + 1, iz + 1) * tx * tz)
+
+
 def catmull_rom(p0, p1, p2, p3, t):
     t2, t3 = t * t, t * t * t
     return tuple(0.5 * (2 * p1[k] + (-p0[k] + p2[k]) * t + (2 * p0[k] - 5 * p1[k] + 4 * p2[k] - p3[k]) * t2
