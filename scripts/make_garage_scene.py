@@ -214,7 +214,8 @@ def main():
             ui.label("Value", "caption", "", "MiddleRight", where=sk.rect((1, 0.5), (-8, 0), (190, 40), (1, 0.5)))]))
         track_labels[key] = row.child("Value")
     # The race settings of the track on show, each between its - and + buttons.
-    adjust = sk.Node("Adjust", [pin("top-left", (2 * 360 + gap, 2 * TAP + gap), (edge, BANNER + 76)),
+    # Below the logo that stays up from the main panel, above the arrows' row.
+    adjust = sk.Node("Adjust", [pin("top-left", (2 * 360 + gap, 2 * TAP + gap), (edge, BANNER + 200)),
                                 ui.grid_layout((360, TAP), gap, columns=2)])
     for key, caption, method in (("Type", "Race", "AdjustRaceType"), ("Laps", "Laps", "AdjustLaps"),
                                  ("Opponents", "Opponents", "AdjustAiCount"),
@@ -227,7 +228,7 @@ def main():
         track_labels[key] = row.child("Value")
     track_panel = canvas.add(ui.panel("TrackSelectPanel", [
         sk.Node("Picture", [pin("top-right", (300, 150), (edge, BANNER + TAP + gap + 56 + gap + 70 + gap + 100 + gap)),
-                            t.face("lightFace")]),
+                            t.face("text")]),  # white: the track's picture shows as rendered
         ui.label("TrackName", "hero", "", "MiddleRight", where=pin("top-right", (600, 70), (edge, BANNER + TAP + gap + 56 + gap))),
         info, adjust,
         sk.Node("Actions", [pin("bottom", (2 * 260 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
@@ -362,8 +363,9 @@ def main():
                        "vehicleBody": sk.asset("materials/Paint" + tmpl), "VehicleRims": sk.asset("materials/Rim" + tmpl),
                        "speed": s[0], "acceleration": s[1], "handling": s[2], "braking": s[3]}
                       for (n, tmpl, p, u, s), m in zip(VEHICLES, models)],
-        menuTracks=[{"name": n, "trackLength": ln, "sceneName": sc, "raceType": rt, "aiDifficulty": ad,
-                     "laps": laps, "aiCount": ai, "price": p, "unlocked": u}
+        # Pictures from scripts/render_track_pictures: each track as its race shows it.
+        menuTracks=[{"name": n, "trackLength": ln, "sceneName": sc, "image": sk.asset("textures/tracks/" + sc),
+                     "raceType": rt, "aiDifficulty": ad, "laps": laps, "aiCount": ai, "price": p, "unlocked": u}
                     for n, ln, sc, rt, ad, laps, ai, p, u in TRACKS],
         bodyColors=finish_list(PAINTS, paints, paint_textures),
         rims=finish_list(RIMS, rims_node, rim_textures),
