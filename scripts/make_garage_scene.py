@@ -214,8 +214,7 @@ def main():
             ui.label("Value", "caption", "", "MiddleRight", where=sk.rect((1, 0.5), (-8, 0), (190, 40), (1, 0.5)))]))
         track_labels[key] = row.child("Value")
     # The race settings of the track on show, each between its - and + buttons.
-    # Below the logo that stays up from the main panel, above the arrows' row.
-    adjust = sk.Node("Adjust", [pin("top-left", (2 * 360 + gap, 2 * TAP + gap), (edge, BANNER + 200)),
+    adjust = sk.Node("Adjust", [pin("top-left", (2 * 360 + gap, 2 * TAP + gap), (edge, BANNER + 76)),
                                 ui.grid_layout((360, TAP), gap, columns=2)])
     for key, caption, method in (("Type", "Race", "AdjustRaceType"), ("Laps", "Laps", "AdjustLaps"),
                                  ("Opponents", "Opponents", "AdjustAiCount"),
