@@ -20,7 +20,7 @@ class CarSelection : public gl::Component {
   std::shared_ptr<gl::AsyncOperation> operation;
   // Shown once any vehicle is owned (the scene may show it from the start).
   gl::Ref<gl::GameObject> Playbtn;
-  // The vehicles on show, index 0 to 2, and each one's specification card.
+  // The vehicles on show, index 0 to 2, and each one's card of figures.
   std::vector<gl::Ref<gl::GameObject>> Cars;
   std::vector<gl::Ref<gl::GameObject>> Specification;
   gl::Ref<gl::GameObject> Left;
