@@ -118,10 +118,11 @@ def slider_row(name, caption, value=0.5, low=0.0, high=1.0, whole=False, on_chan
 
 def dropdown_row(name, caption, options=(), value=0, on_change=(), where=None):
     t = theme()
+    # The renderer draws the chosen option on the control itself; a label of its own would
+    # show it twice.
     control = Node("Dropdown", [centered((280, 56)), t.face("buttonFace"),
                                 comp("Dropdown", options=list(options), value=value,
-                                     onValueChanged=list(on_change))],
-                   [label("Label", "body", options[value] if options else "")])
+                                     onValueChanged=list(on_change))])
     return _row(name, caption, control, where)
 
 
