@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/AllTypes.h"
@@ -15,7 +16,9 @@ namespace fuzz {
 
 inline std::string ScratchDir() {
   static std::string dir = [] {
-    std::string t = "/tmp/gritline-fuzz-XXXXXX";
+    // On a memory file system when there is one: the store target writes and syncs a file a run.
+    std::string t = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/gritline-fuzz-XXXXXX"
+                                                              : "/tmp/gritline-fuzz-XXXXXX";
     char* d = mkdtemp(t.data());
     return d ? std::string(d) : std::string("/tmp");
   }();

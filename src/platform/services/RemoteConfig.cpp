@@ -32,10 +32,15 @@ void RemoteConfig::Fetch(std::function<void(bool)> done) {
              if (path.empty()) return std::nullopt;
              std::ifstream in(path, std::ios::binary);
              if (!in) return std::nullopt;
-             // One byte past the cap is enough to know the file is too large.
-             std::string text(kMaxBytes + 1, '\0');
-             in.read(text.data(), std::streamsize(text.size()));
-             text.resize(size_t(in.gcount()));
+             // Read in chunks up to one byte past the cap, which is enough to know the file is
+             // too large, without allocating the whole cap for a file of a few bytes.
+             std::string text;
+             char chunk[16384];
+             while (text.size() <= kMaxBytes && in) {
+               in.read(chunk, sizeof chunk);
+               text.append(chunk, size_t(in.gcount()));
+             }
+             if (text.size() > kMaxBytes + 1) text.resize(kMaxBytes + 1);
              return text;
            }).share();
   p.completeFrame = Time::frameCount() + kFetchFrames;
