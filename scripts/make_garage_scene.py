@@ -213,9 +213,10 @@ def main():
             ui.label("Label", "caption", caption, "MiddleLeft", where=sk.rect((0, 0.5), (8, 0), (150, 40), (0, 0.5))),
             ui.label("Value", "caption", "", "MiddleRight", where=sk.rect((1, 0.5), (-8, 0), (190, 40), (1, 0.5)))]))
         track_labels[key] = row.child("Value")
-    # The race settings of the track on show, each between its - and + buttons.
-    adjust = sk.Node("Adjust", [pin("top-left", (2 * 360 + gap, 2 * TAP + gap), (edge, BANNER + 76)),
-                                ui.grid_layout((360, TAP), gap, columns=2)])
+    # The race settings of the track on show, each between its - and + buttons. The garage's logo
+    # stays up behind this state, so the settings sit on a solid backing that hides it.
+    adjust = sk.Node("Adjust", [pin("top-left", (2 * 360 + 3 * gap, 2 * TAP + 3 * gap), (edge, BANNER + 68)),
+                                t.face("panelSolid"), ui.grid_layout((360, TAP), gap, padding=gap, columns=2)])
     for key, caption, method in (("Type", "Race", "AdjustRaceType"), ("Laps", "Laps", "AdjustLaps"),
                                  ("Opponents", "Opponents", "AdjustAiCount"),
                                  ("Difficulty", "Difficulty", "AdjustAiDifficulty")):
