@@ -15,6 +15,8 @@ edge, gap = t.space("edge"), t.space("rowGap")
 TAP = 92
 # The top advertising banner's band (AdService's house banner is 90 deep) and a gap.
 BANNER = 102
+# How far below the middle the settings rows sit: clear of the logo above, the links below.
+SETTINGS_DROP = -45
 
 # The garage's vehicles in showroom order: name (also its ownership key), template, price, and
 # stats 0..1 (top speed, acceleration, grip, brakes), estimated from each template's tuning;
@@ -275,21 +277,26 @@ def main():
         row.child("Label").components[0]["sizeDelta"] = [220, TAP]
         return sized(row, control, size)
 
-    left = sk.Node("Left", [pin("left", (500, 3 * TAP + 2 * gap), (edge, -35)), ui.column_layout(gap)], [
+    left = sk.Node("Left", [pin("left", (500, 3 * TAP + 2 * gap), (edge, SETTINGS_DROP)), ui.column_layout(gap)], [
         setting(ui.slider_row("Volume", "Volume", 1.0), "Slider", (250, TAP)),
         setting(ui.dropdown_row("Graphics", "Graphics", QUALITY_LEVELS, DEFAULT_QUALITY), "Dropdown", (250, TAP)),
-        setting(ui.input_field_row("Name", "Name", "", 16), "Input", (250, TAP))])
-    right = sk.Node("Right", [pin("right", (500, 3 * TAP + 2 * gap), (edge, -35)), ui.column_layout(gap)], [
+        setting(ui.input_field_row("Name", "Name", "", 16, placeholder="Your name"), "Input", (250, TAP))])
+    right = sk.Node("Right", [pin("right", (500, 3 * TAP + 2 * gap), (edge, SETTINGS_DROP)), ui.column_layout(gap)], [
         setting(ui.toggle_row("Touch", "Touch steer", on_change=[call("ToggleTouchControl")]), "Toggle", (TAP, TAP)),
         setting(ui.toggle_row("Tilt", "Tilt steer", on_change=[call("ToggleTiltControl")]), "Toggle", (TAP, TAP)),
         setting(ui.toggle_row("AutoAccel", "Auto throttle"), "Toggle", (TAP, TAP))])
     customize_panel.child("Actions/Choice/Apply").active = False
     customize_panel.child("Actions/Choice/Buy").active = False
-    links = sk.Node("Links", [pin("bottom", (5 * 180 + 4 * gap, TAP), (0, edge)), ui.row_layout(gap)], [
-        button(n, caption, [call(m)], centered((180, TAP)), font="small")
+    links = sk.Node("Links", [pin("bottom", (5 * 210 + 4 * gap, TAP), (0, edge)), ui.row_layout(gap)], [
+        button(n, caption, [call(m)], centered((210, TAP)), font="small")
         for n, caption, m in (("MoreGames", "MORE GAMES", "MoreGame"), ("Privacy", "PRIVACY", "PrivacyPolicy"),
                               ("Rate", "RATE US", "RateUS"), ("Share", "SHARE", "Share"), ("Store", "STORE", "Store"))])
-    settings_panel = canvas.add(ui.panel("SettingsPanel", [left, right, links], backdrop="shade"))
+    # The settings sit on a solid card across the screen, just below the logo, which stays up
+    # behind this state when it was showing.
+    card = sk.Node("Card", [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5],
+                             "pivot": [0.5, 0.5], "anchoredPosition": [0, SETTINGS_DROP],
+                             "sizeDelta": [-edge, 3 * TAP + 2 * gap + 3 * gap]}, t.face("panelSolid")])
+    settings_panel = canvas.add(ui.panel("SettingsPanel", [card, left, right, links], backdrop="shade"))
 
     def loading_panel(name, caption):
         return ui.panel(name, [ui.label("Label", "hero", caption, where=centered((600, 80), (0, 40))),

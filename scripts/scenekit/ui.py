@@ -98,21 +98,18 @@ def _row(name, caption, control, where, height=None):
 def toggle_row(name, caption, is_on=False, on_change=(), where=None):
     t = theme()
     side = t.space("touchTarget")
-    control = Node("Toggle", [centered((side, side)), t.face("fieldFace"),
-                              comp("Toggle", isOn=is_on, onValueChanged=list(on_change))],
-                   [Node("Check", [centered((side - 24, side - 24)), t.face("checkMark")],
-                         active=is_on)])
+    # The renderer draws the box and its check from the toggle's live value; a check child of
+    # its own would keep showing the value the scene started with.
+    control = Node("Toggle", [centered((side, side)),
+                              comp("Toggle", isOn=is_on, onValueChanged=list(on_change))])
     return _row(name, caption, control, where)
 
 
 def slider_row(name, caption, value=0.5, low=0.0, high=1.0, whole=False, on_change=(), where=None):
-    t = theme()
-    span = (value - low) / (high - low) if high != low else 0
-    control = Node("Slider", [centered((280, 44)), t.face("barBack"),
+    # As with the toggle, the track, fill and knob come from the slider's live value.
+    control = Node("Slider", [centered((280, 44)),
                               comp("Slider", minValue=low, maxValue=high, wholeNumbers=whole,
-                                   value=value, onValueChanged=list(on_change))],
-                   [Node("Fill", [stretch(), dict(t.face("barFill"), fillMethod="Horizontal",
-                                                  fillAmount=span)])])
+                                   value=value, onValueChanged=list(on_change))])
     return _row(name, caption, control, where)
 
 
@@ -126,12 +123,12 @@ def dropdown_row(name, caption, options=(), value=0, on_change=(), where=None):
     return _row(name, caption, control, where)
 
 
-def input_field_row(name, caption, text="", limit=0, on_end_edit=(), where=None):
+def input_field_row(name, caption, text="", limit=0, on_end_edit=(), where=None, placeholder=""):
     t = theme()
+    # The renderer draws the live text (or the placeholder) on the field itself.
     control = Node("Input", [centered((280, 56)), t.face("fieldFace"),
-                             comp("InputField", text=text, characterLimit=limit,
-                                  onEndEdit=list(on_end_edit))],
-                   [label("Text", "body", text, "MiddleLeft", color="textOnLight")])
+                             comp("InputField", text=text, characterLimit=limit, placeholder=placeholder,
+                                  onEndEdit=list(on_end_edit))])
     return _row(name, caption, control, where)
 
 

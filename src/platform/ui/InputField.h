@@ -8,7 +8,8 @@ namespace gl {
 
 class InputField : public Component {
  public:
-  int characterLimit = 0;  // 0: no limit
+  int characterLimit = 0;   // 0: no limit
+  std::string placeholder;  // shown dimmed while the text is empty and not being edited
   bool interactable = true;
   Event<std::string> onEndEdit;
   Event<std::string> onValueChanged;
@@ -20,6 +21,7 @@ class InputField : public Component {
   void Reflect(Reflector& r) override {
     r.Field("text", text_);
     r.Field("characterLimit", characterLimit);
+    r.Field("placeholder", placeholder);
     r.Field("interactable", interactable);
     r.Field("onEndEdit", onEndEdit);
     r.Field("onValueChanged", onValueChanged);

@@ -410,25 +410,33 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
     if (auto* lines = o->GetComponent<LineDrawing>(); lines && lines->enabled())
       DrawLines(*lines, r, n.scale);
     if (auto* tg = dynamic_cast<Toggle*>(sel)) {
-      float s = std::min(r.size().y, r.size().x);
-      UiRect box{{r.min.x, r.centre().y - s / 2}, {r.min.x + s, r.centre().y + s / 2}};
+      // A framed box, filled with the accent and a light check when on.
+      float s = std::min(r.size().y, r.size().x) * 0.8f;
+      glm::vec2 c = {r.min.x + std::min(r.size().y, r.size().x) / 2, r.centre().y};
+      UiRect box{c - s / 2, c + s / 2};
+      float edge = std::max(2.f, s * 0.07f);
       Rect(box, Tinted(kLight, state));
+      Rect({box.min + edge, box.max - edge}, Tinted(tg->isOn() ? kAccent : kBox, state));
       if (tg->isOn()) {
-        float m = s * 0.22f;
-        Rect({box.min + m, box.max - m}, Tinted(kAccent, state));
+        float m = s * 0.3f;
+        Rect({box.min + m, box.max - m}, Tinted(kLight, state));
       }
     } else if (auto* sl = dynamic_cast<Slider*>(sel)) {
+      // A thin track with the filled part in the accent and an upright knob kept inside the
+      // control's rectangle at both ends.
       float range = sl->maxValue - sl->minValue;
       float t = range != 0 ? std::clamp((sl->value() - sl->minValue) / range, 0.f, 1.f) : 0.f;
-      float h = std::max(4.f, r.size().y * 0.3f);
-      UiRect track{{r.min.x, r.centre().y - h / 2}, {r.max.x, r.centre().y + h / 2}};
-      Rect(track, Tinted(kBox, state));
+      float kh = r.size().y * 0.7f, kw = std::max(12.f, r.size().y * 0.3f);
+      float h = std::max(6.f, r.size().y * 0.18f);
+      float x0 = r.min.x + kw / 2, x1 = std::max(x0, r.max.x - kw / 2);
+      UiRect track{{x0, r.centre().y - h / 2}, {x1, r.centre().y + h / 2}};
+      Rect(track, Tinted(Color{0.36f, 0.4f, 0.46f, 1.f}, state));  // reads on dark and light
       UiRect fill = track;
-      fill.max.x = r.min.x + r.size().x * t;
+      fill.max.x = x0 + (x1 - x0) * t;
       Rect(fill, Tinted(kAccent, state));
-      float k = r.size().y * 0.9f;
-      glm::vec2 hc(fill.max.x, r.centre().y);
-      Rect({hc - k / 2, hc + k / 2}, Tinted(kLight, state));
+      glm::vec2 hc(fill.max.x, r.centre().y), half(kw / 2, kh / 2);
+      Rect({hc - half, hc + half}, Tinted(kBox, state));
+      Rect({hc - half + 2.f, hc + half - 2.f}, Tinted(kLight, state));
     } else if (auto* dd = dynamic_cast<Dropdown*>(sel)) {
       if (!o->GetComponent<Image>()) Rect(r, Tinted(kBox, state));
       std::string label =
@@ -440,12 +448,21 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
       DrawLabel("\u25BE", static_cast<int>(std::round(r.size().y * 0.5f)), kLight, 5,
                 {r.min, r.max - glm::vec2(8 * n.scale, 0)}, false);
     } else if (auto* in = dynamic_cast<InputField*>(sel)) {
-      if (!o->GetComponent<Image>()) Rect(r, Tinted(kBox, state));
+      const Image* face = o->GetComponent<Image>();
+      if (!face) Rect(r, Tinted(kBox, state));
+      // Dark text on a light face, light text on a dark one.
+      bool lightFace =
+          face && 0.299f * face->color.r + 0.587f * face->color.g + 0.114f * face->color.b > 0.6f;
+      Color ink = lightFace ? Color{0.06f, 0.09f, 0.13f, 1.f} : kLight;
       bool editing = ui.editing() == in;
-      int px = static_cast<int>(std::round(r.size().y * 0.5f));
-      UiRect inner{r.min + glm::vec2(10 * n.scale, 0), r.max - glm::vec2(10 * n.scale, 0)};
-      DrawLabel(in->text() + (editing && (frame_ / 30) % 2 == 0 ? "|" : ""), px, kLight, 3, inner,
-                false);
+      int px = static_cast<int>(std::round(r.size().y * 0.4f));
+      UiRect inner{r.min + glm::vec2(12 * n.scale, 0), r.max - glm::vec2(12 * n.scale, 0)};
+      if (in->text().empty() && !editing && !in->placeholder.empty()) {
+        DrawLabel(in->placeholder, px, {ink.r, ink.g, ink.b, 0.45f}, 3, inner, false);
+      } else {
+        DrawLabel(in->text() + (editing && (frame_ / 30) % 2 == 0 ? "|" : ""), px, ink, 3, inner,
+                  false);
+      }
     }
     if (auto* txt = o->GetComponent<Text>(); txt && txt->enabled())
       DrawLabel(txt->text(), static_cast<int>(std::round(txt->fontSize * n.scale)), txt->color,
