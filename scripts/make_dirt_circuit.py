@@ -79,11 +79,13 @@ scene = sk.Scene("DirtTestTrack", [
 ])
 out.write("scenes/DirtTestTrack.scene.json", scene)
 
-# Vehicles: the chassis and its collider on a child, as the race expects.
+# Vehicles: the chassis and its collider on a child, as the race expects. Brakes are in newtons
+# per kilogram: the heavy Hauler's big brakes stop it shortest, as the garage's most expensive car
+# (bench_vehicle_stats measures every car; the garage's bars come from it).
 CARS = {
-    "Rover": {"mass": 1200, "maxSpeed": 32, "engineForce": 7000, "grip": 1.6},
-    "Sprinter": {"mass": 950, "maxSpeed": 37, "engineForce": 6200, "grip": 1.35},
-    "Hauler": {"mass": 1800, "maxSpeed": 28, "engineForce": 10000, "grip": 1.9},
+    "Rover": {"mass": 1200, "maxSpeed": 32, "engineForce": 7000, "grip": 1.6, "brakes": 10},
+    "Sprinter": {"mass": 950, "maxSpeed": 37, "engineForce": 6200, "grip": 1.35, "brakes": 10},
+    "Hauler": {"mass": 1800, "maxSpeed": 28, "engineForce": 11500, "grip": 2.0, "brakes": 14},
 }
 
 
@@ -106,7 +108,7 @@ def vehicle(name, drive, body_child, player, mass, rb_extra=None):
 for name, c in CARS.items():
     drive = {"type": "VehicleController", "maxSpeed": c["maxSpeed"],
              "engineForce": c["engineForce"], "grip": c["grip"],
-             "brakeForce": c["mass"] * 10}
+             "brakeForce": c["mass"] * c["brakes"]}
     body = [{"name": "Body", "transform": {"position": [0, 0.25, 0]},
              "components": [{"type": "BoxCollider", "size": [1.8, 0.7, 4.1]}]}]
     for player in (True, False):
@@ -118,14 +120,18 @@ flames = {"name": "Nitro", "transform": {"position": [0, 0.2, -2.1]},
                         "components": [{"type": "ParticleEmitter"}]},
                        {"name": "FlameR", "transform": {"position": [0.4, 0, 0]},
                         "components": [{"type": "ParticleEmitter"}]}]}
-buggy = vehicle("Buggy", {"type": "CarDrive", "maxSpeed": 27, "nitroGroup": {"ref": "Nitro"}},
+# The arcade pair pull, brake and turn at fixed rates; these keep them among the cheap cars: quick
+# off the line and nimble, short of the trucks' brakes and the Sprinter's speed.
+buggy = vehicle("Buggy", {"type": "CarDrive", "maxSpeed": 27, "acceleration": 4.5, "brakeDecel": 8.5,
+                          "turnRate": 56, "nitroGroup": {"ref": "Nitro"}},
                 [{"name": "Body", "transform": {"position": [0, 0.35, 0]},
                   "components": [{"type": "BoxCollider", "size": [1.7, 0.6, 3.6]}]}, flames],
                 True, 900, {"centerOfMass": [0, 0, 0]})
 bike_flames = copy.deepcopy(flames)
 bike_flames["children"] = bike_flames["children"][:1]
 bike_flames["children"][0]["transform"]["position"] = [0, 0, 0]
-bike = vehicle("Trailbike", {"type": "BikeDrive", "maxSpeed": 29, "nitroGroup": {"ref": "Nitro"}},
+bike = vehicle("Trailbike", {"type": "BikeDrive", "maxSpeed": 29, "acceleration": 4.2, "brakeDecel": 8,
+                             "turnRate": 54, "nitroGroup": {"ref": "Nitro"}},
                [{"name": "Body", "transform": {"position": [0, 0.45, 0]},
                  "components": [{"type": "CapsuleCollider", "radius": 0.35, "height": 2.1,
                                  "direction": 2}]}, bike_flames],
@@ -139,7 +145,7 @@ for t in (buggy, bike):
 PICKUP = {"mass": 1450, "maxSpeed": 34, "engineForce": 8800, "grip": 1.75}
 pickup_drive = {"type": "VehicleController", "maxSpeed": PICKUP["maxSpeed"],
                 "engineForce": PICKUP["engineForce"], "grip": PICKUP["grip"],
-                "brakeForce": PICKUP["mass"] * 11}
+                "brakeForce": PICKUP["mass"] * 10}
 pickup = vehicle("Pickup", pickup_drive,
                  [{"name": "Body", "transform": {"position": [0, 0.25, 0]},
                    "components": [{"type": "BoxCollider", "size": [1.85, 0.7, 4.6]}]}],

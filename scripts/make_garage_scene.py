@@ -19,18 +19,31 @@ BANNER = 102
 SETTINGS_DROP = -45
 
 # The garage's vehicles in showroom order: name (also its ownership key), template, price, and
-# stats 0..1 (top speed, acceleration, grip, brakes), estimated from each template's tuning;
-# they are not yet measured from driving.
+# whether it is owned from the start. Prices rise with the mean of the four bars.
 VEHICLES = [
-    ("Rover", "Rover", 0, True, (0.62, 0.60, 0.70, 0.65)),
-    ("Trailbike", "Trailbike", 0, True, (0.52, 0.80, 0.55, 0.45)),
-    ("Buggy", "Buggy", 1500, False, (0.48, 0.85, 0.75, 0.55)),
-    ("Sprinter", "Sprinter", 4000, False, (0.85, 0.70, 0.50, 0.50)),
-    ("Hauler", "Hauler", 7500, False, (0.42, 0.45, 0.85, 0.95)),
-    ("Pickup", "Pickup", 5500, False, (0.66, 0.62, 0.78, 0.80)),
+    ("Rover", "Rover", 0, True),
+    ("Trailbike", "Trailbike", 0, True),
+    ("Buggy", "Buggy", 1500, False),
+    ("Sprinter", "Sprinter", 4000, False),
+    ("Hauler", "Hauler", 7500, False),
+    ("Pickup", "Pickup", 5500, False),
 ]
 
+# Each vehicle's bars (0..1) come from how it drives: bench_vehicle_stats measures every car on
+# a flat dirt road and writes them with the raw figures; a test keeps the file true to the cars.
 STAT_KEYS = ("speed", "acceleration", "handling", "braking")
+STATS_FILE = "resources/vehicles/stats.json"
+
+
+def measured_stats():
+    """Each template's bars from the stats file; a vehicle it lacks stops the build, since an
+    empty bar in the showroom would say the car does nothing."""
+    table = out.source_json(STATS_FILE)
+    missing = [tmpl for _, tmpl, *_ in VEHICLES if tmpl not in table]
+    if missing:
+        raise SystemExit("%s has no figures for %s: run build/bench/bench_vehicle_stats --write"
+                         % (STATS_FILE, ", ".join(missing)))
+    return {tmpl: [table[tmpl][k] for k in STAT_KEYS] for _, tmpl, *_ in VEHICLES}
 
 
 
@@ -360,6 +373,8 @@ def main():
 
     text = lambda node, sub="": (node.child(sub) if sub else node).ref("Text")
 
+    measured = measured_stats()
+
     def finish_list(finishes, node, textures):
         return [{"name": fname, "ID": fid, "price": price, "priceText": node.child("Grid/%s/Price" % fname).ref("Text"),
                  "visualUpgrade": [{"vehicle_name": v[0], "texture": sk.asset(tex)} for v, tex in zip(VEHICLES, row)]}
@@ -368,8 +383,8 @@ def main():
         "MenuManager",
         menuVehicles=[{"name": n, "resourceName": tmpl, "vehicle": m.ref(), "price": p, "unlocked": u,
                        "vehicleBody": sk.asset("materials/Paint" + tmpl), "VehicleRims": sk.asset("materials/Rim" + tmpl),
-                       "speed": s[0], "acceleration": s[1], "handling": s[2], "braking": s[3]}
-                      for (n, tmpl, p, u, s), m in zip(VEHICLES, models)],
+                       **dict(zip(STAT_KEYS, measured[tmpl]))}
+                      for (n, tmpl, p, u), m in zip(VEHICLES, models)],
         # Pictures from scripts/render_track_pictures: each track as its race shows it.
         menuTracks=[{"name": n, "trackLength": ln, "sceneName": sc, "image": sk.asset("textures/tracks/" + sc),
                      "raceType": rt, "aiDifficulty": ad, "laps": laps, "aiCount": ai, "price": p, "unlocked": u}
