@@ -273,7 +273,8 @@ std::vector<std::string> Split(const std::string& s) {
 int main(int argc, char** argv) {
   int seeds = 20;
   int parallel = std::max(1, int(std::thread::hardware_concurrency()) - 2);
-  std::vector<std::string> tracks = {"DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"};
+  std::vector<std::string> tracks = {"DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark",
+                                     "PineRidge"};
   bool withKeys = true;
   std::vector<std::string> types;  // empty: every kind of race
   for (int i = 1; i < argc; ++i) {

@@ -54,6 +54,7 @@ TRACKS = [
     ("Frost Ring", "2.1 km", "SnowCircuit", "LapKnockout", "Meduim", 3, 4, 2000, False),
     ("Quarry Loop", "1.8 km", "QuarryLoop", "Elimination", "Hard", 3, 5, 3500, False),
     ("Drift Park", "1.2 km", "DriftPark", "Drift", "Easy", 1, 0, 5000, False),
+    ("Pine Ridge", "1.8 km", "PineRidge", "Checkpoints", "Meduim", 3, 4, 6000, False),
 ]
 
 # The paint finishes: ID (passed by the finish buttons, part of the ownership keys), name,

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the race scenes DirtCircuit, SnowCircuit, QuarryLoop and DriftPark (after
+"""Writes the race scenes DirtCircuit, SnowCircuit, QuarryLoop, DriftPark and PineRidge (after
 make_dirt_circuit.py, before make_scenery.py; scripts/build_assets runs them in order).
 
 DirtCircuit takes the DirtTestTrack ground, path, grid and checkpoints (scripts/make_dirt_circuit.py
-lays them out) and gains everything a race needs; the other two tracks are laid out here."""
+lays them out) and gains everything a race needs; the other tracks are laid out here."""
 import copy
 import math
 import random
@@ -79,12 +79,13 @@ def track(name, shape, surface, height_at, n=20, res=33, size=360.0, height_scal
     ]
 
 
-def speed_traps(path):
-    """Two speed traps on the path, an eighth and five eighths of the way round."""
+def speed_traps(path, at=None):
+    """Two speed traps on the path at the nodes `at`, by default an eighth and five eighths of
+    the way round."""
     nodes = [c["transform"]["position"] for c in path["children"]]
     n = len(nodes)
     traps = []
-    for k, i in enumerate((n // 8, 5 * n // 8)):
+    for k, i in enumerate(at or (n // 8, 5 * n // 8)):
         a, b = nodes[(i - 1) % n], nodes[(i + 1) % n]
         traps.append({"name": "SpeedTrap%d" % (k + 1), "layer": "Trigger",
                       "transform": {"position": r3((nodes[i][0], nodes[i][1] + 2, nodes[i][2])),
@@ -94,7 +95,7 @@ def speed_traps(path):
     return {"name": "SpeedTraps", "children": traps}
 
 
-def with_race_track(objects, checkpoint_time=6):
+def with_race_track(objects, checkpoint_time=6, traps=None):
     """The track objects with their checkpoints timed and speed traps added."""
     out = []
     for o in objects:
@@ -105,7 +106,7 @@ def with_race_track(objects, checkpoint_time=6):
                 c["components"].append({"type": "RaceCheckpoint", "kind": "Checkpoint",
                                         "timeToAdd": checkpoint_time})
         out.append(o)
-    out.append(speed_traps(next(o for o in objects if o["name"] == "Path")))
+    out.append(speed_traps(next(o for o in objects if o["name"] == "Path"), traps))
     return out
 
 
@@ -343,13 +344,14 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
 # The look of each track: road, ground, trees, sky and sun (scripts/make_scenery.py lays them
 # out along the track, so rerun it after this script).
 SCENERY = {"DirtCircuit": "DirtCircuitScenery", "SnowCircuit": "SnowScenery", "QuarryLoop": "QuarryScenery",
-           "DriftPark": "DriftParkScenery"}
+           "DriftPark": "DriftParkScenery", "PineRidge": "PineRidgeScenery"}
 
 
 # The road of each track, laid on its open ground (Dirt or Snow): the terrain reports it to the
 # wheels within half a road width of the path, where make_scenery.py draws the road ribbon.
 ROAD_WIDTH = 14
-ROADS = {"DirtCircuit": "DirtRoad", "SnowCircuit": "SnowRoad", "QuarryLoop": "Gravel", "DriftPark": "SnowRoad"}
+ROADS = {"DirtCircuit": "DirtRoad", "SnowCircuit": "SnowRoad", "QuarryLoop": "Gravel", "DriftPark": "SnowRoad",
+         "PineRidge": "DirtRoad"}
 
 
 def with_road(objects, surface):
@@ -468,14 +470,22 @@ def write(name, objects):
 # The clock of a checkpoint race on each track: seconds on the clock at the start and added at
 # each checkpoint (four a lap, the start line among them). Fitted to the autopilot's laps at
 # Meduim so a Meduim driver finishes three laps with a few seconds to spare, and a driver who
-# loses time does not.
+# loses time does not. PineRidge's field bunches in the esses and at the hairpin, where a
+# driver held up can lose ten seconds; a clock that shrinks every lap, as the others' do, either
+# times out such a driver or leaves a clean one far too much. So it starts short and adds more
+# than a clean lap uses: its tight spot is the first lap rather than the last.
 CHECKPOINT_CLOCK = {"DirtCircuit": (22, 6), "SnowCircuit": (27, 7), "QuarryLoop": (27.5, 7),
-                    "DriftPark": (24.5, 8)}
+                    "DriftPark": (24.5, 8), "PineRidge": (12.5, 10)}
+# The path nodes of the speed traps where the default eighths would fall on the slow climb to a
+# crest or in the esses: each where the autopilot's laps run fastest in its half of the lap (on
+# PineRidge the flat top of the climb, where the cars have landed from the crest, and the one
+# straight of the descent).
+SPEED_TRAPS = {"PineRidge": (4, 15)}
 
 
 def timed(name, objects):
-    """The track's objects with its checkpoints' time."""
-    return with_race_track(objects, CHECKPOINT_CLOCK[name][1])
+    """The track's objects with its checkpoints' time and its speed traps."""
+    return with_race_track(objects, CHECKPOINT_CLOCK[name][1], SPEED_TRAPS.get(name))
 
 
 def clock(name, extra=None):
@@ -534,3 +544,38 @@ write("DriftPark",
                      extra=clock("DriftPark", {"timeLimit": True, "driftTimeLimit": 60, "totalRacers": 1,
                                                "goldDriftPoints": 6000, "silverDriftPoints": 3000,
                                                "bronzeDriftPoints": 1000})))
+
+
+# PineRidge: a forest road up a ridge. The east leg climbs north over a crest to a hairpin at
+# the top; the west leg winds back down through esses to a wide sweeper at the foot. Node 0
+# is on the climb with a straight run-in behind it for the grid. The nodes are laid by hand
+# about 25 m apart (a multiple of four of them, so the checkpoints fall on nodes).
+PINE_NODES = [
+    (30, -50), (31, -25), (32, 0), (32, 25), (30, 50), (27, 75), (25, 95),
+    (22, 117), (5, 126), (-12, 117), (-15, 98),  # the hairpin, about 13 m in radius
+    (-10, 75), (-18, 52), (-35, 35), (-45, 12), (-40, -12), (-28, -35), (-35, -58), (-48, -80),
+    (-45, -105), (-25, -122), (2, -125), (22, -110), (29, -80)]
+
+
+def pine_shape(th):
+    return PINE_NODES[round(th * len(PINE_NODES) / (2 * math.pi)) % len(PINE_NODES)]
+
+
+def pine_height(x, z):
+    # The ridge rises about 12 m from south to north, under 4 degrees on the road; a crest
+    # across the east leg takes the cars light over its top; the forest floor climbs 14 m away
+    # east and west of the road, so the road runs up a valley. The valley sides level off short
+    # of the map's wall, so a car at the edge meets the wall and not a bank it could climb.
+    rise = 6 + 6 * math.tanh(z / 90.0)
+    east = math.exp(-((x - 30) ** 2) / (2 * 22.0 ** 2))
+    crest = 4 * east * math.exp(-((z - 5) ** 2) / (2 * 15.0 ** 2))
+    u = min(1.0, max(0.0, (abs(x) - 75) / 70.0))
+    sides = 14 * u * u * (3 - 2 * u)
+    return rise + crest + sides
+
+
+write("PineRidge",
+      timed("PineRidge", track("PineRidge", pine_shape, "Dirt", pine_height, n=len(PINE_NODES), res=49,
+                               height_scale=20.0))
+      + race_objects(OPPONENTS, [(1800, "", ""), (900, "", ""), (450, "", "")],
+                     extra=clock("PineRidge")))

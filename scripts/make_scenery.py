@@ -30,6 +30,17 @@ THEMES = {
         "Sky": {"_SkyTint": "#5a8cc8ff", "_HorizonColor": "#e0ccaaff", "_GroundColor": "#7a5c38ff"},
         "Ambient": "#948a7aff", "Fog": "#d8c8a8ff", "Sun": "#fff2dcff",
     },
+    # A pine forest: a pale dirt road on a dark mossy floor, so the road reads from far off
+    # under the trees; a cool, hazy sky.
+    "Pine": {
+        "Road": {"kind": "edged", "colors": ["#8c6640ff", "#a27850ff", "#eee2c2ff"], "scale": 8},
+        "Ground": {"kind": "noise", "colors": ["#3c4824ff", "#4c5630ff"], "scale": 6},
+        "Marker": ["#f0f0f0ff", "#f0a018ff"],
+        "Leaves": "#1e3a22ff", "LeavesTop": "#2a4c2cff", "Rock": "#7a766cff",
+        "Sky": {"_SkyTint": "#5c80a8ff", "_HorizonColor": "#c4ccc4ff", "_GroundColor": "#3c4030ff"},
+        "Ambient": "#848a80ff", "Fog": "#b8c2baff", "Sun": "#fff0dcff",
+        "Pines": True,
+    },
     "Snow": {
         "Road": {"kind": "edged", "colors": ["#7c8290ff", "#9aa0acff", "#3c4250ff"], "scale": 8},
         "Ground": {"kind": "noise", "colors": ["#f4f6faff", "#dfe4ecff"], "scale": 6},
@@ -85,6 +96,7 @@ LAYOUTS = [
     ("SnowScenery", "Snow", "SnowCircuit", 48, 24, 11),
     ("QuarryScenery", "Quarry", "QuarryLoop", 30, 60, 13),
     ("DriftParkScenery", "Snow", "DriftPark", 36, 20, 17),
+    ("PineRidgeScenery", "Pine", "PineRidge", 120, 28, 19),
 ]
 # Metres of open ground beyond the road's edge before the first tree; rocks may stand two
 # metres nearer.
@@ -230,6 +242,16 @@ def edge_markers(loop, ground, road_width, prefix):
     return markers
 
 
+def pine(h, prefix):
+    """A pine h metres tall: a bare trunk under three tiers of needles narrowing upwards, each
+    turned against the one below so the outline reads as a cone."""
+    tiers = [(0.38, 0.34, 0.3), (0.58, 0.25, 0.26), (0.78, 0.15, 0.24)]
+    return [solid(part("Trunk", "cylinder", "TreeTrunk", [0, h * 0.25, 0], [0.45, h * 0.5, 0.45]), TRUNK)] + [
+        solid(part("Tier%d" % k, "box", prefix + ("LeavesTop" if k == 2 else "Leaves"), [0, round(h * y, 3), 0],
+                   [round(h * w, 3), round(h * d, 3), round(h * w, 3)], [0, 45 * (k % 2), 0]))
+        for k, (y, w, d) in enumerate(tiers)]
+
+
 def build(name, theme, t, layout, trees_n, rocks_n, seed):
     nodes, loop, ground = layout
     road_width = ground.road_width
@@ -279,7 +301,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
         trees.append({"name": "Tree%d" % i, "transform": {"position": [round(x, 2), round(ground(x, z) - 0.2, 2),
                                                                        round(z, 2)],
                                                          "rotation": [0, round(yaw, 1), 0]},
-                      "children": [
+                      "children": pine(h * 1.5, prefix) if t.get("Pines") else [
                           solid(part("Trunk", "cylinder", "TreeTrunk", [0, h * 0.2, 0], [0.5, h * 0.4, 0.5]),
                                 TRUNK),
                           solid(part("Crown", "box", prefix + "Leaves", [0, h * 0.55, 0],

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "platform/core/Application.h"
@@ -338,6 +339,29 @@ TEST(GarageTracks, BestTimeShowsWhatTheRaceStored) {
   EXPECT_EQ(g.menu->bestTime->text(), "01:02:03");
   g.Click("Canvas/NextArrow");
   EXPECT_EQ(g.menu->bestTime->text(), "--:--:--");
+}
+
+// The arrows show every track once and come back round to the first; each track races on a
+// scene of its own in the build list, so no two share a best time, and shows its own picture.
+TEST(GarageTracks, ArrowsShowEveryTrackOnItsOwnScene) {
+  Garage g;
+  g.Click("Canvas/MainPanel/Buttons/Race");
+  MenuManager& m = *g.menu;
+  ASSERT_GE(m.menuTracks.size(), 5u);
+  std::set<std::string> names, scenes;
+  for (size_t i = 0; i < m.menuTracks.size(); ++i) {
+    const MenuManager::MenuTrack& t = m.menuTracks[size_t(m.trackIndex)];
+    EXPECT_EQ(m.trackIndex, int(i));
+    EXPECT_EQ(m.trackName->text(), t.name);
+    names.insert(t.name);
+    scenes.insert(t.sceneName);
+    EXPECT_GE(g.h.engine->BuildIndexOf(t.sceneName), 0) << t.sceneName;
+    EXPECT_TRUE(gl::Resources::ReadAssetFile(t.image.path + ".png")) << t.name << " has no picture";
+    g.Click("Canvas/NextArrow");
+  }
+  EXPECT_EQ(m.trackIndex, 0);
+  EXPECT_EQ(names.size(), m.menuTracks.size());
+  EXPECT_EQ(scenes.size(), m.menuTracks.size());
 }
 
 std::shared_ptr<gl::Texture> BodyTexture(const std::string& vehicle) {

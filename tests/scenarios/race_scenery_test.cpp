@@ -250,4 +250,5 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RaceScenery,
-                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"));
+                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark",
+                                           "PineRidge"));

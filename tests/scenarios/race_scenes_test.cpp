@@ -114,7 +114,8 @@ TEST_P(RaceScene, TakesOverStoredSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RaceScene,
-                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"));
+                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark",
+                                           "PineRidge"));
 
 // A one-lap circuit under the autopilot: the player's finish shows "RACE COMPLETED", the state
 // reaches Complete three seconds later and the lap is stored as the track's best.
@@ -226,7 +227,7 @@ std::vector<RaceTypeRun> EveryRaceSceneAndType() {
       R"({"at": 0, "set": "RaceManager", "component": "RaceManager", )"
       R"("field": "initialCheckpointTime", "value": 600})";
   std::vector<RaceTypeRun> runs;
-  for (const char* scene : {"DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark"}) {
+  for (const char* scene : {"DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark", "PineRidge"}) {
     bool park = std::string(scene) == "DriftPark";
     runs.push_back({scene, "SpeedTrap", 1, "", 60, 0});
     runs.push_back({scene, "Checkpoints", 1, kCheckpointTime, 60, 0});

@@ -61,5 +61,5 @@ TEST_P(ReplaySpots, SeeTheTrack) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(Scenes, ReplaySpots,
-                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop",
-                                           "DriftPark"));
+                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark",
+                                           "PineRidge"));
