@@ -94,9 +94,11 @@ void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); })";
 const char* kDepthFs = R"(#version 330 core
 void main() {})";
 
-// A full-screen triangle on the far plane, drawn after the opaque world with the depth test so
-// only the pixels nothing covers pay for it. The view ray's two ends are linear across the
-// screen; clouds come from a tiling noise texture.
+// The sky is worked out on a picture a few times smaller than the screen: its gradient, clouds
+// and sun glow are soft, so one bilinear fetch a pixel shows the same sky for a fraction of the
+// cost. The view ray's two ends are linear across the screen; clouds come from a tiling noise
+// texture.
+const int kSkyDivisor = 4;
 const char* kSkyVs = R"(#version 330 core
 uniform mat4 uInvViewProj;
 out vec3 vDir;
@@ -130,14 +132,28 @@ void main() {
   frag = vec4(c, 1.0);
 })";
 
-const char* kPresentVs = R"(#version 330 core
+// A full-screen triangle on the far plane, drawn after the opaque world with the depth test so
+// only the pixels nothing covers fetch the small sky picture.
+const char* kSkyImageVs = R"(#version 330 core
 out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
   vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+})";
+
+// The scaled 3D view reaches the screen as a screen-sized rectangle of two triangles with a
+// plain copy of the texture: the software renderer scales such a rectangle faster than one
+// oversized triangle or a filtered blit.
+const char* kPresentVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  int i = gl_VertexID;
+  vec2 p = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : 0.0, i == 2 || i == 4 || i == 5 ? 1.0 : 0.0);
+  vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 })";
-const char* kPresentFs = R"(#version 330 core
+const char* kImageFs = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uImage;
 out vec4 frag;
@@ -300,6 +316,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &particleVbo_);
   FreeTarget(scene_);
   FreeTarget(resolve_);
+  FreeTarget(skyImage_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
@@ -365,7 +382,8 @@ void GlRenderer::EnsureTarget(Target& t, glm::ivec2 size, int samples) {
     t.colorIsTexture = true;
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Given as BGRA, the driver keeps it in the window's own byte order: no swizzle on the copy.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -410,10 +428,15 @@ void GlRenderer::EnsureShadowMap(int size) {
   glReadBuffer(GL_NONE);
 }
 
-void GlRenderer::DrawSky(const Material* sky, const Camera& cam, const glm::mat4& viewProj,
-                         glm::vec3 sunDir) {
+bool GlRenderer::DrawSkyImage(const Material* sky, const Camera& cam, const glm::mat4& viewProj,
+                              glm::vec3 sunDir, glm::ivec2 drawable) {
   GlProgram& prog = ProgramFor(sky_, kSkyVs, kSkyFs, "Skybox/Procedural");
-  if (!prog.ok()) return;
+  if (!prog.ok()) return false;
+  glm::ivec2 size = glm::max(drawable / kSkyDivisor, glm::ivec2(1));
+  EnsureTarget(skyImage_, size, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, skyImage_.fbo);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
   prog.Use();
   prog.Set("uInvViewProj", glm::inverse(viewProj));
   Color top{0.29f, 0.53f, 0.85f, 1}, horizon{0.81f, 0.88f, 0.94f, 1},
@@ -439,6 +462,19 @@ void GlRenderer::DrawSky(const Material* sky, const Camera& cam, const glm::mat4
   prog.Set("uNoise", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, noise_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_DEPTH_TEST);
+  ++stats_.drawCalls;
+  return true;
+}
+
+void GlRenderer::DrawSkyBehind() {
+  GlProgram& prog = ProgramFor(skyBehind_, kSkyImageVs, kImageFs, "SkyImage");
+  if (!prog.ok()) return;
+  prog.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, skyImage_.color);
   // On the far plane behind everything drawn so far: only uncovered pixels are shaded.
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -554,8 +590,8 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     float dist = glm::distance(centre, eye) + 0.25f * std::sqrt(4 * extent.x * extent.z);
     for (auto& m : r->sharedMaterials()) {
       if (!m || m->shaderKind() == ShaderKind::Sky) continue;
-      items_.push_back(
-          {mesh.get(), m.get(), model, dist, r->castShadows && !m->transparent(), visible});
+      items_.push_back({mesh.get(), r->shadowMesh ? r->shadowMesh.get() : mesh.get(), m.get(),
+                        model, dist, r->castShadows && !m->transparent(), visible});
     }
   }
   // Pointers only once the list has stopped growing.
@@ -742,14 +778,14 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
     const auto lightPlanes = FrustumPlanes(lightViewProj);
     for (const Item* it : casters_) {
-      glm::vec3 c =
-          glm::vec3(it->model * glm::vec4((it->mesh->boundsMin + it->mesh->boundsMax) * 0.5f, 1));
-      glm::vec3 h = (it->mesh->boundsMax - it->mesh->boundsMin) * 0.5f;
+      const Mesh& mesh = *it->shadowMesh;
+      glm::vec3 c = glm::vec3(it->model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
+      glm::vec3 h = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
       glm::mat3 m3(it->model);
       glm::vec3 e = glm::abs(m3[0]) * h.x + glm::abs(m3[1]) * h.y + glm::abs(m3[2]) * h.z;
       if (BoxOutside(lightPlanes, c, e)) continue;
       glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &it->model[0][0]);
-      GpuMesh& g = MeshFor(*it->mesh);
+      GpuMesh& g = MeshFor(mesh);
       glBindVertexArray(g.vao);
       glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
@@ -759,6 +795,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   // Flushing hands the finished pass to the driver's threads while this one goes on.
   glFlush();
   EndPass(kShadow);
+  bool sky = cam->clearFlags == Camera::ClearFlags::Skybox && skyMat &&
+             DrawSkyImage(skyMat.get(), *cam, viewProj, -light_.dir, drawable);
 
   glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : scene_.fbo);
   glViewport(0, 0, size.x, size.y);
@@ -768,7 +806,6 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   glDisable(GL_CULL_FACE);
   Color bg = cam->backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
-  bool sky = cam->clearFlags == Camera::ClearFlags::Skybox && skyMat;
   GLbitfield clear = GL_DEPTH_BUFFER_BIT;
   // The sky covers every pixel the world leaves, so its colour needs no clear.
   if (cam->clearFlags == Camera::ClearFlags::SolidColor ||
@@ -785,7 +822,7 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   DrawItems(opaque_, shadows);
   glFlush();
   EndPass(kOpaque);
-  if (sky) DrawSky(skyMat.get(), *cam, viewProj, -light_.dir);
+  if (sky) DrawSkyBehind();
   glDepthFunc(GL_LESS);
   EndPass(kSky);
   if (!transparent_.empty()) {
@@ -824,11 +861,11 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
       glViewport(0, 0, drawable.x, drawable.y);
       glDisable(GL_DEPTH_TEST);
       glDepthMask(GL_FALSE);
-      ProgramFor(present_, kPresentVs, kPresentFs, "Present").Use();
+      ProgramFor(present_, kPresentVs, kImageFs, "Present").Use();
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, src->color);
       glBindVertexArray(emptyVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
       glBindVertexArray(0);
       glDepthMask(GL_TRUE);
       glEnable(GL_DEPTH_TEST);

@@ -83,6 +83,7 @@ class GlRenderer {
   };
   struct Item {
     const Mesh* mesh;
+    const Mesh* shadowMesh;  // what the shadow pass draws for it
     const Material* material;
     glm::mat4 model;
     float distance;  // from the camera, for sorting
@@ -107,7 +108,10 @@ class GlRenderer {
   void EnsureTarget(Target& t, glm::ivec2 size, int samples);
   void FreeTarget(Target& t);
   void EnsureShadowMap(int size);
-  void DrawSky(const Material* sky, const Camera& cam, const glm::mat4& viewProj, glm::vec3 sunDir);
+  // Leaves the sky picture drawn and the 3D view's target unbound; false when there is none.
+  bool DrawSkyImage(const Material* sky, const Camera& cam, const glm::mat4& viewProj,
+                    glm::vec3 sunDir, glm::ivec2 drawable);
+  void DrawSkyBehind();
   void BindLitFrame(Lit& l);
   glm::mat4 frameViewProj_{1}, frameLightViewProj_{1};
   glm::vec3 frameEye_{0};
@@ -124,7 +128,7 @@ class GlRenderer {
   double lastFrameMs_ = 0;
   int64_t frame_ = 0;
   Lit lit_[2][2];  // [textured][shadowed]
-  std::unique_ptr<GlProgram> depth_, sky_, particle_, present_;
+  std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;
   // Kept from frame to frame so drawing allocates nothing once the scene is warm.
@@ -144,7 +148,8 @@ class GlRenderer {
   GLuint white_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
-  Target scene_, resolve_;
+  // skyImage_ holds the sky worked out at a fraction of the screen's size.
+  Target scene_, resolve_, skyImage_;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
   Stats stats_;
