@@ -665,24 +665,7 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed)
   }
 }
 
-void GlRenderer::NoteFrame(double ms) {
-  if (!(ms > 0) || ms > 1000) return;  // a stall says nothing about the view's cost
-  lastFrameMs_ = ms;
-  secondMs_ += ms;
-  ++secondFrames_;
-  if (secondMs_ < 1000 || dynScale_ < 0) return;
-  double mean = secondMs_ / secondFrames_;
-  secondMs_ = 0;
-  secondFrames_ = 0;
-  // The view's cost goes with its pixel count, the square of the scale; the UI, the swap and
-  // the game's own time do not shrink with it, hence the damped step and the band of rest
-  // (wide enough that a frame held at the budget by the display's sync stays put).
-  if (mean > frameBudgetMs * 1.05)
-    dynScale_ *= float(std::max(0.85, std::sqrt(frameBudgetMs * 0.9 / mean)));
-  else if (mean < frameBudgetMs * 0.8)
-    dynScale_ += 0.05f;
-  // Clamped to the level's range when the next view is drawn.
-}
+void GlRenderer::NoteFrame(double ms) { dynamic_.NoteFrame(ms); }
 
 void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   ++frame_;
@@ -705,11 +688,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   float scale = software_ ? q.softwareRenderScale : q.renderScale;
   if (dynamicScale) {
     // A new level starts again from its own fixed scale.
-    if (dynScale_ < 0 || dynLevel_ != engine.qualityLevel) dynScale_ = scale;
-    dynLevel_ = engine.qualityLevel;
-    dynScale_ =
-        std::clamp(dynScale_, std::min(q.softwareRenderScale, q.renderScale), q.renderScale);
-    scale = dynScale_;
+    dynamic_.budgetMs = frameBudgetMs;
+    scale = dynamic_.Next(std::min(q.softwareRenderScale, q.renderScale), q.renderScale, scale);
   }
   lastScale_ = scale;
   // A smaller view needs no finer shadow texels than it has pixels.

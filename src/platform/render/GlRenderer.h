@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/Billboard.h"
+#include "platform/render/DynamicScale.h"
 #include "platform/render/GlUtil.h"
 
 namespace gl {
@@ -47,7 +48,7 @@ class GlRenderer {
   // The scale the last 3D view was drawn at.
   float renderScale() const { return lastScale_; }
   // The last frame time given to NoteFrame, in milliseconds (0 before any).
-  double lastFrameMs() const { return lastFrameMs_; }
+  double lastFrameMs() const { return dynamic_.lastFrameMs(); }
 
   struct Stats {
     int drawCalls = 0;
@@ -120,12 +121,8 @@ class GlRenderer {
 
   bool ok_ = false;
   bool software_ = false;
-  float dynScale_ = -1;  // the dynamic scale, -1 until the first view sets it from the level
-  int dynLevel_ = -1;
-  double secondMs_ = 0;
-  int secondFrames_ = 0;
+  DynamicScale dynamic_;
   float lastScale_ = 1;
-  double lastFrameMs_ = 0;
   int64_t frame_ = 0;
   Lit lit_[2][2];  // [textured][shadowed]
   std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_;
