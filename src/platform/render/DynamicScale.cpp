@@ -7,13 +7,14 @@ namespace gl {
 
 namespace {
 // The share of a frame that the scale changes, as measured on Mesa's software renderer at
-// 1280x720: the rest is game logic, the UI, the upscale and the swap.
-constexpr double kViewShare = 0.5;
+// 1280x720 with the High level: the rest is game logic, the shadow pass, the UI, the upscale and
+// the swap.
+constexpr double kViewShare = 0.35;
 // Aimed for: the mean under the budget by enough that the slower frames of a second still fit.
-constexpr double kTarget = 0.92;
+constexpr double kTarget = 0.95;
 // Within this fraction of the target the scale rests, so it does not hunt with every second's
 // noise.
-constexpr double kRest = 0.04;
+constexpr double kRest = 0.03;
 }  // namespace
 
 void DynamicScale::NoteFrame(double ms) {
