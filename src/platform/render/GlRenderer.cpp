@@ -39,24 +39,23 @@ uniform vec2 uFog;  // start, 1 / (end - start); a far start for no fog
 out vec2 vUv;
 out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shadowed); a: fog
 #ifdef SHADOWS
-out vec3 vDirect; out vec3 vLight;
+out vec4 vLight;  // xyz: the point in the shadow map; w: how square the sun meets the face
 #endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
   float ndl = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = uUnlit == 1 ? vec3(1.0) : uAmbient * (0.75 + 0.25 * n.y);
-  vec3 direct = uUnlit == 1 ? vec3(0.0) : uLightColor * ndl;
+  if (uUnlit == 1) ndl = 0.0;
   // Fog per vertex: it only grows past the start distance, where faces are small on screen.
   float fog = clamp((distance(w.xyz, uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
 #ifdef SHADOWS
   vLit = vec4(ambient, fog);
-  vDirect = direct;
   // Orthographic light: no divide, and the slope bias is settled per vertex.
   vec3 l = (uLightViewProj * w).xyz * 0.5 + 0.5;
-  vLight = vec3(l.xy, l.z - max(0.0015 * (1.0 - ndl), 0.0006));
+  vLight = vec4(l.xy, l.z - max(0.0015 * (1.0 - ndl), 0.0006), ndl);
 #else
-  vLit = vec4(ambient + direct, fog);
+  vLit = vec4(ambient + uLightColor * ndl, fog);
 #endif
   vUv = aUv * uTexScale;
   gl_Position = uViewProj * w;
@@ -65,9 +64,10 @@ void main() {
 const char* kLitFs = R"(
 in vec2 vUv; in vec4 vLit;
 #ifdef SHADOWS
-in vec3 vDirect; in vec3 vLight;
+in vec4 vLight;
 uniform sampler2DShadow uShadow;
 uniform float uShadowStrength;
+uniform vec3 uLightColor;
 #endif
 uniform sampler2D uTex;
 uniform vec4 uColor;
@@ -80,7 +80,8 @@ void main() {
   vec4 base = uColor;
 #endif
 #ifdef SHADOWS
-  vec3 light = vLit.rgb + vDirect * (1.0 - uShadowStrength * (1.0 - texture(uShadow, vLight)));
+  float lit = vLight.w * (1.0 - uShadowStrength * (1.0 - texture(uShadow, vLight.xyz)));
+  vec3 light = vLit.rgb + uLightColor * lit;
 #else
   vec3 light = vLit.rgb;
 #endif
