@@ -144,8 +144,8 @@ void main() {
 })";
 
 // The scaled 3D view reaches the screen as a screen-sized rectangle of two triangles with a
-// plain copy of the texture: the software renderer scales such a rectangle faster than one
-// oversized triangle or a filtered blit.
+// plain copy of the texture: on the software renderer a little quicker than one oversized
+// triangle, and a scaling blit is no quicker than either.
 const char* kPresentVs = R"(#version 330 core
 out vec2 vUv;
 void main() {
@@ -383,8 +383,7 @@ void GlRenderer::EnsureTarget(Target& t, glm::ivec2 size, int samples) {
     t.colorIsTexture = true;
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
-    // Given as BGRA, the driver keeps it in the window's own byte order: no swizzle on the copy.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -790,7 +789,7 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   GLbitfield clear = GL_DEPTH_BUFFER_BIT;
   // The sky covers every pixel the world leaves, so its colour needs no clear.
   if (cam->clearFlags == Camera::ClearFlags::SolidColor ||
-      (cam->clearFlags == Camera::ClearFlags::Skybox && !skyMat))
+      (cam->clearFlags == Camera::ClearFlags::Skybox && !sky))
     clear |= GL_COLOR_BUFFER_BIT;
   if (cam->clearFlags != Camera::ClearFlags::Nothing) glClear(clear);
 
