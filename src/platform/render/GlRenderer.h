@@ -150,6 +150,7 @@ class GlRenderer {
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
   Stats stats_;
+  int unflushedTriangles_ = 0;
   PassTimes passTimes_{};
   uint64_t passStart_ = 0;
   void EndPass(Pass p);
