@@ -866,6 +866,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     }
   }
   glViewport(0, 0, drawable.x, drawable.y);
+  // The view's last passes go to the driver's threads while the UI is laid out and sent.
+  if (software_) glFlush();
   EndPass(kResolve);
 }
 
