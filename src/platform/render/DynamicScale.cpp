@@ -9,9 +9,9 @@ namespace {
 // The share of a frame that the scale changes, as measured on Mesa's software renderer at
 // 1280x720 with the High level: the rest is game logic, the shadow pass, the UI, the upscale and
 // the swap.
-constexpr double kViewShare = 0.35;
+constexpr double kViewShare = 0.45;
 // Aimed for: the mean under the budget by enough that the slower frames of a second still fit.
-constexpr double kTarget = 0.95;
+constexpr double kTarget = 0.9;
 // Within this fraction of the target the scale rests, so it does not hunt with every second's
 // noise.
 constexpr double kRest = 0.03;

@@ -31,10 +31,10 @@ TEST(DynamicScale, SettlesWhereTheFrameFits) {
     Machine machine;
     float lo, hi;  // where it may settle
   } cases[] = {
-      {{10.5, 8.4}, 0.72f, 0.84f},  // the software renderer's frame: 15.8 ms at 0.8
-      {{7, 14}, 0.72f, 0.86f},      // a frame more of whose time goes with the pixels
-      {{3, 6}, 1.f, 1.f},           // cheap everywhere: the full scale
-      {{12, 20}, 0.6f, 0.6f},       // too slow even at the floor: the floor
+      {{8, 10.7}, 0.74f, 0.88f},  // the software renderer's frame: 15 ms at 0.81
+      {{7, 14}, 0.72f, 0.86f},    // a frame more of whose time goes with the pixels
+      {{3, 6}, 1.f, 1.f},         // cheap everywhere: the full scale
+      {{12, 20}, 0.6f, 0.6f},     // too slow even at the floor: the floor
   };
   for (const Case& c : cases) {
     DynamicScale d;
