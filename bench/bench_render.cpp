@@ -4,9 +4,15 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/AllTypes.h"
@@ -158,6 +164,76 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   state.counters["shown_ms"] = shown / n;
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+extern "C" char** environ;
+
+// The game's own program from launch to its first frame shown: `launch_ms` from the spawn to
+// the line it prints once the frame is done (everything a player waits for, the loader too),
+// and `startup_ms` the program's own figure from its static start-up. Argument: 0 starts where
+// the game does (build 0), 1 starts on the DirtCircuit race.
+void BM_LaunchToFirstFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string dataDir =
+      (std::filesystem::temp_directory_path() / "gritline-bench-startup").string();
+  std::filesystem::remove_all(dataDir);
+  std::vector<std::string> args = {GRITLINE_BINARY, "--startup-time", "--data-dir", dataDir};
+  if (state.range(0) == 1) args.insert(args.end(), {"--scene", "DirtCircuit"});
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  double launch = 0, own = 0;
+  std::vector<double> launches;
+  for (auto _ : state) {
+    int out[2];
+    if (pipe(out) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    uint64_t t0 = SDL_GetPerformanceCounter();
+    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+    if (rc != 0) {
+      close(out[0]);
+      state.SkipWithError("gritline cannot be started");
+      return;
+    }
+    std::string text;
+    char buf[256];
+    double ms = -1;
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) {
+      text.append(buf, size_t(n));
+      if (auto at = text.find("first frame ");
+          at != std::string::npos && text.find('\n', at) != std::string::npos) {
+        ms = Ms(SDL_GetPerformanceCounter() - t0);
+        own += std::atof(text.c_str() + at + 12);
+        break;
+      }
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (ms < 0) {
+      state.SkipWithError("gritline showed no first frame");
+      return;
+    }
+    launch += ms;
+    launches.push_back(ms);
+  }
+  std::filesystem::remove_all(dataDir);
+  double n = double(state.iterations());
+  std::sort(launches.begin(), launches.end());
+  state.counters["launch_ms"] = launch / n;
+  state.counters["launch_median_ms"] = launches[launches.size() / 2];
+  state.counters["startup_ms"] = own / n;
+}
+BENCHMARK(BM_LaunchToFirstFrame)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -183,8 +183,10 @@ int main(int argc, char** argv) {
                "Headless demo race on DirtCircuit under the autopilot, told on the console");
   app.add_option("--screenshot", screenshot, "Window host: write the last frame as PNG");
   app.add_flag("--has-window", hasWindow, "Exit 0 when this build can open a window");
-  bool fullscreen = false;
+  bool fullscreen = false, startupTime = false;
   app.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
+  app.add_flag("--startup-time", startupTime,
+               "Window host: print the milliseconds from start-up to the first frame, then quit");
 
   CLI::App* prefs = app.add_subcommand("prefs", "Read and write the preference store");
   std::string action, key, text;
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
   gl::WindowOptions w;
   w.screenshot = screenshot;
   w.fullscreen = fullscreen;
+  w.startupTime = startupTime;
   if (!screenshot.empty() && !app.count("--seconds")) o.seconds = 1;
   return gl::RunWindow(o, w);
 }

@@ -288,6 +288,37 @@ TEST(WindowCommand, TranscriptHoldsTheLog) {
       << t.substr(0, 400);
 }
 
+// A played run tells when its first frame was shown, in milliseconds since start-up; with
+// --startup-time it prints that figure and quits there, as a quit.
+TEST(WindowCommand, FirstFrameIsTimedFromStartUp) {
+  std::string d = EngineHarness::MakeTempDir();
+  std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(GRITLINE_BINARY) +
+                    " --startup-time --scene SampleTour --transcript " + d +
+                    "/t.jsonl --data-dir " + d + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  Result r{0, ""};
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+  r.code = WEXITSTATUS(pclose(p));
+  ASSERT_EQ(r.code, 0) << r.out;
+  double printed = -1;
+  ASSERT_EQ(std::sscanf(r.out.c_str(), "first frame %lf ms after start-up", &printed), 1) << r.out;
+  EXPECT_GT(printed, 0);
+  std::ifstream in(d + "/t.jsonl");
+  int firstFrames = 0;
+  bool quitAfter = false;
+  for (std::string line; std::getline(in, line);) {
+    gl::Json j = gl::Json::parse(line);
+    if (j["ev"] == "first_frame") {
+      ++firstFrames;
+      EXPECT_NEAR(j["ms"].get<double>(), printed, 0.05 + printed * 1e-3);
+    }
+    quitAfter = firstFrames == 1 && (quitAfter || j["ev"] == "quit");
+  }
+  EXPECT_EQ(firstFrames, 1);
+  EXPECT_TRUE(quitAfter);
+}
+
 // The kill test and the soak read these lines: a frame's writes are followed by a "store" line
 // of the same frame once they are committed, and memory is told on game time.
 TEST(HeadlessCommand, TranscriptTellsEachCommitAndTheMemory) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/audio/SynthClips.h"
 #include "platform/core/Log.h"
@@ -55,6 +56,15 @@ MixerBackend::MixerBackend() {
 
 std::string MixerBackend::Open() {
   QuietStderr quiet;
+  // ALSA with no sound device node can only fail, and it spends a tenth of a second of
+  // start-up finding that out; the sound servers reach their devices over sockets and still
+  // get their turn. A driver the player names is tried as named.
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+  std::error_code ec;
+  if (!(asked && *asked) && !std::filesystem::exists("/dev/snd", ec))
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,dummy");
+#endif
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       // No sound card: the dummy driver keeps the mixer (and its timing) working silently.

@@ -18,6 +18,7 @@
 #include "platform/core/QuietStderr.h"
 #include "platform/core/Transcript.h"
 #include "platform/host/InputScript.h"
+#include "platform/host/StartupClock.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/ui/UiRenderer.h"
@@ -447,7 +448,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
       InstallQuitSignals();
       host.renderer().dynamicScale = true;
       uint64_t freq = SDL_GetPerformanceFrequency(), before = SDL_GetPerformanceCounter();
-      bool focused = true;
+      bool focused = true, shown = false;
       while (!engine.quitRequested() && !host.closeRequested() && !QuitSignalled()) {
         uint64_t now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a debugger) must not throw the cars a huge time step.
@@ -462,6 +463,18 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
             AudioListener::setInBackground(!(focused = engine.focused()));
         });
         host.Present();
+        if (!shown) {
+          // Shown means done: the driver may still be drawing what the swap was handed.
+          glFinish();
+          shown = true;
+          double ms = MsSinceStartup();
+          Transcript::Emit("first_frame", {{"ms", ms}});
+          if (w.startupTime) {
+            std::printf("first frame %.1f ms after start-up\n", ms);
+            std::fflush(stdout);
+            Application::Quit();
+          }
+        }
       }
       // Closing the window or a SIGTERM ends the run as a quit does: it is in the transcript,
       // and the store commits as the engine goes.

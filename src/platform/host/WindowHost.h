@@ -23,6 +23,8 @@ struct WindowOptions {
   // Whether SDL's invisible drivers (offscreen, dummy) will do when SDL_VIDEODRIVER does not ask
   // for one: yes for a screenshot, never for play, where no one would see the window.
   bool invisibleOk = false;
+  // Play runs: print how long the first frame took to appear after start-up, then quit.
+  bool startupTime = false;
 };
 
 // Exit code when no window can be opened (no display and no offscreen driver).

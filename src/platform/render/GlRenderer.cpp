@@ -39,24 +39,23 @@ uniform vec2 uFog;  // start, 1 / (end - start); a far start for no fog
 out vec2 vUv;
 out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shadowed); a: fog
 #ifdef SHADOWS
-out vec3 vDirect; out vec3 vLight;
+out vec4 vLight;  // xyz: the point in the shadow map; w: how square the sun meets the face
 #endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
   float ndl = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = uUnlit == 1 ? vec3(1.0) : uAmbient * (0.75 + 0.25 * n.y);
-  vec3 direct = uUnlit == 1 ? vec3(0.0) : uLightColor * ndl;
+  if (uUnlit == 1) ndl = 0.0;
   // Fog per vertex: it only grows past the start distance, where faces are small on screen.
   float fog = clamp((distance(w.xyz, uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
 #ifdef SHADOWS
   vLit = vec4(ambient, fog);
-  vDirect = direct;
   // Orthographic light: no divide, and the slope bias is settled per vertex.
   vec3 l = (uLightViewProj * w).xyz * 0.5 + 0.5;
-  vLight = vec3(l.xy, l.z - max(0.0015 * (1.0 - ndl), 0.0006));
+  vLight = vec4(l.xy, l.z - max(0.0015 * (1.0 - ndl), 0.0006), ndl);
 #else
-  vLit = vec4(ambient + direct, fog);
+  vLit = vec4(ambient + uLightColor * ndl, fog);
 #endif
   vUv = aUv * uTexScale;
   gl_Position = uViewProj * w;
@@ -65,9 +64,10 @@ void main() {
 const char* kLitFs = R"(
 in vec2 vUv; in vec4 vLit;
 #ifdef SHADOWS
-in vec3 vDirect; in vec3 vLight;
+in vec4 vLight;
 uniform sampler2DShadow uShadow;
 uniform float uShadowStrength;
+uniform vec3 uLightColor;
 #endif
 uniform sampler2D uTex;
 uniform vec4 uColor;
@@ -80,7 +80,8 @@ void main() {
   vec4 base = uColor;
 #endif
 #ifdef SHADOWS
-  vec3 light = vLit.rgb + vDirect * (1.0 - uShadowStrength * (1.0 - texture(uShadow, vLight)));
+  float lit = vLight.w * (1.0 - uShadowStrength * (1.0 - texture(uShadow, vLight.xyz)));
+  vec3 light = vLit.rgb + uLightColor * lit;
 #else
   vec3 light = vLit.rgb;
 #endif
@@ -94,9 +95,11 @@ void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); })";
 const char* kDepthFs = R"(#version 330 core
 void main() {})";
 
-// A full-screen triangle on the far plane, drawn after the opaque world with the depth test so
-// only the pixels nothing covers pay for it. The view ray's two ends are linear across the
-// screen; clouds come from a tiling noise texture.
+// The sky is worked out on a picture a few times smaller than the screen: its gradient, clouds
+// and sun glow are soft, so one bilinear fetch a pixel shows the same sky for a fraction of the
+// cost. The view ray's two ends are linear across the screen; clouds come from a tiling noise
+// texture.
+const int kSkyDivisor = 4;
 const char* kSkyVs = R"(#version 330 core
 uniform mat4 uInvViewProj;
 out vec3 vDir;
@@ -130,14 +133,28 @@ void main() {
   frag = vec4(c, 1.0);
 })";
 
-const char* kPresentVs = R"(#version 330 core
+// A full-screen triangle on the far plane, drawn after the opaque world with the depth test so
+// only the pixels nothing covers fetch the small sky picture.
+const char* kSkyImageVs = R"(#version 330 core
 out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
   vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+})";
+
+// The scaled 3D view reaches the screen as a screen-sized rectangle of two triangles with a
+// plain copy of the texture: on the software renderer a little quicker than one oversized
+// triangle, and a scaling blit is no quicker than either.
+const char* kPresentVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  int i = gl_VertexID;
+  vec2 p = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : 0.0, i == 2 || i == 4 || i == 5 ? 1.0 : 0.0);
+  vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 })";
-const char* kPresentFs = R"(#version 330 core
+const char* kImageFs = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uImage;
 out vec4 frag;
@@ -160,6 +177,11 @@ void main() {
 })";
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// Triangles of the view sent between flushes on a software renderer: measured at 1280x720,
+// a flush every 3000 took 2 to 3 ms off a frame against one flush for the whole pass; much
+// smaller batches spend it again on the threads' hand-overs.
+constexpr int kFlushTriangles = 3000;
 
 // A tiling value-noise texture for the clouds: eight lattice cells across 64 texels.
 std::vector<uint8_t> CloudNoise() {
@@ -300,6 +322,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &particleVbo_);
   FreeTarget(scene_);
   FreeTarget(resolve_);
+  FreeTarget(skyImage_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
@@ -410,10 +433,15 @@ void GlRenderer::EnsureShadowMap(int size) {
   glReadBuffer(GL_NONE);
 }
 
-void GlRenderer::DrawSky(const Material* sky, const Camera& cam, const glm::mat4& viewProj,
-                         glm::vec3 sunDir) {
+bool GlRenderer::DrawSkyImage(const Material* sky, const Camera& cam, const glm::mat4& viewProj,
+                              glm::vec3 sunDir, glm::ivec2 drawable) {
   GlProgram& prog = ProgramFor(sky_, kSkyVs, kSkyFs, "Skybox/Procedural");
-  if (!prog.ok()) return;
+  if (!prog.ok()) return false;
+  glm::ivec2 size = glm::max(drawable / kSkyDivisor, glm::ivec2(1));
+  EnsureTarget(skyImage_, size, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, skyImage_.fbo);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
   prog.Use();
   prog.Set("uInvViewProj", glm::inverse(viewProj));
   Color top{0.29f, 0.53f, 0.85f, 1}, horizon{0.81f, 0.88f, 0.94f, 1},
@@ -439,6 +467,19 @@ void GlRenderer::DrawSky(const Material* sky, const Camera& cam, const glm::mat4
   prog.Set("uNoise", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, noise_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_DEPTH_TEST);
+  ++stats_.drawCalls;
+  return true;
+}
+
+void GlRenderer::DrawSkyBehind() {
+  GlProgram& prog = ProgramFor(skyBehind_, kSkyImageVs, kImageFs, "SkyImage");
+  if (!prog.ok()) return;
+  prog.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, skyImage_.color);
   // On the far plane behind everything drawn so far: only uncovered pixels are shaded.
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -554,8 +595,8 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     float dist = glm::distance(centre, eye) + 0.25f * std::sqrt(4 * extent.x * extent.z);
     for (auto& m : r->sharedMaterials()) {
       if (!m || m->shaderKind() == ShaderKind::Sky) continue;
-      items_.push_back(
-          {mesh.get(), m.get(), model, dist, r->castShadows && !m->transparent(), visible});
+      items_.push_back({mesh.get(), r->shadowMesh ? r->shadowMesh.get() : mesh.get(), m.get(),
+                        model, dist, r->castShadows && !m->transparent(), visible});
     }
   }
   // Pointers only once the list has stopped growing.
@@ -626,27 +667,18 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed)
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += g.count / 3;
+    // A software renderer's threads start on a pass only when it is flushed: handed the world
+    // a few thousand triangles at a time, they draw the near things while this thread is still
+    // shading the vertices of the far ones.
+    unflushedTriangles_ += g.count / 3;
+    if (software_ && unflushedTriangles_ >= kFlushTriangles) {
+      glFlush();
+      unflushedTriangles_ = 0;
+    }
   }
 }
 
-void GlRenderer::NoteFrame(double ms) {
-  if (!(ms > 0) || ms > 1000) return;  // a stall says nothing about the view's cost
-  lastFrameMs_ = ms;
-  secondMs_ += ms;
-  ++secondFrames_;
-  if (secondMs_ < 1000 || dynScale_ < 0) return;
-  double mean = secondMs_ / secondFrames_;
-  secondMs_ = 0;
-  secondFrames_ = 0;
-  // The view's cost goes with its pixel count, the square of the scale; the UI, the swap and
-  // the game's own time do not shrink with it, hence the damped step and the band of rest
-  // (wide enough that a frame held at the budget by the display's sync stays put).
-  if (mean > frameBudgetMs * 1.05)
-    dynScale_ *= float(std::max(0.85, std::sqrt(frameBudgetMs * 0.9 / mean)));
-  else if (mean < frameBudgetMs * 0.8)
-    dynScale_ += 0.05f;
-  // Clamped to the level's range when the next view is drawn.
-}
+void GlRenderer::NoteFrame(double ms) { dynamic_.NoteFrame(ms); }
 
 void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   ++frame_;
@@ -669,11 +701,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   float scale = software_ ? q.softwareRenderScale : q.renderScale;
   if (dynamicScale) {
     // A new level starts again from its own fixed scale.
-    if (dynScale_ < 0 || dynLevel_ != engine.qualityLevel) dynScale_ = scale;
-    dynLevel_ = engine.qualityLevel;
-    dynScale_ =
-        std::clamp(dynScale_, std::min(q.softwareRenderScale, q.renderScale), q.renderScale);
-    scale = dynScale_;
+    dynamic_.budgetMs = frameBudgetMs;
+    scale = dynamic_.Next(std::min(q.softwareRenderScale, q.renderScale), q.renderScale, scale);
   }
   lastScale_ = scale;
   // A smaller view needs no finer shadow texels than it has pixels.
@@ -742,14 +771,14 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
     const auto lightPlanes = FrustumPlanes(lightViewProj);
     for (const Item* it : casters_) {
-      glm::vec3 c =
-          glm::vec3(it->model * glm::vec4((it->mesh->boundsMin + it->mesh->boundsMax) * 0.5f, 1));
-      glm::vec3 h = (it->mesh->boundsMax - it->mesh->boundsMin) * 0.5f;
+      const Mesh& mesh = *it->shadowMesh;
+      glm::vec3 c = glm::vec3(it->model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
+      glm::vec3 h = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
       glm::mat3 m3(it->model);
       glm::vec3 e = glm::abs(m3[0]) * h.x + glm::abs(m3[1]) * h.y + glm::abs(m3[2]) * h.z;
       if (BoxOutside(lightPlanes, c, e)) continue;
       glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &it->model[0][0]);
-      GpuMesh& g = MeshFor(*it->mesh);
+      GpuMesh& g = MeshFor(mesh);
       glBindVertexArray(g.vao);
       glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
@@ -759,6 +788,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   // Flushing hands the finished pass to the driver's threads while this one goes on.
   glFlush();
   EndPass(kShadow);
+  bool sky = cam->clearFlags == Camera::ClearFlags::Skybox && skyMat &&
+             DrawSkyImage(skyMat.get(), *cam, viewProj, -light_.dir, drawable);
 
   glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : scene_.fbo);
   glViewport(0, 0, size.x, size.y);
@@ -768,11 +799,10 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   glDisable(GL_CULL_FACE);
   Color bg = cam->backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
-  bool sky = cam->clearFlags == Camera::ClearFlags::Skybox && skyMat;
   GLbitfield clear = GL_DEPTH_BUFFER_BIT;
   // The sky covers every pixel the world leaves, so its colour needs no clear.
   if (cam->clearFlags == Camera::ClearFlags::SolidColor ||
-      (cam->clearFlags == Camera::ClearFlags::Skybox && !skyMat))
+      (cam->clearFlags == Camera::ClearFlags::Skybox && !sky))
     clear |= GL_COLOR_BUFFER_BIT;
   if (cam->clearFlags != Camera::ClearFlags::Nothing) glClear(clear);
 
@@ -785,7 +815,7 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   DrawItems(opaque_, shadows);
   glFlush();
   EndPass(kOpaque);
-  if (sky) DrawSky(skyMat.get(), *cam, viewProj, -light_.dir);
+  if (sky) DrawSkyBehind();
   glDepthFunc(GL_LESS);
   EndPass(kSky);
   if (!transparent_.empty()) {
@@ -824,11 +854,11 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
       glViewport(0, 0, drawable.x, drawable.y);
       glDisable(GL_DEPTH_TEST);
       glDepthMask(GL_FALSE);
-      ProgramFor(present_, kPresentVs, kPresentFs, "Present").Use();
+      ProgramFor(present_, kPresentVs, kImageFs, "Present").Use();
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, src->color);
       glBindVertexArray(emptyVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
       glBindVertexArray(0);
       glDepthMask(GL_TRUE);
       glEnable(GL_DEPTH_TEST);
@@ -836,6 +866,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     }
   }
   glViewport(0, 0, drawable.x, drawable.y);
+  // The view's last passes go to the driver's threads while the UI is laid out and sent.
+  if (software_) glFlush();
   EndPass(kResolve);
 }
 

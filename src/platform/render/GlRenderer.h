@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/Billboard.h"
+#include "platform/render/DynamicScale.h"
 #include "platform/render/GlUtil.h"
 
 namespace gl {
@@ -47,7 +48,7 @@ class GlRenderer {
   // The scale the last 3D view was drawn at.
   float renderScale() const { return lastScale_; }
   // The last frame time given to NoteFrame, in milliseconds (0 before any).
-  double lastFrameMs() const { return lastFrameMs_; }
+  double lastFrameMs() const { return dynamic_.lastFrameMs(); }
 
   struct Stats {
     int drawCalls = 0;
@@ -83,6 +84,7 @@ class GlRenderer {
   };
   struct Item {
     const Mesh* mesh;
+    const Mesh* shadowMesh;  // what the shadow pass draws for it
     const Material* material;
     glm::mat4 model;
     float distance;  // from the camera, for sorting
@@ -107,7 +109,10 @@ class GlRenderer {
   void EnsureTarget(Target& t, glm::ivec2 size, int samples);
   void FreeTarget(Target& t);
   void EnsureShadowMap(int size);
-  void DrawSky(const Material* sky, const Camera& cam, const glm::mat4& viewProj, glm::vec3 sunDir);
+  // Leaves the sky picture drawn and the 3D view's target unbound; false when there is none.
+  bool DrawSkyImage(const Material* sky, const Camera& cam, const glm::mat4& viewProj,
+                    glm::vec3 sunDir, glm::ivec2 drawable);
+  void DrawSkyBehind();
   void BindLitFrame(Lit& l);
   glm::mat4 frameViewProj_{1}, frameLightViewProj_{1};
   glm::vec3 frameEye_{0};
@@ -116,15 +121,11 @@ class GlRenderer {
 
   bool ok_ = false;
   bool software_ = false;
-  float dynScale_ = -1;  // the dynamic scale, -1 until the first view sets it from the level
-  int dynLevel_ = -1;
-  double secondMs_ = 0;
-  int secondFrames_ = 0;
+  DynamicScale dynamic_;
   float lastScale_ = 1;
-  double lastFrameMs_ = 0;
   int64_t frame_ = 0;
   Lit lit_[2][2];  // [textured][shadowed]
-  std::unique_ptr<GlProgram> depth_, sky_, particle_, present_;
+  std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;
   // Kept from frame to frame so drawing allocates nothing once the scene is warm.
@@ -144,10 +145,12 @@ class GlRenderer {
   GLuint white_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
-  Target scene_, resolve_;
+  // skyImage_ holds the sky worked out at a fraction of the screen's size.
+  Target scene_, resolve_, skyImage_;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
   Stats stats_;
+  int unflushedTriangles_ = 0;
   PassTimes passTimes_{};
   uint64_t passStart_ = 0;
   void EndPass(Pass p);

@@ -8,6 +8,8 @@
 
 namespace gl {
 
+class Mesh;
+
 // Draws the object's MeshFilter with one material per slot (a shape with one part uses the
 // first). The file names material assets; at run time the slots hold shared materials until
 // `materials()` gives this renderer copies of its own.
@@ -20,6 +22,9 @@ class MeshRenderer : public Component {
   // its own batch merges it). shadowsOnly: the shape casts its shadow and is never seen.
   bool drawnInBatch = false;
   bool shadowsOnly = false;
+  // Set at run time and never saved: the shape cast in the shadow pass in place of the drawn
+  // one (a StaticBatch gives one renderer of each cell the shadow of every caster in it).
+  std::shared_ptr<Mesh> shadowMesh;
 
   const std::vector<std::shared_ptr<Material>>& sharedMaterials();
   void setSharedMaterials(std::vector<std::shared_ptr<Material>> m);
