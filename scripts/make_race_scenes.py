@@ -381,10 +381,11 @@ def with_time_trial_start_on_road(objects, back=40):
 
 
 # Off the road the ground is rough: bumps of up to BUMP metres either way on a grid of about
-# four metres, which a car feels through its suspension at speed (the slower going is the
-# surface's grip and drag; the bumps are what the player feels). They fade in from ROUGH_FROM
-# to ROUGH_FULL metres from the road's centre line, so the road and its verge stay smooth.
-BUMP = 0.08
+# four metres, which a car feels through its suspension at speed. They cost time too: a wheel
+# thrown off the ground puts no pull down, and at 8 cm that cost a car running wide more than
+# the surface's grip and drag did. They fade in from ROUGH_FROM to ROUGH_FULL metres from the
+# road's centre line, so the road and its verge stay smooth.
+BUMP = 0.06
 ROUGH_RES = 97  # 96 cells: each of the 32 cells of the smooth ground split in three
 ROUGH_FROM, ROUGH_FULL = ROAD_WIDTH / 2 + 2, ROAD_WIDTH / 2 + 6
 
