@@ -79,6 +79,12 @@ def track(name, shape, surface, height_at, n=20, res=33, size=360.0, height_scal
     ]
 
 
+# The checkpoint and speed-trap gates span the road and the clear ground either side of it
+# (make_scenery.py keeps trees and rocks 20 m from the centre line): a car that runs wide out of
+# a bend still passes through them, one beyond the clear ground has left the track.
+GATE = [40, 4, 2]
+
+
 def speed_traps(path):
     """Two speed traps on the path, an eighth and five eighths of the way round."""
     nodes = [c["transform"]["position"] for c in path["children"]]
@@ -89,7 +95,7 @@ def speed_traps(path):
         traps.append({"name": "SpeedTrap%d" % (k + 1), "layer": "Trigger",
                       "transform": {"position": r3((nodes[i][0], nodes[i][1] + 2, nodes[i][2])),
                                     "rotation": [0, round(yaw_deg((b[0] - a[0], 0, b[2] - a[2])), 3), 0]},
-                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [24, 4, 2]},
+                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": GATE},
                                      {"type": "RaceCheckpoint", "kind": "SpeedTrap"}]})
     return {"name": "SpeedTraps", "children": traps}
 
@@ -101,6 +107,9 @@ def with_race_track(objects, checkpoint_time=6):
         if o["name"] == "Checkpoints":
             o = copy.deepcopy(o)
             for c in o["children"]:
+                for x in c["components"]:
+                    if x["type"] == "BoxCollider":
+                        x["size"] = GATE
                 c["components"] = [x for x in c["components"] if x["type"] != "RaceCheckpoint"]
                 c["components"].append({"type": "RaceCheckpoint", "kind": "Checkpoint",
                                         "timeToAdd": checkpoint_time})
@@ -470,7 +479,7 @@ def write(name, objects):
 # each checkpoint (four a lap, the start line among them). Fitted to the autopilot's laps at
 # Meduim so a Meduim driver finishes three laps with a few seconds to spare, and a driver who
 # loses time does not.
-CHECKPOINT_CLOCK = {"DirtCircuit": (22, 6), "SnowCircuit": (27, 7), "QuarryLoop": (27.5, 7),
+CHECKPOINT_CLOCK = {"DirtCircuit": (24, 6), "SnowCircuit": (29.5, 7), "QuarryLoop": (27.5, 7),
                     "DriftPark": (24.5, 8)}
 
 
