@@ -17,6 +17,9 @@ class KeyScriptDriver {
   KeyScriptDriver(float offset, float grip) : offset_(offset), grip_(grip) {}
   // Game times the car crossed the start line forward.
   const std::vector<float>& crossings() const { return crossings_; }
+  // How far across the ground from the path's centre line the car ran on the laps after the
+  // first (m, the mean over frames): what the script's offset really came to.
+  float meanOffset() const { return offsetFrames_ ? float(offsetSum_ / offsetFrames_) : 0.f; }
 
   void Feed(gl::Engine& e, gl::RacerStats& car) {
     auto* path = e.FindObjectOfType<gl::PathCircuit>();
@@ -32,6 +35,11 @@ class KeyScriptDriver {
     if (before > len * 0.75f && d_ < len * 0.25f && (halfway_ || crossings_.empty())) {
       crossings_.push_back(float(e.time().time));
       halfway_ = false;
+    }
+    if (crossings_.size() >= 2) {
+      glm::vec3 onPath = path->PositionAt(d_);
+      offsetSum_ += glm::length(glm::vec2(pos.x - onPath.x, pos.z - onPath.z));
+      ++offsetFrames_;
     }
     glm::vec3 fwd = tr.forward();
     float v = 0;
@@ -68,4 +76,6 @@ class KeyScriptDriver {
   float d_ = -1;
   bool halfway_ = false;
   std::vector<float> crossings_;
+  double offsetSum_ = 0;
+  int offsetFrames_ = 0;
 };

@@ -58,11 +58,12 @@ struct Result {
   float timeLeft = 0;
   int trapsPassed = 0;
   float drift = 0;
+  float keyOffset = 0;  // the key script's mean distance from the path on its timed laps (m)
 
   std::string Encode() const {
     std::ostringstream o;
     o << racers << ' ' << player << ' ' << playerPlace << ' ' << respawns << ' ' << playerFinished
-      << ' ' << timeLeft << ' ' << trapsPassed << ' ' << drift << '\n';
+      << ' ' << timeLeft << ' ' << trapsPassed << ' ' << drift << ' ' << keyOffset << '\n';
     for (size_t i = 0; i < laps.size(); ++i) {
       o << levels[i] << ' ' << laps[i].size();
       for (float l : laps[i]) o << ' ' << l;
@@ -81,7 +82,7 @@ struct Result {
     std::istringstream in(s);
     Result r;
     in >> r.racers >> r.player >> r.playerPlace >> r.respawns >> r.playerFinished >> r.timeLeft >>
-        r.trapsPassed >> r.drift;
+        r.trapsPassed >> r.drift >> r.keyOffset;
     r.laps.resize(std::max(r.racers, 0));
     r.levels.resize(r.laps.size());
     for (int i = 0; i < r.racers; ++i) {
@@ -198,6 +199,7 @@ Result RunJob(const Job& job) {
     const auto& c = keyDriver.crossings();
     r.laps[size_t(r.player)].clear();
     for (size_t k = 1; k < c.size(); ++k) r.laps[size_t(r.player)].push_back(c[k] - c[k - 1]);
+    r.keyOffset = keyDriver.meanOffset();
   }
   return r;
 }
@@ -331,7 +333,8 @@ int main(int argc, char** argv) {
     int racerRaces = 0, respawns = 0, lap1Lost = 0, lap1Counted = 0, hardChanged = 0, hardRaces = 0;
     int cpDone = 0, cpRaces = 0, trapsPassed = 0, trapsTotal = 0, trapRaces = 0;
     std::vector<float> spare, drift;
-    std::vector<float> keyOn, keyWide;
+    // The best later lap of each key script run, and how far off the path each wide one ran.
+    std::vector<float> keyOn, keyWide, wideOffsets;
     for (size_t j = 0; j < jobs.size(); ++j) {
       const Job& job = jobs[j];
       if (job.track != t) continue;
@@ -384,11 +387,15 @@ int main(int argc, char** argv) {
         if (l.size() >= 2) {
           float best = *std::min_element(l.begin() + 1, l.end());
           (job.keyOffset > 0 ? keyWide : keyOn).push_back(best);
+          if (job.keyOffset > 0) wideOffsets.push_back(r.keyOffset);
         }
         if (std::getenv("BENCH_VERBOSE"))
-          std::printf("  keys grip %.0f offset %.0f: %zu laps, best later lap %.2f, respawns %d\n",
-                      job.keyGrip, job.keyOffset, l.size(),
-                      l.size() >= 2 ? *std::min_element(l.begin() + 1, l.end()) : 0.f, r.respawns);
+          std::printf(
+              "  keys grip %.0f offset %.0f: %zu laps, best later lap %.2f, respawns %d, "
+              "%.1f m off the path on average\n",
+              job.keyGrip, job.keyOffset, l.size(),
+              l.size() >= 2 ? *std::min_element(l.begin() + 1, l.end()) : 0.f, r.respawns,
+              r.keyOffset);
       }
     }
     float easy = Median(lapsBy["Easy"]), mid = Median(lapsBy["Meduim"]),
@@ -425,8 +432,9 @@ int main(int argc, char** argv) {
       std::printf("key script best lap on the path %.2f s (Hard %+.1f %%)", bestOn,
                   (hard / bestOn - 1) * 100);
       if (!keyWide.empty()) {
-        float bestWide = *std::min_element(keyWide.begin(), keyWide.end());
-        std::printf("; 15 m wide %.2f s (%+.2f s a lap)", bestWide, bestWide - bestOn);
+        size_t w = size_t(std::min_element(keyWide.begin(), keyWide.end()) - keyWide.begin());
+        std::printf("; 15 m wide %.2f s (%+.2f s a lap, %.1f m off the path on average)",
+                    keyWide[w], keyWide[w] - bestOn, wideOffsets[w]);
       }
       std::printf("\n");
     }

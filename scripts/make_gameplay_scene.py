@@ -249,9 +249,10 @@ def path_length(pts):
 
 # Time limits in seconds, set against the autopilot (build/bench/bench_level_fit): its time on
 # dirt plus a tenth and 3 s, which a good driver beats with seconds in hand. Snow grips less, so
-# each level adds its own allowance there, set the same way against the autopilot's snow time.
+# each level adds its own allowance there, set the same way against the autopilot's snow time
+# (none where the dirt limit already leaves that much).
 TIME_LIMITS = [20, 20, 20, 24, 25, 27, 31, 37, 33, 36, 35, 40, 36, 51, 45, 45]
-SNOW_ALLOWANCES = [2, 1, 2, 3, 14, 5, 6, 0, 14, 16, 19, 15, 11, 18, 29, 25]
+SNOW_ALLOWANCES = [0, 0, 1, 0, 1, 1, 2, 0, 3, 5, 10, 3, 5, 0, 5, 3]
 
 
 def environment(name, prefix, surface, seed):

@@ -79,6 +79,12 @@ def track(name, shape, surface, height_at, n=20, res=33, size=360.0, height_scal
     ]
 
 
+# The checkpoint and speed-trap gates span the road and the clear ground either side of it
+# (make_scenery.py keeps trees and rocks 20 m from the centre line): a car that runs wide out of
+# a bend still passes through them, one beyond the clear ground has left the track.
+GATE = [40, 4, 2]
+
+
 def speed_traps(path, at=None):
     """Two speed traps on the path at the nodes `at`, by default an eighth and five eighths of
     the way round."""
@@ -90,7 +96,7 @@ def speed_traps(path, at=None):
         traps.append({"name": "SpeedTrap%d" % (k + 1), "layer": "Trigger",
                       "transform": {"position": r3((nodes[i][0], nodes[i][1] + 2, nodes[i][2])),
                                     "rotation": [0, round(yaw_deg((b[0] - a[0], 0, b[2] - a[2])), 3), 0]},
-                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [24, 4, 2]},
+                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": GATE},
                                      {"type": "RaceCheckpoint", "kind": "SpeedTrap"}]})
     return {"name": "SpeedTraps", "children": traps}
 
@@ -102,6 +108,9 @@ def with_race_track(objects, checkpoint_time=6, traps=None):
         if o["name"] == "Checkpoints":
             o = copy.deepcopy(o)
             for c in o["children"]:
+                for x in c["components"]:
+                    if x["type"] == "BoxCollider":
+                        x["size"] = GATE
                 c["components"] = [x for x in c["components"] if x["type"] != "RaceCheckpoint"]
                 c["components"].append({"type": "RaceCheckpoint", "kind": "Checkpoint",
                                         "timeToAdd": checkpoint_time})
@@ -383,10 +392,11 @@ def with_time_trial_start_on_road(objects, back=40):
 
 
 # Off the road the ground is rough: bumps of up to BUMP metres either way on a grid of about
-# four metres, which a car feels through its suspension at speed (the slower going is the
-# surface's grip and drag; the bumps are what the player feels). They fade in from ROUGH_FROM
-# to ROUGH_FULL metres from the road's centre line, so the road and its verge stay smooth.
-BUMP = 0.08
+# four metres, which a car feels through its suspension at speed. They cost time too: a wheel
+# thrown off the ground puts no pull down, and at 8 cm that cost a car running wide more than
+# the surface's grip and drag did. They fade in from ROUGH_FROM to ROUGH_FULL metres from the
+# road's centre line, so the road and its verge stay smooth.
+BUMP = 0.06
 ROUGH_RES = 97  # 96 cells: each of the 32 cells of the smooth ground split in three
 ROUGH_FROM, ROUGH_FULL = ROAD_WIDTH / 2 + 2, ROAD_WIDTH / 2 + 6
 
@@ -474,7 +484,7 @@ def write(name, objects):
 # driver held up can lose ten seconds; a clock that shrinks every lap, as the others' do, either
 # times out such a driver or leaves a clean one far too much. So it starts short and adds more
 # than a clean lap uses: its tight spot is the first lap rather than the last.
-CHECKPOINT_CLOCK = {"DirtCircuit": (22, 6), "SnowCircuit": (27, 7), "QuarryLoop": (27.5, 7),
+CHECKPOINT_CLOCK = {"DirtCircuit": (24, 6), "SnowCircuit": (29.5, 7), "QuarryLoop": (27.5, 7),
                     "DriftPark": (24.5, 8), "PineRidge": (12.5, 10)}
 # The path nodes of the speed traps where the default eighths would fall on the slow climb to a
 # crest or in the esses: each where the autopilot's laps run fastest in its half of the lap (on

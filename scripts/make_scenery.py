@@ -98,9 +98,15 @@ LAYOUTS = [
     ("DriftParkScenery", "Snow", "DriftPark", 36, 20, 17),
     ("PineRidgeScenery", "Pine", "PineRidge", 120, 28, 19),
 ]
-# Metres of open ground beyond the road's edge before the first tree; rocks may stand two
-# metres nearer.
-RUN_OFF = 6
+# Metres of open ground beyond the road's edge before the first tree or rock: 20 m from the
+# centre line of a 14 m road, so a car that runs wide (15 m off the line, the width of the
+# road again) is slowed by the rough ground, not stopped by a trunk. A crown or a rock reaches
+# about 2 m from where it stands.
+RUN_OFF = 13
+# Beyond the clear ground a belt this many metres deep holds the scenery close together, so the
+# way the road goes still reads from the wheel; further out only a share of it stands.
+BELT = 22
+BEYOND_BELT = 0.3
 
 
 class Ground:
@@ -172,7 +178,10 @@ def scatter(rng, nodes, count, clearance, taken):
         if any(math.hypot(p[0] - q[0], p[1] - q[1]) < 4 for q in taken):
             continue
         need = clearance + (BEND_RUN_OFF if outside_of_bend(p, nodes) else 0)
-        if dist_to_path(p, nodes) > need and all(math.hypot(p[0] - q[0], p[1] - q[1]) > 6 for q in out):
+        d = dist_to_path(p, nodes)
+        if d <= need or (d > need + BELT and rng.random() > BEYOND_BELT):
+            continue
+        if all(math.hypot(p[0] - q[0], p[1] - q[1]) > 6 for q in out):
             out.append(p)
     return out
 
@@ -206,7 +215,10 @@ def edge_walls(ground, prefix):
     return walls
 
 
-FENCE_RUN_OFF = 2  # metres of verge between the road's edge and the fences
+# Metres of verge between the road's edge and the fences. They stand at the far side of the
+# clear ground: two metres from the road they pinned the cars that slid wide out of the last
+# bend (on snow most of the respawns), and a car running wide met their ends.
+FENCE_RUN_OFF = RUN_OFF - 2
 
 
 MARKER_BEND = math.radians(4)  # turning between loop samples that makes a bend worth marking
@@ -311,7 +323,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                       ]})
     kids.append({"name": "Trees", "children": trees})
     rocks = []
-    for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, road_width / 2 + RUN_OFF - 2, taken)):
+    for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, road_width / 2 + RUN_OFF, taken)):
         taken.append((x, z))
         s = rng.uniform(0.8, 2.4)
         rocks.append(solid(part("Rock%d" % i, "sphere", prefix + "Rock",
@@ -336,6 +348,10 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
             for side in (-1, 1):
                 off = side * (road_width / 2 + FENCE_RUN_OFF)
                 cx, cz = (a[0] + b[0]) / 2 + rx * off, (a[2] + b[2]) / 2 + rz * off
+                # On the inside of a bend tighter than the fence's distance the sections fold
+                # back over the clear ground; there the fence is left out.
+                if dist_to_path((cx, cz), loop) < abs(off) - 1:
+                    continue
                 # Sections overlap a little so the outer side of a bend shows no gaps.
                 rail = length + 0.4
                 fences.append({"name": "Fence%d_%d%s" % (seg % n, s, "L" if side < 0 else "R"),

@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/racekit/PathCircuit.h"
+#include "platform/racekit/RaceCheckpoint.h"
 #include "platform/racekit/RacerMarker.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/render/Material.h"
@@ -22,6 +23,11 @@
 // reaches onto the road its drivers follow, the road lies on the ground the wheels touch, and
 // the scenery is drawn as a few batched meshes.
 class RaceScenery : public ::testing::TestWithParam<const char*> {};
+
+// Metres from the path's centre line kept clear of trees, rocks and fences: a car running 15 m
+// wide of the road is slowed by the ground, not stopped by the scenery, and the race's gates
+// reach across all of it.
+constexpr float kClearGround = 16.f;
 
 TEST_P(RaceScenery, NothingStandsOnTheRoad) {
   EngineHarness h;
@@ -49,6 +55,7 @@ TEST_P(RaceScenery, NothingStandsOnTheRoad) {
 
   int checked = 0;
   for (const char* group : {"Trees", "Rocks", "Fences", "StartArch"}) {
+    const bool clear = std::string(group) != "StartArch";
     gl::Transform* g = look->transform().Find(group);
     ASSERT_NE(g, nullptr) << group;
     for (gl::MeshRenderer* r : g->gameObject()->GetComponentsInChildren<gl::MeshRenderer>()) {
@@ -59,11 +66,23 @@ TEST_P(RaceScenery, NothingStandsOnTheRoad) {
         glm::vec3 onPath = path->PositionAt(path->DistanceOf(w));
         float across = glm::length(glm::vec2(w.x - onPath.x, w.z - onPath.z));
         ASSERT_GT(across, half) << r->gameObject()->path() << " reaches onto the road";
+        if (clear) {
+          ASSERT_GT(across, kClearGround)
+              << r->gameObject()->path() << " stands on the clear ground";
+        }
         ++checked;
       }
     }
   }
   EXPECT_GT(checked, 1000);
+  int gates = 0;
+  for (gl::RaceCheckpoint* gate : e.FindObjectsOfType<gl::RaceCheckpoint>()) {
+    auto* box = gate->gameObject()->GetComponent<gl::BoxCollider>();
+    ASSERT_NE(box, nullptr) << gate->gameObject()->path();
+    EXPECT_GE(box->size.x, 2 * kClearGround) << gate->gameObject()->path() << " leaves a gap";
+    ++gates;
+  }
+  EXPECT_GE(gates, 6);  // four checkpoints and two speed traps
 
   auto* batch = scenery->GetComponent<gl::StaticBatch>();
   ASSERT_NE(batch, nullptr);

@@ -284,7 +284,7 @@ TEST(RaceClock, ShowsItsStartingTimeBeforeTheStart) {
     const char* raceType;
     const char* shown;
   };
-  for (const Case& c : {Case{"DirtCircuit", "Checkpoints", "Time left 00:22:00"},
+  for (const Case& c : {Case{"DirtCircuit", "Checkpoints", "Time left 00:24:00"},
                         Case{"DriftPark", "Drift", "Time left 01:00:00"}}) {
     std::string d = EngineHarness::MakeTempDir();
     std::string data = " --data-dir " + d;
