@@ -200,7 +200,11 @@ def main():
     # Rewarded unlock: relays a watched video to CarReward only while the showroom shows it.
     video = sk.Node("Video", [pin("bottom-right", (300, TAP), (edge, edge + 2 * (TAP + gap)))])
     video.with_component(sk.comp("RewaredAdsEvents", onRewarded=[call("CarReward")]))
-    price_bar = sk.Node("PriceBar", [pin("bottom", (300, 60), (0, edge + TAP + gap)), t.face("readoutBackdrop")], [
+    # The showroom's price strip is only a backdrop: the price and lock on it are one widget the
+    # showroom, the track panel and the paint shop's cart all write, so it lives outside the panels.
+    price_spot = pin("bottom", (300, 60), (0, edge + TAP + gap))
+    price_bar = sk.Node("PriceBar", [price_spot, t.face("readoutBackdrop")])
+    item_price = sk.Node("ItemPrice", [price_spot], [
         sk.Node("Lock", [pin("left", (36, 36), (12, 0)), t.face("lockedFace")]),
         ui.label("Price", "heading", "", color="accentText", where=pin("right", (230, 56), (12, 0)))])
     actions = sk.Node("Carspanel", [pin("bottom", (4 * 220 + 3 * gap, TAP), (0, edge)), ui.row_layout(gap)], [
@@ -253,6 +257,8 @@ def main():
                 button("Race", "RACE", [call("Play")], stretch(), "primaryFace"),
                 button("Buy", "BUY TRACK", [call("Buy")], stretch(), "rewardFace")])])]))
     track_panel.child("Actions/Choice/Buy").active = False
+    # Over the showroom's strip and the track panel, under the paint shop and every dialog.
+    canvas.add(item_price)
 
     paint_textures, rim_textures = finish_textures()
     cell = (110, TAP)
@@ -279,7 +285,6 @@ def main():
                          pin("bottom-left", grid_size(len(RIMS), 3), (edge, edge)))
     customize_panel = canvas.add(ui.panel("CustomizePanel", [
         sk.Node("Colors", [stretch()], [paints, rims_node]),
-        ui.label("Cart", "heading", "", color="accentText", where=pin("bottom", (300, 60), (0, edge + TAP + gap))),
         sk.Node("Actions", [pin("bottom", (2 * 240 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
             button("Back", "BACK", [call("Back")], centered((240, TAP))),
             sk.Node("Choice", [centered((240, TAP))], [
@@ -358,17 +363,17 @@ def main():
     # panels through MenuManager.UpdateUI.
     shown = lambda *nodes: [n.path().removeprefix("Canvas/") for n in nodes]
     canvas.with_component(sk.comp("ScreenStates", states=[
-        {"name": "Main", "show": shown(top, main_menu, main_panel)},
-        {"name": "VehicleSelect", "show": shown(top, vehicle_panel, stats, actions, *arrows)},
-        {"name": "TrackSelect", "show": shown(top, track_panel, *arrows)},
-        {"name": "Customize", "show": shown(top, customize_panel, stats)},
+        {"name": "Main", "show": shown(top, main_menu, main_panel, item_price)},
+        {"name": "VehicleSelect", "show": shown(top, vehicle_panel, stats, actions, item_price, *arrows)},
+        {"name": "TrackSelect", "show": shown(top, track_panel, item_price, *arrows)},
+        {"name": "Customize", "show": shown(top, customize_panel, stats, item_price)},
         {"name": "Settings", "show": shown(top, settings_panel)},
         {"name": "Loading", "show": shown(loading_panel_node)},
         {"name": "LoadingRightSide", "show": shown(loading_right)},
         {"name": "CareerLoading", "show": shown(loading)},
         {"name": "Career", "show": shown(career)},
         {"name": "Prompt", "show": shown(top, prompt)},
-        {"name": "Exit", "show": shown(main_menu, exit_panel)},
+        {"name": "Exit", "show": shown(main_menu, exit_panel, item_price)},
     ]))
     scene.add(sk.Node("Rewards", [sk.comp("RewardManager", _ID=3, coinText=currency.ref("Text"))]))
 
@@ -421,7 +426,7 @@ def main():
         loadingBar=race_bar.at("Fill").ref("Image"),
         promptTitle=prompt.at("Box/Title").ref("Text"), promptText=prompt.at("Box/Text").ref("Text"),
         accept=prompt.at("Box/Accept").ref("Button"), cancel=prompt.at("Box/Cancel").ref("Button"),
-        itemPrice=price_bar.child("Price").ref("Text"), locked=price_bar.child("Lock").ref("Image"),
+        itemPrice=item_price.child("Price").ref("Text"), locked=item_price.child("Lock").ref("Image"),
         nextArrow=arrows[1].ref("Button"), prevArrow=arrows[0].ref("Button"),
         ExitPanel=exit_panel.ref(), Carspanel=actions.ref(), video=video.ref(),
         Cars=[m.ref() for m in models], PriceBar=price_bar.ref()))

@@ -364,6 +364,28 @@ TEST(GarageTracks, ArrowsShowEveryTrackOnItsOwnScene) {
   EXPECT_EQ(scenes.size(), m.menuTracks.size());
 }
 
+// What a purchase costs is on screen wherever it can be bought: an unowned track's price, the
+// paint shop's cart, an unowned car's price; nothing once the thing is owned.
+TEST(GarageTracks, ThePriceToPayIsOnScreenWhereverItCanBeBought) {
+  Garage g([] { gl::Prefs::SetInt("Currency", 100000); });
+  MenuManager& m = *g.menu;
+  const std::string price = "Canvas/ItemPrice/Price";
+  g.Click("Canvas/MainPanel/Buttons/Race");
+  while (m.menuTracks[size_t(m.trackIndex)].unlocked) g.Click("Canvas/NextArrow");
+  EXPECT_TRUE(g.Shown(price));
+  EXPECT_EQ(m.itemPrice->text(), MenuManager::Grouped(m.menuTracks[size_t(m.trackIndex)].price));
+  EXPECT_FALSE(m.itemPrice->text().empty());
+  g.Click("Canvas/TrackSelectPanel/Actions/Back");
+  EXPECT_EQ(m.itemPrice->text(), "");
+  g.Click("Canvas/MainPanel/Buttons/Garage");
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Customize");
+  ASSERT_EQ(m.state, State::Customize);
+  m.SelectColor(m.bodyColors.back().ID);
+  EXPECT_TRUE(g.Shown(price));
+  EXPECT_EQ(m.itemPrice->text(), MenuManager::Grouped(m.incartCr) + " Cr");
+  EXPECT_GT(m.incartCr, 0);
+}
+
 std::shared_ptr<gl::Texture> BodyTexture(const std::string& vehicle) {
   return gl::Material::Load("materials/Paint" + vehicle)->mainTexture;
 }
