@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -39,9 +41,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The engine steps only the components whose type does something in these: the empty
+  // hook reports itself on its first call, so an override must never call it.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -96,6 +100,10 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyQueued_ = false;
   size_t updateSlot_ = static_cast<size_t>(-1);
+  // Indexed by Engine::Hook: the hooks found empty, and the place in each hook's list.
+  uint8_t emptyHooks_ = 0;
+  std::array<size_t, 3> hookSlot_{static_cast<size_t>(-1), static_cast<size_t>(-1),
+                                  static_cast<size_t>(-1)};
 };
 
 }  // namespace gl

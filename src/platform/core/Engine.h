@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine* Current();
+
+  // The per-step hooks, each run over its own list of the components that use it.
+  enum Hook { kFixedHook, kUpdateHook, kLateHook, kHookCount };
 
   // Runs one frame: dt of game time before scaling, realDt of real time. feedInput runs once
   // the frame's time is set and before input is read, so fed actions belong to this frame.
@@ -220,7 +224,9 @@ class Engine {
   void FlushDestroys();
   void DestroyNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
+  void AddToUpdateList(Component* c);
   void RemoveFromUpdateList(Component* c);
+  void RunHook(Hook hook);
   void CompactLists();
   void ProcessPendingLoads();
 
@@ -239,6 +245,10 @@ class Engine {
   std::vector<std::unique_ptr<Subsystem>> ownedSubsystems_;
   std::vector<Component*> updateList_;
   bool updateListHoles_ = false;
+  // Per hook, in creation order, the components not yet found to leave it empty: a scene
+  // holds thousands of components and only a few dozen step.
+  std::array<std::vector<Component*>, kHookCount> hookLists_;
+  std::array<bool, kHookCount> hookListHoles_{};
   std::vector<Ref<Component>> startQueue_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   uint64_t nextRoutineId_ = 1;
