@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -409,6 +410,7 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::FixedStep(double dt) {
   Impl& w = *impl_;
   Sync();
+  ++stepCount_;
   w.world.stepSimulation(btScalar(dt), 0, btScalar(dt));
 
   for (auto& be : w.bodies) {
@@ -514,11 +516,60 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Collects proxies as the broadphase's box search meets them: the same depth-first walk of the
+// moving tree, then the fixed one, as its ray walk.
+struct ProxyCollector : btBroadphaseAabbCallback {
+  std::vector<const btBroadphaseProxy*>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(proxy);
+    return true;
+  }
+};
+
+bool Inside(const btVector3& p, const glm::vec3& lo, const glm::vec3& hi) {
+  return p.x() >= lo.x && p.y() >= lo.y && p.z() >= lo.z && p.x() <= hi.x && p.y() <= hi.y &&
+         p.z() <= hi.z;
+}
+
+// What btCollisionWorld::rayTest does for each proxy its broadphase ray walk reaches: the ray
+// against the proxy's tree bounds (the walk's own test), then the filter, then the shape.
+void RayTestAmong(const std::vector<const btBroadphaseProxy*>& proxies, const btVector3& from,
+                  const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+  btVector3 dir = (to - from).normalized();
+  btVector3 inv(dir.x() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.x(),
+                dir.y() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.y(),
+                dir.z() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.z());
+  unsigned signs[3] = {inv.x() < 0, inv.y() < 0, inv.z() < 0};
+  btScalar lambdaMax = dir.dot(to - from);
+  btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+  for (const btBroadphaseProxy* proxy : proxies) {
+    if (cb.m_closestHitFraction == 0) return;
+    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+    btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+    btScalar tmin = 1;
+    if (!btRayAabb2(from, inv, signs, bounds, tmin, 0, lambdaMax)) continue;
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!cb.needsCollision(obj->getBroadphaseHandle())) continue;
+    btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(),
+                                    obj->getWorldTransform(), cb);
+  }
+}
+
 }  // namespace
+
+void PhysicsWorld::GatherNearby(const glm::vec3& lo, const glm::vec3& hi, Nearby* out) {
+  out->lo = lo;
+  out->hi = hi;
+  out->step = stepCount_;
+  out->proxies.clear();
+  ProxyCollector collect;
+  collect.out = &out->proxies;
+  impl_->broadphase.aabbTest(ToBt(lo), ToBt(hi), collect);
+}
 
 bool PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, float maxDistance,
                            int layerMask, bool hitTriggers, const btCollisionObject* ignore,
-                           RaycastHit* hit) {
+                           RaycastHit* hit, const Nearby* near) {
   float len = glm::length(dir);
   if (len < 1e-9f || !(maxDistance > 0)) return false;
   glm::vec3 d = dir / len;
@@ -531,7 +582,11 @@ bool PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, float ma
   cb.ignore = ignore;
   // The default convex cast drifts by decimetres on large boxes (a ground slab); GJK holds.
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  impl_->world.rayTest(a, b, cb);
+  if (near && near->step == stepCount_ && Inside(a, near->lo, near->hi) &&
+      Inside(b, near->lo, near->hi))
+    RayTestAmong(near->proxies, a, b, cb);
+  else
+    impl_->world.rayTest(a, b, cb);
   if (!cb.hitCollider) return false;
   if (hit) {
     hit->distance = cb.m_closestHitFraction * maxDistance;

@@ -20,8 +20,25 @@ glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 // Wheel rays see what the chassis collides with, never the chassis itself nor trigger volumes,
 // and remember the surface each wheel stands on.
+// The four rays of a step share one search of the broadphase for the box around them all.
 struct VehicleController::Raycaster : btVehicleRaycaster {
   VehicleController* owner = nullptr;
+  PhysicsWorld::Nearby near;
+
+  void GatherAroundWheels(PhysicsWorld& w) {
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < owner->vehicle_->getNumWheels(); ++i) {
+      const btWheelInfo& wi = owner->vehicle_->getWheelInfo(i);
+      const btVector3& a = wi.m_raycastInfo.m_hardPointWS;
+      btVector3 b = a + wi.m_raycastInfo.m_wheelDirectionWS *
+                            (wi.getSuspensionRestLength() + wi.m_wheelsRadius);
+      lo = glm::min(lo, glm::min(ToGlm(a), ToGlm(b)));
+      hi = glm::max(hi, glm::max(ToGlm(a), ToGlm(b)));
+    }
+    // A margin for rounding between these ends and the ones each ray is cast with.
+    w.GatherNearby(lo - glm::vec3(0.05f), hi + glm::vec3(0.05f), &near);
+  }
+
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& out) override {
     PhysicsWorld& w = PhysicsWorld::Get();
@@ -29,8 +46,9 @@ struct VehicleController::Raycaster : btVehicleRaycaster {
     int mask = layer < 0 ? ~0 : w.Mask(layer);
     glm::vec3 a = ToGlm(from), d = ToGlm(to - from);
     float len = glm::length(d);
+    if (near.step != w.stepCount()) GatherAroundWheels(w);
     RaycastHit hit;
-    if (!w.Raycast(a, d, len, mask, false, owner->chassis_, &hit)) return nullptr;
+    if (!w.Raycast(a, d, len, mask, false, owner->chassis_, &hit, &near)) return nullptr;
     out.m_hitPointInWorld = btVector3(hit.point.x, hit.point.y, hit.point.z);
     out.m_hitNormalInWorld = btVector3(hit.normal.x, hit.normal.y, hit.normal.z);
     out.m_distFraction = hit.distance / len;
