@@ -10,9 +10,9 @@ namespace gl {
 
 Component::~Component() { markDead(); }
 
-void Component::FixedUpdate() { emptyHooks_ |= 1 << Engine::kFixedHook; }
-void Component::Update() { emptyHooks_ |= 1 << Engine::kUpdateHook; }
-void Component::LateUpdate() { emptyHooks_ |= 1 << Engine::kLateHook; }
+void Component::FixedUpdate() { emptyHooks_ |= 1 << kFixedHook; }
+void Component::Update() { emptyHooks_ |= 1 << kUpdateHook; }
+void Component::LateUpdate() { emptyHooks_ |= 1 << kLateHook; }
 
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }

@@ -571,7 +571,7 @@ void Engine::DestroyNow(GameObject* g) {
 void Engine::AddToUpdateList(Component* c) {
   c->updateSlot_ = updateList_.size();
   updateList_.push_back(c);
-  for (int h = 0; h < kHookCount; ++h) {
+  for (int h = 0; h < Component::kHookCount; ++h) {
     if (c->emptyHooks_ & (1 << h)) continue;
     c->hookSlot_[h] = hookLists_[h].size();
     hookLists_[h].push_back(c);
@@ -584,7 +584,7 @@ void Engine::RemoveFromUpdateList(Component* c) {
     updateListHoles_ = true;
   }
   c->updateSlot_ = static_cast<size_t>(-1);
-  for (int h = 0; h < kHookCount; ++h) {
+  for (int h = 0; h < Component::kHookCount; ++h) {
     size_t& slot = c->hookSlot_[h];
     if (slot < hookLists_[h].size() && hookLists_[h][slot] == c) {
       hookLists_[h][slot] = nullptr;
@@ -594,8 +594,8 @@ void Engine::RemoveFromUpdateList(Component* c) {
   }
 }
 
-void Engine::RunHook(Hook hook) {
-  static constexpr void (Component::*kCall[kHookCount])() = {
+void Engine::RunHook(Component::Hook hook) {
+  static constexpr void (Component::*kCall[Component::kHookCount])() = {
       &Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
   std::vector<Component*>& list = hookLists_[hook];
   const uint8_t bit = uint8_t(1 << hook);
@@ -655,7 +655,7 @@ void Engine::CompactLists() {
     updateList_.resize(w);
     updateListHoles_ = false;
   }
-  for (int h = 0; h < kHookCount; ++h) {
+  for (int h = 0; h < Component::kHookCount; ++h) {
     if (!hookListHoles_[h]) continue;
     std::vector<Component*>& list = hookLists_[h];
     size_t w = 0;
@@ -851,7 +851,7 @@ void Engine::Frame(double dt, double realDt, const std::function<void()>& feedIn
   double frameDelta = time_.delta;
   while (fixedAccumulator_ + 1e-9 >= time_.fixedDelta && steps < kMaxFixedSteps) {
     time_.delta = time_.fixedDelta;
-    RunHook(kFixedHook);
+    RunHook(Component::kFixedHook);
     for (auto* s : subsystems_) s->FixedStep(time_.fixedDelta);
     fixedAccumulator_ -= time_.fixedDelta;
     ++steps;
@@ -860,12 +860,12 @@ void Engine::Frame(double dt, double realDt, const std::function<void()>& feedIn
   time_.delta = frameDelta;
 
   RunStartQueue();
-  RunHook(kUpdateHook);
+  RunHook(Component::kUpdateHook);
 
   ResumeRoutines(false);
   FireInvokes();
 
-  RunHook(kLateHook);
+  RunHook(Component::kLateHook);
 
   for (auto* s : subsystems_) s->Render();
 

@@ -54,9 +54,6 @@ class Engine {
 
   static Engine* Current();
 
-  // The per-step hooks, each run over its own list of the components that use it.
-  enum Hook { kFixedHook, kUpdateHook, kLateHook, kHookCount };
-
   // Runs one frame: dt of game time before scaling, realDt of real time. feedInput runs once
   // the frame's time is set and before input is read, so fed actions belong to this frame.
   void Frame(double dt, double realDt, const std::function<void()>& feedInput = {});
@@ -226,7 +223,7 @@ class Engine {
   void DestroyComponentNow(Component* c);
   void AddToUpdateList(Component* c);
   void RemoveFromUpdateList(Component* c);
-  void RunHook(Hook hook);
+  void RunHook(Component::Hook hook);
   void CompactLists();
   void ProcessPendingLoads();
 
@@ -247,8 +244,8 @@ class Engine {
   bool updateListHoles_ = false;
   // Per hook, in creation order, the components not yet found to leave it empty: a scene
   // holds thousands of components and only a few dozen step.
-  std::array<std::vector<Component*>, kHookCount> hookLists_;
-  std::array<bool, kHookCount> hookListHoles_{};
+  std::array<std::vector<Component*>, Component::kHookCount> hookLists_;
+  std::array<bool, Component::kHookCount> hookListHoles_{};
   std::vector<Ref<Component>> startQueue_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   uint64_t nextRoutineId_ = 1;
