@@ -29,6 +29,23 @@ glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 enum Kind { kBody = 1, kCollider = 2 };
 
+// Layer filtering as Bullet's default does it, and no pair of two pieces of scenery: they
+// never move under physics, never touch each other and, having no body, raise no trigger
+// entry. Scenery is placed overlapping (a tree's crown on its trunk, walls sunk into the
+// ground), and each such pair would otherwise be walked by every step's collision pass.
+struct SceneryPairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+      return false;
+    return !(Scenery(a) && Scenery(b));
+  }
+  static bool Scenery(const btBroadphaseProxy* p) {
+    auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
+    return obj->isStaticObject() && !obj->isKinematicObject();
+  }
+};
+
 }  // namespace
 
 struct ColliderEntry;
@@ -63,6 +80,7 @@ struct ColliderEntry {
 };
 
 struct PhysicsWorld::Impl {
+  SceneryPairFilter pairFilter;  // first: the broadphase's pair cache points to it to the end
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -85,6 +103,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   // sleeping scenery out of the broadphase's fixed tree into the one searched for moving pairs.
   // Only awake objects move by themselves; the game's own moves refresh their bounds in Sync.
   impl_->world.setForceUpdateAllAabbs(false);
+  impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->pairFilter);
   Engine* e = Engine::Current();
   g_world = this;
   g_worldEngine = e;
@@ -135,6 +154,9 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 btDiscreteDynamicsWorld* PhysicsWorld::dynamicsWorld() const { return &impl_->world; }
+int PhysicsWorld::pairCount() const {
+  return impl_->world.getPairCache()->getNumOverlappingPairs();
+}
 
 void PhysicsWorld::SetIgnore(int a, int b, bool ignore) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return;

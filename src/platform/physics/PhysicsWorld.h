@@ -68,6 +68,8 @@ class PhysicsWorld : public Subsystem {
 
   // For controllers that add their own Bullet actions (the raycast vehicle).
   btDiscreteDynamicsWorld* dynamicsWorld() const;
+  // The object pairs whose bounds overlap, each visited by every step's collision pass.
+  int pairCount() const;
   // The layer the body's colliders sit on (the first solid one), -1 when it has none.
   int BodyLayer(const Rigidbody* rb) const;
   Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;

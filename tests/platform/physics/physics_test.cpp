@@ -115,6 +115,26 @@ TEST(Physics, TriggerEnteredOncePerEntryOnBothObjects) {
   EXPECT_EQ(gateLog->entries.size(), 4u);
 }
 
+// Overlapping scenery is never paired, but a held (kinematic) body is not scenery: moved into
+// a fixed trigger it is heard entering, as a car held on the grid would be.
+TEST(Physics, SceneryIsNeverPairedButHeldBodiesStillEnterTriggers) {
+  Engine e;
+  Box(e, "Ground", {0, -0.5f, 0}, {200, 1, 200}, "Terrain");
+  Box(e, "Trunk", {10, 1, 10}, {1, 2, 1});
+  Box(e, "Crown", {10, 2, 10}, {3, 1, 3});
+  GameObject* gate = Box(e, "Gate", {0, 1, 0}, {4, 2, 1}, "Default", true);
+  auto* gateLog = gate->AddComponent<TriggerCounter>();
+  GameObject* held = Crate(e, "Held", {0, 1, -10});
+  held->GetComponent<Rigidbody>()->isKinematic = true;
+  e.Frame(kDt, kDt);
+  PhysicsWorld& w = PhysicsWorld::Get();
+  EXPECT_EQ(w.pairCount(), 0);  // trunk, crown, gate, ground and the held crate all rest apart
+  held->transform().setPosition({0, 1, 0});
+  Simulate(e, 0.1);
+  EXPECT_EQ(gateLog->entries, (std::vector<std::string>{"Shape"}));
+  EXPECT_GT(w.pairCount(), 0);
+}
+
 TEST(Physics, IgnoreCollisionPassesRacersButRestsOnGround) {
   Engine e;
   Box(e, "Ground", {0, -0.5f, 0}, {200, 1, 200}, "Terrain");
