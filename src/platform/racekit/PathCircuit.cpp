@@ -44,6 +44,7 @@ void PathCircuit::Build() {
     if (n == 1) points_.push_back(nodes_[0]->transform().position());
     distances_ = {0.f};
     if (n == 1) distances_.push_back(0.f);
+    BuildLookups();
     return;
   }
   std::vector<glm::vec3> p(n);
@@ -62,6 +63,12 @@ void PathCircuit::Build() {
 
 void PathCircuit::BuildLookups() {
   int m = int(points_.size());
+  spans_.resize(m);
+  spanLength2_.resize(m);
+  for (int i = 0; i < m; ++i) {
+    spans_[i] = points_[(i + 1) % m] - points_[i];
+    spanLength2_[i] = glm::dot(spans_[i], spans_[i]);
+  }
   directions_.assign(m, glm::vec3(0.f));
   headings_.assign(m, glm::vec3(0.f));
   hasHeading_.assign(m, false);
@@ -155,10 +162,10 @@ float PathCircuit::DistanceOf(const glm::vec3& world, float hint, float searchRa
   }
   float best = 1e30f, bestD = 0;
   for (int k = 0; k < count; ++k) {
-    int i = (first + k) % m;
-    glm::vec3 a = points_[i], b = points_[(i + 1) % m];
-    glm::vec3 ab = b - a;
-    float len2 = glm::dot(ab, ab);
+    int i = first + k < m ? first + k : first + k - m;
+    const glm::vec3& a = points_[i];
+    const glm::vec3& ab = spans_[i];
+    float len2 = spanLength2_[i];
     float t = len2 > 0 ? std::clamp(glm::dot(world - a, ab) / len2, 0.f, 1.f) : 0.f;
     glm::vec3 q = a + ab * t;
     float dd = glm::dot(world - q, world - q);

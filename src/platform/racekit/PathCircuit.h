@@ -58,6 +58,8 @@ class PathCircuit : public Component, public PathSource {
 
   // Drivers ask for directions and bends many times a step; what depends only on a segment
   // is worked out once, with the same arithmetic the lookups used, so answers are unchanged.
+  std::vector<glm::vec3> spans_;       // segment i's vector from its start to its end
+  std::vector<float> spanLength2_;     // its squared length
   std::vector<glm::vec3> directions_;  // unit; zero for a segment of no length
   std::vector<glm::vec3> headings_;    // the direction made horizontal and unit
   std::vector<bool> hasHeading_;

@@ -76,8 +76,8 @@ TEST(PathCircuit, FarNodesAreLeftOutAndNonFiniteDistancesWrapToTheStart) {
   }
 }
 
-// Directions and bends are read from tables made when the path is built; they must give what
-// the segment under each distance gives, on an uneven loop with a repeated node (segments of
+// Distances, directions and bends are read from tables made when the path is built; they must
+// give what the segments themselves give, on an uneven loop with a repeated node (segments of
 // no length) and a climb straight up (a segment with no heading).
 TEST(PathCircuit, LookupsMatchTheSegmentUnderEachDistance) {
   Engine e;
@@ -111,6 +111,31 @@ TEST(PathCircuit, LookupsMatchTheSegmentUnderEachDistance) {
     float c = std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.f, 1.f);
     return std::acos(c) / std::max(span, 1e-3f);
   };
+  auto distanceOf = [&](glm::vec3 at, float hint, float range) {
+    int first = 0, count = m;
+    if (hint >= 0 && range * 2 < dist.back()) {
+      first = segment(hint - range);
+      count = (segment(hint + range) - first + m) % m + 1;
+    }
+    float best = 1e30f, bestD = 0;
+    for (int k = 0; k < count; ++k) {
+      int i = (first + k) % m;
+      glm::vec3 a = pts[i], ab = pts[(i + 1) % m] - a;
+      float len2 = glm::dot(ab, ab);
+      float t = len2 > 0 ? std::clamp(glm::dot(at - a, ab) / len2, 0.f, 1.f) : 0.f;
+      glm::vec3 q = a + ab * t;
+      if (glm::dot(at - q, at - q) < best) {
+        best = glm::dot(at - q, at - q);
+        bestD = dist[i] + (dist[i + 1] - dist[i]) * t;
+      }
+    }
+    return std::fmod(bestD, dist.back());
+  };
+  for (float x = -30; x < 90; x += 7.3f)
+    for (float z = -10; z < 90; z += 9.1f)
+      for (float hint : {-1.f, 5.f, 120.f, dist.back() - 2})
+        ASSERT_EQ(path->DistanceOf({x, 1, z}, hint, 30), distanceOf({x, 1, z}, hint, 30)) << x;
+
   std::vector<float> probes(dist.begin(), dist.end());  // every segment's exact start
   for (float d = -30; d < dist.back() + 30; d += 0.37f) probes.push_back(d);
   for (int pass = 0; pass < 2; ++pass)  // the second pass reads the bend cache
