@@ -88,6 +88,14 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
+  // The colliders that are objects of their own, with what each step checks of them read in
+  // place: hundreds of pieces of scenery are checked every step for a change of layer.
+  struct OwnObject {
+    ColliderEntry* entry;
+    const int* layer;
+    const bool* fixedInPlace;
+  };
+  std::vector<OwnObject> ownObjects;
   std::map<uint64_t, ColliderEntry*> byId;
   uint64_t nextId = 1;
   bool structureDirty = true;
@@ -356,6 +364,9 @@ void PhysicsWorld::Sync() {
       be->lastRot = rrot;
       rb->body_ = be->body.get();
     }
+    w.ownObjects.clear();
+    for (auto& ce : w.colliders)
+      if (ce->own) w.ownObjects.push_back({ce.get(), &ce->c->gameObject()->layer, &ce->c->fixedInPlace});
   }
 
   for (auto& be : w.bodies) {
@@ -407,16 +418,16 @@ void PhysicsWorld::Sync() {
     }
   }
 
-  for (auto& ce : w.colliders) {
-    if (!ce->own) continue;
-    int layer = ce->c->gameObject()->layer & 31;
+  for (const Impl::OwnObject& o : w.ownObjects) {
+    ColliderEntry* ce = o.entry;
+    int layer = *o.layer & 31;
     if (layer != ce->layer) {
       if (ce->inWorld) w.world.removeCollisionObject(ce->own.get());
       w.world.addCollisionObject(ce->own.get(), 1 << layer, masks_[layer]);
       ce->inWorld = true;
       ce->layer = layer;
     }
-    if (ce->c->fixedInPlace && !ce->body) continue;
+    if (*o.fixedInPlace && !ce->body) continue;
     glm::vec3 p;
     glm::quat q;
     ColliderPose(ce->c, &p, &q);
