@@ -568,6 +568,38 @@ void Engine::DestroyNow(GameObject* g) {
   if (it != list.end()) list.erase(it);  // frees the subtree
 }
 
+std::vector<Component*> Engine::InHierarchyOrder(const std::vector<Component*>& among) {
+  // Each component's place as a path of indices from its scene down to its own slot.
+  std::vector<std::pair<std::vector<size_t>, Component*>> placed;
+  for (Component* c : among) {
+    if (!c || !c->alive()) continue;
+    GameObject* g = c->owner_;
+    if (!g || !g->activeInHierarchy_) continue;
+    auto slot = std::find_if(g->components_.begin(), g->components_.end(),
+                             [c](auto& p) { return p.get() == c; });
+    std::vector<size_t> path{size_t(slot - g->components_.begin())};
+    for (; g->parent_; g = g->parent_) {
+      auto& kids = g->parent_->children_;
+      auto at = std::find_if(kids.begin(), kids.end(), [g](auto& p) { return p.get() == g; });
+      path.push_back(size_t(at - kids.begin()));
+    }
+    Scene* scene = g->scene_;
+    if (scene != active_.get() && scene != &persistent_) continue;
+    auto& roots = scene->roots_;
+    auto at = std::find_if(roots.begin(), roots.end(), [g](auto& p) { return p.get() == g; });
+    if (at == roots.end()) continue;
+    path.push_back(size_t(at - roots.begin()));
+    path.push_back(scene == active_.get() ? 0 : 1);
+    std::reverse(path.begin(), path.end());
+    placed.emplace_back(std::move(path), c);
+  }
+  std::sort(placed.begin(), placed.end(),
+            [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<Component*> out;
+  for (auto& [path, c] : placed) out.push_back(c);
+  return out;
+}
+
 void Engine::AddToUpdateList(Component* c) {
   c->updateSlot_ = updateList_.size();
   updateList_.push_back(c);

@@ -86,6 +86,11 @@ class Engine {
         if (T* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
+  // Of the given components, those FindObjectsOfType would return, in its order: alive, on
+  // active objects of the active scene and then the surviving one, parent before children.
+  // A type that keeps a list of its live instances gets that answer without a walk of the
+  // whole scene.
+  std::vector<Component*> InHierarchyOrder(const std::vector<Component*>& among);
   // In hierarchy order: parent before children, siblings in order.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
