@@ -82,7 +82,7 @@ void PathCircuit::BuildLookups() {
     hasHeading_[i] = !(glm::length(flat) < 1e-4f);
     if (hasHeading_[i]) headings_[i] = glm::normalize(flat);
   }
-  turns_.assign(256, Turn{});
+  turns_.assign(1024, Turn{});
   bucketStart_.clear();
   bucketsPerMetre_ = 0;
   float len = distances_.back();
@@ -199,7 +199,8 @@ glm::vec3 PathCircuit::DirectionAt(float d) {
 
 float PathCircuit::TurnBetween(int i, int j) {
   if (!hasHeading_[i] || !hasHeading_[j]) return -1;
-  Turn& t = turns_[size_t(i * 31 + j) & (turns_.size() - 1)];
+  // Asked pairs are a few segments apart: the start picks the slot, the gap the one near it.
+  Turn& t = turns_[(size_t(i) * 16 + size_t(j - i)) & (turns_.size() - 1)];
   if (t.from != i || t.to != j) {
     t.from = i;
     t.to = j;
