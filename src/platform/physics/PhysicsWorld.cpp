@@ -94,6 +94,8 @@ struct PhysicsWorld::Impl {
     ColliderEntry* entry;
     const int* layer;
     const bool* fixedInPlace;
+    bool movesWithBody;
+    int joinedLayer;  // the entry's layer, kept here too: -2 until it joins the world
   };
   std::vector<OwnObject> ownObjects;
   std::map<uint64_t, ColliderEntry*> byId;
@@ -178,6 +180,7 @@ void PhysicsWorld::SetIgnore(int a, int b, bool ignore) {
   // Filters are applied when objects join the world; make every object rejoin.
   for (auto& b2 : impl_->bodies) b2->layer = -2;
   for (auto& c : impl_->colliders) c->layer = -2;
+  for (auto& o : impl_->ownObjects) o.joinedLayer = -2;
 }
 
 void PhysicsWorld::setGravity(const glm::vec3& g) {
@@ -366,7 +369,9 @@ void PhysicsWorld::Sync() {
     }
     w.ownObjects.clear();
     for (auto& ce : w.colliders)
-      if (ce->own) w.ownObjects.push_back({ce.get(), &ce->c->gameObject()->layer, &ce->c->fixedInPlace});
+      if (ce->own)
+        w.ownObjects.push_back({ce.get(), &ce->c->gameObject()->layer, &ce->c->fixedInPlace,
+                                ce->body != nullptr, ce->layer});
   }
 
   for (auto& be : w.bodies) {
@@ -418,16 +423,17 @@ void PhysicsWorld::Sync() {
     }
   }
 
-  for (const Impl::OwnObject& o : w.ownObjects) {
-    ColliderEntry* ce = o.entry;
+  for (Impl::OwnObject& o : w.ownObjects) {
     int layer = *o.layer & 31;
-    if (layer != ce->layer) {
+    ColliderEntry* ce = o.entry;
+    if (layer != o.joinedLayer) {
       if (ce->inWorld) w.world.removeCollisionObject(ce->own.get());
       w.world.addCollisionObject(ce->own.get(), 1 << layer, masks_[layer]);
       ce->inWorld = true;
       ce->layer = layer;
+      o.joinedLayer = layer;
     }
-    if (*o.fixedInPlace && !ce->body) continue;
+    if (*o.fixedInPlace && !o.movesWithBody) continue;
     glm::vec3 p;
     glm::quat q;
     ColliderPose(ce->c, &p, &q);

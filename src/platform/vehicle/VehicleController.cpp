@@ -19,13 +19,16 @@ glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 }  // namespace
 
 // Wheel rays see what the chassis collides with, never the chassis itself nor trigger volumes,
-// and remember the surface each wheel stands on.
-// The four rays of a step share one search of the broadphase for the box around them all.
+// and remember the surface each wheel stands on. The four rays of a step share one search of
+// the broadphase for the box around them all, and the chassis's collision mask.
 struct VehicleController::Raycaster : btVehicleRaycaster {
   VehicleController* owner = nullptr;
   PhysicsWorld::Nearby near;
+  int mask = ~0;  // what the chassis collides with, as of this step
 
   void GatherAroundWheels(PhysicsWorld& w) {
+    int layer = w.BodyLayer(owner->rb_);
+    mask = layer < 0 ? ~0 : w.Mask(layer);
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (int i = 0; i < owner->vehicle_->getNumWheels(); ++i) {
       const btWheelInfo& wi = owner->vehicle_->getWheelInfo(i);
@@ -42,11 +45,9 @@ struct VehicleController::Raycaster : btVehicleRaycaster {
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& out) override {
     PhysicsWorld& w = PhysicsWorld::Get();
-    int layer = w.BodyLayer(owner->rb_);
-    int mask = layer < 0 ? ~0 : w.Mask(layer);
+    if (near.step != w.stepCount()) GatherAroundWheels(w);
     glm::vec3 a = ToGlm(from), d = ToGlm(to - from);
     float len = glm::length(d);
-    if (near.step != w.stepCount()) GatherAroundWheels(w);
     RaycastHit hit;
     if (!w.Raycast(a, d, len, mask, false, owner->chassis_, &hit, &near)) return nullptr;
     out.m_hitPointInWorld = btVector3(hit.point.x, hit.point.y, hit.point.z);
