@@ -130,6 +130,7 @@ float PathCircuit::NodeDistance(int node) {
 float PathCircuit::Wrap(float d) {
   float len = distances_.back();
   if (!(len > 0) || !std::isfinite(d)) return 0;
+  if (d >= 0 && d < len) return d;  // what fmod gives, without its cost: most asks are in the lap
   d = std::fmod(d, len);
   return d < 0 ? d + len : d;
 }
