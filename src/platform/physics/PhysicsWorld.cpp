@@ -46,6 +46,63 @@ struct SceneryPairFilter : btOverlapFilterCallback {
   }
 };
 
+// Bullet's per-step passes over every object (bounds refresh, kinematic state) narrowed to the
+// objects that can move: scenery is static, which Bullet never wakes, so those passes only
+// ever skipped it, hundreds of times a step. The order of what is left is Bullet's own.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    moversStale_ = true;
+  }
+  void addRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    moversStale_ = true;
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    moversStale_ = true;
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    moversStale_ = true;
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+    moversStale_ = true;
+  }
+
+  void updateAabbs() override {
+    for (btCollisionObject* o : Movers())
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
+  void saveKinematicState(btScalar timeStep) override {
+    for (btCollisionObject* o : Movers()) {
+      btRigidBody* body = btRigidBody::upcast(o);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
+
+ private:
+  const std::vector<btCollisionObject*>& Movers() {
+    if (moversStale_) {
+      moversStale_ = false;
+      movers_.clear();
+      for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!o->isStaticObject() || o->isKinematicObject()) movers_.push_back(o);
+      }
+    }
+    return movers_;
+  }
+
+  std::vector<btCollisionObject*> movers_;
+  bool moversStale_ = true;
+};
+
 }  // namespace
 
 struct ColliderEntry;
@@ -85,7 +142,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   // The colliders that are objects of their own, with what each step checks of them read in
