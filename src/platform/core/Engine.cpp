@@ -593,8 +593,7 @@ std::vector<Component*> Engine::InHierarchyOrder(const std::vector<Component*>& 
     std::reverse(path.begin(), path.end());
     placed.emplace_back(std::move(path), c);
   }
-  std::sort(placed.begin(), placed.end(),
-            [](auto& a, auto& b) { return a.first < b.first; });
+  std::sort(placed.begin(), placed.end(), [](auto& a, auto& b) { return a.first < b.first; });
   std::vector<Component*> out;
   for (auto& [path, c] : placed) out.push_back(c);
   return out;

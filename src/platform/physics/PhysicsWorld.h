@@ -46,7 +46,7 @@ class PhysicsWorld : public Subsystem {
   // step (a vehicle's wheels): one broadphase search for the box instead of one per ray.
   struct Nearby {
     glm::vec3 lo{0.f}, hi{0.f};
-    uint64_t step = ~uint64_t(0);  // the step it was gathered in
+    uint64_t step = ~uint64_t(0);                   // the step it was gathered in
     std::vector<const btBroadphaseProxy*> proxies;  // in the order a world ray test meets them
   };
   void GatherNearby(const glm::vec3& lo, const glm::vec3& hi, Nearby* out);

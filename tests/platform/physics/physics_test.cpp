@@ -221,10 +221,10 @@ TEST(Physics, RaysAmongGatheredObjectsHitWhatTheWorldTestHits) {
     bool triggers;
   };
   const Case cases[] = {
-      {{1, 3.5f, 0}, {0, -1, 0}, 3, false},      // the rock's top
-      {{-1, 3.5f, 0}, {0, -1, 0}, 3, false},     // through the trigger to the ground
-      {{-1, 3.5f, 0}, {0, -1, 0}, 3, true},      // the trigger itself
-      {{0, 3.5f, 2}, {0, -1, 0}, 3, false},      // the crate's child shape
+      {{1, 3.5f, 0}, {0, -1, 0}, 3, false},             // the rock's top
+      {{-1, 3.5f, 0}, {0, -1, 0}, 3, false},            // through the trigger to the ground
+      {{-1, 3.5f, 0}, {0, -1, 0}, 3, true},             // the trigger itself
+      {{0, 3.5f, 2}, {0, -1, 0}, 3, false},             // the crate's child shape
       {{-1.5f, 2, -0.5f}, {1, -0.3f, 0.1f}, 4, false},  // slanting, into the rock's side
       {{0.5f, 3.5f, 1}, {0, -1, 0}, 0.5f, false},       // short of everything
       {{1.5f, 3.5f, 1.5f}, {10, -1, 10}, 30, false},    // leaves the box: the far box

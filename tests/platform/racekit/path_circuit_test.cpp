@@ -82,7 +82,7 @@ TEST(PathCircuit, FarNodesAreLeftOutAndNonFiniteDistancesWrapToTheStart) {
 TEST(PathCircuit, LookupsMatchTheSegmentUnderEachDistance) {
   Engine e;
   GameObject* root = e.CreateGameObject("Path");
-  const glm::vec3 nodes[] = {{0, 0, 0},   {40, 0, 5},  {40, 0, 5},  {70, 2, 30}, {70, 12, 30},
+  const glm::vec3 nodes[] = {{0, 0, 0},   {40, 0, 5},  {40, 0, 5},   {70, 2, 30}, {70, 12, 30},
                              {60, 0, 80}, {10, 1, 70}, {-20, 0, 40}, {-5, 0, 10}};
   for (int i = 0; i < 9; ++i)
     e.CreateGameObject("N" + std::to_string(i), root)->transform().setPosition(nodes[i]);
@@ -141,6 +141,7 @@ TEST(PathCircuit, LookupsMatchTheSegmentUnderEachDistance) {
   for (int pass = 0; pass < 2; ++pass)  // the second pass reads the bend cache
     for (float d : probes) {
       ASSERT_EQ(path->DirectionAt(d), direction(d)) << d;
-      for (float span : {8.f, 3.f, 0.f}) ASSERT_EQ(path->CurvatureAt(d, span), curvature(d, span)) << d;
+      for (float span : {8.f, 3.f, 0.f})
+        ASSERT_EQ(path->CurvatureAt(d, span), curvature(d, span)) << d;
     }
 }
