@@ -10,6 +10,10 @@ namespace gl {
 
 Component::~Component() { markDead(); }
 
+void Component::FixedUpdate() { emptyHooks_ |= 1 << kFixedHook; }
+void Component::Update() { emptyHooks_ |= 1 << kUpdateHook; }
+void Component::LateUpdate() { emptyHooks_ |= 1 << kLateHook; }
+
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }
 const std::string& Component::tag() const { return owner_->tag; }

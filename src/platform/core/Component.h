@@ -1,8 +1,11 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Json.h"
 #include "platform/core/Object.h"
@@ -39,9 +42,21 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The engine steps only the components whose type does something in these. A type that
+  // leaves one to this base is known from its declarations when made through Make (the
+  // registry and AddComponent do); otherwise the empty hook reports itself on its first call,
+  // so an override must never call it.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
+  enum Hook { kFixedHook, kUpdateHook, kLateHook, kHookCount };
+
+  template <class T>
+  static std::unique_ptr<T> Make() {
+    auto c = std::make_unique<T>();
+    static_cast<Component*>(c.get())->emptyHooks_ = EmptyHooksOf<T>();
+    return c;
+  }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -84,6 +99,21 @@ class Component : public Object {
   bool IsInvoking() const;
 
  private:
+  // A hook counts as empty only when T plainly inherits this base's; one T declares, even out
+  // of reach here, counts as used.
+  template <class T>
+  static constexpr uint8_t EmptyHooksOf() {
+    using Base = void (Component::*)();
+    uint8_t m = 0;
+    if constexpr (requires { &T::FixedUpdate; })
+      if constexpr (std::is_same_v<decltype(&T::FixedUpdate), Base>) m |= 1 << kFixedHook;
+    if constexpr (requires { &T::Update; })
+      if constexpr (std::is_same_v<decltype(&T::Update), Base>) m |= 1 << kUpdateHook;
+    if constexpr (requires { &T::LateUpdate; })
+      if constexpr (std::is_same_v<decltype(&T::LateUpdate), Base>) m |= 1 << kLateHook;
+    return m;
+  }
+
   friend class GameObject;
   friend class Engine;
   friend std::unique_ptr<GameObject> BuildObject(const Json&, ReadContext&, const std::string&);
@@ -96,6 +126,10 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyQueued_ = false;
   size_t updateSlot_ = static_cast<size_t>(-1);
+  // Indexed by Hook: the hooks known to be empty, and the place in each hook's list.
+  uint8_t emptyHooks_ = 0;
+  std::array<size_t, kHookCount> hookSlot_{static_cast<size_t>(-1), static_cast<size_t>(-1),
+                                           static_cast<size_t>(-1)};
 };
 
 }  // namespace gl

@@ -286,10 +286,7 @@ void Engine::ActivateScene(const std::string& name, const std::string& file, int
   std::function<void(GameObject*, bool)> enter = [&](GameObject* g, bool parentActive) {
     g->inWorld_ = true;
     g->activeInHierarchy_ = parentActive && g->activeSelf_;
-    for (auto& c : g->components_) {
-      c->updateSlot_ = updateList_.size();
-      updateList_.push_back(c.get());
-    }
+    for (auto& c : g->components_) AddToUpdateList(c.get());
     for (auto& ch : g->children_) enter(ch.get(), g->activeInHierarchy_);
   };
   for (GameObject* g : fresh) enter(g, true);
@@ -321,10 +318,7 @@ void Engine::BringToLife(GameObject* root) {
     g->inWorld_ = true;
     g->activeInHierarchy_ = parentActive && g->activeSelf_;
     for (auto& c : g->components_)
-      if (c->updateSlot_ == static_cast<size_t>(-1)) {
-        c->updateSlot_ = updateList_.size();
-        updateList_.push_back(c.get());
-      }
+      if (c->updateSlot_ == static_cast<size_t>(-1)) AddToUpdateList(c.get());
     for (auto& ch : g->children_) enter(ch.get(), g->activeInHierarchy_);
   };
   enter(root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
@@ -505,8 +499,7 @@ void Engine::SetHierarchyActive(GameObject* g, bool parentActive) {
 }
 
 void Engine::ComponentAttached(Component* c) {
-  c->updateSlot_ = updateList_.size();
-  updateList_.push_back(c);
+  AddToUpdateList(c);
   GameObject* g = c->owner_;
   if (!g->activeInHierarchy_) return;
   c->awoken_ = true;
@@ -575,12 +568,81 @@ void Engine::DestroyNow(GameObject* g) {
   if (it != list.end()) list.erase(it);  // frees the subtree
 }
 
+std::vector<Component*> Engine::InHierarchyOrder(const std::vector<Component*>& among) {
+  // Each component's place as a path of indices from its scene down to its own slot.
+  std::vector<std::pair<std::vector<size_t>, Component*>> placed;
+  for (Component* c : among) {
+    if (!c || !c->alive()) continue;
+    GameObject* g = c->owner_;
+    if (!g || !g->activeInHierarchy_) continue;
+    auto slot = std::find_if(g->components_.begin(), g->components_.end(),
+                             [c](auto& p) { return p.get() == c; });
+    std::vector<size_t> path{size_t(slot - g->components_.begin())};
+    for (; g->parent_; g = g->parent_) {
+      auto& kids = g->parent_->children_;
+      auto at = std::find_if(kids.begin(), kids.end(), [g](auto& p) { return p.get() == g; });
+      path.push_back(size_t(at - kids.begin()));
+    }
+    Scene* scene = g->scene_;
+    if (scene != active_.get() && scene != &persistent_) continue;
+    auto& roots = scene->roots_;
+    auto at = std::find_if(roots.begin(), roots.end(), [g](auto& p) { return p.get() == g; });
+    if (at == roots.end()) continue;
+    path.push_back(size_t(at - roots.begin()));
+    path.push_back(scene == active_.get() ? 0 : 1);
+    std::reverse(path.begin(), path.end());
+    placed.emplace_back(std::move(path), c);
+  }
+  std::sort(placed.begin(), placed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<Component*> out;
+  for (auto& [path, c] : placed) out.push_back(c);
+  return out;
+}
+
+void Engine::AddToUpdateList(Component* c) {
+  c->updateSlot_ = updateList_.size();
+  updateList_.push_back(c);
+  for (int h = 0; h < Component::kHookCount; ++h) {
+    if (c->emptyHooks_ & (1 << h)) continue;
+    c->hookSlot_[h] = hookLists_[h].size();
+    hookLists_[h].push_back(c);
+  }
+}
+
 void Engine::RemoveFromUpdateList(Component* c) {
   if (c->updateSlot_ < updateList_.size() && updateList_[c->updateSlot_] == c) {
     updateList_[c->updateSlot_] = nullptr;
     updateListHoles_ = true;
   }
   c->updateSlot_ = static_cast<size_t>(-1);
+  for (int h = 0; h < Component::kHookCount; ++h) {
+    size_t& slot = c->hookSlot_[h];
+    if (slot < hookLists_[h].size() && hookLists_[h][slot] == c) {
+      hookLists_[h][slot] = nullptr;
+      hookListHoles_[h] = true;
+    }
+    slot = static_cast<size_t>(-1);
+  }
+}
+
+void Engine::RunHook(Component::Hook hook) {
+  static constexpr void (Component::*kCall[Component::kHookCount])() = {
+      &Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
+  std::vector<Component*>& list = hookLists_[hook];
+  const uint8_t bit = uint8_t(1 << hook);
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+    (c->*kCall[hook])();
+    // Read only while the slot still holds it: a component destroyed by its own hook has
+    // left the list by then.
+    if (list[i] == c && (c->emptyHooks_ & bit)) {
+      list[i] = nullptr;
+      c->hookSlot_[hook] = static_cast<size_t>(-1);
+      hookListHoles_[hook] = true;
+    }
+  }
 }
 
 void Engine::FlushDestroys() {
@@ -623,6 +685,19 @@ void Engine::CompactLists() {
       }
     updateList_.resize(w);
     updateListHoles_ = false;
+  }
+  for (int h = 0; h < Component::kHookCount; ++h) {
+    if (!hookListHoles_[h]) continue;
+    std::vector<Component*>& list = hookLists_[h];
+    size_t w = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i]) {
+        list[w] = list[i];
+        list[w]->hookSlot_[h] = w;
+        ++w;
+      }
+    list.resize(w);
+    hookListHoles_[h] = false;
   }
   std::erase_if(routines_, [](auto& e) { return !e->handle; });
   std::erase_if(invokes_, [](auto& e) { return e.cancelled; });
@@ -807,11 +882,7 @@ void Engine::Frame(double dt, double realDt, const std::function<void()>& feedIn
   double frameDelta = time_.delta;
   while (fixedAccumulator_ + 1e-9 >= time_.fixedDelta && steps < kMaxFixedSteps) {
     time_.delta = time_.fixedDelta;
-    size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = updateList_[i];
-      if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->FixedUpdate();
-    }
+    RunHook(Component::kFixedHook);
     for (auto* s : subsystems_) s->FixedStep(time_.fixedDelta);
     fixedAccumulator_ -= time_.fixedDelta;
     ++steps;
@@ -820,20 +891,12 @@ void Engine::Frame(double dt, double realDt, const std::function<void()>& feedIn
   time_.delta = frameDelta;
 
   RunStartQueue();
-  size_t n = updateList_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
-  }
+  RunHook(Component::kUpdateHook);
 
   ResumeRoutines(false);
   FireInvokes();
 
-  n = updateList_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->LateUpdate();
-  }
+  RunHook(Component::kLateHook);
 
   for (auto* s : subsystems_) s->Render();
 

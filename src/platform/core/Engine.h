@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -85,6 +86,11 @@ class Engine {
         if (T* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
+  // Of the given components, those FindObjectsOfType would return, in its order: alive, on
+  // active objects of the active scene and then the surviving one, parent before children.
+  // A type that keeps a list of its live instances gets that answer without a walk of the
+  // whole scene.
+  std::vector<Component*> InHierarchyOrder(const std::vector<Component*>& among);
   // In hierarchy order: parent before children, siblings in order.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
@@ -220,7 +226,9 @@ class Engine {
   void FlushDestroys();
   void DestroyNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
+  void AddToUpdateList(Component* c);
   void RemoveFromUpdateList(Component* c);
+  void RunHook(Component::Hook hook);
   void CompactLists();
   void ProcessPendingLoads();
 
@@ -239,6 +247,10 @@ class Engine {
   std::vector<std::unique_ptr<Subsystem>> ownedSubsystems_;
   std::vector<Component*> updateList_;
   bool updateListHoles_ = false;
+  // Per hook, in creation order, the components not yet found to leave it empty: a scene
+  // holds thousands of components and only a few dozen step.
+  std::array<std::vector<Component*>, Component::kHookCount> hookLists_;
+  std::array<bool, Component::kHookCount> hookListHoles_{};
   std::vector<Ref<Component>> startQueue_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   uint64_t nextRoutineId_ = 1;

@@ -48,7 +48,7 @@ class GameObject : public Object {
 
   template <class T>
   T* AddComponent() {
-    auto c = std::make_unique<T>();
+    auto c = Component::Make<T>();
     T* raw = c.get();
     Attach(std::move(c));
     return raw;

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -27,6 +28,80 @@ btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 enum Kind { kBody = 1, kCollider = 2 };
+
+// Layer filtering as Bullet's default does it, and no pair of two pieces of scenery: they
+// never move under physics, never touch each other and, having no body, raise no trigger
+// entry. Scenery is placed overlapping (a tree's crown on its trunk, walls sunk into the
+// ground), and each such pair would otherwise be walked by every step's collision pass.
+struct SceneryPairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+      return false;
+    return !(Scenery(a) && Scenery(b));
+  }
+  static bool Scenery(const btBroadphaseProxy* p) {
+    auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
+    return obj->isStaticObject() && !obj->isKinematicObject();
+  }
+};
+
+// Bullet's per-step passes over every object (bounds refresh, kinematic state) narrowed to the
+// objects that can move: scenery is static, which Bullet never wakes, so those passes only
+// ever skipped it, hundreds of times a step. The order of what is left is Bullet's own.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    moversStale_ = true;
+  }
+  void addRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    moversStale_ = true;
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    moversStale_ = true;
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    moversStale_ = true;
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+    moversStale_ = true;
+  }
+
+  void updateAabbs() override {
+    for (btCollisionObject* o : Movers())
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
+  void saveKinematicState(btScalar timeStep) override {
+    for (btCollisionObject* o : Movers()) {
+      btRigidBody* body = btRigidBody::upcast(o);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
+
+ private:
+  const std::vector<btCollisionObject*>& Movers() {
+    if (moversStale_) {
+      moversStale_ = false;
+      movers_.clear();
+      for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!o->isStaticObject() || o->isKinematicObject()) movers_.push_back(o);
+      }
+    }
+    return movers_;
+  }
+
+  std::vector<btCollisionObject*> movers_;
+  bool moversStale_ = true;
+};
 
 }  // namespace
 
@@ -62,13 +137,24 @@ struct ColliderEntry {
 };
 
 struct PhysicsWorld::Impl {
+  SceneryPairFilter pairFilter;  // first: the broadphase's pair cache points to it to the end
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
+  // The colliders that are objects of their own, with what each step checks of them read in
+  // place: hundreds of pieces of scenery are checked every step for a change of layer.
+  struct OwnObject {
+    ColliderEntry* entry;
+    const int* layer;
+    const bool* fixedInPlace;
+    bool movesWithBody;
+    int joinedLayer;  // the entry's layer, kept here too: -2 until it joins the world
+  };
+  std::vector<OwnObject> ownObjects;
   std::map<uint64_t, ColliderEntry*> byId;
   uint64_t nextId = 1;
   bool structureDirty = true;
@@ -84,6 +170,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   // sleeping scenery out of the broadphase's fixed tree into the one searched for moving pairs.
   // Only awake objects move by themselves; the game's own moves refresh their bounds in Sync.
   impl_->world.setForceUpdateAllAabbs(false);
+  impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->pairFilter);
   Engine* e = Engine::Current();
   g_world = this;
   g_worldEngine = e;
@@ -134,6 +221,9 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 btDiscreteDynamicsWorld* PhysicsWorld::dynamicsWorld() const { return &impl_->world; }
+int PhysicsWorld::pairCount() const {
+  return impl_->world.getPairCache()->getNumOverlappingPairs();
+}
 
 void PhysicsWorld::SetIgnore(int a, int b, bool ignore) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return;
@@ -147,6 +237,7 @@ void PhysicsWorld::SetIgnore(int a, int b, bool ignore) {
   // Filters are applied when objects join the world; make every object rejoin.
   for (auto& b2 : impl_->bodies) b2->layer = -2;
   for (auto& c : impl_->colliders) c->layer = -2;
+  for (auto& o : impl_->ownObjects) o.joinedLayer = -2;
 }
 
 void PhysicsWorld::setGravity(const glm::vec3& g) {
@@ -333,6 +424,11 @@ void PhysicsWorld::Sync() {
       be->lastRot = rrot;
       rb->body_ = be->body.get();
     }
+    w.ownObjects.clear();
+    for (auto& ce : w.colliders)
+      if (ce->own)
+        w.ownObjects.push_back({ce.get(), &ce->c->gameObject()->layer, &ce->c->fixedInPlace,
+                                ce->body != nullptr, ce->layer});
   }
 
   for (auto& be : w.bodies) {
@@ -384,16 +480,17 @@ void PhysicsWorld::Sync() {
     }
   }
 
-  for (auto& ce : w.colliders) {
-    if (!ce->own) continue;
-    int layer = ce->c->gameObject()->layer & 31;
-    if (layer != ce->layer) {
+  for (Impl::OwnObject& o : w.ownObjects) {
+    int layer = *o.layer & 31;
+    ColliderEntry* ce = o.entry;
+    if (layer != o.joinedLayer) {
       if (ce->inWorld) w.world.removeCollisionObject(ce->own.get());
       w.world.addCollisionObject(ce->own.get(), 1 << layer, masks_[layer]);
       ce->inWorld = true;
       ce->layer = layer;
+      o.joinedLayer = layer;
     }
-    if (ce->c->fixedInPlace && !ce->body) continue;
+    if (*o.fixedInPlace && !o.movesWithBody) continue;
     glm::vec3 p;
     glm::quat q;
     ColliderPose(ce->c, &p, &q);
@@ -409,6 +506,7 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::FixedStep(double dt) {
   Impl& w = *impl_;
   Sync();
+  ++stepCount_;
   w.world.stepSimulation(btScalar(dt), 0, btScalar(dt));
 
   for (auto& be : w.bodies) {
@@ -514,11 +612,60 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Collects proxies as the broadphase's box search meets them: the same depth-first walk of the
+// moving tree, then the fixed one, as its ray walk.
+struct ProxyCollector : btBroadphaseAabbCallback {
+  std::vector<const btBroadphaseProxy*>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(proxy);
+    return true;
+  }
+};
+
+bool Inside(const btVector3& p, const glm::vec3& lo, const glm::vec3& hi) {
+  return p.x() >= lo.x && p.y() >= lo.y && p.z() >= lo.z && p.x() <= hi.x && p.y() <= hi.y &&
+         p.z() <= hi.z;
+}
+
+// What btCollisionWorld::rayTest does for each proxy its broadphase ray walk reaches: the ray
+// against the proxy's tree bounds (the walk's own test), then the filter, then the shape.
+void RayTestAmong(const std::vector<const btBroadphaseProxy*>& proxies, const btVector3& from,
+                  const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+  btVector3 dir = (to - from).normalized();
+  btVector3 inv(dir.x() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.x(),
+                dir.y() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.y(),
+                dir.z() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.z());
+  unsigned signs[3] = {inv.x() < 0, inv.y() < 0, inv.z() < 0};
+  btScalar lambdaMax = dir.dot(to - from);
+  btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+  for (const btBroadphaseProxy* proxy : proxies) {
+    if (cb.m_closestHitFraction == 0) return;
+    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+    btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+    btScalar tmin = 1;
+    if (!btRayAabb2(from, inv, signs, bounds, tmin, 0, lambdaMax)) continue;
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!cb.needsCollision(obj->getBroadphaseHandle())) continue;
+    btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(),
+                                    obj->getWorldTransform(), cb);
+  }
+}
+
 }  // namespace
+
+void PhysicsWorld::GatherNearby(const glm::vec3& lo, const glm::vec3& hi, Nearby* out) {
+  out->lo = lo;
+  out->hi = hi;
+  out->step = stepCount_;
+  out->proxies.clear();
+  ProxyCollector collect;
+  collect.out = &out->proxies;
+  impl_->broadphase.aabbTest(ToBt(lo), ToBt(hi), collect);
+}
 
 bool PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, float maxDistance,
                            int layerMask, bool hitTriggers, const btCollisionObject* ignore,
-                           RaycastHit* hit) {
+                           RaycastHit* hit, const Nearby* near) {
   float len = glm::length(dir);
   if (len < 1e-9f || !(maxDistance > 0)) return false;
   glm::vec3 d = dir / len;
@@ -531,7 +678,11 @@ bool PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, float ma
   cb.ignore = ignore;
   // The default convex cast drifts by decimetres on large boxes (a ground slab); GJK holds.
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  impl_->world.rayTest(a, b, cb);
+  if (near && near->step == stepCount_ && Inside(a, near->lo, near->hi) &&
+      Inside(b, near->lo, near->hi))
+    RayTestAmong(near->proxies, a, b, cb);
+  else
+    impl_->world.rayTest(a, b, cb);
   if (!cb.hitCollider) return false;
   if (hit) {
     hit->distance = cb.m_closestHitFraction * maxDistance;

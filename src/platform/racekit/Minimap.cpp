@@ -59,15 +59,13 @@ void Minimap::LateUpdate() {
   drawing->dots.clear();
   LineDrawing::Dot player{};
   bool havePlayer = false;
-  // Finding the racers walks the whole scene, scenery and all, which costs more than the rest
-  // of a headless race frame; the list is kept and looked for again twice a second, or at once
-  // when a racer in it is gone or there is none yet.
+  // The list is kept and looked for again twice a second, or at once when a racer in it is
+  // gone or there is none yet.
   bool stale = racers_.empty() || Time::frameCount() - racersFound_ >= kRefindFrames;
   for (auto& r : racers_) stale = stale || !r;
   if (stale) {
     racers_.clear();
-    for (RacerStats* r : Engine::Current()->FindObjectsOfType<RacerStats>())
-      racers_.emplace_back(r);
+    for (RacerStats* r : RacerStats::FindAll()) racers_.emplace_back(r);
     racersFound_ = Time::frameCount();
   }
   for (RacerStats* r : racers_) {

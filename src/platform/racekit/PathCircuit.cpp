@@ -44,6 +44,7 @@ void PathCircuit::Build() {
     if (n == 1) points_.push_back(nodes_[0]->transform().position());
     distances_ = {0.f};
     if (n == 1) distances_.push_back(0.f);
+    BuildLookups();
     return;
   }
   std::vector<glm::vec3> p(n);
@@ -57,6 +58,43 @@ void PathCircuit::Build() {
   for (size_t i = 0; i < points_.size(); ++i)
     distances_.push_back(distances_.back() +
                          glm::length(points_[(i + 1) % points_.size()] - points_[i]));
+  BuildLookups();
+}
+
+void PathCircuit::BuildLookups() {
+  int m = int(points_.size());
+  spans_.resize(m);
+  spanLength2_.resize(m);
+  for (int i = 0; i < m; ++i) {
+    spans_[i] = points_[(i + 1) % m] - points_[i];
+    spanLength2_[i] = glm::dot(spans_[i], spans_[i]);
+  }
+  directions_.assign(m, glm::vec3(0.f));
+  headings_.assign(m, glm::vec3(0.f));
+  hasHeading_.assign(m, false);
+  for (int i = 0; i < m; ++i) {
+    glm::vec3 v = points_[(i + 1) % m] - points_[i];
+    float len = glm::length(v);
+    if (!(len > 0)) continue;
+    directions_[i] = v / len;
+    glm::vec3 flat = directions_[i];
+    flat.y = 0;
+    hasHeading_[i] = !(glm::length(flat) < 1e-4f);
+    if (hasHeading_[i]) headings_[i] = glm::normalize(flat);
+  }
+  turns_.assign(1024, Turn{});
+  bucketStart_.clear();
+  bucketsPerMetre_ = 0;
+  float len = distances_.back();
+  if (m < 2 || !(len > 0) || !std::isfinite(len)) return;
+  int buckets = 2 * m;
+  bucketsPerMetre_ = float(buckets) / len;
+  bucketStart_.resize(buckets + 1);
+  for (int k = 0; k <= buckets; ++k) {
+    float at = float(k) / bucketsPerMetre_;
+    auto it = std::upper_bound(distances_.begin(), distances_.end(), at);
+    bucketStart_[k] = std::clamp(int(it - distances_.begin()) - 1, 0, m - 1);
+  }
 }
 
 void PathCircuit::Ensure() {
@@ -92,11 +130,22 @@ float PathCircuit::NodeDistance(int node) {
 float PathCircuit::Wrap(float d) {
   float len = distances_.back();
   if (!(len > 0) || !std::isfinite(d)) return 0;
+  if (d >= 0 && d < len) return d;  // what fmod gives, without its cost: most asks are in the lap
   d = std::fmod(d, len);
   return d < 0 ? d + len : d;
 }
 
 int PathCircuit::SegmentAt(float d) {
+  // Inside the loop the segment is the one whose span holds d, found by stepping from the
+  // bucket's first; the ends and anything odd take the full search below.
+  int m = int(points_.size());
+  if (!bucketStart_.empty() && d >= distances_[0] && d < distances_[m]) {
+    int k = std::clamp(int(d * bucketsPerMetre_), 0, int(bucketStart_.size()) - 1);
+    int i = bucketStart_[k];
+    while (i > 0 && distances_[i] > d) --i;
+    while (i + 1 < m && distances_[i + 1] <= d) ++i;
+    if (distances_[i] <= d && d < distances_[i + 1]) return i;
+  }
   auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
   int i = int(it - distances_.begin()) - 1;
   return std::clamp(i, 0, std::max(0, int(points_.size()) - 1));
@@ -114,10 +163,10 @@ float PathCircuit::DistanceOf(const glm::vec3& world, float hint, float searchRa
   }
   float best = 1e30f, bestD = 0;
   for (int k = 0; k < count; ++k) {
-    int i = (first + k) % m;
-    glm::vec3 a = points_[i], b = points_[(i + 1) % m];
-    glm::vec3 ab = b - a;
-    float len2 = glm::dot(ab, ab);
+    int i = first + k < m ? first + k : first + k - m;
+    const glm::vec3& a = points_[i];
+    const glm::vec3& ab = spans_[i];
+    float len2 = spanLength2_[i];
     float t = len2 > 0 ? std::clamp(glm::dot(world - a, ab) / len2, 0.f, 1.f) : 0.f;
     glm::vec3 q = a + ab * t;
     float dd = glm::dot(world - q, world - q);
@@ -146,12 +195,31 @@ glm::vec3 PathCircuit::DirectionAt(float d) {
   int m = int(points_.size());
   if (m < 2) return transform().forward();
   int i = SegmentAt(Wrap(d));
-  glm::vec3 v = points_[(i + 1) % m] - points_[i];
-  float len = glm::length(v);
-  return len > 0 ? v / len : transform().forward();
+  return directions_[i] != glm::vec3(0.f) ? directions_[i] : transform().forward();
+}
+
+float PathCircuit::TurnBetween(int i, int j) {
+  if (!hasHeading_[i] || !hasHeading_[j]) return -1;
+  // Asked pairs are a few segments apart: the start picks the slot, the gap the one near it.
+  Turn& t = turns_[(size_t(i) * 16 + size_t(j - i)) & (turns_.size() - 1)];
+  if (t.from != i || t.to != j) {
+    t.from = i;
+    t.to = j;
+    t.angle = std::acos(std::clamp(glm::dot(headings_[i], headings_[j]), -1.f, 1.f));
+  }
+  return t.angle;
 }
 
 float PathCircuit::CurvatureAt(float d, float span) {
+  Ensure();
+  if (points_.size() >= 2) {
+    int i = SegmentAt(Wrap(d - span * 0.5f)), j = SegmentAt(Wrap(d + span * 0.5f));
+    // A segment of no length points where the path object faces, which can change.
+    if (directions_[i] != glm::vec3(0.f) && directions_[j] != glm::vec3(0.f)) {
+      float turn = TurnBetween(i, j);
+      return turn < 0 ? 0 : turn / std::max(span, 1e-3f);
+    }
+  }
   glm::vec3 a = DirectionAt(d - span * 0.5f), b = DirectionAt(d + span * 0.5f);
   a.y = b.y = 0;
   if (glm::length(a) < 1e-4f || glm::length(b) < 1e-4f) return 0;

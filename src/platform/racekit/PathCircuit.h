@@ -46,11 +46,32 @@ class PathCircuit : public Component, public PathSource {
   void Ensure();
   float Wrap(float d);
   int SegmentAt(float d);
+  void BuildLookups();
+  // The horizontal turn in radians from segment i to segment j; negative when either runs
+  // (nearly) straight up or down and has no heading.
+  float TurnBetween(int i, int j);
 
   bool built_ = false;
   std::vector<Ref<GameObject>> nodes_;
   std::vector<glm::vec3> points_;  // loop samples; segment i runs from point i to point i+1
   std::vector<float> distances_;   // points_.size() + 1 entries
+
+  // Drivers ask for directions and bends many times a step; what depends only on a segment
+  // is worked out once, with the same arithmetic the lookups used, so answers are unchanged.
+  std::vector<glm::vec3> spans_;       // segment i's vector from its start to its end
+  std::vector<float> spanLength2_;     // its squared length
+  std::vector<glm::vec3> directions_;  // unit; zero for a segment of no length
+  std::vector<glm::vec3> headings_;    // the direction made horizontal and unit
+  std::vector<bool> hasHeading_;
+  // The segment at the start of each bucket of distance, where the search for a segment
+  // starts: a step or two forward instead of a search of the whole loop.
+  std::vector<int> bucketStart_;
+  float bucketsPerMetre_ = 0;
+  struct Turn {
+    int from = -1, to = -1;
+    float angle = 0;
+  };
+  std::vector<Turn> turns_;  // a small cache, indexed by a hash of the segment pair
 };
 
 }  // namespace gl

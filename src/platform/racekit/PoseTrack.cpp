@@ -11,6 +11,33 @@ constexpr float kMillimetres = 1000.f;
 constexpr float kSmallest = 0.70710678f;
 constexpr uint32_t kSteps = 1023;
 
+// glm::slerp between two fixed ends at many fractions: what depends only on the ends (the
+// angle between them, an arc cosine) is worked out once, and each fraction the way glm::slerp
+// works it, so the results are the same to the bit.
+struct Turn {
+  glm::quat from, to;
+  float angle = 0, sinAngle = 0;
+  bool linear = false;
+
+  Turn(const glm::quat& x, const glm::quat& y) : from(x), to(y) {
+    float cosTheta = glm::dot(x, y);
+    if (cosTheta < 0.f) {
+      to = -y;
+      cosTheta = -cosTheta;
+    }
+    linear = cosTheta > 1.f - glm::epsilon<float>();
+    if (linear) return;
+    angle = std::acos(cosTheta);
+    sinAngle = std::sin(angle);
+  }
+  glm::quat At(float a) const {
+    if (linear)
+      return glm::quat(glm::mix(from.w, to.w, a), glm::mix(from.x, to.x, a),
+                       glm::mix(from.y, to.y, a), glm::mix(from.z, to.z, a));
+    return (std::sin((1.f - a) * angle) * from + std::sin(a * angle) * to) / sinAngle;
+  }
+};
+
 int32_t QuantisePosition(float v) {
   if (!std::isfinite(v)) return 0;
   double mm = std::round(double(v) * kMillimetres);
@@ -94,11 +121,11 @@ bool PoseTrack::Fits(const Step& end) const {
   glm::quat qa = UnpackRotation(poses_.back().rotation);
   float span = float(end.step - at_.back());
   float cosTolerance = std::cos(glm::radians(angleTolerance) * 0.5f);
+  Turn turn(qa, end.rotation);
   for (const Step& b : pending_) {
     float f = float(b.step - at_.back()) / span;
     if (glm::distance(glm::mix(a, end.position, f), b.position) > tolerance) return false;
-    if (std::abs(glm::dot(glm::slerp(qa, end.rotation, f), b.rotation)) < cosTolerance)
-      return false;
+    if (std::abs(glm::dot(turn.At(f), b.rotation)) < cosTolerance) return false;
   }
   return true;
 }

@@ -23,6 +23,25 @@
 #include "platform/vehicle/DriveControl.h"
 
 namespace gl {
+namespace {
+// Every racer that has woken and not yet been destroyed, whether shown or not.
+struct LiveRacers {
+  std::vector<Component*> racers;
+};
+}  // namespace
+
+void RacerStats::Awake() { Engine::Current()->State<LiveRacers>().racers.push_back(this); }
+void RacerStats::OnDestroy() {
+  if (Engine* e = Engine::Current()) std::erase(e->State<LiveRacers>().racers, this);
+}
+
+std::vector<RacerStats*> RacerStats::FindAll() {
+  Engine* e = Engine::Current();
+  std::vector<RacerStats*> out;
+  for (Component* c : e->InHierarchyOrder(e->State<LiveRacers>().racers))
+    out.push_back(static_cast<RacerStats*>(c));
+  return out;
+}
 
 PathCircuit* RacerStats::path() {
   if (!path_) path_ = Engine::Current()->FindObjectOfType<PathCircuit>();

@@ -51,8 +51,13 @@ class RacerStats : public Component {
   // finishing position. A racer that has already finished is left alone.
   void FinishRace();
 
+  // What FindObjectsOfType<RacerStats>() finds, in its order, without walking the scene.
+  static std::vector<RacerStats*> FindAll();
+
+  void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void OnTriggerEnter(Collider& other) override;
   void Reflect(Reflector& r) override;
 

@@ -5,9 +5,9 @@
 #include <typeindex>
 #include <vector>
 
-namespace gl {
+#include "platform/core/Component.h"
 
-class Component;
+namespace gl {
 
 // Component types by the names scene files use.
 class TypeRegistry {
@@ -19,7 +19,7 @@ class TypeRegistry {
   };
   template <class T>
   static void Register(const std::string& name) {
-    Add(Info{name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); }});
+    Add(Info{name, std::type_index(typeid(T)), [] { return Component::Make<T>(); }});
   }
   static const Info* Find(const std::string& name);
   static const Info* Find(std::type_index type);

@@ -19,18 +19,37 @@ glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 }  // namespace
 
 // Wheel rays see what the chassis collides with, never the chassis itself nor trigger volumes,
-// and remember the surface each wheel stands on.
+// and remember the surface each wheel stands on. The four rays of a step share one search of
+// the broadphase for the box around them all, and the chassis's collision mask.
 struct VehicleController::Raycaster : btVehicleRaycaster {
   VehicleController* owner = nullptr;
+  PhysicsWorld::Nearby near;
+  int mask = ~0;  // what the chassis collides with, as of this step
+
+  void GatherAroundWheels(PhysicsWorld& w) {
+    int layer = w.BodyLayer(owner->rb_);
+    mask = layer < 0 ? ~0 : w.Mask(layer);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < owner->vehicle_->getNumWheels(); ++i) {
+      const btWheelInfo& wi = owner->vehicle_->getWheelInfo(i);
+      const btVector3& a = wi.m_raycastInfo.m_hardPointWS;
+      btVector3 b = a + wi.m_raycastInfo.m_wheelDirectionWS *
+                            (wi.getSuspensionRestLength() + wi.m_wheelsRadius);
+      lo = glm::min(lo, glm::min(ToGlm(a), ToGlm(b)));
+      hi = glm::max(hi, glm::max(ToGlm(a), ToGlm(b)));
+    }
+    // A margin for rounding between these ends and the ones each ray is cast with.
+    w.GatherNearby(lo - glm::vec3(0.05f), hi + glm::vec3(0.05f), &near);
+  }
+
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& out) override {
     PhysicsWorld& w = PhysicsWorld::Get();
-    int layer = w.BodyLayer(owner->rb_);
-    int mask = layer < 0 ? ~0 : w.Mask(layer);
+    if (near.step != w.stepCount()) GatherAroundWheels(w);
     glm::vec3 a = ToGlm(from), d = ToGlm(to - from);
     float len = glm::length(d);
     RaycastHit hit;
-    if (!w.Raycast(a, d, len, mask, false, owner->chassis_, &hit)) return nullptr;
+    if (!w.Raycast(a, d, len, mask, false, owner->chassis_, &hit, &near)) return nullptr;
     out.m_hitPointInWorld = btVector3(hit.point.x, hit.point.y, hit.point.z);
     out.m_hitNormalInWorld = btVector3(hit.normal.x, hit.normal.y, hit.normal.z);
     out.m_distFraction = hit.distance / len;

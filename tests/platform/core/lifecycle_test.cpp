@@ -30,8 +30,28 @@ class Counter : public Component {
   }
 };
 
+// Step hooks of their own, each a different subset, so the engine's per-hook lists differ.
+class FixedOnly : public Component {
+ public:
+  void FixedUpdate() override { g_log.push_back(name() + ".F"); }
+};
+class LateOnly : public Component {
+ public:
+  void LateUpdate() override { g_log.push_back(name() + ".L"); }
+};
+class EveryStep : public FixedOnly {
+ public:
+  void Update() override { g_log.push_back(name() + ".U"); }
+  void LateUpdate() override { g_log.push_back(name() + ".L"); }
+};
+
 struct Registered {
-  Registered() { TypeRegistry::Register<Counter>("Counter"); }
+  Registered() {
+    TypeRegistry::Register<Counter>("Counter");
+    TypeRegistry::Register<FixedOnly>("FixedOnly");
+    TypeRegistry::Register<LateOnly>("LateOnly");
+    TypeRegistry::Register<EveryStep>("EveryStep");
+  }
 } registered;
 
 const char* kScene = R"({"name": "Life", "objects": [
@@ -104,6 +124,37 @@ TEST(Lifecycle, RuntimeComponentsWakeAtOnceAndStartBeforeTheirFirstUpdate) {
   h.Frames(1);
   EXPECT_LT(IndexOf("Late.Start"), IndexOf("Late.Update"));
   EXPECT_EQ(c->updates, 1);
+}
+
+// Components that leave a hook empty are dropped from its list after the first call; the rest
+// must keep stepping in creation order through destroys, disables and late additions.
+TEST(Lifecycle, StepHooksReachTheirUsersInCreationOrder) {
+  EngineHarness h;
+  ASSERT_TRUE(h.LoadSceneText(R"({"name": "Steps", "objects": [
+    {"name": "X", "components": [{"type": "FixedOnly"}]},
+    {"name": "Y", "components": [{"type": "EveryStep"}]},
+    {"name": "Z", "components": [{"type": "LateOnly"}, {"type": "FixedOnly"}]},
+    {"name": "W", "components": [{"type": "EveryStep"}]}]})"));
+  const double step = 1.0 / 120.0;  // one fixed step a frame
+  auto frame = [&] {
+    g_log.clear();
+    h.Frames(1, step);
+    return g_log;
+  };
+  using Steps = std::vector<std::string>;
+  h.Frames(3, step);
+  EXPECT_EQ(frame(), (Steps{"X.F", "Y.F", "Z.F", "W.F", "Y.U", "W.U", "Y.L", "Z.L", "W.L"}));
+
+  h.engine->Destroy(h.engine->FindPath("Y"));
+  h.Frames(1, step);
+  GameObject* v = h.engine->CreateGameObject("V");
+  v->AddComponent<EveryStep>();
+  auto* w = h.engine->FindPath("W")->GetComponent<EveryStep>();
+  w->setEnabled(false);
+  h.Frames(1, step);
+  EXPECT_EQ(frame(), (Steps{"X.F", "Z.F", "V.F", "V.U", "Z.L", "V.L"}));
+  w->setEnabled(true);
+  EXPECT_EQ(frame(), (Steps{"X.F", "Z.F", "W.F", "V.F", "W.U", "V.U", "Z.L", "W.L", "V.L"}));
 }
 
 TEST(Lifecycle, InstantiateCopiesFieldsAndRemapsInnerReferences) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
@@ -112,6 +115,26 @@ TEST(Physics, TriggerEnteredOncePerEntryOnBothObjects) {
   EXPECT_EQ(gateLog->entries.size(), 4u);
 }
 
+// Overlapping scenery is never paired, but a held (kinematic) body is not scenery: moved into
+// a fixed trigger it is heard entering, as a car held on the grid would be.
+TEST(Physics, SceneryIsNeverPairedButHeldBodiesStillEnterTriggers) {
+  Engine e;
+  Box(e, "Ground", {0, -0.5f, 0}, {200, 1, 200}, "Terrain");
+  Box(e, "Trunk", {10, 1, 10}, {1, 2, 1});
+  Box(e, "Crown", {10, 2, 10}, {3, 1, 3});
+  GameObject* gate = Box(e, "Gate", {0, 1, 0}, {4, 2, 1}, "Default", true);
+  auto* gateLog = gate->AddComponent<TriggerCounter>();
+  GameObject* held = Crate(e, "Held", {0, 1, -10});
+  held->GetComponent<Rigidbody>()->isKinematic = true;
+  e.Frame(kDt, kDt);
+  PhysicsWorld& w = PhysicsWorld::Get();
+  EXPECT_EQ(w.pairCount(), 0);  // trunk, crown, gate, ground and the held crate all rest apart
+  held->transform().setPosition({0, 1, 0});
+  Simulate(e, 0.1);
+  EXPECT_EQ(gateLog->entries, (std::vector<std::string>{"Shape"}));
+  EXPECT_GT(w.pairCount(), 0);
+}
+
 TEST(Physics, IgnoreCollisionPassesRacersButRestsOnGround) {
   Engine e;
   Box(e, "Ground", {0, -0.5f, 0}, {200, 1, 200}, "Terrain");
@@ -171,6 +194,59 @@ TEST(Physics, RaycastsRespectLayersTriggersAndChildShapes) {
   ASSERT_TRUE(Physics::Raycast(ray, &hit));
   EXPECT_EQ(hit.collider->gameObject()->name, "Ground");
   EXPECT_LT(hit.point.x, 10.f);
+}
+
+// Wheel rays test only what was gathered around them; they must hit exactly what a full world
+// ray test hits, and fall back to one when they leave the box or the set is stale.
+TEST(Physics, RaysAmongGatheredObjectsHitWhatTheWorldTestHits) {
+  Engine e;
+  GameObject* t = e.CreateGameObject("Terrain");
+  t->transform().setPosition({-20, 0, -20});
+  auto* terrain = t->AddComponent<TerrainCollider>();
+  terrain->resolution = 3;
+  terrain->size = {40, 4, 40};
+  terrain->heights = {0, 0.2f, 0, 0.1f, 0.5f, 0, 0, 0.3f, 0};
+  Box(e, "Rock", {1, 2, 0}, {1, 1, 1});
+  Box(e, "Zone", {-1, 2.5f, 0}, {1, 1, 1}, "Default", true);
+  Crate(e, "Crate", {0, 2.5f, 2})->GetComponent<Rigidbody>()->isKinematic = true;
+  Box(e, "Far", {15, 2, 15}, {1, 1, 1});
+  PhysicsWorld& w = PhysicsWorld::Get();
+  w.Sync();
+  PhysicsWorld::Nearby near;
+  w.GatherNearby({-2, 0, -1}, {2, 4, 3}, &near);
+
+  struct Case {
+    glm::vec3 from, dir;
+    float reach;
+    bool triggers;
+  };
+  const Case cases[] = {
+      {{1, 3.5f, 0}, {0, -1, 0}, 3, false},             // the rock's top
+      {{-1, 3.5f, 0}, {0, -1, 0}, 3, false},            // through the trigger to the ground
+      {{-1, 3.5f, 0}, {0, -1, 0}, 3, true},             // the trigger itself
+      {{0, 3.5f, 2}, {0, -1, 0}, 3, false},             // the crate's child shape
+      {{-1.5f, 2, -0.5f}, {1, -0.3f, 0.1f}, 4, false},  // slanting, into the rock's side
+      {{0.5f, 3.5f, 1}, {0, -1, 0}, 0.5f, false},       // short of everything
+      {{1.5f, 3.5f, 1.5f}, {10, -1, 10}, 30, false},    // leaves the box: the far box
+  };
+  std::set<std::string> met;
+  for (int stale = 0; stale < 2; ++stale) {
+    if (stale) e.Frame(kDt, kDt);  // a step: the gathered set is out of date
+    for (const Case& c : cases) {
+      RaycastHit full, among;
+      bool a = w.Raycast(c.from, c.dir, c.reach, ~0, c.triggers, nullptr, &full);
+      bool b = w.Raycast(c.from, c.dir, c.reach, ~0, c.triggers, nullptr, &among, &near);
+      SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.y << "," << c.from.z
+                                      << (stale ? " stale" : ""));
+      ASSERT_EQ(a, b);
+      if (!a) continue;
+      met.insert(full.collider->gameObject()->name);
+      EXPECT_EQ(full.collider, among.collider);
+      EXPECT_EQ(full.distance, among.distance);
+      EXPECT_EQ(full.normal, among.normal);
+    }
+  }
+  EXPECT_EQ(met, (std::set<std::string>{"Terrain", "Rock", "Zone", "Shape", "Far"}));
 }
 
 TEST(Physics, TerrainHeightFieldCarriesBodiesAtItsHeight) {
