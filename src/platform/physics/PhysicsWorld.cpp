@@ -578,6 +578,51 @@ void PhysicsWorld::FixedStep(double dt) {
 
 namespace {
 
+// A ray against an object whose whole shape is one box, worked out exactly in the box's frame.
+// Bullet's convex casts go wrong on the large slabs scenes use as ground: the default drifts by
+// decimetres and GJK misses now and then (about one ray in a hundred on an 800 m box), which
+// drops a wheel through the ground for a step. A ray that starts inside reports nothing, as
+// Bullet's own casts do.
+bool RayBox(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
+            btScalar* fraction, btVector3* worldNormal) {
+  const auto* box = static_cast<const btBoxShape*>(obj->getCollisionShape());
+  btVector3 h = box->getHalfExtentsWithMargin();
+  const btTransform& t = obj->getWorldTransform();
+  btVector3 p = t.invXform(from), d = t.invXform(to) - p;
+  btScalar t0 = 0, t1 = 1;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < btScalar(1e-12)) {
+      if (p[i] < -h[i] || p[i] > h[i]) return false;
+      continue;
+    }
+    btScalar enter = (-h[i] - p[i]) / d[i], leave = (h[i] - p[i]) / d[i];
+    btScalar face = -1;  // a ray going up the axis enters through the low face
+    if (enter > leave) {
+      std::swap(enter, leave);
+      face = 1;
+    }
+    if (enter > t0) {
+      t0 = enter;
+      axis = i;
+      side = face;
+    }
+    t1 = std::min(t1, leave);
+    if (t0 > t1) return false;
+  }
+  if (axis < 0) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = side;
+  *fraction = t0;
+  *worldNormal = t.getBasis() * n;
+  return true;
+}
+
+bool IsBox(const btCollisionObject* obj) {
+  return obj->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
   const PhysicsWorld* world = nullptr;
   int mask = ~0;
@@ -592,9 +637,26 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (obj == ignore) return false;
-    if (obj->getUserIndex() != kCollider) return true;
-    const Collider* c = static_cast<const ColliderEntry*>(obj->getUserPointer())->c;
-    return (mask & (1 << (c->gameObject()->layer & 31))) && (triggers || !c->isTrigger);
+    if (obj->getUserIndex() == kCollider) {
+      const Collider* c = static_cast<const ColliderEntry*>(obj->getUserPointer())->c;
+      if (!(mask & (1 << (c->gameObject()->layer & 31))) || (!triggers && c->isTrigger))
+        return false;
+    }
+    // A box is answered here, exactly, and kept from Bullet's cast. The broadphase walk only
+    // hands the callback out as const; the result it records is what the walk is for.
+    if (IsBox(obj)) {
+      const_cast<RayCallback*>(this)->TestBox(obj);
+      return false;
+    }
+    return true;
+  }
+  btVector3 rayFrom, rayTo;
+  void TestBox(const btCollisionObject* obj) {
+    btScalar f;
+    btVector3 n;
+    if (!RayBox(obj, rayFrom, rayTo, &f, &n) || f >= m_closestHitFraction) return;
+    btCollisionWorld::LocalRayResult r(obj, nullptr, n, f);
+    addSingleResult(r, true);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -678,6 +740,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, float ma
   cb.ignore = ignore;
   // The default convex cast drifts by decimetres on large boxes (a ground slab); GJK holds.
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  cb.rayFrom = a;
+  cb.rayTo = b;
   if (near && near->step == stepCount_ && Inside(a, near->lo, near->hi) &&
       Inside(b, near->lo, near->hi))
     RayTestAmong(near->proxies, a, b, cb);

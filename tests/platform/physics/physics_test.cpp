@@ -1,3 +1,5 @@
+#include "platform/physics/Physics.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -5,7 +7,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -37,7 +38,8 @@ GameObject* Box(Engine& e, const std::string& name, glm::vec3 pos, glm::vec3 siz
 }
 
 // A body whose collider sits on a child, as on a vehicle.
-GameObject* Crate(Engine& e, const std::string& name, glm::vec3 pos, const std::string& layer = "Default") {
+GameObject* Crate(Engine& e, const std::string& name, glm::vec3 pos,
+                  const std::string& layer = "Default") {
   GameObject* g = e.CreateGameObject(name);
   g->transform().setPosition(pos);
   g->AddComponent<Rigidbody>()->mass = 10;
@@ -148,8 +150,8 @@ TEST(Physics, IgnoreCollisionPassesRacersButRestsOnGround) {
   ghost->GetComponent<Rigidbody>()->setVelocity({0, 0, 12});
   solid->GetComponent<Rigidbody>()->setVelocity({0, 0, 12});
   Simulate(e, 2);
-  EXPECT_GT(ghost->transform().position().z, 2.f);   // drove through
-  EXPECT_LT(solid->transform().position().z, -0.5f);  // stopped by the other
+  EXPECT_GT(ghost->transform().position().z, 2.f);            // drove through
+  EXPECT_LT(solid->transform().position().z, -0.5f);          // stopped by the other
   EXPECT_NEAR(ghost->transform().position().y, 0.5f, 0.05f);  // still on the ground
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(LayerMask::NameToLayer("IgnoreCollision"),
                                                LayerMask::NameToLayer("Default")));
@@ -247,6 +249,39 @@ TEST(Physics, RaysAmongGatheredObjectsHitWhatTheWorldTestHits) {
     }
   }
   EXPECT_EQ(met, (std::set<std::string>{"Terrain", "Rock", "Zone", "Shape", "Far"}));
+}
+
+// Short downward rays, as wheels cast, meet a wide ground slab everywhere at its top face, also
+// when the slab is turned; a ray that starts inside it meets nothing. Bullet's own casts missed
+// about one ray in a hundred on an 800 m slab and many on a 4 km one.
+TEST(Physics, ShortRaysMeetWideSlabsEverywhere) {
+  for (float width : {800.f, 4000.f}) {
+    Engine e;
+    Box(e, "Slab", {0, -0.5f, 0}, {width, 1, width}, "Terrain");
+    GameObject* tilted = Box(e, "Tilted", {0, 50, 0}, {width, 1, width}, "Terrain");
+    tilted->transform().setRotation(glm::angleAxis(glm::radians(10.f), glm::vec3(1, 0, 0)));
+    e.Frame(1.0 / 60, 1.0 / 60);
+    int missed = 0, wrong = 0;
+    float half = width / 2 - 1;
+    for (float x = -half; x <= half; x += width / 41)
+      for (float z = -half; z <= half; z += width / 37) {
+        RaycastHit hit;
+        if (!Physics::Raycast(glm::vec3(x, 1.0f, z), glm::vec3(0, -1, 0), &hit, 1.5f)) {
+          ++missed;
+          continue;
+        }
+        if (std::abs(hit.point.y) > 1e-3f || std::abs(hit.normal.y - 1) > 1e-4f) ++wrong;
+      }
+    EXPECT_EQ(missed, 0) << width << " m slab";
+    EXPECT_EQ(wrong, 0) << width << " m slab";
+    // The turned slab's top face, straight down from above its centre line.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 60, 0), glm::vec3(0, -1, 0), &hit, 20.f));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Tilted");
+    EXPECT_NEAR(hit.point.y, 50 + 0.5f / std::cos(glm::radians(10.f)), 1e-3f);
+    EXPECT_NEAR(hit.normal.y, std::cos(glm::radians(10.f)), 1e-4f);
+    EXPECT_FALSE(Physics::Raycast(glm::vec3(3, -0.5f, 3), glm::vec3(0, -1, 0), &hit, 5.f));
+  }
 }
 
 TEST(Physics, TerrainHeightFieldCarriesBodiesAtItsHeight) {
