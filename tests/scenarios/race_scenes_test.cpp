@@ -283,7 +283,7 @@ TEST(RaceClock, ShowsItsStartingTimeBeforeTheStart) {
     const char* raceType;
     const char* shown;
   };
-  for (const Case& c : {Case{"DirtCircuit", "Checkpoints", "Time left 00:22:00"},
+  for (const Case& c : {Case{"DirtCircuit", "Checkpoints", "Time left 00:18:50"},
                         Case{"DriftPark", "Drift", "Time left 01:00:00"}}) {
     std::string d = EngineHarness::MakeTempDir();
     std::string data = " --data-dir " + d;

@@ -32,10 +32,12 @@ constexpr float kFollowGap = 6.f;
 // not ahead; one passed is left room until it is kClearBehind behind.
 constexpr float kAlongside = 3.5f;
 constexpr float kClearBehind = 7.f;
-// Cornering grip (m/s^2) at and below which a driver trusts no more than the tyres' figure.
+// Cornering grip (m/s^2) at and below which the ground counts as loose, where a driver trusts
+// only kLooseShare of the tyres' figure; 3 m/s^2 more is firm ground.
 constexpr float kLooseGrip = 8.f;
+constexpr float kLooseShare = 0.9f;
 // The share of its cornering a driver uses with another car close by.
-constexpr float kCompanyMargin = 0.9f;
+constexpr float kCompanyMargin = 0.8f;
 }  // namespace
 
 AiDriver::Tuning AiDriver::tuning() const {
@@ -45,7 +47,7 @@ AiDriver::Tuning AiDriver::tuning() const {
     case AiDifficulty::Meduim:
       return {0.9f, 0.72f, 0.2f, 0.06f, 0.75f, 3.f, 3.f};
     case AiDifficulty::Hard:
-      return {1.f, 0.9f, 0.08f, 0.02f, 0.92f, 5.5f, 3.4f, 1.4f};
+      return {1.f, 1.f, 0.08f, 0.02f, 0.92f, 5.5f, 3.4f, 1.4f};
     case AiDifficulty::Custom:
       break;
   }
@@ -84,15 +86,17 @@ void AiDriver::GripLimits(float& lat, float& decel) {
       lat = std::min(lat, c->cornerGrip() * 0.8f);
       decel = std::min(decel, c->brakeDecel() * 0.85f);
     } else {
-      lat = c->cornerGrip();
+      // On loose ground a little under the tyres' figure, for the same reason.
+      lat = c->cornerGrip() * (kLooseShare + (1.f - kLooseShare) * Firmness());
       // A drift race wants the car thrown into the bends: there the driver brakes by the
       // tyres' figure and lets the slide take off the rest.
       decel = DriftRace() ? c->brakeDecel() : std::min(c->brakeDecel(), brakeSeen_);
     }
   }
   lat *= t.cornering * pace_ * confidence_;
-  // In company the driver leaves a margin: a slide there takes others with it.
-  if (company_) lat *= kCompanyMargin;
+  // In the pack of the opening lap the driver leaves a margin: a slide there takes others with
+  // it. Later the field has spread out and a car close by is one to race.
+  if (company_ && OpeningLap()) lat *= kCompanyMargin;
   decel = std::max(1.f, decel * t.braking);
   // Sliding is the point of a drift race: into the bends faster than the grip holds.
   if (DriftRace()) lat *= kDriftCornerTrust;
@@ -138,7 +142,7 @@ float AiDriver::Traffic(PathCircuit& p, float v, float decel, float& passTarget)
     float ahead = glm::dot(rel, fwd), side = glm::dot(rel, right);
     if (ahead < -kClearBehind || ahead > 30.f || std::abs(rel.y) > 4.f) continue;
     float otherLat = myLat + side;
-    if (ahead < 15.f && std::abs(side) < 4.f) company_ = true;
+    if (ahead < 25.f && std::abs(side) < 5.f) company_ = true;
     // Side by side, the cars touching or about to: braking would only drag both down, so this
     // one steers clear and leaves the speed alone.
     if (ahead < kAlongside) {
@@ -305,10 +309,11 @@ void AiDriver::FixedUpdate() {
     confidence_ = std::max(0.75f, confidence_ - 0.15f);
   } else if (!sliding && v * v * line_.CurvatureAt(distance_) > 0.7f * lat) {
     // Past the tyres' figure only on firm ground: on snow a slide is a spin before it is caught.
-    float firm = std::clamp((c->cornerGrip() - kLooseGrip) / 4.f, 0.f, 1.f);
-    float reach = 1.f + (t.gripReach - 1.f) * firm;
+    float reach = 1.f + (t.gripReach - 1.f) * Firmness();
     confidence_ = std::min({reach, ceiling_, confidence_ + 0.1f * dt});
   }
+  // A slide long ago (or a knock from another car) is forgotten by degrees.
+  ceiling_ += 0.01f * dt;
   wasSliding_ = sliding;
   // Even a slow driver lifts off the brake at once when the car starts to slide.
   if (sliding) brake_ = 0;
@@ -319,6 +324,16 @@ void AiDriver::FixedUpdate() {
     brakeSeen_ += ((lastSpeed_ - v) / (dt * brake_) - brakeSeen_) * std::min(1.f, dt / 0.5f);
   lastSpeed_ = v;
   c->SetInputs(steer_, throttle_, brake_, handbrakeLeft_ > 0);
+}
+
+float AiDriver::Firmness() {
+  DriveControl* c = control();
+  return c ? std::clamp((c->cornerGrip() - kLooseGrip) / 3.f, 0.f, 1.f) : 1.f;
+}
+
+bool AiDriver::OpeningLap() {
+  if (!stats_) stats_ = gameObject()->GetComponent<RacerStats>();
+  return !stats_ || stats_->laps < 1;
 }
 
 bool AiDriver::DriftRace() const {

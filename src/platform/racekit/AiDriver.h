@@ -10,6 +10,7 @@ namespace gl {
 class PathCircuit;
 class DriveControl;
 class Rigidbody;
+class RacerStats;
 
 // The computer's driver: follows a racing line toward a point ahead, slows for the corners it
 // sees coming, brakes rather than run into the car in front and pulls out beside a slower one
@@ -64,9 +65,14 @@ class AiDriver : public Component {
   // Degrees between where the car points and where it goes, 0 without a body or when slow.
   float SlipAngle();
   bool DriftRace() const;
+  // 0 on loose ground (snow, the open ground off the road), 1 on firm, by the car's grip there.
+  float Firmness();
+  // Before the car first completes a lap (always, for a car that keeps no race record).
+  bool OpeningLap();
 
   DriveControl* control_ = nullptr;
   Rigidbody* body_ = nullptr;
+  RacerStats* stats_ = nullptr;
   float distance_ = -1;
   float stuck_ = 0;
   float recover_ = 0;  // seconds of backing out left
