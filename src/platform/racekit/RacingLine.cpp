@@ -9,7 +9,7 @@
 namespace gl {
 namespace {
 // Relaxation sweeps: each pulls every point toward the middle of its neighbours, which
-// straightens the line as far as the road allows. A bend tens of samples long needs hundreds.
+// shortens the line as far as the road allows. A bend tens of samples long needs hundreds.
 constexpr int kSweeps = 600;
 // Samples either side over which the line's curvature is read, about 8 m of path.
 constexpr int kCurvatureSpan = 1;

@@ -5,9 +5,11 @@ namespace gl {
 
 class PathCircuit;
 
-// A line round a circuit that uses the width of the road: out wide on the way into a bend, in
-// at its apex and out again on the exit, so each bend is taken on a wider radius than the
-// path's own. Built once from the path; distances are the path's.
+// A line round a circuit that uses the width of the road: the shortest way round within it,
+// cutting in to the inside of each bend and straight across the wiggles between bends. On a
+// loop of bends all one way it hugs the inside, shorter but no wider than the path; its speed
+// comes from its own curvature, never the path's. Built once from the path; distances are the
+// path's.
 class RacingLine {
  public:
   // halfWidth: metres either side of the path the line may use; 0 keeps to the path.
