@@ -36,8 +36,10 @@ constexpr float kClearBehind = 7.f;
 // only kLooseShare of the tyres' figure; 3 m/s^2 more is firm ground.
 constexpr float kLooseGrip = 8.f;
 constexpr float kLooseShare = 0.9f;
-// The share of its cornering a driver uses with another car close by.
-constexpr float kCompanyMargin = 0.8f;
+// The share of its cornering a driver uses with another car close by on the opening lap, on
+// loose and on firm ground: on snow a knock in the pack is a spin.
+constexpr float kCompanyMarginLoose = 0.7f;
+constexpr float kCompanyMarginFirm = 0.8f;
 }  // namespace
 
 AiDriver::Tuning AiDriver::tuning() const {
@@ -96,7 +98,8 @@ void AiDriver::GripLimits(float& lat, float& decel) {
   lat *= t.cornering * pace_ * confidence_;
   // In the pack of the opening lap the driver leaves a margin: a slide there takes others with
   // it. Later the field has spread out and a car close by is one to race.
-  if (company_ && OpeningLap()) lat *= kCompanyMargin;
+  if (company_ && OpeningLap())
+    lat *= kCompanyMarginLoose + (kCompanyMarginFirm - kCompanyMarginLoose) * Firmness();
   decel = std::max(1.f, decel * t.braking);
   // Sliding is the point of a drift race: into the bends faster than the grip holds.
   if (DriftRace()) lat *= kDriftCornerTrust;
