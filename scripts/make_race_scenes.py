@@ -508,7 +508,7 @@ def write(name, objects):
 # each checkpoint (four a lap, the start line among them). Fitted to the autopilot's laps at
 # Meduim so a Meduim driver finishes three laps with a few seconds to spare, and a driver who
 # loses time does not.
-CHECKPOINT_CLOCK = {"DirtCircuit": (18.5, 6), "SnowCircuit": (27, 7), "QuarryLoop": (25.3, 7),
+CHECKPOINT_CLOCK = {"DirtCircuit": (18.5, 6), "SnowCircuit": (27, 7), "QuarryLoop": (26.5, 7),
                     "DriftPark": (16, 8.6)}
 
 
