@@ -63,7 +63,6 @@ DriveControl* AiDriver::control() {
 
 void AiDriver::Start() {
   if (!path) path = Engine::Current()->FindObjectOfType<PathCircuit>();
-  if (path) line_.Build(*path, tuning().lineWidth);
   // No two drivers of a level are quite alike, and no two leave the grid alike.
   pace_ = 1.f + Random::Range(-0.025f, 0.025f);
   launch_ = Random::Range(0.3f, 0.9f);
@@ -205,6 +204,11 @@ void AiDriver::FixedUpdate() {
   float v = c->speed();
   float top = c->topSpeed() * t.topSpeed;
 
+  // The line is drawn for the level being driven, which the race may set after Start.
+  if (lineBuiltFor_ != t.lineWidth) {
+    line_.Build(p, t.lineWidth);
+    lineBuiltFor_ = t.lineWidth;
+  }
   float lat, decel;
   GripLimits(lat, decel);
   float passTarget = 0;
