@@ -465,8 +465,47 @@ def with_rough_ground(name, objects):
     return objects
 
 
+# The starting grid: two columns GRID_SIDE metres either side of the road's centre, staggered,
+# each car GRID_STEP metres behind the one before it, the first GRID_FRONT metres behind the line.
+# Laid along the road itself: along the start's tangent a curved run-in puts the back of the
+# grid on the verge. The stagger leaves each car a clear run to the first bend.
+GRID_FRONT, GRID_STEP, GRID_SIDE = 10, 5.5, 2.8
+
+
+def terrain_height(objects):
+    """A function giving the height of the scene's terrain at (x, z)."""
+    terrain = next(o for o in objects if isinstance(o, dict) and o["name"] == "Terrain")
+    c = next(c for c in terrain["components"] if c["type"] == "TerrainCollider")
+    res, (sx, sy, sz) = c["resolution"], c["size"]
+    src = out.read_json(c["heightsAsset"]["asset"] + ".json")["heights"] if "heightsAsset" in c else c["heights"]
+    ox, oy, oz = terrain["transform"]["position"]
+    return lambda x, z: oy + sy * sk.bilinear(src, res, sx, x - ox - sx / 2, z - oz - sz / 2)
+
+
+def with_grid_on_road(objects):
+    path = next(o for o in objects if isinstance(o, dict) and o["name"] == "Path")
+    steps = next(c for c in path["components"] if c["type"] == "PathCircuit").get("smoothSteps", 8)
+    loop = sk.smooth_loop([tuple(c["transform"]["position"]) for c in path["children"]], steps)
+    ground = terrain_height(objects)
+    out = []
+    for o in objects:
+        if isinstance(o, dict) and o["name"] == "GridSlots":
+            slots = []
+            for k, slot in enumerate(o["children"]):
+                p, heading = sk.behind_on_loop(loop, GRID_FRONT + k * GRID_STEP)
+                m = math.hypot(heading[0], heading[2])
+                side = -GRID_SIDE if k % 2 == 0 else GRID_SIDE
+                x, z = p[0] + heading[2] / m * side, p[2] - heading[0] / m * side
+                slots.append(dict(slot, transform={"position": r3((x, ground(x, z) + 0.9, z)),
+                                                   "rotation": [0, round(yaw_deg(heading), 3), 0]}))
+            o = dict(o, children=slots)
+        out.append(o)
+    return out
+
+
 def write(name, objects):
     objects = with_time_trial_start_on_road(objects)
+    objects = with_grid_on_road(objects)
     if name in ROADS:
         objects = with_road(objects, ROADS[name])
         objects = with_rough_ground(name, objects)
@@ -484,8 +523,8 @@ def write(name, objects):
 # driver held up can lose ten seconds; a clock that shrinks every lap, as the others' do, either
 # times out such a driver or leaves a clean one far too much. So it starts short and adds more
 # than a clean lap uses: its tight spot is the first lap rather than the last.
-CHECKPOINT_CLOCK = {"DirtCircuit": (24, 6), "SnowCircuit": (29.5, 7), "QuarryLoop": (27.5, 7),
-                    "DriftPark": (24.5, 8), "PineRidge": (12.5, 10)}
+CHECKPOINT_CLOCK = {"DirtCircuit": (18.5, 6), "SnowCircuit": (23.5, 7), "QuarryLoop": (26.5, 7),
+                    "DriftPark": (16, 8.6), "PineRidge": (12.5, 10)}
 # The path nodes of the speed traps where the default eighths would fall on the slow climb to a
 # crest or in the esses: each where the autopilot's laps run fastest in its half of the lap (on
 # PineRidge the flat top of the climb, where the cars have landed from the crest, and the one

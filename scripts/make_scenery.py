@@ -368,7 +368,9 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
 
     a, b = nodes[0], nodes[1]
     yaw = math.degrees(math.atan2(b[0] - nodes[-1][0], b[2] - nodes[-1][2]))
-    half = road_width / 2 + 1
+    # The posts stand at the far side of the clear ground, as the fences do: the grid bunches
+    # under the arch, and a post at the road's edge caught the cars pushed wide off the start.
+    half = road_width / 2 + FENCE_RUN_OFF
     kids.append({"name": "StartArch", "transform": {"position": [a[0], round(ground(a[0], a[2]), 2), a[2]],
                                                     "rotation": [0, round(yaw, 3), 0]},
                  "children": [

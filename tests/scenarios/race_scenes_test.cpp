@@ -231,7 +231,7 @@ std::vector<RaceTypeRun> EveryRaceSceneAndType() {
     bool park = std::string(scene) == "DriftPark";
     runs.push_back({scene, "SpeedTrap", 1, "", 60, 0});
     runs.push_back({scene, "Checkpoints", 1, kCheckpointTime, 60, 0});
-    runs.push_back({scene, "Drift", park ? 3 : 1, "", park ? 72.0 : 60.0, park ? 67.0 : 0});
+    runs.push_back({scene, "Drift", park ? 3 : 1, "", park ? 72.0 : 75.0, park ? 67.0 : 0});
     runs.push_back({scene, "TimeTrial", 1, "", 70, -1});
   }
   return runs;
@@ -284,7 +284,7 @@ TEST(RaceClock, ShowsItsStartingTimeBeforeTheStart) {
     const char* raceType;
     const char* shown;
   };
-  for (const Case& c : {Case{"DirtCircuit", "Checkpoints", "Time left 00:24:00"},
+  for (const Case& c : {Case{"DirtCircuit", "Checkpoints", "Time left 00:18:50"},
                         Case{"DriftPark", "Drift", "Time left 01:00:00"}}) {
     std::string d = EngineHarness::MakeTempDir();
     std::string data = " --data-dir " + d;

@@ -9,25 +9,49 @@
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RaceController.h"
 #include "platform/racekit/RaceHooks.h"
+#include "platform/racekit/RacerStats.h"
 #include "platform/vehicle/DriveControl.h"
 
 namespace gl {
 namespace {
-// Live drivers in the order they were switched on, for keeping clear of each other.
+// Live drivers in the order they were switched on, and every car in the race (the player's
+// too), looked up again now and then, for keeping clear of each other.
 struct LiveDrivers {
   std::vector<AiDriver*> drivers;
+  std::vector<Ref<RacerStats>> cars;
+  double carsFound = -1e9;
 };
-std::vector<AiDriver*>& Drivers() { return Engine::Current()->State<LiveDrivers>().drivers; }
+LiveDrivers& Live() { return Engine::Current()->State<LiveDrivers>(); }
+std::vector<AiDriver*>& Drivers() { return Live().drivers; }
+
+// Metres of road either side of the path a car's centre may use, and the centre-to-centre
+// distance behind a car at which a follower has stopped closing in.
+constexpr float kRoadReach = 6.f;
+constexpr float kFollowGap = 6.f;
+// Centre to centre along the car, metres: a car less than kAlongside ahead is beside this one,
+// not ahead; one passed is left room until it is kClearBehind behind.
+constexpr float kAlongside = 3.5f;
+// Metres per second below which a car queues behind the one ahead rather than pulling out.
+constexpr float kPassFrom = 6.f;
+constexpr float kClearBehind = 7.f;
+// Cornering grip (m/s^2) at and below which the ground counts as loose, where a driver trusts
+// only kLooseShare of the tyres' figure; 3 m/s^2 more is firm ground.
+constexpr float kLooseGrip = 8.f;
+constexpr float kLooseShare = 0.9f;
+// The share of its cornering a driver uses with another car close by on the opening lap, on
+// loose and on firm ground: on snow a knock in the pack is a spin.
+constexpr float kCompanyMarginLoose = 0.7f;
+constexpr float kCompanyMarginFirm = 0.8f;
 }  // namespace
 
 AiDriver::Tuning AiDriver::tuning() const {
   switch (difficulty) {
     case AiDifficulty::Easy:
-      return {0.72f, 0.7f, 0.35f, 0.12f};
+      return {0.78f, 0.55f, 0.35f, 0.1f, 0.5f, 0.f, 2.5f};
     case AiDifficulty::Meduim:
-      return {0.85f, 0.85f, 0.2f, 0.07f};
+      return {0.9f, 0.72f, 0.2f, 0.06f, 0.75f, 3.f, 3.f};
     case AiDifficulty::Hard:
-      return {1.f, 1.f, 0.08f, 0.02f};
+      return {1.f, 1.f, 0.08f, 0.02f, 0.92f, 5.5f, 3.4f, 1.4f};
     case AiDifficulty::Custom:
       break;
   }
@@ -41,6 +65,9 @@ DriveControl* AiDriver::control() {
 
 void AiDriver::Start() {
   if (!path) path = Engine::Current()->FindObjectOfType<PathCircuit>();
+  // No two drivers of a level are quite alike, and no two leave the grid alike.
+  pace_ = 1.f + Random::Range(-0.025f, 0.025f);
+  launch_ = Random::Range(0.3f, 0.9f);
 }
 void AiDriver::OnEnable() {
   Drivers().push_back(this);
@@ -51,26 +78,108 @@ void AiDriver::OnDisable() {
   if (DriveControl* c = control()) c->SetInputs(0, 0, 0, false);
 }
 
-float AiDriver::TargetSpeed(PathCircuit& p, float v, float top) {
+void AiDriver::GripLimits(float& lat, float& decel) {
   Tuning t = tuning();
-  // The driver's own figures are what it trusts on good ground; where the car under it holds
-  // less (snow, the ground off the road) it goes by what the car holds, with a margin.
-  float lat = lateralGrip, decel = brakingDecel;
+  lat = lateralGrip;
+  decel = brakingDecel;
   if (DriveControl* c = control(); c && c->cornerGrip() > 0) {
-    lat = std::min(lat, c->cornerGrip() * 0.8f);
-    decel = std::max(1.f, std::min(decel, c->brakeDecel() * 0.85f));
+    if (difficulty == AiDifficulty::Custom) {
+      // A hand-tuned driver keeps to its own figures where the car holds more, and goes by
+      // what the car holds, with a margin, where it holds less (snow, the ground off the road).
+      lat = std::min(lat, c->cornerGrip() * 0.8f);
+      decel = std::min(decel, c->brakeDecel() * 0.85f);
+    } else {
+      // On loose ground a little under the tyres' figure, for the same reason.
+      lat = c->cornerGrip() * (kLooseShare + (1.f - kLooseShare) * Firmness());
+      // A drift race wants the car thrown into the bends: there the driver brakes by the
+      // tyres' figure and lets the slide take off the rest.
+      decel = DriftRace() ? c->brakeDecel() : std::min(c->brakeDecel(), brakeSeen_);
+    }
   }
-  lat *= t.cornering;
+  lat *= t.cornering * pace_ * confidence_;
+  // In the pack of the opening lap the driver leaves a margin: a slide there takes others with
+  // it. Later the field has spread out and a car close by is one to race.
+  if (company_ && OpeningLap())
+    lat *= kCompanyMarginLoose + (kCompanyMarginFirm - kCompanyMarginLoose) * Firmness();
+  decel = std::max(1.f, decel * t.braking);
   // Sliding is the point of a drift race: into the bends faster than the grip holds.
   if (DriftRace()) lat *= kDriftCornerTrust;
+}
+
+float AiDriver::TargetSpeed(PathCircuit& p, float v, float top) {
+  float lat, decel;
+  GripLimits(lat, decel);
   float window = v * v / (2 * decel) + 10.f;
   float target = top;
   for (float s = 0; s <= window; s += 4.f) {
-    float k = p.CurvatureAt(distance_ + s);
+    float k = line_.empty() || DriftRace() ? p.CurvatureAt(distance_ + s)
+                                           : line_.CurvatureAt(distance_ + s);
     float corner = k > 1e-4f ? std::sqrt(lat / k) : top;
     target = std::min(target, std::sqrt(corner * corner + 2 * decel * s));
   }
   return target;
+}
+
+float AiDriver::Traffic(PathCircuit& p, float v, float decel, float& passTarget) {
+  LiveDrivers& live = Live();
+  double now = Time::timeAsDouble();
+  if (now - live.carsFound > 1.0 || now < live.carsFound) {
+    live.cars.clear();
+    for (RacerStats* r : Engine::Current()->FindObjectsOfType<RacerStats>())
+      live.cars.emplace_back(r);
+    live.carsFound = now;
+  }
+  Transform& tr = transform();
+  glm::vec3 pos = tr.position(), fwd = tr.forward(), right = tr.right();
+  glm::vec3 pathRight =
+      glm::normalize(glm::cross(glm::vec3(0, 1, 0), p.DirectionAt(distance_)) + glm::vec3(1e-6f));
+  float myLat = glm::dot(pos - p.PositionAt(distance_), pathRight);
+  float limit = 1e9f, nearest = 1e9f;
+  passTarget = 0;
+  bool passing = false;
+  company_ = false;
+  for (const Ref<RacerStats>& ref : live.cars) {
+    RacerStats* other = ref.get();
+    if (!other || other->gameObject() == gameObject() || !other->gameObject()->activeInHierarchy())
+      continue;
+    glm::vec3 rel = other->transform().position() - pos;
+    float ahead = glm::dot(rel, fwd), side = glm::dot(rel, right);
+    if (ahead < -kClearBehind || ahead > 30.f || std::abs(rel.y) > 4.f) continue;
+    float otherLat = myLat + side;
+    if (ahead < 25.f && std::abs(side) < 5.f) company_ = true;
+    // Side by side, the cars touching or about to: braking would only drag both down, so this
+    // one steers clear and leaves the speed alone.
+    if (ahead < kAlongside) {
+      if (std::abs(side) < 3.2f && ahead < nearest) {
+        nearest = ahead;
+        passTarget = std::clamp(otherLat + (side > 0 ? -3.2f : 3.2f), -kRoadReach, kRoadReach);
+        passing = true;
+      }
+      continue;
+    }
+    if (std::abs(side) > 2.4f) continue;
+    auto* oc = other->gameObject()->GetComponent<DriveControl>();
+    float otherSpeed = oc ? oc->speed() : 0.f;
+    // The speed from which this car still stops closing before it reaches the other's back.
+    float room = std::max(0.f, ahead - kFollowGap);
+    limit = std::min(limit,
+                     otherSpeed + std::sqrt(2 * decel * room) - (ahead < kFollowGap ? 0.5f : 0.f));
+    // A slower car ahead is passed, not queued behind: out to whichever side of it has the
+    // road, the side this car is already on when both have. Only once this car is rolling and
+    // really faster: on the grid every car ahead is as slow, and a side move from a standstill
+    // turned the car round.
+    if (ahead < nearest && v > otherSpeed + 0.5f && v > kPassFrom && ahead < avoidDistance) {
+      nearest = ahead;
+      float reach = tuning().passReach;
+      float toRight = otherLat + reach, toLeft = otherLat - reach;
+      bool rightFree = toRight<kRoadReach, leftFree = toLeft> - kRoadReach;
+      bool goRight = rightFree && (!leftFree || side <= 0);
+      passTarget = goRight ? toRight : leftFree ? toLeft : myLat;
+      passing = true;
+    }
+  }
+  if (!passing) passTarget = std::nanf("");
+  return limit;
 }
 
 float AiDriver::SlipAngle() {
@@ -99,24 +208,31 @@ void AiDriver::FixedUpdate() {
   float v = c->speed();
   float top = c->topSpeed() * t.topSpeed;
 
-  // Keep clear of the car ahead: aim beside it and do not drive into its back.
-  glm::vec3 fwd = tr.forward(), right = tr.right();
-  float offset = 0, follow = 1e9f;
-  for (AiDriver* other : Drivers()) {
-    if (other == this) continue;
-    glm::vec3 rel = other->transform().position() - pos;
-    float ahead = glm::dot(rel, fwd), side = glm::dot(rel, right);
-    if (ahead <= 0 || ahead > avoidDistance || std::abs(side) > 2.6f) continue;
-    float push = (side > 0 ? -1.f : 1.f) * 2.6f * (1.f - ahead / avoidDistance);
-    if (std::abs(push) > std::abs(offset)) offset = push;
-    if (ahead < 7.f && std::abs(side) < 1.8f)
-      if (DriveControl* oc = other->control()) follow = std::min(follow, oc->speed());
+  // The line is drawn for the level being driven, which the race may set after Start.
+  if (lineBuiltFor_ != t.lineWidth) {
+    line_.Build(p, t.lineWidth);
+    lineBuiltFor_ = t.lineWidth;
   }
+  float lat, decel;
+  GripLimits(lat, decel);
+  float passTarget = 0;
+  float follow = Traffic(p, v, decel, passTarget);
 
   float look = lookAhead + std::max(v, 0.f) * lookAheadPerSpeed;
+  // A drift race is driven on the middle of the road, where the bends are sharpest.
+  float lineAt = DriftRace() ? 0.f : line_.OffsetAt(distance_ + look);
+  // Ease out beside a car being passed and back onto the line after it, a few metres a second
+  // where the grip allows and slower where the bend already asks for most of it (a swerve in a
+  // snowy bend at the limit is a spin), and gently at a crawl, where the same few metres would
+  // take full lock and turn the car round.
+  float wantPass = std::isnan(passTarget) ? 0.f : passTarget - lineAt;
+  float spare = 1.f - v * v * line_.CurvatureAt(distance_) / std::max(lat, 0.5f);
+  float step = std::min(3.f, 0.3f * std::abs(v)) * dt * std::clamp(spare, 0.2f, 1.f);
+  pass_ += std::clamp(wantPass - pass_, -step, step);
+  float across = std::clamp(lineAt + pass_, -kRoadReach, kRoadReach);
   glm::vec3 aim = p.PositionAt(distance_ + look);
   glm::vec3 dir = p.DirectionAt(distance_ + look);
-  aim += glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir) + glm::vec3(1e-6f)) * offset;
+  aim += glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir) + glm::vec3(1e-6f)) * across;
   glm::vec3 local = tr.InverseTransformPoint(aim);
   float angle = glm::degrees(std::atan2(local.x, local.z));
 
@@ -128,12 +244,14 @@ void AiDriver::FixedUpdate() {
   noise_ += (noiseTarget_ - noise_) * std::min(1.f, dt * 2.f);
   float wantSteer = std::clamp(angle / std::max(c->steerLock(), 1.f) + noise_, -1.f, 1.f);
 
-  float target = std::min(TargetSpeed(p, std::max(v, 0.f), top), follow + 1.f);
+  float target = std::min(TargetSpeed(p, std::max(v, 0.f), top), follow);
   float wantThrottle = 0, wantBrake = 0;
   if (v < target - 0.5f)
     wantThrottle = 1;
-  else if (v > target + 1.5f)
-    wantBrake = std::clamp((v - target) / 4.f, 0.2f, 1.f);
+  else if (v > target + 0.5f)
+    // The target already follows the braking the driver planned on: over it, the car has to
+    // brake at about that rate at once or it reaches the bend too fast.
+    wantBrake = std::clamp((v - target) / 1.5f, 0.3f, 1.f);
   else
     wantThrottle = 0.35f;
   // Facing well away from the path (spun round) calls for slow, full-lock driving.
@@ -178,13 +296,55 @@ void AiDriver::FixedUpdate() {
     if (RaceHooks::respawnRequest) RaceHooks::respawnRequest(gameObject());
   }
 
+  // Off the start each driver feeds the throttle in over its own launch time, so the grid
+  // pulls apart instead of reaching the first bend nose to tail.
+  if (c->inputEnabled())
+    sinceGo_ = sinceGo_ < 0 ? 0 : sinceGo_ + dt;
+  else
+    sinceGo_ = -1;
+  if (sinceGo_ >= 0 && sinceGo_ < launch_)
+    wantThrottle = std::min(wantThrottle, 0.4f + 0.6f * sinceGo_ / launch_);
+
   float k = t.reaction > 0 ? std::min(1.f, dt / t.reaction) : 1.f;
-  steer_ += (wantSteer - steer_) * k;
+  // A slide is caught at once whatever the level: steering late into one sets up the next,
+  // the other way, until the car spins.
+  float steerK = sliding ? std::max(k, std::min(1.f, dt / 0.1f)) : k;
+  steer_ += (wantSteer - steer_) * steerK;
   throttle_ += (wantThrottle - throttle_) * k;
   brake_ += (wantBrake - brake_) * k;
+  // A bend taken near the limit without a slide makes the driver trust a little more of the
+  // car's grip, up to its level's reach; a slide shows where the limit is, and from then on
+  // the driver keeps a little under it.
+  if (sliding && !wasSliding_ && !drift) {
+    ceiling_ = std::max(0.8f, confidence_ - 0.05f);
+    confidence_ = std::max(0.75f, confidence_ - 0.15f);
+  } else if (!sliding && v * v * line_.CurvatureAt(distance_) > 0.7f * lat) {
+    // Past the tyres' figure only on firm ground: on snow a slide is a spin before it is caught.
+    float reach = 1.f + (t.gripReach - 1.f) * Firmness();
+    confidence_ = std::min({reach, ceiling_, confidence_ + 0.1f * dt});
+  }
+  // A slide long ago (or a knock from another car) is forgotten by degrees.
+  ceiling_ += 0.01f * dt;
+  wasSliding_ = sliding;
   // Even a slow driver lifts off the brake at once when the car starts to slide.
   if (sliding) brake_ = 0;
+  // What hard braking really gives, learned as the car goes: a turning, loaded car on loose
+  // ground stops in far less than its tyres' figure promises, and a plan built on that figure
+  // arrives at every bend too fast.
+  if (brake_ > 0.3f && throttle_ < 0.1f && !sliding && v > 4.f && lastSpeed_ > v)
+    brakeSeen_ += ((lastSpeed_ - v) / (dt * brake_) - brakeSeen_) * std::min(1.f, dt / 0.5f);
+  lastSpeed_ = v;
   c->SetInputs(steer_, throttle_, brake_, handbrakeLeft_ > 0);
+}
+
+float AiDriver::Firmness() {
+  DriveControl* c = control();
+  return c ? std::clamp((c->cornerGrip() - kLooseGrip) / 3.f, 0.f, 1.f) : 1.f;
+}
+
+bool AiDriver::OpeningLap() {
+  if (!stats_) stats_ = gameObject()->GetComponent<RacerStats>();
+  return !stats_ || stats_->laps < 1;
 }
 
 bool AiDriver::DriftRace() const {

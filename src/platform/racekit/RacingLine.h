@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+namespace gl {
+
+class PathCircuit;
+
+// A line round a circuit that uses the width of the road: the shortest way round within it,
+// cutting in to the inside of each bend and straight across the wiggles between bends. On a
+// loop of bends all one way it hugs the inside, shorter but no wider than the path; its speed
+// comes from its own curvature, never the path's. Built once from the path; distances are the
+// path's.
+class RacingLine {
+ public:
+  // halfWidth: metres either side of the path the line may use; 0 keeps to the path.
+  void Build(PathCircuit& path, float halfWidth);
+  bool empty() const { return at_.empty(); }
+  // Metres to the right of the path at a distance along it.
+  float OffsetAt(float distance) const;
+  // Turning per metre (radians) of the line around a distance.
+  float CurvatureAt(float distance) const;
+
+ private:
+  float Sample(const std::vector<float>& values, float distance) const;
+
+  float length_ = 0;
+  std::vector<float> at_;  // path distance of each sample
+  std::vector<float> offset_, curvature_;
+};
+
+}  // namespace gl
