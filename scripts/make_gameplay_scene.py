@@ -175,7 +175,7 @@ def direction(pts, k):
 def level_content(levels, i, pts):
     d = i / (LEVELS - 1)
     root = levels.add(sk.Node("Level%d" % i, active=False))
-    path = root.add(sk.Node("Path", [sk.comp("PathCircuit", smoothSteps=6)]))
+    path = root.add(sk.Node("Path", [sk.comp("PathCircuit", smoothSteps=6, lineReach=0)]))
     # The path runs on straight past the finish before it closes back to the start, so the
     # line through the finish arch is straight and the racers' smoothed path does not cut it.
     ex, ez = direction(pts, len(pts) - 1)
@@ -252,7 +252,7 @@ def path_length(pts):
 # each level adds its own allowance there, set the same way against the autopilot's snow time
 # (none where the dirt limit already leaves that much).
 TIME_LIMITS = [20, 20, 20, 24, 25, 27, 31, 37, 33, 36, 35, 40, 36, 51, 45, 45]
-SNOW_ALLOWANCES = [0, 0, 1, 0, 1, 1, 2, 0, 3, 5, 10, 3, 5, 0, 5, 3]
+SNOW_ALLOWANCES = [0, 0, 1, 0, 1, 1, 2, 0, 3, 5, 10, 3, 5, 0, 13, 3]
 
 
 def environment(name, prefix, surface, seed):

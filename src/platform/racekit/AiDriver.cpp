@@ -24,9 +24,7 @@ struct LiveDrivers {
 LiveDrivers& Live() { return Engine::Current()->State<LiveDrivers>(); }
 std::vector<AiDriver*>& Drivers() { return Live().drivers; }
 
-// Metres of road either side of the path a car's centre may use, and the centre-to-centre
-// distance behind a car at which a follower has stopped closing in.
-constexpr float kRoadReach = 6.f;
+// The centre-to-centre distance behind a car at which a follower has stopped closing in.
 constexpr float kFollowGap = 6.f;
 // Centre to centre along the car, metres: a car less than kAlongside ahead is beside this one,
 // not ahead; one passed is left room until it is kClearBehind behind.
@@ -152,7 +150,7 @@ float AiDriver::Traffic(PathCircuit& p, float v, float decel, float& passTarget)
     if (ahead < kAlongside) {
       if (std::abs(side) < 3.2f && ahead < nearest) {
         nearest = ahead;
-        passTarget = std::clamp(otherLat + (side > 0 ? -3.2f : 3.2f), -kRoadReach, kRoadReach);
+        passTarget = std::clamp(otherLat + (side > 0 ? -3.2f : 3.2f), -p.lineReach, p.lineReach);
         passing = true;
       }
       continue;
@@ -172,7 +170,7 @@ float AiDriver::Traffic(PathCircuit& p, float v, float decel, float& passTarget)
       nearest = ahead;
       float reach = tuning().passReach;
       float toRight = otherLat + reach, toLeft = otherLat - reach;
-      bool rightFree = toRight<kRoadReach, leftFree = toLeft> - kRoadReach;
+      bool rightFree = toRight<p.lineReach, leftFree = toLeft> - p.lineReach;
       bool goRight = rightFree && (!leftFree || side <= 0);
       passTarget = goRight ? toRight : leftFree ? toLeft : myLat;
       passing = true;
@@ -209,9 +207,10 @@ void AiDriver::FixedUpdate() {
   float top = c->topSpeed() * t.topSpeed;
 
   // The line is drawn for the level being driven, which the race may set after Start.
-  if (lineBuiltFor_ != t.lineWidth) {
-    line_.Build(p, t.lineWidth);
-    lineBuiltFor_ = t.lineWidth;
+  float lineWidth = std::clamp(t.lineWidth, 0.f, std::max(p.lineReach, 0.f));
+  if (lineBuiltFor_ != lineWidth) {
+    line_.Build(p, lineWidth);
+    lineBuiltFor_ = lineWidth;
   }
   float lat, decel;
   GripLimits(lat, decel);
@@ -229,7 +228,7 @@ void AiDriver::FixedUpdate() {
   float spare = 1.f - v * v * line_.CurvatureAt(distance_) / std::max(lat, 0.5f);
   float step = std::min(3.f, 0.3f * std::abs(v)) * dt * std::clamp(spare, 0.2f, 1.f);
   pass_ += std::clamp(wantPass - pass_, -step, step);
-  float across = std::clamp(lineAt + pass_, -kRoadReach, kRoadReach);
+  float across = std::clamp(lineAt + pass_, -p.lineReach, p.lineReach);
   glm::vec3 aim = p.PositionAt(distance_ + look);
   glm::vec3 dir = p.DirectionAt(distance_ + look);
   aim += glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir) + glm::vec3(1e-6f)) * across;

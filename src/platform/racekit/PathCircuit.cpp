@@ -238,6 +238,7 @@ GameObject* PathCircuit::NodeBefore(float d) { return Node(NodeIndexBefore(d)); 
 
 void PathCircuit::Reflect(Reflector& r) {
   r.Field("smoothSteps", smoothSteps);
+  r.Field("lineReach", lineReach);
   r.Method("Build", &PathCircuit::Build);
 }
 

@@ -13,6 +13,9 @@ namespace gl {
 class PathCircuit : public Component, public PathSource {
  public:
   int smoothSteps = 8;  // samples per node-to-node segment; 1 keeps the straight segments
+  // How far, metres, a driver's racing line and passes may stray either side of the path: the
+  // road's half width on a circuit, 0 on a course of gates that must be driven through.
+  float lineReach = 6.f;
 
   // Rebuilds from the current children.
   void Build();
