@@ -523,7 +523,7 @@ def write(name, objects):
 # driver held up can lose ten seconds; a clock that shrinks every lap, as the others' do, either
 # times out such a driver or leaves a clean one far too much. So it starts short and adds more
 # than a clean lap uses: its tight spot is the first lap rather than the last.
-CHECKPOINT_CLOCK = {"DirtCircuit": (18.5, 6), "SnowCircuit": (23.5, 7), "QuarryLoop": (26.5, 7),
+CHECKPOINT_CLOCK = {"DirtCircuit": (18.5, 6), "SnowCircuit": (22.5, 7), "QuarryLoop": (23.8, 7),
                     "DriftPark": (16, 8.6), "PineRidge": (12.5, 10)}
 # The path nodes of the speed traps where the default eighths would fall on the slow climb to a
 # crest or in the esses: each where the autopilot's laps run fastest in its half of the lap (on

@@ -21,16 +21,16 @@ int Gritline(const std::string& args) {
 struct SceneRun {
   std::string dir = EngineHarness::MakeTempDir();
   int runs = 0;
-  int seed = 3;
   void Pref(const std::string& args) {
     ASSERT_EQ(Gritline("prefs set " + args + " --data-dir " + dir), 0) << args;
   }
   // Runs the scene and returns its transcript.
   std::vector<gl::Json> Race(double seconds, const std::string& extra = "") {
     std::string t = dir + "/t" + std::to_string(++runs) + ".jsonl";
-    EXPECT_EQ(Gritline("--headless --autopilot --scene DirtCircuit --seed " + std::to_string(seed) +
-                       " --seconds " + std::to_string(seconds) + " --data-dir " + dir +
-                       " --transcript " + t + " " + extra),
+    EXPECT_EQ(Gritline("--headless --autopilot --scene DirtCircuit --seed 3"
+                       " --seconds " +
+                       std::to_string(seconds) + " --data-dir " + dir + " --transcript " + t + " " +
+                       extra),
               0);
     std::vector<gl::Json> out;
     std::ifstream in(t);
@@ -61,9 +61,6 @@ TEST(KnockoutScenes, EliminationRaceDropsOneEvery30SecondsToTheEnd) {
   // Easy opponents against the autopilot (the player's car drives at Hard), so the win below is
   // the player's by skill, not by how one tight duel happens to go.
   r.Pref("AiDifficulty --text Easy");
-  // On seed 3 the player's car turns round at walking pace off the grid and loses the first
-  // lap, so the win would not be by skill; any other start shows the same knockouts.
-  r.seed = 4;
   auto t = r.Race(105);
   auto out = Find(t, "text", "value", " eliminated.");
   ASSERT_EQ(out.size(), 3u);

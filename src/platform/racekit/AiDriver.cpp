@@ -231,6 +231,18 @@ void AiDriver::FixedUpdate() {
   float across = std::clamp(lineAt + pass_, -p.lineReach, p.lineReach);
   glm::vec3 aim = p.PositionAt(distance_ + look);
   glm::vec3 dir = p.DirectionAt(distance_ + look);
+  // Towards the line no steeper than about 20 degrees off the path: off the grid, or back
+  // from wide, the look-ahead is short, and aiming straight at a line metres across took full
+  // lock at walking pace and turned the car round. A course of gates has no line to ease onto:
+  // there the path itself is the way through.
+  if (p.lineReach > 0) {
+    glm::vec3 here = p.PositionAt(distance_);
+    glm::vec3 hereRight =
+        glm::normalize(glm::cross(glm::vec3(0, 1, 0), p.DirectionAt(distance_)) + glm::vec3(1e-6f));
+    float myLat = glm::dot(tr.position() - here, hereRight);
+    float reach = 0.36f * look;
+    across = std::clamp(across, myLat - reach, myLat + reach);
+  }
   aim += glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir) + glm::vec3(1e-6f)) * across;
   glm::vec3 local = tr.InverseTransformPoint(aim);
   float angle = glm::degrees(std::atan2(local.x, local.z));
