@@ -110,8 +110,8 @@ float AiDriver::TargetSpeed(PathCircuit& p, float v, float top) {
   float window = v * v / (2 * decel) + 10.f;
   float target = top;
   for (float s = 0; s <= window; s += 4.f) {
-    float k = line_.empty() || DriftRace() ? p.CurvatureAt(distance_ + s)
-                                           : line_.CurvatureAt(distance_ + s);
+    float k = !line_ || line_->empty() || DriftRace() ? p.CurvatureAt(distance_ + s)
+                                                      : line_->CurvatureAt(distance_ + s);
     float corner = k > 1e-4f ? std::sqrt(lat / k) : top;
     target = std::min(target, std::sqrt(corner * corner + 2 * decel * s));
   }
@@ -206,12 +206,9 @@ void AiDriver::FixedUpdate() {
   float v = c->speed();
   float top = c->topSpeed() * t.topSpeed;
 
-  // The line is drawn for the level being driven, which the race may set after Start.
-  float lineWidth = std::clamp(t.lineWidth, 0.f, std::max(p.lineReach, 0.f));
-  if (lineBuiltFor_ != lineWidth) {
-    line_.Build(p, lineWidth);
-    lineBuiltFor_ = lineWidth;
-  }
+  // The line of the level being driven, which the race may set after Start; the path draws
+  // it once and keeps it, so asking each step costs a lookup and never holds a stale line.
+  line_ = &p.LineFor(std::clamp(t.lineWidth, 0.f, std::max(p.lineReach, 0.f)));
   float lat, decel;
   GripLimits(lat, decel);
   float passTarget = 0;
@@ -219,13 +216,13 @@ void AiDriver::FixedUpdate() {
 
   float look = lookAhead + std::max(v, 0.f) * lookAheadPerSpeed;
   // A drift race is driven on the middle of the road, where the bends are sharpest.
-  float lineAt = DriftRace() ? 0.f : line_.OffsetAt(distance_ + look);
+  float lineAt = DriftRace() ? 0.f : line_->OffsetAt(distance_ + look);
   // Ease out beside a car being passed and back onto the line after it, a few metres a second
   // where the grip allows and slower where the bend already asks for most of it (a swerve in a
   // snowy bend at the limit is a spin), and gently at a crawl, where the same few metres would
   // take full lock and turn the car round.
   float wantPass = std::isnan(passTarget) ? 0.f : passTarget - lineAt;
-  float spare = 1.f - v * v * line_.CurvatureAt(distance_) / std::max(lat, 0.5f);
+  float spare = 1.f - v * v * line_->CurvatureAt(distance_) / std::max(lat, 0.5f);
   float step = std::min(3.f, 0.3f * std::abs(v)) * dt * std::clamp(spare, 0.2f, 1.f);
   pass_ += std::clamp(wantPass - pass_, -step, step);
   float across = std::clamp(lineAt + pass_, -p.lineReach, p.lineReach);
@@ -329,7 +326,7 @@ void AiDriver::FixedUpdate() {
   if (sliding && !wasSliding_ && !drift) {
     ceiling_ = std::max(0.8f, confidence_ - 0.05f);
     confidence_ = std::max(0.75f, confidence_ - 0.15f);
-  } else if (!sliding && v * v * line_.CurvatureAt(distance_) > 0.7f * lat) {
+  } else if (!sliding && v * v * line_->CurvatureAt(distance_) > 0.7f * lat) {
     // Past the tyres' figure only on firm ground: on snow a slide is a spin before it is caught.
     float reach = 1.f + (t.gripReach - 1.f) * Firmness();
     confidence_ = std::min({reach, ceiling_, confidence_ + 0.1f * dt});

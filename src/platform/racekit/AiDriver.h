@@ -78,15 +78,14 @@ class AiDriver : public Component {
   float recover_ = 0;  // seconds of backing out left
   float steer_ = 0, throttle_ = 0, brake_ = 0;
   float noise_ = 0, noiseTarget_ = 0, noiseTimer_ = 0;
-  float handbrakeLeft_ = 0;  // seconds of the handbrake flick still to run
-  float driftRest_ = 0;      // seconds before the next drift may be started
-  RacingLine line_;
-  float lineBuiltFor_ = -1;  // the line width line_ was drawn for; -1 before the first
-  float pace_ = 1;           // this driver's own share of its level's pace, drawn per race
-  float launch_ = 0.5f;      // seconds this driver takes to full throttle off the start
-  float sinceGo_ = -1;       // seconds since the inputs were switched on; -1 before
-  float confidence_ = 1;     // share of the car's grip trusted now, up to the level's gripReach
-  float ceiling_ = 1e9f;     // the most confidence the last slide left the driver
+  float handbrakeLeft_ = 0;           // seconds of the handbrake flick still to run
+  float driftRest_ = 0;               // seconds before the next drift may be started
+  const RacingLine* line_ = nullptr;  // the path's line for the level driven, set each step
+  float pace_ = 1;                    // this driver's own share of its level's pace, drawn per race
+  float launch_ = 0.5f;               // seconds this driver takes to full throttle off the start
+  float sinceGo_ = -1;                // seconds since the inputs were switched on; -1 before
+  float confidence_ = 1;  // share of the car's grip trusted now, up to the level's gripReach
+  float ceiling_ = 1e9f;  // the most confidence the last slide left the driver
   bool wasSliding_ = false;
   bool company_ = false;   // another car close by, last step
   float brakeSeen_ = 3.f;  // m/s^2 full braking has given lately

@@ -21,6 +21,7 @@ void PathCircuit::Awake() { Build(); }
 
 void PathCircuit::Build() {
   built_ = true;
+  lines_.clear();
   nodes_.clear();
   points_.clear();
   distances_.clear();
@@ -235,6 +236,15 @@ int PathCircuit::NodeIndexBefore(float d) {
   return std::clamp(i, 0, int(nodes_.size()) - 1);
 }
 GameObject* PathCircuit::NodeBefore(float d) { return Node(NodeIndexBefore(d)); }
+
+const RacingLine& PathCircuit::LineFor(float halfWidth) {
+  auto it = lines_.find(halfWidth);
+  if (it == lines_.end()) {
+    it = lines_.emplace(halfWidth, RacingLine()).first;
+    it->second.Build(*this, halfWidth);
+  }
+  return it->second;
+}
 
 void PathCircuit::Reflect(Reflector& r) {
   r.Field("smoothSteps", smoothSteps);

@@ -1,8 +1,10 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <map>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/racekit/RacingLine.h"
 #include "platform/render/PathSource.h"
 #include "platform/serialize/Reflect.h"
 
@@ -42,10 +44,15 @@ class PathCircuit : public Component, public PathSource {
   int NodeIndexBefore(float distance);
   GameObject* NodeBefore(float distance);
 
+  // The racing line of a half width round this path, drawn the first time it is asked for and
+  // shared by every driver on the path until the path is rebuilt.
+  const RacingLine& LineFor(float halfWidth);
+
   void Awake() override;
   void Reflect(Reflector& r) override;
 
  private:
+  std::map<float, RacingLine> lines_;
   void Ensure();
   float Wrap(float d);
   int SegmentAt(float d);

@@ -19,12 +19,18 @@ void RacingLine::Build(PathCircuit& path, float halfWidth) {
   at_.clear();
   offset_.clear();
   curvature_.clear();
+  bucket_.clear();
   const std::vector<glm::vec3>& pts = path.samples();
   const std::vector<float>& dist = path.distances();
   const size_t n = pts.size();
   if (n < 2 * kCurvatureSpan + 1 || dist.size() != n + 1) return;
   length_ = dist.back();
   at_.assign(dist.begin(), dist.end() - 1);
+  bucket_.resize(size_t(length_ / kBucket) + 1);
+  for (size_t b = 0, i = 0; b < bucket_.size(); ++b) {
+    while (i < at_.size() && at_[i] <= float(b) * kBucket) ++i;
+    bucket_[b] = unsigned(i);
+  }
   auto wrap = [n](size_t i, int by) { return (i + n + size_t(by + int(n))) % n; };
   std::vector<glm::vec3> right(n);
   for (size_t i = 0; i < n; ++i) {
@@ -60,7 +66,10 @@ float RacingLine::Sample(const std::vector<float>& values, float d) const {
   if (at_.empty() || length_ <= 0) return 0;
   d = std::fmod(d, length_);
   if (d < 0) d += length_;
-  size_t hi = size_t(std::upper_bound(at_.begin(), at_.end(), d) - at_.begin());
+  // The first sample past d, as upper_bound would find it.
+  size_t hi = bucket_.empty() ? 0 : bucket_[std::min(size_t(d / kBucket), bucket_.size() - 1)];
+  while (hi < at_.size() && at_[hi] <= d) ++hi;
+  while (hi > 0 && at_[hi - 1] > d) --hi;  // a bucket found past d by rounding
   size_t lo = hi == 0 ? at_.size() - 1 : hi - 1;
   size_t next = hi % at_.size();
   float from = at_[lo], to = hi < at_.size() ? at_[hi] : length_;

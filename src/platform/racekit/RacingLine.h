@@ -25,6 +25,11 @@ class RacingLine {
 
   float length_ = 0;
   std::vector<float> at_;  // path distance of each sample
+  // For each kBucket metres of path, the first sample at or past its start: a lookup walks on
+  // from there instead of searching the whole lap (drivers sample the line dozens of times a
+  // step).
+  static constexpr float kBucket = 2.f;
+  std::vector<unsigned> bucket_;
   std::vector<float> offset_, curvature_;
 };
 
