@@ -119,10 +119,11 @@ void RaceManager::WatchStrays() {
     // car beside another stretch of the loop is on the track.
     bool player = racer->CompareTag("Player");
     bool away = false;
-    if (player) {
-      glm::vec3 nearest = path->PositionAt(path->DistanceOf(at));
-      away = glm::length(glm::vec2(at.x - nearest.x, at.z - nearest.z)) > kAwayDistance;
-    }
+    // Near the car's own point on the path it cannot be away from all of it: the search of
+    // the whole loop is only needed once that point is far.
+    auto flat = [&](const glm::vec3& q) { return glm::length(glm::vec2(at.x - q.x, at.z - q.z)); };
+    if (player && flat(onPath) > kAwayDistance)
+      away = flat(path->PositionAt(path->DistanceOf(at))) > kAwayDistance;
     stray.away = away ? stray.away + dt : 0.f;
 
     auto* input = racer->gameObject()->GetComponent<gl::PlayerInput>();
