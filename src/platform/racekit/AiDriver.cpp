@@ -19,6 +19,9 @@ namespace {
 struct LiveDrivers {
   std::vector<AiDriver*> drivers;
   std::vector<Ref<RacerStats>> cars;
+  // Each car's drive control, looked up when the cars are found; the reference to the component
+  // that drives says whether it still lives.
+  std::vector<std::pair<Ref<Component>, DriveControl*>> controls;
   double carsFound = -1e9;
 };
 LiveDrivers& Live() { return Engine::Current()->State<LiveDrivers>(); }
@@ -109,9 +112,10 @@ float AiDriver::TargetSpeed(PathCircuit& p, float v, float top) {
   GripLimits(lat, decel);
   float window = v * v / (2 * decel) + 10.f;
   float target = top;
+  bool onLine = line_ && !line_->empty() && !DriftRace();
+  size_t cursor = RacingLine::kNoCursor;
   for (float s = 0; s <= window; s += 4.f) {
-    float k = !line_ || line_->empty() || DriftRace() ? p.CurvatureAt(distance_ + s)
-                                                      : line_->CurvatureAt(distance_ + s);
+    float k = onLine ? line_->CurvatureAt(distance_ + s, cursor) : p.CurvatureAt(distance_ + s);
     float corner = k > 1e-4f ? std::sqrt(lat / k) : top;
     target = std::min(target, std::sqrt(corner * corner + 2 * decel * s));
   }
@@ -123,8 +127,12 @@ float AiDriver::Traffic(PathCircuit& p, float v, float decel, float& passTarget)
   double now = Time::timeAsDouble();
   if (now - live.carsFound > 1.0 || now < live.carsFound) {
     live.cars.clear();
-    for (RacerStats* r : Engine::Current()->FindObjectsOfType<RacerStats>())
+    live.controls.clear();
+    for (RacerStats* r : RacerStats::FindAll()) {
       live.cars.emplace_back(r);
+      DriveControl* dc = r->gameObject()->GetComponent<DriveControl>();
+      live.controls.emplace_back(dynamic_cast<Component*>(dc), dc);
+    }
     live.carsFound = now;
   }
   Transform& tr = transform();
@@ -136,8 +144,8 @@ float AiDriver::Traffic(PathCircuit& p, float v, float decel, float& passTarget)
   passTarget = 0;
   bool passing = false;
   company_ = false;
-  for (const Ref<RacerStats>& ref : live.cars) {
-    RacerStats* other = ref.get();
+  for (size_t k = 0; k < live.cars.size(); ++k) {
+    RacerStats* other = live.cars[k].get();
     if (!other || other->gameObject() == gameObject() || !other->gameObject()->activeInHierarchy())
       continue;
     glm::vec3 rel = other->transform().position() - pos;
@@ -156,7 +164,7 @@ float AiDriver::Traffic(PathCircuit& p, float v, float decel, float& passTarget)
       continue;
     }
     if (std::abs(side) > 2.4f) continue;
-    auto* oc = other->gameObject()->GetComponent<DriveControl>();
+    DriveControl* oc = live.controls[k].first ? live.controls[k].second : nullptr;
     float otherSpeed = oc ? oc->speed() : 0.f;
     // The speed from which this car still stops closing before it reaches the other's back.
     float room = std::max(0.f, ahead - kFollowGap);

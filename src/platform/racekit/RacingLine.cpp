@@ -62,14 +62,18 @@ void RacingLine::Build(PathCircuit& path, float halfWidth) {
   }
 }
 
-float RacingLine::Sample(const std::vector<float>& values, float d) const {
+float RacingLine::Sample(const std::vector<float>& values, float d, size_t* cursor) const {
   if (at_.empty() || length_ <= 0) return 0;
   d = std::fmod(d, length_);
   if (d < 0) d += length_;
-  // The first sample past d, as upper_bound would find it.
-  size_t hi = bucket_.empty() ? 0 : bucket_[std::min(size_t(d / kBucket), bucket_.size() - 1)];
+  // The first sample past d, as upper_bound would find it: walked to from the cursor when it is
+  // not past d already (the run wrapped round the lap), else from d's bucket.
+  size_t hi = cursor && *cursor <= at_.size() && (*cursor == 0 || at_[*cursor - 1] <= d) ? *cursor
+              : bucket_.empty()                                                          ? 0
+                                : bucket_[std::min(size_t(d / kBucket), bucket_.size() - 1)];
   while (hi < at_.size() && at_[hi] <= d) ++hi;
   while (hi > 0 && at_[hi - 1] > d) --hi;  // a bucket found past d by rounding
+  if (cursor) *cursor = hi;
   size_t lo = hi == 0 ? at_.size() - 1 : hi - 1;
   size_t next = hi % at_.size();
   float from = at_[lo], to = hi < at_.size() ? at_[hi] : length_;
@@ -79,5 +83,8 @@ float RacingLine::Sample(const std::vector<float>& values, float d) const {
 
 float RacingLine::OffsetAt(float d) const { return Sample(offset_, d); }
 float RacingLine::CurvatureAt(float d) const { return Sample(curvature_, d); }
+float RacingLine::CurvatureAt(float d, size_t& cursor) const {
+  return Sample(curvature_, d, &cursor);
+}
 
 }  // namespace gl

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace gl {
@@ -19,9 +20,13 @@ class RacingLine {
   float OffsetAt(float distance) const;
   // Turning per metre (radians) of the line around a distance.
   float CurvatureAt(float distance) const;
+  // The same for a run of distances going forward: `cursor` (start it at kNoCursor) carries
+  // where the last one was found, so each next lookup walks on from there.
+  static constexpr size_t kNoCursor = size_t(-1);
+  float CurvatureAt(float distance, size_t& cursor) const;
 
  private:
-  float Sample(const std::vector<float>& values, float distance) const;
+  float Sample(const std::vector<float>& values, float distance, size_t* cursor = nullptr) const;
 
   float length_ = 0;
   std::vector<float> at_;  // path distance of each sample

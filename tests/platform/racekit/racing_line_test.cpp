@@ -70,6 +70,22 @@ TEST(RacingLine, TakesTheShorterWayRoundWithinTheWidth) {
 }
 
 // Too few samples to shape a line leaves it empty, and an empty line reads as the path.
+// A forward run of lookups that carries its place gives what each lookup alone gives, across
+// the end of the lap and at odd steps; the path shares one line per width.
+TEST(RacingLine, RunsOfLookupsMatchSingleOnes) {
+  Engine e;
+  PathCircuit* path = Stadium(e);
+  const RacingLine& line = path->LineFor(5);
+  EXPECT_EQ(&line, &path->LineFor(5));
+  EXPECT_NE(&line, &path->LineFor(0));
+  float lap = path->totalLength();
+  for (float from : {0.f, lap * 0.5f, lap - 7.f, -3.f}) {
+    size_t cursor = RacingLine::kNoCursor;
+    for (float s = 0; s < 120.f; s += 3.7f)
+      ASSERT_EQ(line.CurvatureAt(from + s, cursor), line.CurvatureAt(from + s)) << from + s;
+  }
+}
+
 TEST(RacingLine, EmptyPathGivesAnEmptyLine) {
   Engine e;
   auto* path = e.CreateGameObject("Path")->AddComponent<PathCircuit>();
