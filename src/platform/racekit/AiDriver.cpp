@@ -52,7 +52,7 @@ AiDriver::Tuning AiDriver::tuning() const {
     case AiDifficulty::Meduim:
       return {0.9f, 0.72f, 0.2f, 0.06f, 0.75f, 3.f, 3.f};
     case AiDifficulty::Hard:
-      return {1.f, 1.f, 0.08f, 0.02f, 0.92f, 5.5f, 3.4f, 1.4f};
+      return {1.f, 1.f, 0.08f, 0.02f, 1.f, 5.5f, 3.4f, 1.4f};
     case AiDifficulty::Custom:
       break;
   }
