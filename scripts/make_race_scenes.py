@@ -156,7 +156,9 @@ def race_hud():
     kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
     edge, top, row = t.space("edge"), t.space("top"), t.space("readoutHeight")
     gap, bh, side = t.space("gap"), t.space("buttonHeight"), t.space("touchTarget")
+    # The race keeps clear of the garage's top banner, which stays up over the race.
     hud = sk.template(ui.canvas("Canvas"))
+    hud.components[0]["clearOfTopInset"] = True
     replay = sk.Outside("RaceManager")
     button = lambda name, caption, method, where=None, font=None: kit.button(
         name, caption, [hud.call("RaceHud", method)], where or centered((280, bh)), font)

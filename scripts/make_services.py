@@ -33,8 +33,9 @@ def notice(name, caption, font):
 
 
 PANELS = {
+    # The top band is the banner's own: screens that keep clear of it lay out below it.
     "HouseAdTopBanner": banner("TopBanner", "Gritline Pro: no ads, all tracks", "body",
-                               sk.stretch_band("top", 90)),
+                               sk.stretch_band("top", 90)).with_component(sk.comp("ScreenInset")),
     "HouseAdLargeBanner": banner("LargeBanner", "Gritline Pro: race without ads", "lead",
                                  sk.pin("bottom", (640, 200))),
     "HouseAdInterstitial": full_ad(

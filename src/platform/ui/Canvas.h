@@ -13,6 +13,8 @@ class Canvas : public Component {
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   glm::vec2 referenceResolution{1280.f, 720.f};
   int sortingOrder = 0;
+  // Lays out below any band a ScreenInset holds at the top of the screen (the ad banner).
+  bool clearOfTopInset = false;
 
   void Reflect(Reflector& r) override;
 };
@@ -26,5 +28,6 @@ inline void Canvas::Reflect(Reflector& r) {
   r.Field("renderMode", renderMode);
   r.Field("referenceResolution", referenceResolution);
   r.Field("sortingOrder", sortingOrder);
+  r.Field("clearOfTopInset", clearOfTopInset);
 }
 }  // namespace gl

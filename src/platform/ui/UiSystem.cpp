@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenInset.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -40,6 +41,19 @@ void PopLastCharacter(std::string& s) {
   s.resize(i);
 }
 
+// Screen pixels at the top held by a ScreenInset on the last layout: a banner shown this frame
+// moves the canvases that keep clear of it from the next.
+struct TopInset {
+  float pixels = 0;
+};
+
+UiRect RootRect(const Canvas& c, glm::vec2 screen) {
+  float top = c.clearOfTopInset && Engine::Current()
+                  ? std::clamp(Engine::Current()->State<TopInset>().pixels, 0.f, screen.y * 0.5f)
+                  : 0.f;
+  return UiRect{{0, 0}, {screen.x, screen.y - top}};
+}
+
 }  // namespace
 
 float CanvasScale(const Canvas& c, glm::ivec2 screen) {
@@ -61,7 +75,7 @@ std::optional<UiRect> ScreenRectOf(const GameObject* widget, glm::ivec2 screen) 
   if (!canvas) return std::nullopt;
   while (chain.back() != canvas->gameObject()) chain.pop_back();
   float scale = CanvasScale(*canvas, screen);
-  UiRect r = PlaceIn(chain.back(), UiRect{{0, 0}, glm::vec2(screen)}, scale);
+  UiRect r = PlaceIn(chain.back(), RootRect(*canvas, glm::vec2(screen)), scale);
   for (size_t i = chain.size() - 1; i-- > 0;) {
     const GameObject* parent = chain[i + 1];
     const auto& siblings = parent->children();
@@ -125,8 +139,14 @@ void UiSystem::Layout(Engine& engine, glm::ivec2 screen) {
     };
     GameObject* root = c->gameObject();
     if (root->activeInHierarchy())
-      visit(visit, root, PlaceIn(root, UiRect{{0, 0}, scr}, scale), std::nullopt);
+      visit(visit, root, PlaceIn(root, RootRect(*c, scr), scale), std::nullopt);
   }
+  float top = 0;
+  for (const Node& n : nodes_)
+    if (auto* inset = n.object->GetComponent<ScreenInset>();
+        inset && inset->enabled() && n.object->activeInHierarchy())
+      top = std::max(top, scr.y - n.rect.min.y);
+  engine.State<TopInset>().pixels = top;
 }
 
 const UiSystem::Node* UiSystem::NodeOf(const GameObject* o) const {

@@ -13,6 +13,7 @@
 #include "platform/ui/RowLayout.h"
 #include "platform/ui/ScreenStates.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScreenInset.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -22,6 +23,7 @@ namespace gl {
 void RegisterUiTypes() {
   TypeRegistry::Register<RectTransform>("RectTransform");
   TypeRegistry::Register<Canvas>("Canvas");
+  TypeRegistry::Register<ScreenInset>("ScreenInset");
   TypeRegistry::Register<Text>("Text");
   TypeRegistry::Register<Image>("Image");
   TypeRegistry::Register<Button>("Button");

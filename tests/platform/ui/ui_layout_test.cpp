@@ -8,6 +8,7 @@
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RowLayout.h"
+#include "platform/ui/ScreenInset.h"
 #include "platform/ui/UiSystem.h"
 
 namespace gl {
@@ -185,6 +186,29 @@ TEST_F(UiLayoutTest, NestedLayoutsAgreeWithScreenRectOf) {
     EXPECT_EQ(g->GetComponent<RectTransform>()->anchoredPosition, glm::vec2(0)) << g->path();
   }
   EXPECT_EQ(all[0]->GetComponent<RectTransform>()->sizeDelta, glm::vec2(0, 60));
+}
+
+// A canvas that keeps clear of the top band lays out below a shown banner from the next
+// layout on, and takes the whole screen again once the banner hides; other canvases never move.
+TEST_F(UiLayoutTest, CanvasesMarkedClearOfTheTopBandLayOutBelowTheBanner) {
+  GameObject* ads = engine_.CreateGameObject("Ads");
+  ads->AddComponent<Canvas>()->sortingOrder = 10;
+  GameObject* banner = Box("Banner", ads, {0, 90});
+  auto* band = banner->GetComponent<RectTransform>();
+  band->anchorMin = {0, 1};
+  band->anchorMax = band->pivot = {1, 1};
+  banner->AddComponent<ScreenInset>();
+  GameObject* hud = engine_.CreateGameObject("Hud");
+  hud->AddComponent<Canvas>()->clearOfTopInset = true;
+  GameObject* readout = Box("Readout", hud, {200, 40});
+  auto* rt = readout->GetComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0, 1};
+  for (int i = 0; i < 2; ++i) ui_.Layout(engine_, {1280, 720});
+  ExpectRect(RectOf(readout), {0, 590, 200, 630}, "below the banner");
+  ExpectRect(RectOf(panel_), {0, 0, 400, 200}, "an unmarked canvas");
+  banner->SetActive(false);
+  for (int i = 0; i < 2; ++i) ui_.Layout(engine_, {1280, 720});
+  ExpectRect(RectOf(readout), {0, 680, 200, 720}, "with the banner gone");
 }
 
 }  // namespace
