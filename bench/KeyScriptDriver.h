@@ -14,7 +14,10 @@
 
 class KeyScriptDriver {
  public:
-  KeyScriptDriver(float offset, float grip) : offset_(offset), grip_(grip) {}
+  // line: when above 0, the script drives the racing line of that half width (the line a
+  // practised player takes through the bends) instead of the path's centre.
+  KeyScriptDriver(float offset, float grip, float line = 0)
+      : offset_(offset), grip_(grip), line_(line) {}
   // Game times the car crossed the start line forward.
   const std::vector<float>& crossings() const { return crossings_; }
   // How far across the ground from the path's centre line the car ran on the laps after the
@@ -52,12 +55,15 @@ class KeyScriptDriver {
     float wide = crossings_.empty()
                      ? 0.f
                      : offset_ * std::clamp((d_ + 80.f * (crossings_.size() > 1)) / 80.f, 0.f, 1.f);
+    const gl::RacingLine* racing = line_ > 0 ? &path->LineFor(line_) : nullptr;
+    if (racing && !racing->empty()) wide = racing->OffsetAt(d_ + look);
     glm::vec3 aim = path->PositionAt(d_ + look) - side * wide;
     glm::vec3 local = tr.InverseTransformPoint(aim);
     float angle = glm::degrees(std::atan2(local.x, local.z));
     float target = 1e9f;
     for (float s = 0; s < v * v / 8.f + 15.f; s += 3.f) {
-      float k = path->CurvatureAt(d_ + s);
+      float k =
+          racing && !racing->empty() ? racing->CurvatureAt(d_ + s) : path->CurvatureAt(d_ + s);
       float corner = k > 1e-4f ? std::sqrt(grip_ / k) : 1e9f;
       target = std::min(target, std::sqrt(corner * corner + 2 * 5.f * s));
     }
@@ -72,7 +78,7 @@ class KeyScriptDriver {
   }
 
  private:
-  float offset_, grip_;
+  float offset_, grip_, line_;
   float d_ = -1;
   bool halfway_ = false;
   std::vector<float> crossings_;

@@ -40,6 +40,7 @@ struct Job {
   int laps = 3;
   float keyOffset = 0;  // a key script at the wheel, this wide of the path (type "Keys")
   float keyGrip = 0;
+  float keyLine = 0;  // on the path: the racing line's half width the script drives, 0 the centre
 };
 
 // What one race gave, as one line of numbers the parent reads back.
@@ -123,7 +124,7 @@ Result RunJob(const Job& job) {
   std::vector<glm::vec3> last;
   std::vector<int> lastLaps;
   std::vector<float> lastTrap;
-  KeyScriptDriver keyDriver(job.keyOffset, job.keyGrip);
+  KeyScriptDriver keyDriver(job.keyOffset, job.keyGrip, job.keyLine);
   double completeAt = -1;
   float leastLeft = 1e9f;
   for (int f = 0; f < 60 * 400; ++f) {
@@ -314,7 +315,13 @@ int main(int argc, char** argv) {
     }
     if (withKeys)
       for (float g : kKeyGrips)
-        for (float off : {0.f, 15.f}) jobs.push_back({t, "Keys", "", 1, 3, off, g});
+        for (float off : {0.f, 15.f, -1.f}) {
+          // -1: on the path as practised, along the racing line a Hard driver uses.
+          if (off < 0)
+            jobs.push_back({t, "Keys", "", 1, 3, 0.f, g, 5.5f});
+          else
+            jobs.push_back({t, "Keys", "", 1, 3, off, g});
+        }
   }
   if (!types.empty())
     std::erase_if(jobs, [&](const Job& j) {
@@ -334,7 +341,7 @@ int main(int argc, char** argv) {
     int cpDone = 0, cpRaces = 0, trapsPassed = 0, trapsTotal = 0, trapRaces = 0;
     std::vector<float> spare, drift;
     // The best later lap of each key script run, and how far off the path each wide one ran.
-    std::vector<float> keyOn, keyWide, wideOffsets;
+    std::vector<float> keyOn, keyWide, wideOffsets, keyLine;
     for (size_t j = 0; j < jobs.size(); ++j) {
       const Job& job = jobs[j];
       if (job.track != t) continue;
@@ -386,14 +393,14 @@ int main(int argc, char** argv) {
         const auto& l = r.laps.empty() ? std::vector<float>{} : r.laps[size_t(r.player)];
         if (l.size() >= 2) {
           float best = *std::min_element(l.begin() + 1, l.end());
-          (job.keyOffset > 0 ? keyWide : keyOn).push_back(best);
+          (job.keyOffset > 0 ? keyWide : job.keyLine > 0 ? keyLine : keyOn).push_back(best);
           if (job.keyOffset > 0) wideOffsets.push_back(r.keyOffset);
         }
         if (std::getenv("BENCH_VERBOSE"))
           std::printf(
-              "  keys grip %.0f offset %.0f: %zu laps, best later lap %.2f, respawns %d, "
+              "  keys grip %.0f offset %.0f line %.1f: %zu laps, best later lap %.2f, respawns %d, "
               "%.1f m off the path on average\n",
-              job.keyGrip, job.keyOffset, l.size(),
+              job.keyGrip, job.keyOffset, job.keyLine, l.size(),
               l.size() >= 2 ? *std::min_element(l.begin() + 1, l.end()) : 0.f, r.respawns,
               r.keyOffset);
       }
@@ -428,9 +435,17 @@ int main(int argc, char** argv) {
                   Median(drift), *std::min_element(drift.begin(), drift.end()),
                   *std::max_element(drift.begin(), drift.end()));
     if (!keyOn.empty()) {
+      // Hard is held to the best lap any key script drove, on the centre or on the racing line;
+      // the price of running wide is against the script that keeps to the centre of the road.
       float bestOn = *std::min_element(keyOn.begin(), keyOn.end());
-      std::printf("key script best lap on the path %.2f s (Hard %+.1f %%)", bestOn,
-                  (hard / bestOn - 1) * 100);
+      float bestAny = keyLine.empty()
+                          ? bestOn
+                          : std::min(bestOn, *std::min_element(keyLine.begin(), keyLine.end()));
+      std::printf("key script best lap on the path %.2f s", bestOn);
+      if (!keyLine.empty())
+        std::printf(", on the racing line %.2f s",
+                    *std::min_element(keyLine.begin(), keyLine.end()));
+      std::printf(" (Hard %+.1f %% on the best)", (hard / bestAny - 1) * 100);
       if (!keyWide.empty()) {
         size_t w = size_t(std::min_element(keyWide.begin(), keyWide.end()) - keyWide.begin());
         std::printf("; 15 m wide %.2f s (%+.2f s a lap, %.1f m off the path on average)",

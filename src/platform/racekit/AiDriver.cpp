@@ -336,7 +336,7 @@ void AiDriver::FixedUpdate() {
     confidence_ = std::max(0.75f, confidence_ - 0.15f);
   } else if (!sliding && v * v * line_->CurvatureAt(distance_) > 0.7f * lat) {
     // Past the tyres' figure only on firm ground: on snow a slide is a spin before it is caught.
-    float reach = 1.f + (t.gripReach - 1.f) * Firmness();
+    float reach = 1.f + (t.gripReach - 1.f) * std::max(Firmness(), 0.3f);
     confidence_ = std::min({reach, ceiling_, confidence_ + 0.1f * dt});
   }
   // A slide long ago (or a knock from another car) is forgotten by degrees.
