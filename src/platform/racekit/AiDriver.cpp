@@ -32,9 +32,9 @@ constexpr float kFollowGap = 6.f;
 // Centre to centre along the car, metres: a car less than kAlongside ahead is beside this one,
 // not ahead; one passed is left room until it is kClearBehind behind.
 constexpr float kAlongside = 3.5f;
+constexpr float kClearBehind = 7.f;
 // Metres per second below which a car queues behind the one ahead rather than pulling out.
 constexpr float kPassFrom = 6.f;
-constexpr float kClearBehind = 7.f;
 // Cornering grip (m/s^2) at and below which the ground counts as loose, where a driver trusts
 // only kLooseShare of the tyres' figure; 3 m/s^2 more is firm ground.
 constexpr float kLooseGrip = 8.f;
@@ -140,6 +140,7 @@ float AiDriver::Traffic(PathCircuit& p, float v, float decel, float& passTarget)
   glm::vec3 pathRight =
       glm::normalize(glm::cross(glm::vec3(0, 1, 0), p.DirectionAt(distance_)) + glm::vec3(1e-6f));
   float myLat = glm::dot(pos - p.PositionAt(distance_), pathRight);
+  lat_ = myLat;
   float limit = 1e9f, nearest = 1e9f;
   passTarget = 0;
   bool passing = false;
@@ -241,12 +242,8 @@ void AiDriver::FixedUpdate() {
   // lock at walking pace and turned the car round. A course of gates has no line to ease onto:
   // there the path itself is the way through.
   if (p.lineReach > 0) {
-    glm::vec3 here = p.PositionAt(distance_);
-    glm::vec3 hereRight =
-        glm::normalize(glm::cross(glm::vec3(0, 1, 0), p.DirectionAt(distance_)) + glm::vec3(1e-6f));
-    float myLat = glm::dot(tr.position() - here, hereRight);
     float reach = 0.36f * look;
-    across = std::clamp(across, myLat - reach, myLat + reach);
+    across = std::clamp(across, lat_ - reach, lat_ + reach);
   }
   aim += glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir) + glm::vec3(1e-6f)) * across;
   glm::vec3 local = tr.InverseTransformPoint(aim);

@@ -88,6 +88,7 @@ class AiDriver : public Component {
   float ceiling_ = 1e9f;  // the most confidence the last slide left the driver
   bool wasSliding_ = false;
   bool company_ = false;   // another car close by, last step
+  float lat_ = 0;          // metres right of the path, as Traffic found it this step
   float brakeSeen_ = 3.f;  // m/s^2 full braking has given lately
   float lastSpeed_ = 0;
   float pass_ = 0;  // metres right of the line, eased toward what passing asks
