@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/racekit/PathCircuit.h"
@@ -165,7 +166,7 @@ void GameManager::failPanel() {
 
 void GameManager::commpletefun() {
   save_data& progress = save_data::instance();
-  progress.Level(progress.Level() + 1);
+  progress.Level(gl::SaturatingAdd(progress.Level(), 1));
   StartCoroutine(Completion());
   if (soundsManager::instance) soundsManager::instance->winpanelSound();
   WinCurrency();

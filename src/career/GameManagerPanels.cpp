@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/services/RemoteConfig.h"
@@ -57,7 +58,8 @@ void GameManager::GamePlayLoading() { StartCoroutine(LoadAsyncScene()); }
 
 // The overlay carries the load of the next level; this only moves the career on and shows it.
 void GameManager::Btn_Next() {
-  save_data::instance().CurrentLevel += 1;
+  save_data& progress = save_data::instance();
+  progress.CurrentLevel = gl::SaturatingAdd(progress.CurrentLevel, 1);
   gl::Time::setTimeScale(1);
   Show(CompletePanel, false);
   Show(loadingRightSide, true);

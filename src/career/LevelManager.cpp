@@ -4,6 +4,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "progress/PrefKeys.h"
@@ -129,7 +130,7 @@ void LevelManager::ShowCoins() {
 }
 
 void LevelManager::add() {
-  gl::Prefs::SetInt(keys::Coins, gl::Prefs::GetInt(keys::Coins) + kBonusCoins);
+  gl::Prefs::SetInt(keys::Coins, gl::SaturatingAdd(gl::Prefs::GetInt(keys::Coins), kBonusCoins));
   ShowCoins();
 }
 

@@ -15,10 +15,13 @@ struct Level_Data {
   // the same course takes longer, so one limit cannot be fair in both sceneries.
   float SnowAllowance = 0;
 
+  // Longer than any course needs; past it the timer's minutes would not fit its text.
+  static constexpr float kLongestTime = 24 * 3600;
+
   void Reflect(gl::Reflector& r) {
     r.Field("LevelObject", LevelObject);
     r.Field("SpawnPoint", SpawnPoint);
-    r.Field("LevelTime", LevelTime);
-    r.Field("SnowAllowance", SnowAllowance);
+    r.Field("LevelTime", LevelTime, gl::Limits<float>{0, kLongestTime});
+    r.Field("SnowAllowance", SnowAllowance, gl::Limits<float>{0, kLongestTime});
   }
 };

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/SaturatingMath.h"
 #include "progress/PrefKeys.h"
 #include "shell/LoadingFillAmount.h"
 
@@ -22,7 +23,7 @@ void MenuManager::CycleTracks() { UpdateUI(); }
 // The race-type and difficulty counters belong to the garage, not to a track: they start at 1
 // with every menu load and carry on from track to track.
 void MenuManager::AdjustRaceType(int step) {
-  raceTypeIndex = std::clamp(raceTypeIndex + step, 1, std::max(1, raceTypes));
+  raceTypeIndex = std::clamp(gl::SaturatingAdd(raceTypeIndex, step), 1, std::max(1, raceTypes));
   MenuTrack* t = currentTrack();
   if (t && raceTypeIndex <= gl::EnumInfo<gl::RaceType>::count)
     t->raceType = static_cast<gl::RaceType>(raceTypeIndex - 1);
@@ -30,17 +31,19 @@ void MenuManager::AdjustRaceType(int step) {
 }
 
 void MenuManager::AdjustLaps(int step) {
-  if (MenuTrack* t = currentTrack()) t->laps = std::clamp(t->laps + step, 1, 1000);
+  if (MenuTrack* t = currentTrack())
+    t->laps = std::clamp(gl::SaturatingAdd(t->laps, step), 1, 1000);
   UpdateUI();
 }
 
 void MenuManager::AdjustAiCount(int step) {
-  if (MenuTrack* t = currentTrack()) t->aiCount = std::clamp(t->aiCount + step, 0, maxOpponents);
+  if (MenuTrack* t = currentTrack())
+    t->aiCount = std::clamp(gl::SaturatingAdd(t->aiCount, step), 0, std::max(0, maxOpponents));
   UpdateUI();
 }
 
 void MenuManager::AdjustAiDifficulty(int step) {
-  aiDiffIndex = std::clamp(aiDiffIndex + step, 1, 4);
+  aiDiffIndex = std::clamp(gl::SaturatingAdd(aiDiffIndex, step), 1, 4);
   if (MenuTrack* t = currentTrack())
     t->aiDifficulty = static_cast<gl::AiDriver::AiDifficulty>(aiDiffIndex - 1);
   UpdateUI();

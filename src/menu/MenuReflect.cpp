@@ -5,7 +5,7 @@ void MenuManager::MenuVehicle::Reflect(gl::Reflector& r) {
   r.Field("name", name);
   r.Field("resourceName", resourceName);
   r.Field("vehicle", vehicle);
-  r.Field("price", price);
+  r.Field("price", price, gl::AtLeast(0));
   r.Field("unlocked", unlocked);
   r.Field("vehicleBody", vehicleBody);
   r.Field("VehicleRims", VehicleRims);
@@ -22,16 +22,16 @@ void MenuManager::MenuTrack::Reflect(gl::Reflector& r) {
   r.Field("image", image);
   r.Field("raceType", raceType);
   r.Field("aiDifficulty", aiDifficulty);
-  r.Field("laps", laps);
-  r.Field("aiCount", aiCount);
-  r.Field("price", price);
+  r.Field("laps", laps, gl::Limits<int>{1, 1000});
+  r.Field("aiCount", aiCount, gl::AtLeast(0));
+  r.Field("price", price, gl::AtLeast(0));
   r.Field("unlocked", unlocked);
 }
 
 void MenuManager::CustomizeItem::Reflect(gl::Reflector& r) {
   r.Field("name", name);
   r.Field("ID", ID);
-  r.Field("price", price);
+  r.Field("price", price, gl::AtLeast(0));
   r.Field("priceText", priceText);
   r.Field("unlocked", unlocked);
 }
@@ -113,8 +113,8 @@ void MenuManager::Reflect(gl::Reflector& r) {
   r.Field("autoRotateVehicles", autoRotateVehicles);
   r.Field("rotateVehicleByDrag", rotateVehicleByDrag);
   r.Field("rotateSpeed", rotateSpeed);
-  r.Field("maxOpponents", maxOpponents);
-  r.Field("raceTypes", raceTypes);
+  r.Field("maxOpponents", maxOpponents, gl::AtLeast(0));
+  r.Field("raceTypes", raceTypes, gl::AtLeast(1));
   r.Field("vehicleIndex", vehicleIndex);
   r.Field("prevVehicleIndex", prevVehicleIndex);
   r.Field("trackIndex", trackIndex);

@@ -2,10 +2,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/core/SceneManager.h"
 
 void SampleTour::Start() {
-  int visits = gl::Prefs::GetInt(visitsKey) + 1;
+  int visits = gl::SaturatingAdd(gl::Prefs::GetInt(visitsKey), 1);
   gl::Prefs::SetInt(visitsKey, visits);
   gl::Log::Info("Visit number " + std::to_string(visits));
   StartCoroutine(Tour());

@@ -16,6 +16,29 @@ void ReadContext::Error(const std::string& where, const std::string& what) {
   Log::Error((file.empty() ? std::string("<data>") : file) + ": " + where + ": " + what);
 }
 
+void ReadContext::Warn(const std::string& where, const std::string& what) {
+  Log::Warning((file.empty() ? std::string("<data>") : file) + ": " + where + ": " + what);
+}
+
+namespace {
+std::string Number(double v) {
+  char buf[32];
+  if (v == std::floor(v) && std::abs(v) < 1e15)
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  else
+    std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+}  // namespace
+
+std::string Reflector::LimitsMessage(double read, double lo, double hi, double kept) {
+  // AtLeast leaves the top at the type's own maximum, which is no limit a reader needs to see.
+  bool openTop = hi == double(std::numeric_limits<int>::max()) ||
+                 hi == double(std::numeric_limits<float>::max());
+  std::string range = openTop ? "at least " + Number(lo) : Number(lo) + " to " + Number(hi);
+  return Number(read) + " is refused (must be " + range + "); kept " + Number(kept);
+}
+
 std::string JsonTypeName(const Json& j) {
   switch (j.type()) {
     case Json::value_t::null:

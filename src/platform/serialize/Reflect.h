@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -58,7 +59,21 @@ struct ReadContext {
   std::vector<Fixup> fixups;
   const std::vector<RefBase>* externals = nullptr;
   void Error(const std::string& where, const std::string& what);
+  // A value that reads but makes no sense for its field: logged, not counted as a broken file.
+  void Warn(const std::string& where, const std::string& what);
 };
+
+// The values a number field accepts from data (both ends included). A value outside them is an
+// authoring slip: it is refused with a warning and the field keeps what it had.
+template <class T>
+struct Limits {
+  T lo;
+  T hi;
+};
+template <class T>
+Limits<T> AtLeast(T lo) {
+  return {lo, std::numeric_limits<T>::max()};
+}
 
 // Shared state of one dump or copy.
 struct WriteContext {
@@ -134,6 +149,25 @@ class Reflector {
     } else if (mode_ == Mode::Write) {
       (*out_)[name] = WriteAny(value, *wctx_);
     }
+  }
+
+  template <class T>
+  void Field(const char* name, T& value, Limits<T> limits) {
+    static_assert(std::is_arithmetic_v<T>, "limits apply to number fields");
+    if (mode_ != Mode::Read) return Field(name, value);
+    if (!in_->is_object() || !in_->contains(name)) return;
+    seen_.insert(name);
+    std::string at = at_ + "." + name;
+    T read = value;
+    int errorsBefore = rctx_->errors;
+    ReadAny((*in_)[name], read, *rctx_, at);
+    if (rctx_->errors != errorsBefore) return;
+    if (!(read >= limits.lo && read <= limits.hi)) {
+      rctx_->Warn(at,
+                  LimitsMessage(double(read), double(limits.lo), double(limits.hi), double(value)));
+      return;
+    }
+    value = read;
   }
 
   template <class T>
@@ -243,6 +277,7 @@ class Reflector {
   }
 
  private:
+  static std::string LimitsMessage(double read, double lo, double hi, double kept);
   Reflector() = default;
   Mode mode_ = Mode::Read;
   const Json* in_ = nullptr;
