@@ -233,6 +233,84 @@ TEST(Garage, AnUnaffordablePromptOnlyDismisses) {
   EXPECT_FALSE(gl::Prefs::HasKey("Buggy"));
 }
 
+// Every prompt the garage opens takes the back key as its cancel: the screen behind it stays as
+// it was, nothing is charged or granted, and the next back key is the screen's own again.
+TEST(Garage, TheBackKeyClosesEveryPromptAndLeavesTheScreenBehindIt) {
+  struct Case {
+    const char* text;
+    int balance;
+    State state;
+    const char* buy;
+  };
+  const char* vehicleBuy = "Canvas/VehicleSelectPanel/Carspanel/Choice/Buy";
+  const char* cartBuy = "Canvas/CustomizePanel/Actions/Choice/Buy";
+  const Case cases[] = {
+      {"Do you really want to purchase this vehicle?", 1500, State::VehicleSelect, vehicleBuy},
+      {"You do not have enough currency to buy this vehicle", 1499, State::VehicleSelect,
+       vehicleBuy},
+      {"Do you really want to purchase this track?", 2000, State::TrackSelect,
+       "Canvas/TrackSelectPanel/Actions/Choice/Buy"},
+      {"You do not have enough currency to buy this track", 1999, State::TrackSelect,
+       "Canvas/TrackSelectPanel/Actions/Choice/Buy"},
+      {"Do you really want to make this purchase?", 600, State::Customize, cartBuy},
+      {"You do not have enough currency to make this purchase", 599, State::Customize, cartBuy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Garage g([&] { gl::Prefs::SetInt("Currency", c.balance); });
+    MenuManager& m = *g.menu;
+    // The Buggy (1500), the Night paint (600) on it, or the Frost Ring (2000).
+    if (c.state == State::TrackSelect) {
+      g.Click("Canvas/MainPanel/Buttons/Race");
+      g.Click("Canvas/NextArrow");
+    } else {
+      g.Click("Canvas/MainPanel/Buttons/Garage");
+      g.Click("Canvas/NextArrow");
+      g.Click("Canvas/NextArrow");
+    }
+    if (c.state == State::Customize) {
+      g.Click("Canvas/VehicleSelectPanel/Carspanel/Customize");
+      g.Click("Canvas/CustomizePanel/Colors/Paints/Grid/Night");
+    }
+    g.Click(c.buy);
+    ASSERT_TRUE(g.Shown("Canvas/PromptPanel"));
+    ASSERT_EQ(m.promptText->text(), c.text);
+
+    g.Key("Escape");
+    EXPECT_FALSE(g.Shown("Canvas/PromptPanel"));
+    EXPECT_EQ(m.state, c.state);
+    EXPECT_EQ(m.incartCr, 0) << "the cart goes with the prompt, as its cancel drops it";
+    EXPECT_EQ(Wallet::Balance(), c.balance);
+    EXPECT_EQ(gl::Prefs::GetInt("Currency"), c.balance);
+    for (const char* key : {"Buggy", "Frost Ring", "BodyColor3Buggy"})
+      EXPECT_FALSE(gl::Prefs::HasKey(key)) << key;
+
+    g.Key("Escape");
+    EXPECT_EQ(m.state, c.state == State::Customize ? State::VehicleSelect : State::Main);
+    EXPECT_FALSE(gl::Application::quitRequested());
+  }
+}
+
+// The prompt's accept buys what the prompt was opened for, whatever the garage shows by then.
+TEST(Garage, APromptsAcceptBuysTheItemItWasOpenedFor) {
+  Garage g([] { gl::Prefs::SetInt("Currency", 600); });
+  MenuManager& m = *g.menu;
+  g.Click("Canvas/MainPanel/Buttons/Garage");
+  g.Click("Canvas/NextArrow");
+  g.Click("Canvas/NextArrow");
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Customize");
+  g.Click("Canvas/CustomizePanel/Colors/Paints/Grid/Night");
+  g.Click("Canvas/CustomizePanel/Actions/Choice/Buy");
+  m.state = State::VehicleSelect;  // whatever moved the garage behind the prompt
+  g.Click("Canvas/PromptPanel/Box/Accept");
+  EXPECT_EQ(Wallet::Balance(), 0);
+  EXPECT_EQ(gl::Prefs::GetInt("BodyColor3Buggy"), 1);
+  EXPECT_EQ(gl::Prefs::GetInt("CurrentBodyColorBuggy"), 3);
+  EXPECT_FALSE(gl::Prefs::HasKey("Buggy"));
+  EXPECT_EQ(m.state, State::VehicleSelect);
+  EXPECT_FALSE(g.Shown("Canvas/PromptPanel"));
+}
+
 TEST(Garage, CarRewardGrantsAVehicleFreeAndChargesOnlyWhatTheBalanceCovers) {
   Garage g([] { gl::Prefs::SetInt("Currency", 2500); });
   g.menu->VehicleSelect();
