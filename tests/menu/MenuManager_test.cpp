@@ -14,6 +14,7 @@
 #include "platform/core/Transcript.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/services/AdService.h"
 #include "progress/Wallet.h"
 #include "support/EngineHarness.h"
 
@@ -328,6 +329,62 @@ TEST(Garage, CarRewardGrantsAVehicleFreeAndChargesOnlyWhatTheBalanceCovers) {
   g.menu->CarReward();
   EXPECT_FALSE(gl::Prefs::HasKey("Quarry Loop"));
   EXPECT_EQ(Wallet::Balance(), 500);
+}
+
+// A full-screen advertisement over the garage takes the back key: the garage stays where it was
+// when the advertisement was asked for, so the track panel's BACK interstitial does not quit the
+// game and a reward video watched to the end grants the car it was offered for.
+TEST(Garage, TheBackKeyDuringAnAdvertisementNeverReachesTheGarage) {
+  auto results = [](const std::string& request) {
+    std::vector<std::string> out;
+    for (auto& e : gl::Transcript::Captured())
+      if (e["ev"] == "ad" && e["request"] == request) out.push_back(e["result"]);
+    return out;
+  };
+  auto second = [](Garage& g) { g.h.Frames(58); };  // with Key's two frames, one second
+
+  {
+    Garage g;
+    second(g);  // the interstitials load
+    g.Click("Canvas/MainPanel/Buttons/Race");
+    g.Click("Canvas/TrackSelectPanel/Actions/Back");
+    ASSERT_EQ(g.menu->state, State::Main);
+    // Once a second from half a second on: over the notice, over the ad that may not be closed
+    // for its first three seconds, then closing it.
+    g.h.Frames(29);
+    for (int i = 0; i < 5; ++i) {
+      g.Key("Escape");
+      second(g);
+    }
+    EXPECT_FALSE(gl::Application::quitRequested());
+    EXPECT_EQ(results("interstitial"), (std::vector<std::string>{"notice", "shown", "closed"}));
+    EXPECT_FALSE(gl::AdService::instance->busy());
+    g.Key("Escape");
+    EXPECT_TRUE(gl::Application::quitRequested()) << "the garage has its back key again";
+  }
+
+  struct Case {
+    double pressAt;  // seconds after the request: the notice lasts 5, the video 10 more
+    bool granted;
+    const char* outcome;
+  };
+  for (const Case& c : {Case{2, true, "watched"}, Case{9, false, "skipped"}}) {
+    SCOPED_TRACE(c.pressAt);
+    Garage g;
+    g.Click("Canvas/MainPanel/Buttons/Garage");
+    g.Click("Canvas/NextArrow");
+    g.Click("Canvas/NextArrow");  // the Buggy, offered for a video
+    second(g);                    // the relay joins the advertiser's list
+    g.Click("Canvas/VehicleSelectPanel/Video/Watch");
+    g.h.Frames(static_cast<int>(c.pressAt * 60) - 1);
+    g.Key("Escape");
+    g.h.Frames(16 * 60);
+    EXPECT_EQ(results("reward").back(), c.outcome);
+    EXPECT_EQ(g.menu->state, State::VehicleSelect);
+    EXPECT_EQ(g.menu->vehicleIndex, 2);
+    EXPECT_EQ(gl::Prefs::GetInt("Buggy"), c.granted ? 1 : 0);
+    EXPECT_EQ(g.Shown("Canvas/VehicleSelectPanel/Carspanel/Choice/Select"), c.granted);
+  }
 }
 
 TEST(Garage, DragTurnsTheCarAndTheReleaseSideSetsTheDirection) {
