@@ -169,7 +169,13 @@ void MenuManager::Start() {
 void MenuManager::Update() {
   // The stored value, not the balance in memory: the label follows what a reward paid in.
   if (playerCurrency) playerCurrency->setText(std::to_string(gl::Prefs::GetInt(keys::Currency)));
-  if (gl::Input::BackPressed()) Back();
+  if (gl::Input::BackPressed()) {
+    // The back key belongs to a prompt on top, never to the screen behind it.
+    if (PromptOpen())
+      ClosePromptPanel();
+    else
+      Back();
+  }
   // Tilt steering is offered only where something can tilt; the stored choice stays as it is.
   if (mobileTiltSteer) mobileTiltSteer->interactable = gl::Input::tiltAvailable();
   RotateVehicle();

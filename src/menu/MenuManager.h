@@ -271,8 +271,22 @@ class MenuManager : public gl::Component {
   static void Show(gl::GameObject* go, bool on);
   static void Show(gl::Component* c, bool on);
   void UpdateStateWidgets();
-  // Pays for (or, as a reward, grants) the item of the current state.
-  void Grant(bool reward);
+
+  // What a purchase is for: the state's kind of item and its index (the vehicle whose cart it
+  // is, in Customize).
+  struct Item {
+    State state = State::Main;
+    int index = -1;
+  };
+  Item CurrentItem() const;
+  // Pays for (or, as a reward, grants) the item.
+  void Grant(Item item, bool reward);
+  // The purchase prompt is on screen. It takes the back key as its cancel.
+  bool PromptOpen() const;
+  bool promptOpen_ = false;
+  // The item the open prompt was opened for: its accept buys this, whatever the garage shows
+  // by then.
+  Item promptItem_;
 };
 
 GL_ENUM_NAMES(MenuManager::State, "Main", "VehicleSelect", "TrackSelect", "Customize", "Settings",

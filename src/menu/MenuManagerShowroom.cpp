@@ -172,12 +172,25 @@ void MenuManager::CreatePromptPanel(const std::string& title, const std::string&
   if (promptTitle) promptTitle->setText(title);
   if (promptText) promptText->setText(text);
   Show(promptPanel, true);
+  promptOpen_ = true;
+  promptItem_ = CurrentItem();
 }
 
-void MenuManager::Grant(bool reward) {
-  switch (state) {
+bool MenuManager::PromptOpen() const {
+  return promptPanel ? promptPanel->activeSelf() : promptOpen_;
+}
+
+MenuManager::Item MenuManager::CurrentItem() const {
+  return {state, state == State::TrackSelect ? trackIndex : vehicleIndex};
+}
+
+void MenuManager::Grant(Item item, bool reward) {
+  auto vehicleAt = [this](int i) {
+    return i >= 0 && i < static_cast<int>(menuVehicles.size()) ? &menuVehicles[i] : nullptr;
+  };
+  switch (item.state) {
     case State::VehicleSelect: {
-      MenuVehicle* v = currentVehicle();
+      MenuVehicle* v = vehicleAt(item.index);
       if (!v) break;
       if (!reward) Wallet::Deduct(v->price);
       v->unlocked = true;
@@ -185,8 +198,8 @@ void MenuManager::Grant(bool reward) {
       break;
     }
     case State::TrackSelect: {
-      MenuTrack* t = currentTrack();
-      if (!t) break;
+      if (item.index < 0 || item.index >= static_cast<int>(menuTracks.size())) break;
+      MenuTrack* t = &menuTracks[item.index];
       // A reward reaches here from scene wiring, past the prompt's affordability test: it
       // charges only what the balance covers, and grants nothing otherwise.
       if (reward && Wallet::Balance() < t->price) {
@@ -206,9 +219,11 @@ void MenuManager::Grant(bool reward) {
       // The cart is one purchase: the previewed paint and rim are charged and applied
       // together, an owned one among them for nothing.
       Wallet::Deduct(incartCr);
-      if (selectedColorID >= 0) ApplyColorCustomization(selectedColorID, vehicleIndex);
-      if (selectedRimID >= 0) ApplyRimCustomization(selectedRimID, vehicleIndex);
-      Back();
+      if (selectedColorID >= 0) ApplyColorCustomization(selectedColorID, item.index);
+      if (selectedRimID >= 0) ApplyRimCustomization(selectedRimID, item.index);
+      // The paid cart leaves the paint shop; from any other screen the step back would be
+      // that screen's.
+      if (state == State::Customize) Back();
       break;
     default:
       break;
@@ -217,15 +232,16 @@ void MenuManager::Grant(bool reward) {
   ClosePromptPanel();
 }
 
-void MenuManager::AcceptPrompt() { Grant(false); }
+void MenuManager::AcceptPrompt() { Grant(promptOpen_ ? promptItem_ : CurrentItem(), false); }
 
 void MenuManager::ClosePromptPanel() {
   Show(promptPanel, false);
+  promptOpen_ = false;
   RevertCustomizationChanges();
   UpdateUI();
 }
 
-void MenuManager::AcceptPromptReward() { Grant(true); }
+void MenuManager::AcceptPromptReward() { Grant(CurrentItem(), true); }
 
 void MenuManager::CarReward() { AcceptPromptReward(); }
 

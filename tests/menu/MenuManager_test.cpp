@@ -14,6 +14,7 @@
 #include "platform/core/Transcript.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/services/AdService.h"
 #include "progress/Wallet.h"
 #include "support/EngineHarness.h"
 
@@ -233,6 +234,84 @@ TEST(Garage, AnUnaffordablePromptOnlyDismisses) {
   EXPECT_FALSE(gl::Prefs::HasKey("Buggy"));
 }
 
+// Every prompt the garage opens takes the back key as its cancel: the screen behind it stays as
+// it was, nothing is charged or granted, and the next back key is the screen's own again.
+TEST(Garage, TheBackKeyClosesEveryPromptAndLeavesTheScreenBehindIt) {
+  struct Case {
+    const char* text;
+    int balance;
+    State state;
+    const char* buy;
+  };
+  const char* vehicleBuy = "Canvas/VehicleSelectPanel/Carspanel/Choice/Buy";
+  const char* cartBuy = "Canvas/CustomizePanel/Actions/Choice/Buy";
+  const Case cases[] = {
+      {"Do you really want to purchase this vehicle?", 1500, State::VehicleSelect, vehicleBuy},
+      {"You do not have enough currency to buy this vehicle", 1499, State::VehicleSelect,
+       vehicleBuy},
+      {"Do you really want to purchase this track?", 2000, State::TrackSelect,
+       "Canvas/TrackSelectPanel/Actions/Choice/Buy"},
+      {"You do not have enough currency to buy this track", 1999, State::TrackSelect,
+       "Canvas/TrackSelectPanel/Actions/Choice/Buy"},
+      {"Do you really want to make this purchase?", 600, State::Customize, cartBuy},
+      {"You do not have enough currency to make this purchase", 599, State::Customize, cartBuy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Garage g([&] { gl::Prefs::SetInt("Currency", c.balance); });
+    MenuManager& m = *g.menu;
+    // The Buggy (1500), the Night paint (600) on it, or the Frost Ring (2000).
+    if (c.state == State::TrackSelect) {
+      g.Click("Canvas/MainPanel/Buttons/Race");
+      g.Click("Canvas/NextArrow");
+    } else {
+      g.Click("Canvas/MainPanel/Buttons/Garage");
+      g.Click("Canvas/NextArrow");
+      g.Click("Canvas/NextArrow");
+    }
+    if (c.state == State::Customize) {
+      g.Click("Canvas/VehicleSelectPanel/Carspanel/Customize");
+      g.Click("Canvas/CustomizePanel/Colors/Paints/Grid/Night");
+    }
+    g.Click(c.buy);
+    ASSERT_TRUE(g.Shown("Canvas/PromptPanel"));
+    ASSERT_EQ(m.promptText->text(), c.text);
+
+    g.Key("Escape");
+    EXPECT_FALSE(g.Shown("Canvas/PromptPanel"));
+    EXPECT_EQ(m.state, c.state);
+    EXPECT_EQ(m.incartCr, 0) << "the cart goes with the prompt, as its cancel drops it";
+    EXPECT_EQ(Wallet::Balance(), c.balance);
+    EXPECT_EQ(gl::Prefs::GetInt("Currency"), c.balance);
+    for (const char* key : {"Buggy", "Frost Ring", "BodyColor3Buggy"})
+      EXPECT_FALSE(gl::Prefs::HasKey(key)) << key;
+
+    g.Key("Escape");
+    EXPECT_EQ(m.state, c.state == State::Customize ? State::VehicleSelect : State::Main);
+    EXPECT_FALSE(gl::Application::quitRequested());
+  }
+}
+
+// The prompt's accept buys what the prompt was opened for, whatever the garage shows by then.
+TEST(Garage, APromptsAcceptBuysTheItemItWasOpenedFor) {
+  Garage g([] { gl::Prefs::SetInt("Currency", 600); });
+  MenuManager& m = *g.menu;
+  g.Click("Canvas/MainPanel/Buttons/Garage");
+  g.Click("Canvas/NextArrow");
+  g.Click("Canvas/NextArrow");
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Customize");
+  g.Click("Canvas/CustomizePanel/Colors/Paints/Grid/Night");
+  g.Click("Canvas/CustomizePanel/Actions/Choice/Buy");
+  m.state = State::VehicleSelect;  // whatever moved the garage behind the prompt
+  g.Click("Canvas/PromptPanel/Box/Accept");
+  EXPECT_EQ(Wallet::Balance(), 0);
+  EXPECT_EQ(gl::Prefs::GetInt("BodyColor3Buggy"), 1);
+  EXPECT_EQ(gl::Prefs::GetInt("CurrentBodyColorBuggy"), 3);
+  EXPECT_FALSE(gl::Prefs::HasKey("Buggy"));
+  EXPECT_EQ(m.state, State::VehicleSelect);
+  EXPECT_FALSE(g.Shown("Canvas/PromptPanel"));
+}
+
 TEST(Garage, CarRewardGrantsAVehicleFreeAndChargesOnlyWhatTheBalanceCovers) {
   Garage g([] { gl::Prefs::SetInt("Currency", 2500); });
   g.menu->VehicleSelect();
@@ -250,6 +329,62 @@ TEST(Garage, CarRewardGrantsAVehicleFreeAndChargesOnlyWhatTheBalanceCovers) {
   g.menu->CarReward();
   EXPECT_FALSE(gl::Prefs::HasKey("Quarry Loop"));
   EXPECT_EQ(Wallet::Balance(), 500);
+}
+
+// A full-screen advertisement over the garage takes the back key: the garage stays where it was
+// when the advertisement was asked for, so the track panel's BACK interstitial does not quit the
+// game and a reward video watched to the end grants the car it was offered for.
+TEST(Garage, TheBackKeyDuringAnAdvertisementNeverReachesTheGarage) {
+  auto results = [](const std::string& request) {
+    std::vector<std::string> out;
+    for (auto& e : gl::Transcript::Captured())
+      if (e["ev"] == "ad" && e["request"] == request) out.push_back(e["result"]);
+    return out;
+  };
+  auto second = [](Garage& g) { g.h.Frames(58); };  // with Key's two frames, one second
+
+  {
+    Garage g;
+    second(g);  // the interstitials load
+    g.Click("Canvas/MainPanel/Buttons/Race");
+    g.Click("Canvas/TrackSelectPanel/Actions/Back");
+    ASSERT_EQ(g.menu->state, State::Main);
+    // Once a second from half a second on: over the notice, over the ad that may not be closed
+    // for its first three seconds, then closing it.
+    g.h.Frames(29);
+    for (int i = 0; i < 5; ++i) {
+      g.Key("Escape");
+      second(g);
+    }
+    EXPECT_FALSE(gl::Application::quitRequested());
+    EXPECT_EQ(results("interstitial"), (std::vector<std::string>{"notice", "shown", "closed"}));
+    EXPECT_FALSE(gl::AdService::instance->busy());
+    g.Key("Escape");
+    EXPECT_TRUE(gl::Application::quitRequested()) << "the garage has its back key again";
+  }
+
+  struct Case {
+    double pressAt;  // seconds after the request: the notice lasts 5, the video 10 more
+    bool granted;
+    const char* outcome;
+  };
+  for (const Case& c : {Case{2, true, "watched"}, Case{9, false, "skipped"}}) {
+    SCOPED_TRACE(c.pressAt);
+    Garage g;
+    g.Click("Canvas/MainPanel/Buttons/Garage");
+    g.Click("Canvas/NextArrow");
+    g.Click("Canvas/NextArrow");  // the Buggy, offered for a video
+    second(g);                    // the relay joins the advertiser's list
+    g.Click("Canvas/VehicleSelectPanel/Video/Watch");
+    g.h.Frames(static_cast<int>(c.pressAt * 60) - 1);
+    g.Key("Escape");
+    g.h.Frames(16 * 60);
+    EXPECT_EQ(results("reward").back(), c.outcome);
+    EXPECT_EQ(g.menu->state, State::VehicleSelect);
+    EXPECT_EQ(g.menu->vehicleIndex, 2);
+    EXPECT_EQ(gl::Prefs::GetInt("Buggy"), c.granted ? 1 : 0);
+    EXPECT_EQ(g.Shown("Canvas/VehicleSelectPanel/Carspanel/Choice/Select"), c.granted);
+  }
 }
 
 TEST(Garage, DragTurnsTheCarAndTheReleaseSideSetsTheDirection) {

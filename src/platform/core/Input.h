@@ -7,6 +7,9 @@
 
 namespace gl {
 
+// The device back key, by SDL's name: Android's back button reaches the window host as it.
+inline constexpr const char* kBackKey = "Escape";
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -32,9 +35,17 @@ class InputState {
   void BeginFrame();
   void ClearAll();
 
-  bool GetKey(const std::string& k) const { return held_.count(k) > 0; }
-  bool GetKeyDown(const std::string& k) const { return pressed_.count(k) > 0; }
-  bool GetKeyUp(const std::string& k) const { return released_.count(k) > 0; }
+  bool GetKey(const std::string& k) const { return Visible(k) && held_.count(k) > 0; }
+  bool GetKeyDown(const std::string& k) const { return Visible(k) && pressed_.count(k) > 0; }
+  bool GetKeyUp(const std::string& k) const { return Visible(k) && released_.count(k) > 0; }
+  // While a full-screen overlay of the engine's own (an advertisement) is up it owns the back
+  // key: the game reads the key as neither held, pressed nor released, whatever the order in
+  // which components update, and only the overlay sees a press, through TakeBackPress().
+  void SetBackKeyTaken(bool taken) { backKeyTaken_ = taken; }
+  bool backKeyTaken() const { return backKeyTaken_; }
+  // Whether the back key went down this frame; the press is spent, so a reader later in the
+  // frame does not see it again after the overlay has closed on it.
+  bool TakeBackPress() { return pressed_.erase(kBackKey) > 0; }
   float GetAxis(const std::string& axis) const;
   glm::vec2 pointer() const { return pointer_; }
   bool pointerDown() const { return pointerDown_; }
@@ -54,6 +65,9 @@ class InputState {
   glm::vec3 tilt_{0, -1, 0};
   bool tiltAvailable_ = false;
   std::map<std::string, float> axisExtra_;
+  bool backKeyTaken_ = false;
+
+  bool Visible(const std::string& k) const { return !backKeyTaken_ || k != kBackKey; }
 };
 
 // The game's view of the input of the current frame.
@@ -75,7 +89,7 @@ class Input {
   // False where nothing can tilt (a desktop without a controller's motion sensor).
   static bool tiltAvailable();
   // The device back key.
-  static bool BackPressed() { return GetKeyDown("Escape"); }
+  static bool BackPressed() { return GetKeyDown(kBackKey); }
 };
 
 }  // namespace gl

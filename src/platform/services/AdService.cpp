@@ -69,6 +69,23 @@ void AdService::Awake() {
 
 void AdService::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (busy_) SetBusy(false);
+}
+
+void AdService::SetBusy(bool busy) {
+  busy_ = busy;
+  if (Engine* e = Engine::Current()) e->input().SetBackKeyTaken(busy);
+}
+
+void AdService::Update() {
+  if (duplicate_ || !busy_ || !Engine::Current()->input().TakeBackPress()) return;
+  // The back key does what the close button of the advertisement on screen would: an
+  // interstitial that may not be closed yet, or a notice, ignores it.
+  for (HouseAd* ad : {interstitial_.get(), rewardVideo_.get(), appOpen_.get()})
+    if (ad && ad->playing()) return ad->Close();
+  // A reward request still waiting for a video has nothing on screen yet: it gives up. The
+  // flag is read only by that wait, so under a notice the key is simply spent.
+  rewardWaitCancelled_ = true;
 }
 
 void AdService::ReloadConfig() {
@@ -146,7 +163,7 @@ void AdService::ShowInterstitial() {
 }
 
 Routine AdService::AdBreak() {
-  busy_ = true;
+  SetBusy(true);
   AdNetwork* net = primary_.loaded(AdFormat::Interstitial) ? &primary_ : &secondary_;
   net->Consume(AdFormat::Interstitial);
   showing_ = net;
@@ -169,7 +186,8 @@ void AdService::ShowRewardedVideo() {
 }
 
 Routine AdService::RewardBreak() {
-  busy_ = true;
+  SetBusy(true);
+  rewardWaitCancelled_ = false;
   auto any = [this] {
     return primary_.loaded(AdFormat::Rewarded) || secondary_.loaded(AdFormat::Rewarded);
   };
@@ -178,8 +196,13 @@ Routine AdService::RewardBreak() {
     StartLoad(primary_, AdFormat::Rewarded);
     double deadline = Time::realtimeAsDouble() + rewardWaitSeconds;
     while (!any()) {
+      if (rewardWaitCancelled_) {
+        SetBusy(false);
+        Report("reward", false, "cancelled");
+        co_return;
+      }
       if (Time::realtimeAsDouble() >= deadline) {
-        busy_ = false;
+        SetBusy(false);
         Report("reward", false, "no_fill");
         co_return;
       }
@@ -202,7 +225,7 @@ Routine AdService::RewardBreak() {
 void AdService::AdFinished(HouseAd::Kind kind, HouseAd::Outcome o) {
   AdNetwork* net = showing_;
   showing_ = nullptr;
-  busy_ = false;
+  SetBusy(false);
   switch (kind) {
     case HouseAd::Kind::Interstitial:
       Report("interstitial", true, "closed", net);
@@ -239,7 +262,7 @@ void AdService::ShowAppOpenAdIfLoaded() {
   if (!primary_.loaded(AdFormat::AppOpen)) return Report("app_open", false, "not_loaded");
   if (busy_) return Report("app_open", false, "busy");
   primary_.Consume(AdFormat::AppOpen);
-  busy_ = true;
+  SetBusy(true);
   showing_ = &primary_;
   if (appOpen_) appOpen_->Play();
   Report("app_open", true, "shown", &primary_);

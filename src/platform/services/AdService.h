@@ -49,7 +49,9 @@ class AdService : public Component {
   const AdsConfig& config() const { return config_; }
   AdNetwork& primary() { return primary_; }
   AdNetwork& secondary() { return secondary_; }
-  // A full-screen advertisement (or the wait for one) is under way.
+  // A full-screen advertisement (or the wait for one) is under way. It holds the back key for
+  // as long: the key closes the advertisement where its close button would, and never reaches
+  // the screen underneath, whose state a reward may still be granted to.
   bool busy() const { return busy_; }
   HouseAd* interstitialAd() const { return interstitial_; }
   HouseAd* rewardVideoAd() const { return rewardVideo_; }
@@ -58,6 +60,7 @@ class AdService : public Component {
   GameObject* rewardNotice() const { return rewardNotice_; }
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
   void OnApplicationFocus(bool hasFocus) override;
   void Reflect(Reflector& r) override;
@@ -73,6 +76,7 @@ class AdService : public Component {
   Routine TopBanner();
   void AdFinished(HouseAd::Kind kind, HouseAd::Outcome o);
   void RefreshLargeBanner();
+  void SetBusy(bool busy);
 
   bool duplicate_ = false;
   AdsConfig config_;
@@ -80,7 +84,8 @@ class AdService : public Component {
   AdNetwork secondary_;
   Signal<> earnedReward_;
   bool busy_ = false;
-  AdNetwork* showing_ = nullptr;  // the network whose full-screen ad is on screen
+  bool rewardWaitCancelled_ = false;  // the back key gave up a reward request still loading
+  AdNetwork* showing_ = nullptr;      // the network whose full-screen ad is on screen
   RoutineHandle bannerRoutine_;
   int largeBannerHolders_ = 0;
   bool largeBannerShown_ = false;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/services/AdService.h"
@@ -113,6 +114,62 @@ TEST(AdService, ASkippedRewardVideoGrantsNothing) {
   EXPECT_EQ(earned, 0);
   EXPECT_EQ(f.Results("reward").back(), "skipped");
   EXPECT_FALSE(f.ads->busy());
+}
+
+// A full-screen advertisement owns the back key from the request until it closes: the game's
+// reads never see the key, not even in the frame whose press closed the advertisement, and the
+// key does what the advertisement's close button would.
+TEST(AdService, TheBackKeyBelongsToTheAdvertisementOnScreen) {
+  struct Case {
+    const char* what;
+    const char* adsJson;
+    const char* request;
+    double pressAt;    // seconds after the request
+    const char* last;  // the request's last result once the key was pressed
+    bool busyAfter;
+  };
+  const char* noReward = R"({"primary": {"ready": false}, "secondary": {"fillRate": 0}})";
+  const Case cases[] = {
+      {"interstitial notice", "", "interstitial", 0.5, "notice", true},
+      {"interstitial not yet closable", "", "interstitial", 2, "shown", true},
+      {"interstitial closable", "", "interstitial", 4.5, "closed", false},
+      {"reward notice", "", "reward", 2, "notice", true},
+      {"reward video", "", "reward", 8, "skipped", false},
+      {"reward still loading", noReward, "reward", 1, "cancelled", false},
+      {"app-open", "", "app_open", 0.5, "closed", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AdFixture f(c.adsJson);
+    gl::InputState& in = f.h.engine->input();
+    int earned = 0;
+    f.ads->AddEarnedRewardListener([&] { ++earned; });
+    if (std::string(c.request) == "interstitial") f.ads->ShowInterstitial();
+    if (std::string(c.request) == "reward") f.ads->ShowRewardedVideo();
+    if (std::string(c.request) == "app_open") {
+      f.ads->LoadAppOpenAd();
+      f.Seconds(1);
+      f.ads->ShowAppOpenAdIfLoaded();
+    }
+    EXPECT_TRUE(in.backKeyTaken());
+    f.Seconds(c.pressAt);
+    in.SetKey(gl::kBackKey, true);
+    f.h.Frames(1);
+    EXPECT_FALSE(in.GetKeyDown(gl::kBackKey));
+    in.SetKey(gl::kBackKey, false);
+    f.h.Frames(1);
+    EXPECT_EQ(f.Results(c.request).back(), c.last);
+    EXPECT_EQ(f.ads->busy(), c.busyAfter);
+    EXPECT_EQ(in.backKeyTaken(), c.busyAfter);
+    f.Seconds(20);  // whatever was left plays out; an interstitial waits for its close button
+    if (f.ads->interstitialAd()->playing()) f.ads->interstitialAd()->Close();
+    EXPECT_EQ(earned, std::string(c.what) == "reward notice" ? 1 : 0);
+    EXPECT_FALSE(in.backKeyTaken());
+    in.SetKey(gl::kBackKey, true);
+    f.h.Frames(1);
+    EXPECT_TRUE(in.GetKeyDown(gl::kBackKey)) << "the game has the key again";
+    in.SetKey(gl::kBackKey, false);
+  }
 }
 
 TEST(AdService, AppOpenOnReturnToTheForeground) {
