@@ -417,6 +417,11 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
       return kExitNoWindow;
     }
     Engine engine(EngineOptionsFor(o, false));
+    // A player's links open in their browser; a screenshot run, like a headless one, only
+    // records them. SDL hands the address to the desktop's opener as one argument, no shell.
+    if (w.screenshot.empty())
+      Application::SetLinkOpener(
+          [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
     DrawStep draw(host, engine);
     engine.AddSubsystem(&draw);
