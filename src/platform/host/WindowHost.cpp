@@ -192,9 +192,23 @@ void WindowHost::PumpEvents(Engine& engine) {
       case SDL_QUIT:
         close_ = true;
         break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        engine.SetFocus(false);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        engine.SetFocus(true);
+        break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);
+        // A minimised or hidden window has left the foreground even where the window manager
+        // leaves it the keyboard focus; it is back once it is shown with the focus again.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+          engine.SetFocus(false);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
+        if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
+             e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+            (SDL_GetWindowFlags(m.window) & SDL_WINDOW_INPUT_FOCUS))
+          engine.SetFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Camera::setScreenSize(drawableSize());
         break;
       case SDL_KEYDOWN:
