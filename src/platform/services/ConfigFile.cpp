@@ -1,46 +1,11 @@
 #include "platform/services/ConfigFile.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/serialize/SceneIO.h"
 
 namespace gl {
-namespace {
-
-struct Shape {
-  int depth = 0;
-  size_t keys = 0;
-};
-
-// Outside strings every ':' of a well-formed file ends one key; a malformed one fails the
-// parse anyway, so the count need not be exact for it.
-Shape ScanShape(const std::string& text) {
-  Shape s;
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char ch = text[i];
-    if (inString) {
-      if (ch == '\\')
-        ++i;
-      else if (ch == '"')
-        inString = false;
-    } else if (ch == '"') {
-      inString = true;
-    } else if (ch == '[' || ch == '{') {
-      s.depth = std::max(s.depth, ++depth);
-    } else if (ch == ']' || ch == '}') {
-      --depth;
-    } else if (ch == ':') {
-      ++s.keys;
-    }
-  }
-  return s;
-}
-
-}  // namespace
 
 ConfigFile ReadConfigFile(const std::string& path, size_t maxBytes, size_t maxKeys) {
   ConfigFile f;
@@ -64,7 +29,7 @@ ConfigFile ReadConfigFile(const std::string& path, size_t maxBytes, size_t maxKe
     f.status = ConfigFile::Status::TooLarge;
     return f;
   }
-  Shape shape = ScanShape(text);
+  JsonShape shape = ScanJsonShape(text);
   if (shape.depth > kMaxJsonDepth) {
     f.status = ConfigFile::Status::TooDeep;
     return f;
