@@ -155,6 +155,7 @@ void GameManager::OnTriggerEnter(gl::Collider& other) {
 }
 
 void GameManager::failPanel() {
+  levelEnded_ = true;
   gl::Time::setTimeScale(0);
   Show(FailPanel, true);
   if (soundsManager::instance) soundsManager::instance->FailpanelSound();
@@ -165,6 +166,7 @@ void GameManager::failPanel() {
 }
 
 void GameManager::commpletefun() {
+  levelEnded_ = true;
   save_data& progress = save_data::instance();
   progress.Level(gl::SaturatingAdd(progress.Level(), 1));
   StartCoroutine(Completion());

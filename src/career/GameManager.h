@@ -57,6 +57,7 @@ class GameManager : public gl::Component, public RaceLevelLink {
   void Update() override;
   void OnDestroy() override;
   void OnTriggerEnter(gl::Collider& other) override;
+  void OnApplicationFocus(bool hasFocus) override;
 
   void activateLevel();
   void DisplayTime(float timeToDisplay);
@@ -91,6 +92,8 @@ class GameManager : public gl::Component, public RaceLevelLink {
   void Reflect(gl::Reflector& r) override;
 
  private:
+  // The level has been failed or finished: from then on its own panels lead on.
+  bool levelEnded_ = false;
   gl::Routine Completion();
   void PlacePlayer();
   // The chosen level's path becomes the race's, so the racers and the minimap follow it.

@@ -10,6 +10,7 @@
 #include "progress/PrefKeys.h"
 #include "progress/Wallet.h"
 #include "progress/save_data.h"
+#include "race/RaceManager.h"
 #include "shell/AdPlacements.h"
 #include "shell/events_manager.h"
 
@@ -30,6 +31,19 @@ void GameManager::Inter_Ad() { ShowPlacementInterstitial(); }
 void GameManager::PauseFunctio() {
   gl::Time::setTimeScale(0.01f);
   Show(PausePanel, true);
+}
+
+// Leaving the game opens the pause panel, as the pause button would, so the level clock does
+// not run out while the player is away; coming back leaves it open. A level already paused,
+// ended or on its way to another scene is left as it is.
+void GameManager::OnApplicationFocus(bool hasFocus) {
+  if (hasFocus || levelEnded_ || operation) return;
+  auto shown = [](const gl::Ref<gl::GameObject>& g) { return g && g->activeSelf(); };
+  if (shown(PausePanel) || shown(FailPanel) || shown(CompletePanel) || shown(loading) ||
+      shown(loadingRightSide))
+    return;
+  if (RaceManager::instance && RaceManager::instance->_raceState == gl::RaceState::Paused) return;
+  PauseFunctio();
 }
 
 void GameManager::ResumeBtn() {

@@ -314,6 +314,14 @@ void RaceManager::Update() {
   WatchStrays();
 }
 
+// A player called away must not come back to a race that drove on without them. Coming back
+// leaves the pause in place: the race goes on when the player resumes it.
+void RaceManager::OnApplicationFocus(bool hasFocus) {
+  // A career level pauses itself, on its own panel.
+  if (hasFocus || RaceLevelLink::instance) return;
+  if (_raceState != RaceState::Paused) PauseRace();
+}
+
 void RaceManager::PauseRace() {
   if (raceCompleted || _raceState == RaceState::StartingGrid) return;
   if (_raceState == RaceState::Paused) {

@@ -142,6 +142,7 @@ class RaceManager : public gl::Component, public gl::RaceController {
   bool raceEnablesGhostVehicle() const override { return enableGhostVehicle; }
 
   void Update() override;
+  void OnApplicationFocus(bool hasFocus) override;
   gl::Routine Countdown(float delay);
   gl::Routine startTime();
   void StartRace() override;

@@ -251,8 +251,10 @@ TEST(ModeSelectionScreen, NextShowsTheGatedInterstitialAndLoadsTheChallenges) {
     s.Load("ModeSelection");
     s.Click("Canvas/Content/Next");
     EXPECT_TRUE(s.Shown("Canvas/Loading"));
-    EXPECT_EQ(s.Interstitials() > 0, remoteOn);
     s.h.Frames(3);
+    // The scene brought the advertising facade, which takes the request once its settings
+    // are in.
+    EXPECT_EQ(s.Interstitials() > 0, remoteOn);
     EXPECT_EQ(s.ActiveScene(), "challengeModeSelection");
   }
 }

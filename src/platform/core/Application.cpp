@@ -14,17 +14,53 @@ void Application::Quit() {
 }
 bool Application::quitRequested() { return Engine::Current()->quitRequested(); }
 
-bool Application::OpenURL(const std::string& url) {
-  auto colon = url.find(':');
-  std::string scheme = colon == std::string::npos ? "" : url.substr(0, colon);
-  bool ok = scheme == "http" || scheme == "https" || scheme == "market";
+namespace {
+struct LinkOpener {
+  std::function<bool(const std::string&)> open;
+};
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+}  // namespace
+
+std::string Application::WebAddress(const std::string& url) {
   // Control characters would let a crafted link smuggle arguments to the opener.
-  for (unsigned char ch : url) ok = ok && ch >= 0x20 && ch != 0x7f;
-  if (!ok) {
-    Log::Warning("OpenURL refused \"" + url + "\": only http, https and market links open");
+  for (unsigned char ch : url)
+    if (ch < 0x20 || ch == 0x7f) return "";
+  // A store link names a page of the store's own application; a desktop has none, so it opens
+  // the same page on the store's web site.
+  static const struct {
+    const char* market;
+    const char* web;
+  } kStorePages[] = {
+      {"market://details?", "https://play.google.com/store/apps/details?"},
+      {"market://dev?", "https://play.google.com/store/apps/dev?"},
+      {"market://developer?", "https://play.google.com/store/apps/developer?"},
+      {"market://search?", "https://play.google.com/store/search?"},
+  };
+  for (const auto& page : kStorePages)
+    if (StartsWith(url, page.market)) return page.web + url.substr(std::string(page.market).size());
+  // Only a web address with a host: "https:" alone or "http:/x" opens nothing useful.
+  for (const char* scheme : {"http://", "https://"})
+    if (StartsWith(url, scheme) && url.size() > std::string(scheme).size() &&
+        url[std::string(scheme).size()] != '/')
+      return url;
+  return "";
+}
+
+void Application::SetLinkOpener(std::function<bool(const std::string&)> open) {
+  Engine::Current()->State<LinkOpener>().open = std::move(open);
+}
+
+bool Application::OpenURL(const std::string& url) {
+  std::string address = WebAddress(url);
+  if (address.empty()) {
+    Log::Warning("OpenURL refused \"" + url +
+                 "\": only http and https addresses and store pages open");
     return false;
   }
-  Transcript::Emit("url", {{"value", url}});
+  Transcript::Emit("url", {{"value", address}});
+  auto& opener = Engine::Current()->State<LinkOpener>().open;
+  if (opener && !opener(address)) Log::Warning("OpenURL: nothing could open \"" + address + "\"");
   return true;
 }
 

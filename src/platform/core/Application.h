@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,16 @@ class Application {
   // The host ends the run after the current frame.
   static void Quit();
   static bool quitRequested();
-  // Opens http, https and market addresses; anything else is refused with a warning.
-  // Returns whether the link was accepted.
+  // Opens an http or https address in the system browser; a store link (market:) opens as the
+  // store's web page. Anything else is refused with a warning. Every link that opens is in the
+  // transcript; a headless run only records it. Returns whether the link was accepted.
   static bool OpenURL(const std::string& url);
+  // Host side: what opens a link outside the game (the window host's browser). Without one,
+  // links are only recorded. It returns false when nothing could open the link.
+  static void SetLinkOpener(std::function<bool(const std::string&)> open);
+  // The address a link opens as: the web page of a store link, the link itself otherwise;
+  // empty when it is not a link the game opens.
+  static std::string WebAddress(const std::string& url);
   static std::string identifier();
   static std::string version();
   static bool isFocused();

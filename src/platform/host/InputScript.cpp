@@ -85,6 +85,12 @@ void InputScript::Feed(double now) {
     touch_.reset();
     ApplyTouch();
   }
+  // A finger that went down or moved on an earlier frame rests where it is until the next touch
+  // line, as the window host reports a real one: a move is reported once, not on every frame.
+  if (touch_ && (touch_->phase == TouchPhase::Began || touch_->phase == TouchPhase::Moved)) {
+    touch_->phase = TouchPhase::Stationary;
+    touch_->deltaPosition = glm::vec2(0);
+  }
   while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) {
     const Action& a = actions_[next_++];
     // A field of the wrong type that an action reads must cost that one line, not the run.

@@ -49,7 +49,7 @@ class InputScript {
   std::vector<Hold> holds_;
   std::vector<std::string> taps_;  // keys pressed for one frame
   // The scripted finger, in screen pixels: it stays down until a script line lifts it, over
-  // whatever touches the host feeds; an ended touch is seen for one frame.
+  // whatever touches the host feeds; a began, moved or ended touch is seen for one frame.
   std::optional<Touch> touch_;
   UiSystem* ui_ = nullptr;
 };

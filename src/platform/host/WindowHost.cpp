@@ -192,9 +192,23 @@ void WindowHost::PumpEvents(Engine& engine) {
       case SDL_QUIT:
         close_ = true;
         break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        engine.SetFocus(false);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        engine.SetFocus(true);
+        break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);
+        // A minimised or hidden window has left the foreground even where the window manager
+        // leaves it the keyboard focus; it is back once it is shown with the focus again.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+          engine.SetFocus(false);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
+        if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
+             e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+            (SDL_GetWindowFlags(m.window) & SDL_WINDOW_INPUT_FOCUS))
+          engine.SetFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Camera::setScreenSize(drawableSize());
         break;
       case SDL_KEYDOWN:
@@ -417,6 +431,11 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
       return kExitNoWindow;
     }
     Engine engine(EngineOptionsFor(o, false));
+    // A player's links open in their browser; a screenshot run, like a headless one, only
+    // records them. SDL hands the address to the desktop's opener as one argument, no shell.
+    if (w.screenshot.empty())
+      Application::SetLinkOpener(
+          [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
     DrawStep draw(host, engine);
     engine.AddSubsystem(&draw);

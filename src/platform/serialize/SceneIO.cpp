@@ -11,8 +11,11 @@
 
 namespace gl {
 
-int JsonNestingDepth(const std::string& text) {
-  int depth = 0, deepest = 0;
+int JsonNestingDepth(const std::string& text) { return ScanJsonShape(text).depth; }
+
+JsonShape ScanJsonShape(const std::string& text) {
+  JsonShape shape;
+  int depth = 0;
   bool inString = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char ch = text[i];
@@ -24,12 +27,16 @@ int JsonNestingDepth(const std::string& text) {
     } else if (ch == '"') {
       inString = true;
     } else if (ch == '[' || ch == '{') {
-      deepest = std::max(deepest, ++depth);
+      shape.depth = std::max(shape.depth, ++depth);
     } else if (ch == ']' || ch == '}') {
       --depth;
+    } else if (ch == ':') {
+      // Outside strings every ':' of a well-formed text ends one key; a malformed text fails
+      // its parse anyway, so the count need not be exact for it.
+      ++shape.keys;
     }
   }
-  return deepest;
+  return shape;
 }
 
 std::optional<Json> ParseJsonText(const std::string& text, const std::string& name) {

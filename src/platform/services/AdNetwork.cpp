@@ -1,7 +1,6 @@
 #include "platform/services/AdNetwork.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/core/Log.h"
 #include "platform/serialize/SceneIO.h"
@@ -40,24 +39,54 @@ bool AdNetwork::FinishLoad(AdFormat f) {
   return true;
 }
 
-AdsConfig AdsConfig::Load(const std::string& path) {
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(path, ec)) return {};
-  uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxBytes) {
-    Log::Error(path + ": larger than " + std::to_string(kMaxBytes >> 20) +
-               " MB; it is ignored and the advertising defaults are used");
-    return {};
+AdsConfigRead AdsConfig::Read(const std::string& path) {
+  AdsConfigRead out;
+  auto fail = [&](const std::string& what) {
+    out.log.push_back({LogLevel::Error, path + ": " + what});
+  };
+  const std::string ignored = "; it is ignored and the advertising defaults are used";
+  ConfigFile f = ReadConfigFile(path, kMaxBytes, kMaxKeys);
+  switch (f.status) {
+    case ConfigFile::Status::Missing:
+      break;
+    case ConfigFile::Status::Unreadable:
+      fail("cannot be read");
+      break;
+    case ConfigFile::Status::TooLarge:
+      fail("larger than " + std::to_string(kMaxBytes >> 20) + " MB" + ignored);
+      break;
+    case ConfigFile::Status::TooManyKeys:
+      fail("more than " + std::to_string(kMaxKeys) + " keys" + ignored);
+      break;
+    case ConfigFile::Status::TooDeep:
+      fail("nested more than " + std::to_string(kMaxJsonDepth) + " levels deep" + ignored);
+      break;
+    case ConfigFile::Status::NotJson:
+      fail("not valid JSON (" + f.detail + ")");
+      break;
+    case ConfigFile::Status::Read:
+      out.config = FromJson(f.json, path, &out.log);
+      break;
   }
-  auto j = ParseJsonFile(path);
-  if (!j) return {};  // the parser has named the file and the fault
-  return FromJson(*j, path);
+  return out;
 }
 
-AdsConfig AdsConfig::FromJson(const Json& j, const std::string& source) {
+AdsConfig AdsConfig::Load(const std::string& path) {
+  AdsConfigRead r = Read(path);
+  WriteDeferredLog(r.log);
+  return r.config;
+}
+
+AdsConfig AdsConfig::FromJson(const Json& j, const std::string& source,
+                              std::vector<DeferredLog>* log) {
+  std::vector<DeferredLog> own;
+  auto say = [&](LogLevel level, const std::string& msg) {
+    (log ? *log : own).push_back({level, msg});
+  };
   AdsConfig c;
   if (!j.is_object()) {
-    Log::Error(source + ": $: expected an object of advertising settings; defaults used");
+    say(LogLevel::Error, source + ": $: expected an object of advertising settings; defaults used");
+    WriteDeferredLog(own);
     return c;
   }
   auto flag = [&](const Json& o, const char* key, bool& out, const std::string& at) {
@@ -65,7 +94,8 @@ AdsConfig AdsConfig::FromJson(const Json& j, const std::string& source) {
     if (o[key].is_boolean())
       out = o[key].get<bool>();
     else
-      Log::Error(source + ": " + at + "." + key + ": expected true or false; default kept");
+      say(LogLevel::Error,
+          source + ": " + at + "." + key + ": expected true or false; default kept");
   };
   auto warnUnknown = [&](const Json& o, std::initializer_list<const char*> known,
                          const std::string& at) {
@@ -76,10 +106,10 @@ AdsConfig AdsConfig::FromJson(const Json& j, const std::string& source) {
       for (const char* name : known) ok |= k == name;
       if (!ok && unknown++ == 0) first = k;
     }
-    // One line however many there are: a file of thousands of stray keys must not flood the log.
+    // One line however many there are: a file of many stray keys must not flood the log.
     if (unknown)
-      Log::Warning(source + ": " + at + ": " + std::to_string(unknown) +
-                   " unknown key(s), the first \"" + first + "\"; they are ignored");
+      say(LogLevel::Warning, source + ": " + at + ": " + std::to_string(unknown) +
+                                 " unknown key(s), the first \"" + first + "\"; they are ignored");
   };
   warnUnknown(j, {"enabled", "connected", "primary", "secondary"}, "$");
   flag(j, "enabled", c.enabled, "$");
@@ -89,7 +119,7 @@ AdsConfig AdsConfig::FromJson(const Json& j, const std::string& source) {
     std::string at = std::string("$.") + key;
     const Json& o = j[key];
     if (!o.is_object()) {
-      Log::Error(source + ": " + at + ": expected an object; defaults kept");
+      say(LogLevel::Error, source + ": " + at + ": expected an object; defaults kept");
       return;
     }
     warnUnknown(o, {"ready", "fillRate"}, at);
@@ -99,11 +129,13 @@ AdsConfig AdsConfig::FromJson(const Json& j, const std::string& source) {
           o["fillRate"].get<double>() <= 1)
         n.fillRate = o["fillRate"].get<float>();
       else
-        Log::Error(source + ": " + at + ".fillRate: expected a number from 0 to 1; default kept");
+        say(LogLevel::Error,
+            source + ": " + at + ".fillRate: expected a number from 0 to 1; default kept");
     }
   };
   network("primary", c.primary);
   network("secondary", c.secondary);
+  WriteDeferredLog(own);
   return c;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/Json.h"
+#include "platform/services/ConfigFile.h"
 
 namespace gl {
 
@@ -35,6 +37,8 @@ class AdNetwork {
   float fillCredit_ = 0;
 };
 
+struct AdsConfigRead;
+
 // ads.json in the data directory. Every key is optional:
 // {"enabled": true, "connected": true,
 //  "primary": {"ready": true, "fillRate": 1}, "secondary": {"ready": true, "fillRate": 1}}
@@ -50,10 +54,23 @@ struct AdsConfig {
 
   // A missing file gives the defaults silently; a bad one logs what was wrong and keeps the
   // defaults for whatever could not be read.
-  // A file over kMaxBytes is ignored whole with one line; a real one is a few hundred bytes.
+  // A file over kMaxBytes or of more than kMaxKeys keys is ignored whole with one line; a real
+  // one is a few hundred bytes of a dozen keys.
   static constexpr size_t kMaxBytes = 1 << 20;
+  static constexpr size_t kMaxKeys = 256;
+  // Touches nothing of the engine, so a worker thread can run it.
+  static AdsConfigRead Read(const std::string& path);
+  // Read, logging at once.
   static AdsConfig Load(const std::string& path);
-  static AdsConfig FromJson(const Json& j, const std::string& source);
+  // Logs what was wrong, or adds it to `log` when one is given.
+  static AdsConfig FromJson(const Json& j, const std::string& source,
+                            std::vector<DeferredLog>* log = nullptr);
+};
+
+// What a worker thread made of ads.json, with the lines to log when it is handed over.
+struct AdsConfigRead {
+  AdsConfig config;
+  std::vector<DeferredLog> log;
 };
 
 }  // namespace gl

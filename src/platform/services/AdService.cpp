@@ -58,13 +58,8 @@ void AdService::Awake() {
   Engine::Current()->DontDestroyOnLoad(gameObject());
   primary_.name = "primary";
   secondary_.name = "secondary";
-  ReloadConfig();
   BuildHouseAds();
-  // Both networks keep one interstitial and one reward video ready from the start.
-  for (AdNetwork* n : {&primary_, &secondary_}) {
-    StartLoad(*n, AdFormat::Interstitial);
-    StartLoad(*n, AdFormat::Rewarded);
-  }
+  ReloadConfig();
 }
 
 void AdService::OnDestroy() {
@@ -89,12 +84,40 @@ void AdService::Update() {
 }
 
 void AdService::ReloadConfig() {
+  if (duplicate_ || configLoading_) return;
+  configLoading_ = true;
   const std::string& dir = Application::dataPath();
-  config_ = AdsConfig::Load(dir.empty() ? std::string() : dir + "/ads.json");
+  std::string path = dir.empty() ? std::string() : dir + "/ads.json";
+  StartCoroutine(HandOverConfig(std::async(std::launch::async, &AdsConfig::Read, path)));
+}
+
+Routine AdService::HandOverConfig(std::future<AdsConfigRead> read) {
+  // On a fixed frame, never when the worker happens to finish, so that runs repeat exactly.
+  for (int i = 0; i < kConfigFrames; ++i) co_await NextFrame{};
+  AdsConfigRead r = read.get();
+  configLoading_ = false;
+  WriteDeferredLog(r.log);
+  config_ = r.config;
   primary_.ready = config_.primary.ready;
   primary_.fillRate = config_.primary.fillRate;
   secondary_.ready = config_.secondary.ready;
   secondary_.fillRate = config_.secondary.fillRate;
+  if (configured_) co_return;
+  configured_ = true;
+  // Both networks keep one interstitial and one reward video ready from the start.
+  for (AdNetwork* n : {&primary_, &secondary_}) {
+    StartLoad(*n, AdFormat::Interstitial);
+    StartLoad(*n, AdFormat::Rewarded);
+  }
+  std::vector<std::function<void()>> waiting = std::move(waitingForConfig_);
+  waitingForConfig_.clear();
+  for (auto& request : waiting) request();
+}
+
+bool AdService::WaitingForConfig(std::function<void()> request) {
+  if (configured_) return false;
+  waitingForConfig_.push_back(std::move(request));
+  return true;
 }
 
 void AdService::BuildHouseAds() {
@@ -152,7 +175,7 @@ Routine AdService::Load(AdNetwork* net, AdFormat f) {
 }
 
 void AdService::ShowInterstitial() {
-  if (duplicate_) return;
+  if (duplicate_ || WaitingForConfig([this] { ShowInterstitial(); })) return;
   if (!config_.enabled) return Report("interstitial", false, "disabled");
   if (busy_) return Report("interstitial", false, "busy");
   if (!primary_.loaded(AdFormat::Interstitial) && !secondary_.loaded(AdFormat::Interstitial)) {
@@ -178,7 +201,7 @@ Routine AdService::AdBreak() {
 }
 
 void AdService::ShowRewardedVideo() {
-  if (duplicate_) return;
+  if (duplicate_ || WaitingForConfig([this] { ShowRewardedVideo(); })) return;
   if (!config_.enabled) return Report("reward", false, "disabled");
   if (!config_.connected) return Report("reward", false, "offline");
   if (busy_) return Report("reward", false, "busy");
@@ -251,13 +274,13 @@ void AdService::AdFinished(HouseAd::Kind kind, HouseAd::Outcome o) {
 }
 
 void AdService::LoadAppOpenAd() {
-  if (duplicate_) return;
+  if (duplicate_ || WaitingForConfig([this] { LoadAppOpenAd(); })) return;
   if (!config_.enabled) return Report("load_app_open", false, "disabled");
   StartLoad(primary_, AdFormat::AppOpen);
 }
 
 void AdService::ShowAppOpenAdIfLoaded() {
-  if (duplicate_) return;
+  if (duplicate_ || WaitingForConfig([this] { ShowAppOpenAdIfLoaded(); })) return;
   if (!config_.enabled) return Report("app_open", false, "disabled");
   if (!primary_.loaded(AdFormat::AppOpen)) return Report("app_open", false, "not_loaded");
   if (busy_) return Report("app_open", false, "busy");
@@ -270,7 +293,7 @@ void AdService::ShowAppOpenAdIfLoaded() {
 }
 
 void AdService::OnApplicationFocus(bool hasFocus) {
-  if (duplicate_ || !hasFocus) return;
+  if (duplicate_ || !hasFocus || WaitingForConfig([this] { OnApplicationFocus(true); })) return;
   if (!config_.connected) return Report("app_open", false, "offline");
   if (Prefs::GetInt(unlockKey) == 1) return Report("app_open", false, "unlocked");
   if (SceneManager::GetActiveScene().name == splashScene)
@@ -282,7 +305,7 @@ void AdService::OnApplicationFocus(bool hasFocus) {
 }
 
 void AdService::ShowTopAdaptiveBanner() {
-  if (duplicate_) return;
+  if (duplicate_ || WaitingForConfig([this] { ShowTopAdaptiveBanner(); })) return;
   if (!config_.enabled) return Report("banner", false, "disabled");
   // A newer request replaces the one still waiting for its banner.
   if (bannerRoutine_) StopCoroutine(bannerRoutine_);
@@ -311,7 +334,7 @@ void AdService::HideLargeBanner() {
 }
 
 void AdService::RefreshLargeBanner() {
-  if (duplicate_) return;
+  if (duplicate_ || WaitingForConfig([this] { RefreshLargeBanner(); })) return;
   bool want = largeBannerHolders_ > 0;
   if (want && !config_.enabled) return Report("large_banner", false, "disabled");
   if (want && Prefs::GetInt(unlockKey) == 1) return Report("large_banner", false, "unlocked");

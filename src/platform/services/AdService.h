@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Signal.h"
@@ -14,9 +16,12 @@ namespace gl {
 // front of two simulated networks whose advertisements are house ads drawn by the game. Every
 // request returns at once; what it did goes to the transcript as `ad` events with the request,
 // whether an advertisement is (or was) shown for it, and a result. Readiness, fill rates, whether
-// advertising is on and whether the device is online come from ads.json in the data directory.
+// advertising is on and whether the device is online come from ads.json in the data directory,
+// read on a worker thread and handed over kConfigFrames frames after it was asked for.
 class AdService : public Component {
  public:
+  static constexpr int kConfigFrames = 3;
+
   // The live facade; null when the game has none.
   static AdService* instance;
 
@@ -34,7 +39,8 @@ class AdService : public Component {
   // Held by every shown panel that carries a large banner.
   void ShowLargeBanner();
   void HideLargeBanner();
-  // Reads ads.json again.
+  // Reads ads.json again; the current settings hold until the new ones are handed over. A
+  // reload asked for while one is under way joins it.
   void ReloadConfig();
 
   // First network's delivery: every listener runs when one of its reward videos is watched to
@@ -66,6 +72,10 @@ class AdService : public Component {
   void Reflect(Reflector& r) override;
 
  private:
+  Routine HandOverConfig(std::future<AdsConfigRead> read);
+  // Until the first settings are in, whether advertising is on at all is unknown: a request
+  // made meanwhile is kept and made once they are. True when `request` was kept.
+  bool WaitingForConfig(std::function<void()> request);
   void BuildHouseAds();
   void Report(const char* request, bool shown, const std::string& result,
               const AdNetwork* net = nullptr);
@@ -80,6 +90,9 @@ class AdService : public Component {
 
   bool duplicate_ = false;
   AdsConfig config_;
+  bool configured_ = false;
+  bool configLoading_ = false;
+  std::vector<std::function<void()>> waitingForConfig_;
   AdNetwork primary_;
   AdNetwork secondary_;
   Signal<> earnedReward_;

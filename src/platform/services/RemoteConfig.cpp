@@ -1,12 +1,8 @@
 #include "platform/services/RemoteConfig.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/serialize/SceneIO.h"
 
 namespace gl {
 
@@ -26,23 +22,8 @@ void RemoteConfig::Fetch(std::function<void(bool)> done) {
   }
   const std::string& dir = Application::dataPath();
   path_ = dir.empty() ? std::string() : dir + "/remote_config.json";
-  std::string path = path_;
   Pending p;
-  p.text = std::async(std::launch::async, [path]() -> std::optional<std::string> {
-             if (path.empty()) return std::nullopt;
-             std::ifstream in(path, std::ios::binary);
-             if (!in) return std::nullopt;
-             // Read in chunks up to one byte past the cap, which is enough to know the file is
-             // too large, without allocating the whole cap for a file of a few bytes.
-             std::string text;
-             char chunk[16384];
-             while (text.size() <= kMaxBytes && in) {
-               in.read(chunk, sizeof chunk);
-               text.append(chunk, size_t(in.gcount()));
-             }
-             if (text.size() > kMaxBytes + 1) text.resize(kMaxBytes + 1);
-             return text;
-           }).share();
+  p.result = std::async(std::launch::async, &RemoteConfig::Read, path_);
   p.completeFrame = Time::frameCount() + kFetchFrames;
   if (done) p.done.push_back(std::move(done));
   pending_ = std::move(p);
@@ -52,32 +33,45 @@ void RemoteConfig::EndOfFrame() {
   if (!pending_ || Time::frameCount() < pending_->completeFrame) return;
   Pending p = std::move(*pending_);
   pending_.reset();
-  bool ok = Complete(p.text.get());
+  bool ok = Complete(p.result.get());
   for (auto& fn : p.done) fn(ok);
 }
 
-bool RemoteConfig::Complete(const std::optional<std::string>& text) {
-  std::string where = path_.empty() ? std::string("remote_config.json") : path_;
-  if (!text) {
-    Log::Warning("Remote config: " + where + " cannot be read; the current values stay");
-    return false;
-  }
-  if (text->size() > kMaxBytes) {
-    Log::Error("Remote config: " + where + " is larger than " + std::to_string(kMaxBytes >> 20) +
-               " MB; it is ignored and the current values stay");
-    return false;
-  }
-  Json j = JsonNestingDepth(*text) > kMaxJsonDepth ? Json(Json::value_t::discarded)
-                                                   : Json::parse(*text, nullptr, false);
-  if (!j.is_object()) {
-    Log::Warning("Remote config: " + where +
-                 " is not a JSON object of booleans; the current values stay");
-    return false;
+// Runs on a worker: it touches nothing of the engine, and what it has to say waits in the
+// result until the hand-over.
+RemoteConfig::Fetched RemoteConfig::Read(const std::string& path) {
+  Fetched out;
+  std::string where = path.empty() ? std::string("remote_config.json") : path;
+  auto say = [&](LogLevel level, const std::string& msg) {
+    out.log.push_back({level, "Remote config: " + where + msg});
+  };
+  ConfigFile f = ReadConfigFile(path, kMaxBytes, kMaxKeys);
+  if (f.status == ConfigFile::Status::Read && !f.json.is_object())
+    f.status = ConfigFile::Status::NotJson;
+  switch (f.status) {
+    case ConfigFile::Status::Missing:
+    case ConfigFile::Status::Unreadable:
+      say(LogLevel::Warning, " cannot be read; the current values stay");
+      return out;
+    case ConfigFile::Status::TooLarge:
+      say(LogLevel::Error, " is larger than " + std::to_string(kMaxBytes >> 20) +
+                               " MB; it is ignored and the current values stay");
+      return out;
+    case ConfigFile::Status::TooManyKeys:
+      say(LogLevel::Error, " has more than " + std::to_string(kMaxKeys) +
+                               " keys; it is ignored and the current values stay");
+      return out;
+    case ConfigFile::Status::TooDeep:
+    case ConfigFile::Status::NotJson:
+      say(LogLevel::Warning, " is not a JSON object of booleans; the current values stay");
+      return out;
+    case ConfigFile::Status::Read:
+      break;
   }
   std::map<std::string, bool> values;
   size_t notBoolean = 0;
   std::string first;
-  for (auto& [k, v] : j.items()) {
+  for (auto& [k, v] : f.json.items()) {
     if (v.is_boolean()) {
       values[k] = v.get<bool>();
     } else if (notBoolean++ == 0) {
@@ -86,11 +80,19 @@ bool RemoteConfig::Complete(const std::optional<std::string>& text) {
   }
   // One line for the lot: a file of many bad values must not flood the log.
   if (notBoolean == 1)
-    Log::Warning("Remote config: " + where + ": " + first + ", not a boolean; it reads false");
+    say(LogLevel::Warning, ": " + first + ", not a boolean; it reads false");
   else if (notBoolean > 1)
-    Log::Warning("Remote config: " + where + ": " + std::to_string(notBoolean) +
-                 " values are not booleans (the first: " + first + "); they read false");
-  fetched_ = std::move(values);
+    say(LogLevel::Warning, ": " + std::to_string(notBoolean) +
+                               " values are not booleans (the first: " + first +
+                               "); they read false");
+  out.values = std::move(values);
+  return out;
+}
+
+bool RemoteConfig::Complete(Fetched result) {
+  WriteDeferredLog(result.log);
+  if (!result.values) return false;
+  fetched_ = std::move(*result.values);
   return true;
 }
 

@@ -5,23 +5,27 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/services/ConfigFile.h"
 
 namespace gl {
 
-// The remote-configuration service. A fetch reads remote_config.json in the data directory (a
-// JSON object of booleans) on a worker thread and is handed over at the end of the frame a fixed
-// number of frames after the request, so headless runs stay deterministic. Activation makes the
-// fetched values current. No defaults are registered: a key without an activated value reads
-// false. A missing or malformed file logs one line and leaves every value as it was.
+// The remote-configuration service. A fetch reads and parses remote_config.json in the data
+// directory (a JSON object of booleans) on a worker thread and is handed over at the end of the
+// frame a fixed number of frames after the request, so headless runs stay deterministic. Activation
+// makes the fetched values current. No defaults are registered: a key without an activated value
+// reads false. A missing or malformed file logs one line and leaves every value as it was.
 class RemoteConfig : public Subsystem {
  public:
   // Frames from a fetch request to its completion.
   static constexpr int kFetchFrames = 3;
-  // A larger file is ignored whole: a real configuration is a few hundred bytes, and parsing a
-  // huge one would hold up the frame it is handed over in.
+  // A larger file, or one of more keys, is ignored whole: a real configuration is a few hundred
+  // bytes of a few dozen keys, and even off the main thread a huge one would hold up the frame
+  // it is handed over in while the worker is still at it.
   static constexpr size_t kMaxBytes = 1 << 20;
+  static constexpr size_t kMaxKeys = 4096;
 
   static RemoteConfig& Get();
   // Starts a fetch that activates what it fetched when it succeeds.
@@ -40,12 +44,19 @@ class RemoteConfig : public Subsystem {
   void EndOfFrame() override;
 
  private:
+  // What a worker made of the file: the values (none when the file is unusable) and the lines
+  // to log when they are handed over.
+  struct Fetched {
+    std::optional<std::map<std::string, bool>> values;
+    std::vector<DeferredLog> log;
+  };
   struct Pending {
-    std::shared_future<std::optional<std::string>> text;  // nullopt: the file cannot be read
+    std::future<Fetched> result;
     int64_t completeFrame;
     std::vector<std::function<void(bool)>> done;
   };
-  bool Complete(const std::optional<std::string>& text);
+  static Fetched Read(const std::string& path);
+  bool Complete(Fetched result);
 
   std::string path_;
   std::optional<Pending> pending_;

@@ -11,6 +11,7 @@
 #include "platform/host/InputScript.h"
 #include "platform/host/WindowHost.h"
 #include "platform/racekit/MobileControls.h"
+#include "platform/racekit/RaceController.h"
 #include "platform/ui/UiSystem.h"
 #include "support/EngineHarness.h"
 
@@ -182,6 +183,42 @@ TEST_P(WindowPlay, KeyTapsShorterThanAFrameCount) {
   EXPECT_TRUE(Shown("Canvas/PausedPanel"));
   Frames(2);
   EXPECT_TRUE(Shown("Canvas/PausedPanel"));
+}
+
+// Leaving the window, however it happens, pauses the race on its pause panel; coming back
+// leaves it paused until the player resumes it.
+TEST_P(WindowPlay, LeavingTheWindowPausesTheRaceUntilResumed) {
+  struct Away {
+    Uint32 type;
+    Uint8 windowEvent;
+    const char* how;
+  } ways[] = {
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, "focus lost"},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, "minimised"},
+      {SDL_APP_WILLENTERBACKGROUND, 0, "sent to the background"},
+  };
+  auto push = [](Uint32 type, Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  for (const Away& a : ways) {
+    SCOPED_TRACE(a.how);
+    ASSERT_TRUE(Shown("Canvas/RacingPanel"));
+    push(a.type, a.windowEvent);
+    Frames(1);
+    EXPECT_FALSE(engine().focused());
+    EXPECT_TRUE(Shown("Canvas/PausedPanel"));
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frames(3);
+    EXPECT_TRUE(engine().focused());
+    EXPECT_TRUE(Shown("Canvas/PausedPanel")) << "still paused on coming back";
+    RaceController::instance->RequestPause();
+    Frames(1);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+  }
 }
 
 // Script touches are pixels of the 1280x720 screen in any window; a finger stays down until

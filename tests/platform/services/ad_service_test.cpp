@@ -301,10 +301,10 @@ TEST(AdsConfig, UnknownKeysWarnOnceAndOversizedFilesAreIgnored) {
   EXPECT_TRUE(log.Contains("ads.json: $.primary: 1 unknown key(s), the first \"z\""));
 
   log.Clear();
-  std::ofstream(dir + "/many.json") << ManyKeys(20000, "true");
+  std::ofstream(dir + "/many.json") << ManyKeys(200, "true");
   gl::AdsConfig::Load(dir + "/many.json");
   EXPECT_EQ(log.lines().size(), 1u);
-  EXPECT_TRUE(log.Contains("20000 unknown key(s)"));
+  EXPECT_TRUE(log.Contains("200 unknown key(s)"));
 
   log.Clear();
   std::string huge =

@@ -79,7 +79,7 @@ namespace {
 // ignored with one line and the current values stay. Both still hand over on the fixed frame.
 TEST_F(RemoteFixture, ManyBadValuesWarnOnceAndOversizedFilesAreIgnored) {
   std::string many = R"({"good": true)";
-  for (int i = 0; i < 20000; ++i) many += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
+  for (int i = 0; i < 2000; ++i) many += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
   WriteConfig(many + "}");
   gl::LogCapture log;
   bool done = false, ok = false;
@@ -90,7 +90,7 @@ TEST_F(RemoteFixture, ManyBadValuesWarnOnceAndOversizedFilesAreIgnored) {
   ASSERT_TRUE(done);
   EXPECT_TRUE(ok);
   EXPECT_EQ(log.Count("Remote config:"), 1);
-  EXPECT_TRUE(log.Contains("20000 values are not booleans (the first: \"k0\" is number)"));
+  EXPECT_TRUE(log.Contains("2000 values are not booleans (the first: \"k0\" is number)"));
   gl::RemoteConfig::Get().Activate();
   EXPECT_TRUE(gl::RemoteConfig::GetBool("good"));
 
