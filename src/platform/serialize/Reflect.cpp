@@ -25,7 +25,7 @@ std::string JsonTypeName(const Json& j) {
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
-      return "a number (" + j.dump() + ")";
+      return "a number (" + DumpJson(j) + ")";
     case Json::value_t::string:
       return "text \"" + j.get<std::string>() + "\"";
     case Json::value_t::array:
@@ -58,7 +58,7 @@ bool ReadValue(const Json& j, int& v, ReadContext& c, const std::string& at) {
   }
   double d = j.get<double>();
   if (d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0) {
-    c.Error(at, "expected a 32-bit whole number, got " + j.dump());
+    c.Error(at, "expected a 32-bit whole number, got " + DumpJson(j));
     return false;
   }
   v = static_cast<int>(d);
@@ -77,7 +77,7 @@ bool ReadValue(const Json& j, float& v, ReadContext& c, const std::string& at) {
     return false;
   }
   if (!FitsFloat(j)) {
-    c.Error(at, "the number " + j.dump() + " is out of range");
+    c.Error(at, "the number " + DumpJson(j) + " is out of range");
     return false;
   }
   v = j.get<float>();
@@ -323,7 +323,7 @@ bool CallMethod(Component* c, const std::string& method, const Json* arg, GameOb
   c->Reflect(r);
   if (r.called()) return true;
   if (r.argMismatch())
-    Log::Warning(c->typeName() + "." + method + ": the argument " + (arg ? arg->dump() : "") +
+    Log::Warning(c->typeName() + "." + method + ": the argument " + (arg ? DumpJson(*arg) : "") +
                  " does not fit the operation");
   else
     Log::Warning(c->typeName() + " on \"" + c->gameObject()->path() + "\" has no operation \"" +
