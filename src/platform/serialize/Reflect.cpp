@@ -93,12 +93,25 @@ bool ReadValue(const Json& j, std::string& v, ReadContext& c, const std::string&
   return true;
 }
 
+// What stands in the way of reading `j` as n numbers, or nothing when it reads.
+static std::string VecFault(const Json& j, size_t n) {
+  if (!j.is_array()) return JsonTypeName(j);
+  std::string list = "a list of " + std::to_string(j.size());
+  if (j.size() != n) return list;
+  for (size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number())
+      return list + " whose item " + std::to_string(i) + " is " + JsonTypeName(j[i]);
+    if (!FitsFloat(j[i]))
+      return list + " whose item " + std::to_string(i) + ", " + DumpJson(j[i]) +
+             ", is out of range";
+  }
+  return "";
+}
+
 template <int N, class V>
 static bool ReadVec(const Json& j, V& v, ReadContext& c, const std::string& at) {
-  bool ok = j.is_array() && j.size() == N;
-  for (int i = 0; ok && i < N; ++i) ok = FitsFloat(j[i]);
-  if (!ok) {
-    c.Error(at, "expected a list of " + std::to_string(N) + " numbers, got " + JsonTypeName(j));
+  if (std::string fault = VecFault(j, N); !fault.empty()) {
+    c.Error(at, "expected a list of " + std::to_string(N) + " numbers, got " + fault);
     return false;
   }
   for (int i = 0; i < N; ++i) v[i] = j[i].get<float>();

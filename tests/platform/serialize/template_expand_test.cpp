@@ -191,3 +191,44 @@ TEST_F(TemplateExpand, RunTimeInstancesOfNestedTemplates) {
   }
   EXPECT_TRUE(log.lines.empty());
 }
+
+// A field that holds the wrong thing is named with what it held, and the rest loads.
+TEST_F(TemplateExpand, FieldFaultsNameTheFieldAndWhatItHeld) {
+  struct Case {
+    const char* override_;
+    std::vector<std::string> line;
+  } cases[] = {
+      {R"("index": 1e20)",
+       {"$.objects[0].overrides[0].index", "a whole number from 0", "got a number (1e+20)"}},
+      {R"("index": "x")", {"$.objects[0].overrides[0].index", "got text \"x\""}},
+      {R"("index": -1)", {"$.objects[0].overrides[0].index", "got a number (-1)"}},
+      {R"("index": 0.5)", {"$.objects[0].overrides[0].index", "got a number (0.5)"}},
+      {R"("index": 1)", {"$.objects[0].overrides[0].component", "has no Text number 1"}},
+      // Keys the object lacked, added before the fields: the fields still land on the component.
+      {R"("index": 0, "active": false, "transform": {"position": [1, 2, 3]})", {}},
+      {R"("index": 0, "transform": {"position": [1, 2]})",
+       {"position", "expected a list of 3 numbers, got a list of 2"}},
+      {R"("index": 0, "transform": {"scale": [1, "x", 3]})",
+       {"scale", "expected a list of 3 numbers, got a list of 3 whose item 1 is text \"x\""}},
+      {R"("index": 0, "transform": {"rotation": [0, 1e39, 0]})",
+       {"rotation", "got a list of 3 whose item 1, 1e+39, is out of range"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.override_);
+    log.lines.clear();
+    ASSERT_TRUE(h.LoadSceneText(std::string(R"({"name": "T", "objects": [
+      {"name": "P", "template": "templates/Panel", "overrides": [
+         {"path": "Title", "component": "Text", )") +
+                                    c.override_ + R"(, "fields": {"text": "set"}}]},
+      {"name": "Survivor"}, {"name": "World"}]})",
+                                "Fields"));
+    h.Frames(1);
+    ASSERT_EQ(log.lines.size(), c.line.empty() ? 0u : 1u);
+    if (c.line.empty()) {
+      EXPECT_EQ(h.engine->FindPath("P/Title")->GetComponent<Text>()->text(), "set");
+    }
+    for (const std::string& part : c.line)
+      EXPECT_NE(log.lines[0].find(part), std::string::npos) << log.lines[0];
+    EXPECT_NE(h.engine->FindPath("Survivor"), nullptr);
+  }
+}
