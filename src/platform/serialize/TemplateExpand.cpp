@@ -114,6 +114,7 @@ class Expander {
       obj = std::move(stub);
       return true;
     }
+    ++objects_;
     std::string path = templateRoot ? std::string() : Join(parentPath, NameOf(obj));
     if (obj.contains("children") && obj["children"].is_array())
       Children(obj["children"], path, frame, ctx, at + ".children");
@@ -142,9 +143,23 @@ class Expander {
     std::string name = obj["template"].get<std::string>();
     for (size_t i = 0; i < chain_.size(); ++i) {
       if (chain_[i] != name) continue;
-      std::string loop;
-      for (size_t j = i; j < chain_.size(); ++j) loop += chain_[j] + " -> ";
-      ctx.Error(at + ".template", "the template contains itself: " + loop + name);
+      ctx.Error(at + ".template", "the template contains itself: " + Chain(i, name));
+      return false;
+    }
+    if (chain_.size() >= kMaxTemplateDepth) {
+      ctx.Error(at + ".template", "templates nest more than " + std::to_string(kMaxTemplateDepth) +
+                                      " deep: " + Chain(0, name) + "; the last is left out");
+      return false;
+    }
+    // Once the file has expanded to the cap, every instance after that point is left out with
+    // the one line that names where it was reached.
+    if (full_) return false;
+    if (objects_ >= kMaxExpandedObjects) {
+      full_ = true;
+      ctx.Error(at + ".template", "the templates expand to more than " +
+                                      std::to_string(kMaxExpandedObjects) + " objects at " +
+                                      Chain(0, name) +
+                                      "; this instance and those after it are left out");
       return false;
     }
     auto loaded = Resources::LoadAssetTemplate(name);
@@ -296,7 +311,17 @@ class Expander {
     return names;
   }
 
+  // The templates being expanded from `from` on, ending with `next`: "A -> B -> C".
+  std::string Chain(size_t from, const std::string& next) const {
+    std::string out;
+    for (size_t j = from; j < chain_.size(); ++j) out += chain_[j] + " -> ";
+    return out + next;
+  }
+
   std::vector<std::string> chain_;
+  // Objects of the file so far, its own and its instances'; full_ once that reached the cap.
+  size_t objects_ = 0;
+  bool full_ = false;
   std::map<std::string, std::set<std::string>> fields_;
 };
 
