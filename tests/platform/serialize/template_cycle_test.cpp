@@ -13,28 +13,38 @@
 using namespace gl;
 namespace fs = std::filesystem;
 
-// A template that places itself, directly or through another, is placed once and named,
-// where it used to fill the tree until the stack ran out.
-TEST(TemplateCycle, ATemplateThatPlacesItselfStopsWithANamedLine) {
+namespace {
+// An asset folder with nothing but layers, an empty build list and a templates folder.
+std::string AssetFolder() {
   std::string dir = EngineHarness::MakeTempDir();
   fs::copy_file(std::string(GRITLINE_TEST_FIXTURES) + "/race_assets/layers.json",
                 dir + "/layers.json");
   fs::create_directories(dir + "/templates");
   std::ofstream(dir + "/build.json") << R"({"scenes": []})";
-  auto place = [](const char* name, const char* tmpl) {
-    return std::string(R"({"name": ")") + name +
-           R"(", "components": [{"type": "TemplateInstance", "template": {"template": ")" + tmpl +
-           R"("}}]})";
-  };
-  std::ofstream(dir + "/templates/Self.json") << place("Self", "templates/Self");
-  std::ofstream(dir + "/templates/Ping.json") << place("Ping", "templates/Pong");
-  std::ofstream(dir + "/templates/Pong.json") << place("Pong", "templates/Ping");
+  return dir;
+}
+
+// An object whose TemplateInstance places `tmpl`.
+std::string Placer(const std::string& name, const std::string& tmpl) {
+  return R"({"name": ")" + name +
+         R"(", "components": [{"type": "TemplateInstance", "template": {"template": ")" + tmpl +
+         R"("}}]})";
+}
+}  // namespace
+
+// A template that places itself, directly or through another, is placed once and named,
+// where it used to fill the tree until the stack ran out.
+TEST(TemplateCycle, ATemplateThatPlacesItselfStopsWithANamedLine) {
+  std::string dir = AssetFolder();
+  std::ofstream(dir + "/templates/Self.json") << Placer("Self", "templates/Self");
+  std::ofstream(dir + "/templates/Ping.json") << Placer("Ping", "templates/Pong");
+  std::ofstream(dir + "/templates/Pong.json") << Placer("Pong", "templates/Ping");
   EngineOptions o;
   o.assetDir = dir;
   EngineHarness h(o);
   LogCapture log;
-  ASSERT_TRUE(h.LoadSceneText("{\"name\": \"T\", \"objects\": [" + place("A", "templates/Self") +
-                              ", " + place("B", "templates/Ping") + "]}"));
+  ASSERT_TRUE(h.LoadSceneText("{\"name\": \"T\", \"objects\": [" + Placer("A", "templates/Self") +
+                              ", " + Placer("B", "templates/Ping") + "]}"));
   h.Frames(3);
   EXPECT_EQ(log.Count("the template templates/Self places itself"), 1);
   EXPECT_EQ(log.Count("the template templates/Ping places itself"), 1);
@@ -48,21 +58,12 @@ TEST(TemplateCycle, ATemplateThatPlacesItselfStopsWithANamedLine) {
 // Templates that each place ten of the next stop at the bound with one line, where six levels
 // used to make a million objects; the chain is bounded the same way.
 TEST(TemplateCycle, FanOutsAndLongChainsStopWithANamedLine) {
-  std::string dir = EngineHarness::MakeTempDir();
-  fs::copy_file(std::string(GRITLINE_TEST_FIXTURES) + "/race_assets/layers.json",
-                dir + "/layers.json");
-  fs::create_directories(dir + "/templates");
-  std::ofstream(dir + "/build.json") << R"({"scenes": []})";
-  auto placer = [](const std::string& name, const std::string& tmpl) {
-    return R"({"name": ")" + name +
-           R"(", "components": [{"type": "TemplateInstance", "template": {"template": ")" + tmpl +
-           R"("}}]})";
-  };
+  std::string dir = AssetFolder();
   for (int level = 0; level < 6; ++level) {
     std::string children;
     for (int k = 0; k < 10; ++k)
       children += (k ? ", " : "") +
-                  placer("N" + std::to_string(k), "templates/F" + std::to_string(level + 1));
+                  Placer("N" + std::to_string(k), "templates/F" + std::to_string(level + 1));
     std::ofstream(dir + "/templates/F" + std::to_string(level) + ".json")
         << R"({"name": "F", "children": [)" + children + "]}";
   }
@@ -70,15 +71,15 @@ TEST(TemplateCycle, FanOutsAndLongChainsStopWithANamedLine) {
   const int chain = int(kMaxTemplateDepth) + 8;
   for (int i = 0; i < chain; ++i)
     std::ofstream(dir + "/templates/C" + std::to_string(i) + ".json")
-        << placer("C", "templates/C" + std::to_string(i + 1));
+        << Placer("C", "templates/C" + std::to_string(i + 1));
   std::ofstream(dir + "/templates/C" + std::to_string(chain) + ".json") << R"({"name": "End"})";
 
   EngineOptions o;
   o.assetDir = dir;
   EngineHarness h(o);
   LogCapture log;
-  ASSERT_TRUE(h.LoadSceneText("{\"name\": \"T\", \"objects\": [" + placer("Fan", "templates/F0") +
-                              ", " + placer("Chain", "templates/C0") +
+  ASSERT_TRUE(h.LoadSceneText("{\"name\": \"T\", \"objects\": [" + Placer("Fan", "templates/F0") +
+                              ", " + Placer("Chain", "templates/C0") +
                               ", {\"name\": \"Survivor\"}]}"));
   h.Frames(2);
   EXPECT_EQ(log.Count("more than 50000 objects at templates/F0 -> templates/F1"), 1);
