@@ -404,26 +404,37 @@ void RaceManager::SetRacerPreferences() {
 }
 
 std::optional<std::string> RaceManager::NextOpponentName() {
-  if (opponentNamesList.empty()) {
-    // More opponents than names: the list that was used is handed out again, and a name that
-    // is already someone's gets the first free number ("Rex 2"), so no two opponents share one.
-    for (const std::string& n : nameSource_) {
-      if (n.empty()) continue;
-      std::string candidate = n;
-      for (int k = 2; namesInUse_.count(candidate) ||
-                      std::find(opponentNamesList.begin(), opponentNamesList.end(), candidate) !=
-                          opponentNamesList.end();
-           ++k)
-        candidate = n + " " + std::to_string(k);
-      opponentNamesList.push_back(candidate);
+  // A name is free when no opponent has it and the list does not still hold it for a later one.
+  auto taken = [&](const std::string& n) {
+    return namesInUse_.count(n) || std::find(opponentNamesList.begin(), opponentNamesList.end(),
+                                             n) != opponentNamesList.end();
+  };
+  auto firstFree = [&](const std::string& n) {
+    std::string candidate = n;
+    for (int k = 2; taken(candidate); ++k) candidate = n + " " + std::to_string(k);
+    return candidate;
+  };
+  for (;;) {
+    if (opponentNamesList.empty()) {
+      // More opponents than names: the list that was used is handed out again, each name as
+      // its first free number ("Rex 2").
+      for (const std::string& n : nameSource_)
+        if (!n.empty()) opponentNamesList.push_back(firstFree(n));
+      if (opponentNamesList.empty()) return std::nullopt;
     }
-    if (opponentNamesList.empty()) return std::nullopt;
+    size_t i =
+        static_cast<size_t>(gl::Random::Range(0, static_cast<int>(opponentNamesList.size())));
+    std::string name = opponentNamesList[i];
+    opponentNamesList.erase(opponentNamesList.begin() + static_cast<long>(i));
+    if (namesInUse_.count(name)) {
+      // The file or the scene repeats a name: the repeat gets a number too, so no two
+      // opponents share one. A repeated empty line carries no name to number and is passed by.
+      if (name.empty()) continue;
+      name = firstFree(name);
+    }
+    namesInUse_.insert(name);
+    return name;
   }
-  size_t i = static_cast<size_t>(gl::Random::Range(0, static_cast<int>(opponentNamesList.size())));
-  std::string name = opponentNamesList[i];
-  opponentNamesList.erase(opponentNamesList.begin() + static_cast<long>(i));
-  namesInUse_.insert(name);
-  return name;
 }
 
 void RaceManager::LoadRacerNames() {

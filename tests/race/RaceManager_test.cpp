@@ -203,17 +203,33 @@ TEST(RaceManager, WithoutLoaderTheSceneSettingsHold) {
 }
 
 // A short list is refilled from the list that was used, scene-authored or from the file, and
-// only a name already in use gets a number.
-TEST(RaceManager, ShortNameListsRefillFromTheListUsed) {
+// a name already in use, repeated in the list or handed out again, gets the first free number.
+TEST(RaceManager, OpponentNamesStayDistinctWhateverTheListHolds) {
   struct Case {
     const char* what;
-    const char* file;         // the names resource; null keeps the fixture's
-    gl::Json sceneList;       // opponentNamesList authored on the scene
+    const char* file;    // the names resource; null keeps the fixture's
+    gl::Json sceneList;  // opponentNamesList authored on the scene
+    int racers;
     std::multiset<std::string> want;
   } cases[] = {
-      {"scene list", nullptr, {"Ann", "Bo"}, {"Ann", "Bo", "Ann 2", "Bo 2", "Ann 3"}},
-      {"repeated file names", "Rex\nRex\n", gl::Json::array(), {"Rex", "Rex", "Rex 2", "Rex 3", "Rex 4"}},
-      {"empty lines", "Rex\n\nMia\n", gl::Json::array(), {"Rex", "", "Mia", "Rex 2", "Mia 2"}},
+      {"scene list", nullptr, {"Ann", "Bo"}, 6, {"Ann", "Bo", "Ann 2", "Bo 2", "Ann 3"}},
+      {"repeated file names",
+       "Rex\nRex\n",
+       gl::Json::array(),
+       6,
+       {"Rex", "Rex 2", "Rex 3", "Rex 4", "Rex 5"}},
+      {"a repeat meets a numbered name",
+       "Rex\nRex\nRex 2\n",
+       gl::Json::array(),
+       4,
+       {"Rex", "Rex 2", "Rex 3"}},
+      {"repeated scene names", nullptr, {"Ann", "Ann", "Ann"}, 4, {"Ann", "Ann 2", "Ann 3"}},
+      {"empty lines", "Rex\n\nMia\n", gl::Json::array(), 6, {"Rex", "", "Mia", "Rex 2", "Mia 2"}},
+      {"repeated empty lines",
+       "Rex\n\n\nMia\n",
+       gl::Json::array(),
+       6,
+       {"Rex", "", "Mia", "Rex 2", "Mia 2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,7 +240,7 @@ TEST(RaceManager, ShortNameListsRefillFromTheListUsed) {
       std::ofstream(assets + "/resources/RacerNames.txt", std::ios::trunc) << c.file;
     }
     RaceRun run(1, assets);
-    ASSERT_TRUE(run.Load({{"totalRacers", 6}, {"opponentNamesList", c.sceneList}}));
+    ASSERT_TRUE(run.Load({{"totalRacers", c.racers}, {"opponentNamesList", c.sceneList}}));
     std::multiset<std::string> got;
     for (auto* r : run.racers())
       if (!r->CompareTag("Player")) got.insert(r->racerName);

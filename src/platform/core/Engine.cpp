@@ -19,6 +19,11 @@ Engine* g_current = nullptr;
 uint64_t g_waitSeq = 0;
 constexpr double kTimeSlack = 1e-6;
 constexpr int kMaxFixedSteps = 16;
+// A scene parsed on a worker, with the lines the parse logged, written when it is handed over.
+struct WorkerParse {
+  std::optional<Json> json;
+  std::vector<LogHold::Line> log;
+};
 }  // namespace
 
 Engine* Engine::Current() { return g_current; }
@@ -193,8 +198,13 @@ void Engine::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation
   if (op) {
     // Read and parsed on a worker; handed over two frames later whatever the machine's speed,
     // so headless runs stay deterministic.
-    auto fut = std::make_shared<std::future<std::optional<Json>>>(
-        std::async(std::launch::async, [file] { return ParseJsonFile(file); }));
+    auto fut = std::make_shared<std::future<WorkerParse>>(std::async(std::launch::async, [file] {
+      LogHold hold;
+      WorkerParse out;
+      out.json = ParseJsonFile(file);
+      out.log = hold.Take();
+      return out;
+    }));
     p.worker = fut;
   }
   pendingLoads_.push_back(std::move(p));
@@ -216,8 +226,10 @@ void Engine::ProcessPendingLoads() {
     int64_t age = time_.frameCount - p.requestFrame;
     if (age >= 1 && p.op->progress < 0.45f) p.op->progress = 0.45f;
     if (age >= 2 && !p.parsed) {
-      auto fut = std::static_pointer_cast<std::future<std::optional<Json>>>(p.worker);
-      p.parsed = std::make_shared<std::optional<Json>>(fut->get());
+      auto fut = std::static_pointer_cast<std::future<WorkerParse>>(p.worker);
+      WorkerParse done = fut->get();
+      LogHold::Write(done.log);
+      p.parsed = std::make_shared<std::optional<Json>>(std::move(done.json));
       if (!*p.parsed || !SceneShapeOk(**p.parsed, p.file)) {
         Log::Error("Scene \"" + p.name + "\" could not be loaded; the current scene stays");
         p.op->failed = true;

@@ -15,6 +15,7 @@ LogState& State() {
   static LogState s;
   return s;
 }
+thread_local std::vector<LogHold::Line>* held = nullptr;
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -27,6 +28,10 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view msg) {
+  if (held) {
+    held->push_back({level, std::string(msg)});
+    return;
+  }
   LogState& s = State();
   if (!s.enabled) return;
   std::string line(msg);
@@ -45,6 +50,12 @@ int Log::AddSink(Sink sink) {
 }
 void Log::RemoveSink(int id) { State().sinks.erase(id); }
 void Log::SetStderr(bool on) { State().toStderr = on; }
+
+LogHold::LogHold() : outer_(held) { held = &lines_; }
+LogHold::~LogHold() { held = outer_; }
+void LogHold::Write(const std::vector<Line>& lines) {
+  for (const Line& l : lines) Log::Write(l.level, l.msg);
+}
 
 LogCapture::LogCapture() {
   id_ = Log::AddSink([this](LogLevel l, const std::string& m) { lines_.push_back({l, m}); });

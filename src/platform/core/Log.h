@@ -51,4 +51,26 @@ class LogCapture {
   std::vector<Line> lines_;
 };
 
+// Holds the lines that a worker thread writes while it lives, so that the main thread can write
+// them when it takes the work over: sinks (the transcript among them) are the main thread's,
+// and a line belongs to the frame that uses the work, not to when the worker ran.
+class LogHold {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string msg;
+  };
+  LogHold();
+  ~LogHold();
+  LogHold(const LogHold&) = delete;
+  LogHold& operator=(const LogHold&) = delete;
+  std::vector<Line> Take() { return std::move(lines_); }
+  // Writes held lines to the log, on the calling thread.
+  static void Write(const std::vector<Line>& lines);
+
+ private:
+  std::vector<Line> lines_;
+  std::vector<Line>* outer_;
+};
+
 }  // namespace gl

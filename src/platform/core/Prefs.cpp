@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transcript.h"
+#include "platform/core/Utf8.h"
 
 namespace gl {
 
@@ -262,7 +263,9 @@ int PrefsStore::LoadAll() {
       loaded[k] = static_cast<float>(sqlite3_column_double(st, 2));
     } else if (kindS == "text") {
       const unsigned char* t = sqlite3_column_text(st, 2);
-      loaded[k] = std::string(t ? reinterpret_cast<const char*>(t) : "");
+      // Left as it is on disk: the next write of the key stores the repaired text.
+      loaded[k] = RepairUtf8(t ? reinterpret_cast<const char*>(t) : "",
+                             "Preference \"" + std::string(k) + "\"");
     } else {
       Log::Warning("Preference \"" + std::string(k) + "\" has an unknown kind \"" + kindS +
                    "\" and is ignored");
@@ -342,7 +345,9 @@ void PrefsStore::Set(const std::string& key, PrefValue v) {
 }
 void PrefsStore::SetInt(const std::string& key, int32_t v) { Set(key, v); }
 void PrefsStore::SetFloat(const std::string& key, float v) { Set(key, v); }
-void PrefsStore::SetString(const std::string& key, const std::string& v) { Set(key, v); }
+void PrefsStore::SetString(const std::string& key, const std::string& v) {
+  Set(key, RepairUtf8(v, "Preference \"" + key + "\""));
+}
 
 bool PrefsStore::Commit() {
   if (dirty_.empty() || dir_.empty()) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Utf8.h"
 #include "platform/serialize/SceneIO.h"
 
 namespace gl {
@@ -40,7 +41,10 @@ std::optional<std::string> Resources::ReadAssetFile(const std::string& rel) {
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
-  return ReadAssetFile("resources/" + path + ".txt");
+  std::string rel = "resources/" + path + ".txt";
+  auto text = ReadAssetFile(rel);
+  if (text) *text = RepairUtf8(*text, AssetPath(rel));
+  return text;
 }
 
 std::shared_ptr<const Json> Resources::LoadAssetTemplate(const std::string& path) {

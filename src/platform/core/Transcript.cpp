@@ -39,7 +39,7 @@ void Transcript::Emit(const std::string& ev, Json fields) {
   if (s.listener) s.listener(line);
   if (!kept) return;
   if (s.file) {
-    std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text = DumpJson(line);
     std::fputs(text.c_str(), s.file);
     std::fputc('\n', s.file);
   }

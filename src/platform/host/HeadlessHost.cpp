@@ -86,7 +86,7 @@ int RunHeadless(const HostOptions& o) {
       if (QuitSignalled() && !engine.quitRequested()) Application::Quit();
       if (!o.dump.empty()) {
         std::ofstream out(o.dump);
-        out << DumpWorld(engine).dump(2) << "\n";
+        out << DumpJson(DumpWorld(engine), 2) << "\n";
         if (!out) Log::Error("The dump " + o.dump + " could not be written");
       }
     }

@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/Reflect.h"
 #include "platform/serialize/SceneIO.h"
@@ -37,7 +38,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
       continue;
     }
     try {
-      j = Json::parse(line);
+      j = Json::parse(IsValidUtf8(line) ? line : RepairUtf8(line, name + ":" + std::to_string(n)));
     } catch (const Json::exception& e) {
       Log::Error(where + "not valid JSON (" + e.what() + ")");
       ++s.badLines_;
@@ -212,7 +213,7 @@ void InputScript::Perform(const Action& a, double now) {
   } else if (j.contains("quit")) {
     Application::Quit();
   } else {
-    Log::Error(where + "unknown action " + j.dump());
+    Log::Error(where + "unknown action " + DumpJson(j));
   }
 }
 

@@ -48,7 +48,7 @@ std::string JsonTypeName(const Json& j) {
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
-      return "a number (" + j.dump() + ")";
+      return "a number (" + DumpJson(j) + ")";
     case Json::value_t::string:
       return "text \"" + j.get<std::string>() + "\"";
     case Json::value_t::array:
@@ -81,7 +81,7 @@ bool ReadValue(const Json& j, int& v, ReadContext& c, const std::string& at) {
   }
   double d = j.get<double>();
   if (d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0) {
-    c.Error(at, "expected a 32-bit whole number, got " + j.dump());
+    c.Error(at, "expected a 32-bit whole number, got " + DumpJson(j));
     return false;
   }
   v = static_cast<int>(d);
@@ -100,7 +100,7 @@ bool ReadValue(const Json& j, float& v, ReadContext& c, const std::string& at) {
     return false;
   }
   if (!FitsFloat(j)) {
-    c.Error(at, "the number " + j.dump() + " is out of range");
+    c.Error(at, "the number " + DumpJson(j) + " is out of range");
     return false;
   }
   v = j.get<float>();
@@ -116,12 +116,25 @@ bool ReadValue(const Json& j, std::string& v, ReadContext& c, const std::string&
   return true;
 }
 
+// What stands in the way of reading `j` as n numbers, or nothing when it reads.
+static std::string VecFault(const Json& j, size_t n) {
+  if (!j.is_array()) return JsonTypeName(j);
+  std::string list = "a list of " + std::to_string(j.size());
+  if (j.size() != n) return list;
+  for (size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number())
+      return list + " whose item " + std::to_string(i) + " is " + JsonTypeName(j[i]);
+    if (!FitsFloat(j[i]))
+      return list + " whose item " + std::to_string(i) + ", " + DumpJson(j[i]) +
+             ", is out of range";
+  }
+  return "";
+}
+
 template <int N, class V>
 static bool ReadVec(const Json& j, V& v, ReadContext& c, const std::string& at) {
-  bool ok = j.is_array() && j.size() == N;
-  for (int i = 0; ok && i < N; ++i) ok = FitsFloat(j[i]);
-  if (!ok) {
-    c.Error(at, "expected a list of " + std::to_string(N) + " numbers, got " + JsonTypeName(j));
+  if (std::string fault = VecFault(j, N); !fault.empty()) {
+    c.Error(at, "expected a list of " + std::to_string(N) + " numbers, got " + fault);
     return false;
   }
   for (int i = 0; i < N; ++i) v[i] = j[i].get<float>();
@@ -346,7 +359,7 @@ bool CallMethod(Component* c, const std::string& method, const Json* arg, GameOb
   c->Reflect(r);
   if (r.called()) return true;
   if (r.argMismatch())
-    Log::Warning(c->typeName() + "." + method + ": the argument " + (arg ? arg->dump() : "") +
+    Log::Warning(c->typeName() + "." + method + ": the argument " + (arg ? DumpJson(*arg) : "") +
                  " does not fit the operation");
   else
     Log::Warning(c->typeName() + " on \"" + c->gameObject()->path() + "\" has no operation \"" +

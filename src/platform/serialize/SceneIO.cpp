@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace gl {
@@ -48,6 +49,8 @@ std::optional<Json> ParseJsonText(const std::string& text, const std::string& na
     return std::nullopt;
   }
   try {
+    // A name saved in another encoding would otherwise make the parser refuse the whole file.
+    if (!IsValidUtf8(text)) return Json::parse(RepairUtf8(text, name));
     return Json::parse(text);
   } catch (const Json::exception& e) {
     // Besides syntax errors the parser throws for numbers beyond a double's range.

@@ -1,8 +1,10 @@
 #include "platform/serialize/TemplateExpand.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -112,6 +114,7 @@ class Expander {
       obj = std::move(stub);
       return true;
     }
+    ++objects_;
     std::string path = templateRoot ? std::string() : Join(parentPath, NameOf(obj));
     if (obj.contains("children") && obj["children"].is_array())
       Children(obj["children"], path, frame, ctx, at + ".children");
@@ -140,9 +143,23 @@ class Expander {
     std::string name = obj["template"].get<std::string>();
     for (size_t i = 0; i < chain_.size(); ++i) {
       if (chain_[i] != name) continue;
-      std::string loop;
-      for (size_t j = i; j < chain_.size(); ++j) loop += chain_[j] + " -> ";
-      ctx.Error(at + ".template", "the template contains itself: " + loop + name);
+      ctx.Error(at + ".template", "the template contains itself: " + Chain(i, name));
+      return false;
+    }
+    if (chain_.size() >= kMaxTemplateDepth) {
+      ctx.Error(at + ".template", "templates nest more than " + std::to_string(kMaxTemplateDepth) +
+                                      " deep: " + Chain(0, name) + "; the last is left out");
+      return false;
+    }
+    // Once the file has expanded to the cap, every instance after that point is left out with
+    // the one line that names where it was reached.
+    if (full_) return false;
+    if (objects_ >= kMaxExpandedObjects) {
+      full_ = true;
+      ctx.Error(at + ".template", "the templates expand to more than " +
+                                      std::to_string(kMaxExpandedObjects) + " objects at " +
+                                      Chain(0, name) +
+                                      "; this instance and those after it are left out");
       return false;
     }
     auto loaded = Resources::LoadAssetTemplate(name);
@@ -201,7 +218,10 @@ class Expander {
       return;
     }
     std::string nodePath = Join(rootPath, rel);
-    Json* comp = nullptr;
+    // The component by its place in the list, not by address: adding a key to the object
+    // (its "active" flag, a first transform) reallocates the object's storage and copies the
+    // list, so an address taken before would point at freed memory.
+    std::optional<size_t> compAt;
     std::string type;
     if (o.contains("component")) {
       if (!o["component"].is_string()) {
@@ -210,17 +230,27 @@ class Expander {
         return;
       }
       type = o["component"].get<std::string>();
-      int want = o.contains("index") && o["index"].is_number_integer()
-                     ? int(std::clamp<int64_t>(o["index"].get<int64_t>(), -1, INT32_MAX))
-                     : 0;
+      int want = 0;
+      if (o.contains("index")) {
+        const Json& index = o["index"];
+        // Which of the object's components of that type, counted from 0 in file order.
+        double d = index.is_number() ? index.get<double>() : -1;
+        if (d < 0 || d != std::floor(d) || d > double(INT32_MAX)) {
+          ctx.Error(at + ".index", "expected a component index, a whole number from 0, got " +
+                                       JsonTypeName(index));
+          return;
+        }
+        want = int(d);
+      }
       int seen = 0;
-      if (node->contains("components") && (*node)["components"].is_array())
-        for (auto& c : (*node)["components"])
-          if (c.is_object() && c.contains("type") && c["type"] == type && seen++ == want) {
-            comp = &c;
-            break;
-          }
-      if (!comp) {
+      if (node->contains("components") && (*node)["components"].is_array()) {
+        const Json& list = (*node)["components"];
+        for (size_t i = 0; i < list.size() && !compAt; ++i)
+          if (list[i].is_object() && list[i].contains("type") && list[i]["type"] == type &&
+              seen++ == want)
+            compAt = i;
+      }
+      if (!compAt) {
         ctx.Error(at + ".component",
                   "\"" + rel + "\" in the template " + tmpl + " has no " + type +
                       (want ? " number " + std::to_string(want) : std::string()));
@@ -231,7 +261,7 @@ class Expander {
       std::string here = at + "." + k;
       if (k == "path" || k == "component" || k == "index") continue;
       if (k == "fields") {
-        if (!comp || !v.is_object()) {
+        if (!compAt || !v.is_object()) {
           ctx.Error(here, "expected \"component\" beside an object of fields");
           continue;
         }
@@ -242,7 +272,7 @@ class Expander {
                       type + " has no field \"" + f + "\" (in the template " + tmpl + ")");
             continue;
           }
-          (*comp)[f] = val;
+          (*node)["components"][*compAt][f] = val;
         }
       } else if (k == "active") {
         (*node)["active"] = v;
@@ -281,7 +311,17 @@ class Expander {
     return names;
   }
 
+  // The templates being expanded from `from` on, ending with `next`: "A -> B -> C".
+  std::string Chain(size_t from, const std::string& next) const {
+    std::string out;
+    for (size_t j = from; j < chain_.size(); ++j) out += chain_[j] + " -> ";
+    return out + next;
+  }
+
   std::vector<std::string> chain_;
+  // Objects of the file so far, its own and its instances'; full_ once that reached the cap.
+  size_t objects_ = 0;
+  bool full_ = false;
   std::map<std::string, std::set<std::string>> fields_;
 };
 

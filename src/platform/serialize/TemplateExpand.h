@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "platform/core/Json.h"
@@ -20,6 +21,12 @@ namespace gl {
 // object); once expanded they are rewritten to the instance's place in the outer file, so the
 // result reads exactly like hand-written objects. Override values and added children are written
 // in the outer file's frame and are left as they are.
+
+// Shipped templates nest two or three deep and the largest scene expands to about two thousand
+// objects. The bounds stop a file whose templates chain or fan out without end (the stack or the
+// memory would run out first) while leaving room for far bigger scenes than ours.
+constexpr size_t kMaxTemplateDepth = 32;
+constexpr size_t kMaxExpandedObjects = 50000;
 
 // Which frame a file's references are written in: a scene resolves "A/B" from its roots, a
 // template from its own root.

@@ -36,7 +36,7 @@ int Analytics::LastSession(const std::string& path) {
             ? j["session"].get<uint64_t>() < uint64_t(INT32_MAX)
             : j["session"].get<int64_t>() >= 0 && j["session"].get<int64_t>() < INT32_MAX)
       return int(j["session"].get<int64_t>());
-    Log::Warning(path + ": the last session number " + j["session"].dump() +
+    Log::Warning(path + ": the last session number " + DumpJson(j["session"]) +
                  " is out of range; sessions restart at 1");
     return 0;
   }
@@ -67,7 +67,7 @@ bool Analytics::Flush() {
   std::string text;
   for (size_t i = written_; i < sent_.size(); ++i) {
     Json line = {{"name", sent_[i].name}, {"time", sent_[i].time}, {"session", session_}};
-    text += line.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text += DumpJson(line);
     text += '\n';
   }
   FILE* f = std::fopen(path_.c_str(), "ab");

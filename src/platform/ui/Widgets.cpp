@@ -3,6 +3,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transcript.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
@@ -67,9 +68,8 @@ void Dropdown::setValue(int v) {
 }
 
 void InputField::setText(const std::string& t) {
-  std::string clipped = t;
-  if (characterLimit > 0 && static_cast<int>(clipped.size()) > characterLimit)
-    clipped.resize(characterLimit);
+  // The limit counts characters, so a cut never leaves half of one behind.
+  std::string clipped = characterLimit > 0 ? Utf8Prefix(t, static_cast<size_t>(characterLimit)) : t;
   if (clipped == text_) return;
   text_ = clipped;
   onValueChanged.Invoke(text_);

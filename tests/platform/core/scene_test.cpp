@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"objects": [{"name": "A", "components": [{"type": "Text", "color": "#12"}]}]})",
                 "expected a colour", 1},
         BadFile{R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
-                "$.objects[0].transform.position: expected a list of 3 numbers", 1},
+                "$.objects[0].transform.position: expected a list of 3 numbers, got a list of 2", 1},
         BadFile{R"({"objects": [{"name": "A", "layer": "Lava"}]})", "expected a layer name", 1},
         BadFile{R"({"objects": [{"name": "A", "components": [{"type": "Canvas", "renderMode": "Sideways"}]}]})",
                 "expected one of ScreenSpaceOverlay", 1},

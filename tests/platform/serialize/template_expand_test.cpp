@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/racekit/RaceCameraRig.h"
 #include "platform/serialize/SceneIO.h"
+#include "platform/serialize/TemplateExpand.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/EngineHarness.h"
@@ -190,4 +192,93 @@ TEST_F(TemplateExpand, RunTimeInstancesOfNestedTemplates) {
               "Right side");
   }
   EXPECT_TRUE(log.lines.empty());
+}
+
+// Chains and fan-outs of templates stop at a bound with one line that names the templates
+// involved; the objects before the bound and the rest of the scene still load.
+TEST_F(TemplateExpand, ChainsAndFanOutsStopAtABoundAndTheRestLoads) {
+  // Forty one-line templates, each an instance of the next.
+  const int chain = int(kMaxTemplateDepth) + 8;
+  for (int i = 0; i < chain; ++i)
+    assets.Write("templates/C" + std::to_string(i) + ".json", R"({"name": "C)" + std::to_string(i) +
+                                                                  R"(", "template": "templates/C)" +
+                                                                  std::to_string(i + 1) + R"("})");
+  assets.Write("templates/C" + std::to_string(chain) + ".json", R"({"name": "End"})");
+  // Eight levels of ten children, each placing the next level: 10^8 objects if unbounded.
+  for (int level = 0; level < 8; ++level) {
+    std::string children;
+    for (int k = 0; k < 10; ++k)
+      children += std::string(k ? ", " : "") + R"({"name": "N)" + std::to_string(k) +
+                  R"(", "template": "templates/F)" + std::to_string(level + 1) + R"("})";
+    assets.Write("templates/F" + std::to_string(level) + ".json",
+                 R"({"name": "F", "children": [)" + children + "]}");
+  }
+  assets.Write("templates/F8.json", R"({"name": "Leaf"})");
+
+  ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [
+    {"name": "Chain", "template": "templates/C0"},
+    {"name": "Fan", "template": "templates/F0"},
+    {"name": "Late", "template": "templates/Panel"},
+    {"name": "Survivor"}]})",
+                              "Big"));
+  h.Frames(1);
+  Engine& e = *h.engine;
+  ASSERT_EQ(log.lines.size(), 2u) << "one line for each bound";
+  EXPECT_TRUE(log.Has({"nest more than 32 deep", "templates/C0 -> templates/C1 -> ",
+                       "templates/C31 -> templates/C32"}));
+  EXPECT_TRUE(log.Has({"more than 50000 objects", "templates/F0 -> templates/F1 -> "}));
+  EXPECT_NE(e.FindPath("Chain"), nullptr);
+  EXPECT_NE(e.FindPath("Fan/N0/N0/N0/N0/N0/N0/N0"), nullptr);
+  EXPECT_NE(e.FindPath("Survivor"), nullptr);
+  // Past the bound nothing more expands, so the panel after the fan-out stays an empty object.
+  ASSERT_NE(e.FindPath("Late"), nullptr);
+  EXPECT_TRUE(e.FindPath("Late")->children().empty());
+  size_t objects = 0;
+  std::function<void(GameObject*)> count = [&](GameObject* g) {
+    ++objects;
+    for (auto& ch : g->children()) count(ch.get());
+  };
+  count(e.FindPath("Fan"));
+  EXPECT_LE(objects, kMaxExpandedObjects + 100);
+}
+
+// A field that holds the wrong thing is named with what it held, and the rest loads.
+TEST_F(TemplateExpand, FieldFaultsNameTheFieldAndWhatItHeld) {
+  struct Case {
+    const char* override_;
+    std::vector<std::string> line;
+  } cases[] = {
+      {R"("index": 1e20)",
+       {"$.objects[0].overrides[0].index", "a whole number from 0", "got a number (1e+20)"}},
+      {R"("index": "x")", {"$.objects[0].overrides[0].index", "got text \"x\""}},
+      {R"("index": -1)", {"$.objects[0].overrides[0].index", "got a number (-1)"}},
+      {R"("index": 0.5)", {"$.objects[0].overrides[0].index", "got a number (0.5)"}},
+      {R"("index": 1)", {"$.objects[0].overrides[0].component", "has no Text number 1"}},
+      // Keys the object lacked, added before the fields: the fields still land on the component.
+      {R"("index": 0, "active": false, "transform": {"position": [1, 2, 3]})", {}},
+      {R"("index": 0, "transform": {"position": [1, 2]})",
+       {"position", "expected a list of 3 numbers, got a list of 2"}},
+      {R"("index": 0, "transform": {"scale": [1, "x", 3]})",
+       {"scale", "expected a list of 3 numbers, got a list of 3 whose item 1 is text \"x\""}},
+      {R"("index": 0, "transform": {"rotation": [0, 1e39, 0]})",
+       {"rotation", "got a list of 3 whose item 1, 1e+39, is out of range"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.override_);
+    log.lines.clear();
+    ASSERT_TRUE(h.LoadSceneText(std::string(R"({"name": "T", "objects": [
+      {"name": "P", "template": "templates/Panel", "overrides": [
+         {"path": "Title", "component": "Text", )") +
+                                    c.override_ + R"(, "fields": {"text": "set"}}]},
+      {"name": "Survivor"}, {"name": "World"}]})",
+                                "Fields"));
+    h.Frames(1);
+    ASSERT_EQ(log.lines.size(), c.line.empty() ? 0u : 1u);
+    if (c.line.empty()) {
+      EXPECT_EQ(h.engine->FindPath("P/Title")->GetComponent<Text>()->text(), "set");
+    }
+    for (const std::string& part : c.line)
+      EXPECT_NE(log.lines[0].find(part), std::string::npos) << log.lines[0];
+    EXPECT_NE(h.engine->FindPath("Survivor"), nullptr);
+  }
 }
