@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -88,6 +89,19 @@ TEST_P(RaceScenery, NothingStandsOnTheRoad) {
   ASSERT_NE(batch, nullptr);
   EXPECT_GT(batch->merged(), 100);
   EXPECT_LT(batch->batches(), batch->merged() / 2);
+  // The batches come in the order their materials are first met among the merged renderers,
+  // whatever the materials' addresses, so dumps and the cells' shadows match run to run.
+  std::vector<std::string> met, built;
+  for (gl::MeshRenderer* r : look->GetComponentsInChildren<gl::MeshRenderer>(true)) {
+    if (r->enabled() || r->sharedMaterials().size() != 1) continue;
+    std::string name = "batch " + r->sharedMaterials()[0]->name;
+    if (std::find(met.begin(), met.end(), name) == met.end()) met.push_back(name);
+  }
+  for (auto& child : scenery->children())
+    if (child->name.rfind("batch ", 0) == 0 && child->name != "batch shadow" &&
+        (built.empty() || built.back() != child->name))
+      built.push_back(child->name);
+  EXPECT_EQ(built, met);
 }
 
 // The road is its own surface: wheel rays hit it along the whole drawn ribbon and hit the open

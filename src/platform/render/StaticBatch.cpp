@@ -77,13 +77,18 @@ void StaticBatch::Start() {
     std::shared_ptr<Material> material;
     std::shared_ptr<Mesh> mesh;
   };
-  using Key = std::pair<const Material*, Cell>;
+  // Batches are ordered by the order their material is first met in the hierarchy, never by its
+  // address: the order names the batch objects in dumps and picks which batch carries a cell's
+  // shadow, and both must be the same on every run of the same scene.
+  using Key = std::pair<int, Cell>;
   std::map<Key, Batch> batches;
+  std::map<const Material*, int> materialOrder;
   // The shadow pass draws no colour, so every caster of a cell goes into one mesh, whatever
   // its material: a draw a cell instead of one for each material in it.
   std::map<Cell, std::shared_ptr<Mesh>> shadows;
   auto batchFor = [&](MeshRenderer& r, Material* mat, Cell c) -> Mesh& {
-    Batch& b = batches[Key{mat, c}];
+    int order = materialOrder.emplace(mat, int(materialOrder.size())).first->second;
+    Batch& b = batches[Key{order, c}];
     if (!b.mesh) {
       b.material = r.sharedMaterials()[0];
       b.mesh = std::make_shared<Mesh>();
