@@ -104,6 +104,11 @@ int PrefsCommand(const std::string& action, const std::string& key, const CLI::A
     std::cerr << "gritline prefs set: give exactly one of --int, --float or --text\n";
     return gl::kExitBadArguments;
   }
+  // SQLite stores a NaN as NULL, which other readers take for 0: a muted game from a typo.
+  if (cmd.count("--float") && std::isnan(floatValue)) {
+    std::cerr << "gritline prefs set: --float must be a number; NaN is not stored\n";
+    return gl::kExitBadArguments;
+  }
   for (const std::string& warning :
        KeyWarnings(key, cmd.count("--int")     ? gl::PrefValue(intValue)
                         : cmd.count("--float") ? gl::PrefValue(floatValue)

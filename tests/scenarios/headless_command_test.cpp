@@ -92,6 +92,7 @@ TEST(HeadlessCommand, BadCommandLinesStopBeforeAnythingRuns) {
        "does not exist"},
       {"prefs list --data-dir /proc/no-store-here", "cannot be opened"},
       {"--demo --scene SampleTour --data-dir " + d, "holds no race to drive"},
+      {"prefs set MasterVolume --float nan --data-dir " + d, "NaN is not stored"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -117,6 +118,9 @@ TEST(HeadlessCommand, BadCommandLinesStopBeforeAnythingRuns) {
   }
   EXPECT_EQ(RunGritline("prefs set Laps --int 5 --data-dir " + d, true).out, "")
       << "a good value says nothing";
+  EXPECT_EQ(RunGritline("prefs get MasterVolume --data-dir " + d, true).out,
+            "no value under \"MasterVolume\"\n")
+      << "a refused NaN stores nothing";
 }
 
 // Without a display the window host says so and exits, rather than playing in SDL's invisible

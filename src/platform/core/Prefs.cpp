@@ -259,7 +259,11 @@ int PrefsStore::LoadAll() {
     if (kindS == "int") {
       loaded[k] = static_cast<int32_t>(sqlite3_column_int64(st, 2));
     } else if (kindS == "float") {
-      loaded[k] = static_cast<float>(sqlite3_column_double(st, 2));
+      // A NaN was stored as NULL; it stays a NaN, which reads as absent, rather than the 0 that
+      // SQLite would make of it.
+      loaded[k] = sqlite3_column_type(st, 2) == SQLITE_NULL
+                      ? std::numeric_limits<float>::quiet_NaN()
+                      : static_cast<float>(sqlite3_column_double(st, 2));
     } else if (kindS == "text") {
       const unsigned char* t = sqlite3_column_text(st, 2);
       loaded[k] = std::string(t ? reinterpret_cast<const char*>(t) : "");

@@ -141,6 +141,20 @@ TEST(Prefs, ValuesSurviveARestartWithTheirKinds) {
   EXPECT_EQ(s.all().size(), 3u);
 }
 
+// SQLite keeps a NaN as NULL: after a restart it must still read as absent, not as 0 (a master
+// volume of 0 mutes the game).
+TEST(Prefs, AStoredNaNStillReadsAsAbsentAfterARestart) {
+  std::string dir = EngineHarness::MakeTempDir();
+  {
+    PrefsStore s(dir);
+    s.SetFloat("MasterVolume", std::numeric_limits<float>::quiet_NaN());
+  }
+  PrefsStore s(dir);
+  EXPECT_EQ(s.ReadFloat("MasterVolume"), std::nullopt);
+  EXPECT_EQ(s.GetFloat("MasterVolume", 1.f), 1.f);
+  EXPECT_EQ(s.ReadInt("MasterVolume"), std::nullopt);
+}
+
 TEST(Prefs, ACommittedFrameSurvivesKill9) {
   std::string dir = EngineHarness::MakeTempDir();
   pid_t pid = fork();
