@@ -72,9 +72,10 @@ PrefsStore::~PrefsStore() {
   CloseDb();
 }
 
-void PrefsStore::CloseDb() {
+void PrefsStore::CloseDb(bool checkpoint) {
   if (upsert_) sqlite3_finalize(upsert_);
   upsert_ = nullptr;
+  if (db_ && !checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -102,7 +103,7 @@ void PrefsStore::ApplyPageLimit() {
 }
 
 void PrefsStore::MoveAside(const std::string& why) {
-  CloseDb();
+  CloseDb(false);
   movedAside_ = true;
   // Never onto an earlier copy: two bad files within one second keep both.
   std::string base = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
@@ -117,11 +118,17 @@ void PrefsStore::MoveAside(const std::string& why) {
                std::filesystem::file_type::not_found;
   };
   for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
+  // The WAL and shared memory belong to the file: left behind, they would be read into the
+  // fresh store, and the copy aside would lack the changes they hold.
   std::error_code ec;
   std::filesystem::rename(path_, aside, ec);
   for (const char* suffix : {"-wal", "-shm"}) {
-    std::error_code ignore;
-    std::filesystem::rename(path_ + suffix, aside + suffix, ignore);
+    std::error_code side, ignore;
+    if (std::filesystem::symlink_status(path_ + suffix, ignore).type() ==
+        std::filesystem::file_type::not_found)
+      continue;
+    std::filesystem::rename(path_ + suffix, aside + suffix, side);
+    if (side && !ec) ec = side;
   }
   if (ec)
     Log::Error("Preference store " + path_ + " " + why + " and could not be moved aside (" +
@@ -169,9 +176,10 @@ void PrefsStore::Report(Trouble t, const std::string& msg) {
 int PrefsStore::OpenWritable(std::string& msg) {
   int rc = sqlite3_open_v2(FileUri(path_, "").c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+  // A file that failed to open or to check is left exactly as it was found.
   auto fail = [&](int code, std::string why) {
     msg = std::move(why);
-    CloseDb();
+    CloseDb(false);
     return Primary(code);
   };
   if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -385,8 +393,9 @@ bool PrefsStore::Commit() {
     // A full or locked file is retried on the same connection; anything else opens it afresh,
     // so a file that went bad is checked (and moved aside) and a folder made writable is seen.
     if (t != Trouble::Full && t != Trouble::Locked) {
-      CloseDb();
-      if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) checked_ = false;
+      bool bad = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+      CloseDb(!bad);
+      if (bad) checked_ = false;
     }
     Report(t, msg);
     return false;

@@ -74,7 +74,9 @@ class PrefsStore {
   void LoadReadOnly();
   int LoadAll();
   void ApplyPageLimit();
-  void CloseDb();
+  // Without a checkpoint when the file is in doubt: folding its WAL in would change the very
+  // bytes that are about to be moved aside.
+  void CloseDb(bool checkpoint = true);
   void MoveAside(const std::string& why);
   void Report(Trouble t, const std::string& msg);
   static int OnBusy(void* self, int count);

@@ -270,6 +270,52 @@ TEST(Prefs, AsideCopiesAreNeverOverwritten) {
   EXPECT_EQ(PrefsStore(dir).GetInt("Level", -1), 2);
 }
 
+// A WAL left from another database beside a good store: the check fails on what the WAL claims,
+// and the store, its WAL and its shared memory go aside together exactly as they were, so the
+// good file can still be recovered from the copy (closing must not fold the WAL into it).
+TEST(Prefs, AStaleWalGoesAsideWithItsStoreUntouched) {
+  std::string dir = EngineHarness::MakeTempDir();
+  {
+    PrefsStore good(dir);
+    for (int i = 0; i < 300; ++i) good.SetString("Key" + std::to_string(i), std::string(60, 'a'));
+  }
+  // Another database of the same layout, written so that only its changed pages sit in its WAL.
+  std::string other = EngineHarness::MakeTempDir() + "/other.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
+                         " value); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                         " WHERE i < 40) INSERT INTO prefs SELECT 'Other' || i, 'text',"
+                         " randomblob(300) FROM n; PRAGMA wal_checkpoint(TRUNCATE);"
+                         "UPDATE prefs SET value = randomblob(200) WHERE key = 'Other7';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::filesystem::copy_file(other + "-wal", dir + "/prefs.db-wal");
+  sqlite3_close(db);
+  const std::string store = ReadFile(dir + "/prefs.db"), wal = ReadFile(dir + "/prefs.db-wal");
+  ASSERT_GT(wal.size(), 0u);
+  LogCapture log;
+  {
+    PrefsStore s(dir);
+    EXPECT_EQ(log.Count("moved aside"), 1);
+    s.SetInt("Level", 2);
+    EXPECT_TRUE(s.Commit());
+  }
+  std::vector<std::string> aside = AsideCopies(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(ReadFile(dir + "/" + aside[0]) == store) << "the store aside is the file as it was";
+  EXPECT_TRUE(ReadFile(dir + "/" + aside[0] + "-wal") == wal) << "and so is its WAL";
+  std::filesystem::remove(dir + "/" + aside[0] + "-wal");
+  std::filesystem::remove(dir + "/" + aside[0] + "-shm");
+  std::filesystem::rename(dir + "/" + aside[0], dir + "/recovered.db");
+  EXPECT_EQ(PrefsStore(dir).GetInt("Level"), 2);
+  std::filesystem::create_directory(dir + "/recovered");
+  std::filesystem::rename(dir + "/recovered.db", dir + "/recovered/prefs.db");
+  EXPECT_EQ(PrefsStore(dir + "/recovered").all().size(), 300u);
+}
+
 // A full disk, at open (no room for the table) or at a commit (no room for a long value): every
 // value stays readable in memory, nothing is moved aside, one line says so however many frames
 // retry, and everything is written once there is room again.
