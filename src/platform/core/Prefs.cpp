@@ -70,6 +70,32 @@ PrefsStore::PrefsStore(std::string dataDir, int pageLimit)
 PrefsStore::~PrefsStore() {
   Commit();
   CloseDb();
+  if (dirty_.empty()) return;
+  const char* why = reported_ == Trouble::Full        ? "the disk is still full"
+                    : reported_ == Trouble::ReadOnly  ? "it is still read-only"
+                    : reported_ == Trouble::Locked    ? "another program still holds it"
+                    : reported_ == Trouble::Misplaced ? "its path is still in the way"
+                                                      : "it still cannot be written";
+  Log::Error("Preference store " + path_ + ": " + std::to_string(dirty_.size()) +
+             (dirty_.size() == 1 ? " value was" : " values were") + " not saved at exit, " + why);
+}
+
+std::string PrefsStore::PathProblem() const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path_, ec)) return path_ + " is a folder, not a file";
+  for (fs::path p = fs::path(dir_); !p.empty(); p = p.parent_path()) {
+    fs::file_status st = fs::status(p, ec);
+    if (st.type() == fs::file_type::not_found) {
+      if (p == p.parent_path()) break;
+      continue;
+    }
+    if (!fs::is_directory(st))
+      return "the data folder " + dir_ + " cannot be made, " + p.string() +
+             " is a file, not a folder";
+    break;
+  }
+  return "";
 }
 
 void PrefsStore::CloseDb(bool checkpoint) {
@@ -160,6 +186,10 @@ void PrefsStore::Report(Trouble t, const std::string& msg) {
       Log::Error(head + " is locked by another program (" + msg +
                  "); values are kept in memory and saved on a later frame");
       break;
+    case Trouble::Misplaced:
+      Log::Error(head + " cannot be used: " + msg +
+                 "; values are kept in memory and saved once it is put right");
+      break;
     case Trouble::Corrupt:
       Log::Error(head + " is still unreadable after being moved aside (" + msg +
                  "); values are kept in memory");
@@ -248,6 +278,12 @@ bool PrefsStore::Open() {
     t = Trouble::ReadOnly;
   if (code == SQLITE_BUSY || code == SQLITE_LOCKED) t = Trouble::Locked;
   if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) t = Trouble::Corrupt;
+  if (t == Trouble::ReadOnly || t == Trouble::Other) {
+    if (std::string problem = PathProblem(); !problem.empty()) {
+      t = Trouble::Misplaced;
+      msg = problem;
+    }
+  }
   // A file another program holds locked may be half written; it is read once the lock is gone.
   if (!loaded_ && (t == Trouble::Full || t == Trouble::ReadOnly)) LoadReadOnly();
   Report(t, msg);

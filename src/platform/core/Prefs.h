@@ -66,7 +66,7 @@ class PrefsStore {
 
  private:
   // Why the file cannot be used right now; each is logged once until a save succeeds.
-  enum class Trouble { None, Full, ReadOnly, Locked, Corrupt, Other };
+  enum class Trouble { None, Full, ReadOnly, Locked, Corrupt, Misplaced, Other };
 
   void Set(const std::string& key, PrefValue v);
   bool Open();
@@ -79,6 +79,9 @@ class PrefsStore {
   void CloseDb(bool checkpoint = true);
   void MoveAside(const std::string& why);
   void Report(Trouble t, const std::string& msg);
+  // What is in the way when the store's path is a folder or the data folder sits under a file
+  // (empty when neither): SQLite only says it cannot open the file.
+  std::string PathProblem() const;
   static int OnBusy(void* self, int count);
 
   std::string dir_;

@@ -352,6 +352,50 @@ TEST(Prefs, AFullDiskKeepsEveryValueUntilThereIsRoom) {
   }
 }
 
+// What stands in the store's way is named: its path being a folder, or the data folder lying
+// under a file. A disk still full when the game ends says how many values were lost.
+TEST(Prefs, TroubleIsNamedForWhatItIs) {
+  struct Case {
+    const char* what;
+    std::function<std::string(const std::string&)> place;
+    const char* says;
+  } cases[] = {
+      {"the store is a folder",
+       [](const std::string& d) {
+         std::filesystem::create_directory(d + "/prefs.db");
+         return d;
+       },
+       "/prefs.db is a folder, not a file"},
+      {"the data folder is under a file",
+       [](const std::string& d) {
+         std::ofstream(d + "/saves") << "a file";
+         return d + "/saves/gritline";
+       },
+       "/saves is a file, not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string dir = c.place(EngineHarness::MakeTempDir());
+    LogCapture log;
+    {
+      PrefsStore s(dir);
+      s.SetInt("Currency", 300);
+      EXPECT_FALSE(s.Commit());
+    }
+    EXPECT_TRUE(log.Contains(c.says));
+    EXPECT_FALSE(log.Contains("read-only"));
+    EXPECT_TRUE(log.Contains("1 value was not saved at exit"));
+  }
+  std::string dir = EngineHarness::MakeTempDir();
+  LogCapture log;
+  {
+    PrefsStore s(dir, 1);
+    s.SetInt("Currency", 300);
+    s.SetString("PlayerName", "Ann");
+  }
+  EXPECT_TRUE(log.Contains("2 values were not saved at exit, the disk is still full"));
+}
+
 // A store that can be read but not written still gives the stored values. Root writes through
 // permissions, so the cases make WAL's shared-memory file impossible the way SQLite sees it in a
 // read-only folder: a dangling link where it belongs (no read-only open works, only an immutable
