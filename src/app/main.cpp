@@ -68,7 +68,9 @@ int PrefsCommand(const std::string& action, const std::string& key, const CLI::A
   eo.dataDir = dataDir.empty() ? gl::DefaultDataDir() : dataDir;
   gl::Engine engine(eo);
   gl::PrefsStore& store = engine.prefs();
-  if (!store.fileOpen() && !store.storedValuesRead()) {
+  std::error_code ec;
+  if (!store.fileOpen() &&
+      (!store.storedValuesRead() || !std::filesystem::is_regular_file(store.path(), ec))) {
     std::cerr << "gritline prefs: the store " << store.path() << " cannot be opened\n";
     return 1;
   }

@@ -1,14 +1,19 @@
 #include "progress/Wallet.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "support/EngineHarness.h"
 
 namespace {
 
@@ -144,3 +149,86 @@ TEST_F(WalletTest, TheBalanceSurvivesARelaunchThroughTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program keeps the store to itself while the game starts, as a backup tool or a
+// second copy of the game might; it lets go once the test says so.
+struct LockedStore {
+  explicit LockedStore(const std::string& dir, int balance) {
+    {
+      gl::PrefsStore first(dir);
+      first.SetInt("Currency", balance);
+      first.SetInt("Buggy", 1);
+    }
+    sqlite3_open((dir + "/prefs.db").c_str(), &other);
+    EXPECT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+  }
+  void Release() {
+    if (!other) return;
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    other = nullptr;
+  }
+  ~LockedStore() { Release(); }
+  sqlite3* other = nullptr;
+};
+
+// Frames run until the store's values arrive (the worker reads them off the frame).
+bool FramesUntilRead(gl::Engine& engine) {
+  for (int frame = 0; frame < 600 && !engine.prefs().storedValuesRead(); ++frame) {
+    engine.Frame(1.0 / 60, 1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return engine.prefs().storedValuesRead();
+}
+
+}  // namespace
+
+// A balance that could not be read is not absent: the Wallet neither resets nor stores while the
+// store is locked, keeps the changes made meanwhile, and adds them to the stored balance once it
+// can be read, which then holds exactly that.
+TEST(WalletUnreadStore, ALockedStoreAtStartKeepsTheStoredBalance) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    int balanceAfter;
+  } cases[] = {
+      {"the garage opens", [] { Wallet::Load(); }, 12345},
+      {"a level is won", [] { Wallet::Add(500); }, 12845},
+      {"a reward, then a purchase from it",
+       [] {
+         Wallet::Load();
+         Wallet::Add(500);
+         Wallet::Deduct(300);
+       },
+       12545},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      gl::Engine previousRun;
+      Wallet::Reset();
+    }
+    gl::EngineOptions o;
+    o.dataDir = EngineHarness::MakeTempDir();
+    LockedStore lock(o.dataDir, 12345);
+    gl::LogCapture log;
+    gl::Engine engine(o);
+    ASSERT_FALSE(engine.prefs().storedValuesRead());
+    c.meanwhile();
+    for (int frame = 0; frame < 5; ++frame) engine.Frame(1.0 / 60, 1.0 / 60);
+    EXPECT_FALSE(log.Contains("Player data has been reset."));
+    EXPECT_FALSE(gl::Prefs::HasKey("Currency")) << "nothing stored over a balance never read";
+    lock.Release();
+    ASSERT_TRUE(FramesUntilRead(engine));
+    engine.Frame(1.0 / 60, 1.0 / 60);
+    EXPECT_EQ(Wallet::Balance(), c.balanceAfter);
+    EXPECT_EQ(gl::Prefs::GetInt("Currency"), c.balanceAfter);
+    EXPECT_EQ(gl::PrefsStore(o.dataDir).GetInt("Currency"), c.balanceAfter);
+    EXPECT_EQ(gl::Prefs::GetInt("Buggy"), 1);
+    EXPECT_FALSE(log.Contains("Player data has been reset."));
+  }
+}

@@ -3,13 +3,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -62,13 +65,18 @@ bool Exec(sqlite3* db, const char* sql, std::string* msg = nullptr) {
 
 PrefsStore::PrefsStore(std::string dataDir, int pageLimit)
     : dir_(std::move(dataDir)), pageLimit_(pageLimit) {
+  static std::atomic<uint64_t> serials{0};
+  serial_ = ++serials;
+  loaded_ = dir_.empty();  // a store in memory holds all there is
   if (dir_.empty()) return;
   path_ = dir_ + "/prefs.db";
-  Open();
+  if (!Open() && !loaded_) StartReader();
 }
 
 PrefsStore::~PrefsStore() {
   Commit();
+  if (stopReader_) stopReader_->store(true);
+  if (reader_.valid()) reader_.wait();
   CloseDb();
   if (dirty_.empty()) return;
   const char* why = reported_ == Trouble::Full        ? "the disk is still full"
@@ -172,6 +180,7 @@ void PrefsStore::Report(Trouble t, const std::string& msg) {
   if (t == reported_) return;
   reported_ = t;
   std::string head = "Preference store " + path_;
+  std::error_code ec;
   switch (t) {
     case Trouble::Full:
       Log::Error(head + " cannot be saved, the disk is full (" + msg +
@@ -179,7 +188,9 @@ void PrefsStore::Report(Trouble t, const std::string& msg) {
       break;
     case Trouble::ReadOnly:
       Log::Error(head + " cannot be saved, its folder or file is read-only (" + msg + "); " +
-                 (loaded_ ? "the stored values were read, " : "") +
+                 (loaded_ && std::filesystem::is_regular_file(path_, ec)
+                      ? "the stored values were read, "
+                      : "") +
                  "changes are kept in memory and saved if it becomes writable");
       break;
     case Trouble::Locked:
@@ -284,44 +295,147 @@ bool PrefsStore::Open() {
       msg = problem;
     }
   }
+  // Where no file is (a folder in its place, or no file yet) there are no stored values to lose.
+  std::error_code ec;
+  if (t == Trouble::Misplaced ||
+      std::filesystem::symlink_status(path_, ec).type() == std::filesystem::file_type::not_found)
+    loaded_ = true;
   // A file another program holds locked may be half written; it is read once the lock is gone.
   if (!loaded_ && (t == Trouble::Full || t == Trouble::ReadOnly)) LoadReadOnly();
   Report(t, msg);
   return false;
 }
 
-int PrefsStore::LoadAll() {
+PrefsStore::Read PrefsStore::ReadRows(sqlite3* db) {
+  Read out;
   sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &st, nullptr);
-  if (rc != SQLITE_OK) return Primary(rc);
-  std::map<std::string, PrefValue> loaded;
+  // A file made but never given its table (a start on a full disk) holds nothing yet.
+  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", -1,
+                              &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  bool hasTable = rc == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW) {
+    out.code = Primary(rc);
+    return out;
+  }
+  if (!hasTable) {
+    out.code = SQLITE_OK;
+    return out;
+  }
+  rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    out.code = Primary(rc);
+    return out;
+  }
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
     if (!k || !kind) continue;
     std::string kindS = kind;
     if (kindS == "int") {
-      loaded[k] = static_cast<int32_t>(sqlite3_column_int64(st, 2));
+      out.values[k] = static_cast<int32_t>(sqlite3_column_int64(st, 2));
     } else if (kindS == "float") {
       // A NaN was stored as NULL; it stays a NaN, which reads as absent, rather than the 0 that
       // SQLite would make of it.
-      loaded[k] = sqlite3_column_type(st, 2) == SQLITE_NULL
-                      ? std::numeric_limits<float>::quiet_NaN()
-                      : static_cast<float>(sqlite3_column_double(st, 2));
+      out.values[k] = sqlite3_column_type(st, 2) == SQLITE_NULL
+                          ? std::numeric_limits<float>::quiet_NaN()
+                          : static_cast<float>(sqlite3_column_double(st, 2));
     } else if (kindS == "text") {
       const unsigned char* t = sqlite3_column_text(st, 2);
-      loaded[k] = std::string(t ? reinterpret_cast<const char*>(t) : "");
+      out.values[k] = std::string(t ? reinterpret_cast<const char*>(t) : "");
     } else {
-      Log::Warning("Preference \"" + std::string(k) + "\" has an unknown kind \"" + kindS +
-                   "\" and is ignored");
+      out.warnings.push_back("Preference \"" + std::string(k) + "\" has an unknown kind \"" +
+                             kindS + "\" and is ignored");
     }
   }
   sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) return Primary(rc);
-  // Values set before the file could be read (a retry after a failed open) win.
-  for (auto& [k, v] : loaded) values_.try_emplace(k, v);
+  out.code = rc == SQLITE_DONE ? SQLITE_OK : Primary(rc);
+  if (out.code != SQLITE_OK) out.values.clear();
+  return out;
+}
+
+// A value set before the stored ones were read was set without knowing them (a balance of 0
+// because none could be read): the stored value is kept, and the line names what was dropped.
+void PrefsStore::Merge(Read& read) {
+  for (auto& w : read.warnings) Log::Warning(w);
+  std::string dropped;
+  int droppedCount = 0;
+  for (auto& [k, v] : read.values) {
+    auto [it, fresh] = values_.try_emplace(k, v);
+    if (fresh) continue;
+    if (it->second != v) {
+      dropped += (droppedCount++ ? ", \"" : "\"") + k + "\"";
+      it->second = v;
+    }
+    std::erase(dirty_, k);
+  }
   loaded_ = true;
+  if (droppedCount)
+    Log::Warning("Preference store " + path_ + ": the stored values were read after " + dropped +
+                 " had been set; the stored " + (droppedCount == 1 ? "value is" : "values are") +
+                 " kept");
+}
+
+int PrefsStore::LoadAll() {
+  Read read = ReadRows(db_);
+  if (read.code != SQLITE_OK) return read.code;
+  Merge(read);
   return SQLITE_OK;
+}
+
+// Runs on a worker: waiting on another program's lock is fine here, where no frame waits.
+PrefsStore::Read PrefsStore::ReadUntilReadable(std::string path,
+                                               std::shared_ptr<std::atomic<bool>> stop) {
+  using namespace std::chrono_literals;
+  Read read;
+  while (!stop->load()) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
+      read.code = SQLITE_OK;  // nothing was ever stored
+      return read;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(FileUri(path, "mode=ro").c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 100);
+      read = ReadRows(db);
+      rc = read.code;
+    }
+    sqlite3_close(db);
+    // A bad file is the writer's to move aside; the reader only hands it back.
+    if (rc == SQLITE_OK || rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
+      read.code = rc;
+      return read;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  read.code = SQLITE_ABORT;
+  return read;
+}
+
+void PrefsStore::StartReader() {
+  if (reader_.valid() || loaded_) return;
+  stopReader_ = std::make_shared<std::atomic<bool>>(false);
+  reader_ = std::async(std::launch::async, &PrefsStore::ReadUntilReadable, path_, stopReader_);
+}
+
+bool PrefsStore::TakeReaderResult() {
+  if (!reader_.valid()) StartReader();
+  if (reader_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  Read read = reader_.get();
+  if (read.code == SQLITE_NOTADB || read.code == SQLITE_CORRUPT) {
+    // The writer's open checks the file and moves it aside.
+    Open();
+    if (!loaded_) StartReader();
+  } else if (read.code == SQLITE_OK) {
+    Merge(read);
+    Log::Info("Preference store " + path_ + " could be read at last");
+  }
+  if (!loaded_) return false;
+  storedValuesArrived.Invoke();
+  return true;
 }
 
 const PrefValue* PrefsStore::Find(const std::string& key) const {
@@ -393,10 +507,13 @@ void PrefsStore::SetFloat(const std::string& key, float v) { Set(key, v); }
 void PrefsStore::SetString(const std::string& key, const std::string& v) { Set(key, v); }
 
 bool PrefsStore::Commit() {
-  if (dirty_.empty() || dir_.empty()) {
-    if (dir_.empty()) dirty_.clear();
+  if (dir_.empty()) {
+    dirty_.clear();
     return true;
   }
+  // Nothing is written over values that were never read.
+  if (!loaded_ && !TakeReaderResult()) return dirty_.empty();
+  if (dirty_.empty()) return true;
   if (!db_ && !Open()) return false;
   bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (size_t i = 0; ok && i < dirty_.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -479,8 +481,9 @@ TEST(Prefs, ALockedStoreNeverBlocksAFrameAndCommitsItsWritesLater) {
 }
 
 // Locked so hard that not even a read gets through while the store opens (the other program
-// keeps the file to itself): not taken for a bad file, and the stored values are read, under the
-// ones set meanwhile, once the lock is gone.
+// keeps the file to itself): not taken for a bad file, nothing is written while the stored values
+// are unknown, and once the lock is gone they are read off the frame and kept over the ones set
+// meanwhile, which were set without knowing them.
 TEST(Prefs, AStoreLockedAtOpenIsReadOnceTheLockIsGone) {
   std::string dir = EngineHarness::MakeTempDir();
   {
@@ -498,7 +501,10 @@ TEST(Prefs, AStoreLockedAtOpenIsReadOnceTheLockIsGone) {
   LogCapture log;
   PrefsStore s(dir);
   EXPECT_FALSE(s.storedValuesRead());
+  int arrived = 0;
+  s.storedValuesArrived.AddListener([&] { ++arrived; });
   s.SetInt("Currency", 7);
+  s.SetInt("Level", 3);
   for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(s.Commit());
   EXPECT_GE(s.busyCalls(), 1);
   EXPECT_EQ(s.busyWaits(), 0);
@@ -506,11 +512,21 @@ TEST(Prefs, AStoreLockedAtOpenIsReadOnceTheLockIsGone) {
   EXPECT_EQ(log.Count("Preference store"), 1);
   ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
-  EXPECT_TRUE(s.Commit());
-  EXPECT_EQ(s.GetInt("Currency"), 7);
+  bool saved = false;
+  for (int frame = 0; frame < 500 && !saved; ++frame) {
+    saved = s.Commit();
+    if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(arrived, 1);
+  EXPECT_EQ(s.GetInt("Currency"), 100);
   EXPECT_EQ(s.GetInt("VehicleB"), 2);
+  EXPECT_EQ(s.GetInt("Level"), 3) << "a key the file never held is kept";
+  EXPECT_TRUE(log.Contains("\"Currency\" had been set; the stored value is kept"));
   EXPECT_TRUE(AsideCopies(dir).empty());
-  EXPECT_EQ(PrefsStore(dir).GetInt("Currency"), 7);
+  PrefsStore again(dir);
+  EXPECT_EQ(again.GetInt("Currency"), 100);
+  EXPECT_EQ(again.GetInt("Level"), 3);
 }
 
 // A data folder whose name holds URI characters is used as it is named.
