@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/AllTypes.h"
 #include "platform/core/Application.h"
+#include "platform/core/DataDirLock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transcript.h"
@@ -220,6 +222,23 @@ int main(int argc, char** argv) {
     return gl::kExitBadArguments;
   }
   RegisterAllTypes();
+  // One game process per data folder; reading the store from the side is harmless.
+  std::unique_ptr<gl::DataDirLock> claim;
+  if (!hasWindow && !(*prefs && action != "set")) {
+    std::string dir = o.dataDir.empty() ? gl::DefaultDataDir() : o.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    claim = std::make_unique<gl::DataDirLock>(dir);
+    if (claim->refused()) {
+      std::string by = claim->holder() > 0 ? " (process " + std::to_string(claim->holder()) + ")"
+                                           : std::string();
+      std::fprintf(stderr,
+                   "gritline: the data folder %s is in use by another Gritline%s; only one can "
+                   "use it at a time, so nothing was started\n",
+                   dir.c_str(), by.c_str());
+      return gl::kExitFolderInUse;
+    }
+  }
   if (*prefs) return PrefsCommand(action, key, *prefs, o.dataDir, ival, fval, text);
   if (hasWindow) {
     std::string why;
