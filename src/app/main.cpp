@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/AllTypes.h"
 #include "platform/core/Application.h"
+#include "platform/core/DataDirLock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transcript.h"
@@ -68,7 +70,9 @@ int PrefsCommand(const std::string& action, const std::string& key, const CLI::A
   eo.dataDir = dataDir.empty() ? gl::DefaultDataDir() : dataDir;
   gl::Engine engine(eo);
   gl::PrefsStore& store = engine.prefs();
-  if (!store.fileOpen() && !store.storedValuesRead()) {
+  std::error_code ec;
+  if (!store.fileOpen() &&
+      (!store.storedValuesRead() || !std::filesystem::is_regular_file(store.path(), ec))) {
     std::cerr << "gritline prefs: the store " << store.path() << " cannot be opened\n";
     return 1;
   }
@@ -102,6 +106,11 @@ int PrefsCommand(const std::string& action, const std::string& key, const CLI::A
   int kinds = int(cmd.count("--int")) + int(cmd.count("--float")) + int(cmd.count("--text"));
   if (kinds != 1) {
     std::cerr << "gritline prefs set: give exactly one of --int, --float or --text\n";
+    return gl::kExitBadArguments;
+  }
+  // SQLite stores a NaN as NULL, which other readers take for 0: a muted game from a typo.
+  if (cmd.count("--float") && std::isnan(floatValue)) {
+    std::cerr << "gritline prefs set: --float must be a number; NaN is not stored\n";
     return gl::kExitBadArguments;
   }
   for (const std::string& warning :
@@ -213,6 +222,23 @@ int main(int argc, char** argv) {
     return gl::kExitBadArguments;
   }
   RegisterAllTypes();
+  // One game process per data folder; reading the store from the side is harmless.
+  std::unique_ptr<gl::DataDirLock> claim;
+  if (!hasWindow && !(*prefs && action != "set")) {
+    std::string dir = o.dataDir.empty() ? gl::DefaultDataDir() : o.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    claim = std::make_unique<gl::DataDirLock>(dir);
+    if (claim->refused()) {
+      std::string by = claim->holder() > 0 ? " (process " + std::to_string(claim->holder()) + ")"
+                                           : std::string();
+      std::fprintf(stderr,
+                   "gritline: the data folder %s is in use by another Gritline%s; only one can "
+                   "use it at a time, so nothing was started\n",
+                   dir.c_str(), by.c_str());
+      return gl::kExitFolderInUse;
+    }
+  }
   if (*prefs) return PrefsCommand(action, key, *prefs, o.dataDir, ival, fval, text);
   if (hasWindow) {
     std::string why;

@@ -119,13 +119,13 @@ void MenuManager::Awake() { LoadValues(); }
 
 void MenuManager::LoadValues() {
   Wallet::Load();
-  if (gl::Prefs::HasKey(keys::SelectedVehicle)) vehicleIndex = StoredVehicleIndex();
+  if (gl::Prefs::ReadInt(keys::SelectedVehicle)) vehicleIndex = StoredVehicleIndex();
   if (masterVolume)
     masterVolume->SetValueWithoutNotify(gl::Prefs::GetFloat(keys::MasterVolume, 1.f));
-  if (gl::Prefs::HasKey(keys::GraphicLevel))
-    SetGraphicsQuality(gl::Prefs::GetInt(keys::GraphicLevel));
-  if (gl::Prefs::HasKey(keys::PlayerName) && playerName)
-    playerName->setText(gl::Prefs::GetString(keys::PlayerName));
+  // Setting the quality stores it again, so a level that is not an int must not get that far.
+  if (auto level = gl::Prefs::ReadInt(keys::GraphicLevel)) SetGraphicsQuality(*level);
+  if (auto name = gl::Prefs::ReadString(keys::PlayerName); name && playerName)
+    playerName->setText(*name);
   if (mobileAutoAcceleration)
     mobileAutoAcceleration->SetIsOnWithoutNotify(gl::Prefs::GetString(keys::AutoAcceleration) ==
                                                  "True");
@@ -321,7 +321,7 @@ void MenuManager::Back() {
       break;
     case State::VehicleSelect:
       state = State::Main;
-      vehicleIndex = gl::Prefs::HasKey(keys::SelectedVehicle) ? StoredVehicleIndex() : 0;
+      vehicleIndex = gl::Prefs::ReadInt(keys::SelectedVehicle) ? StoredVehicleIndex() : 0;
       CycleVehicles();
       break;
     case State::TrackSelect:

@@ -145,10 +145,10 @@ void MenuManager::ApplyCustomizationChanges() {
 void MenuManager::LoadCustomizations() {
   for (int v = 0; v < static_cast<int>(menuVehicles.size()); ++v) {
     const std::string& name = menuVehicles[v].name;
-    if (gl::Prefs::HasKey(keys::CurrentBodyColor(name)))
-      ApplyColorCustomization(gl::Prefs::GetInt(keys::CurrentBodyColor(name)), v);
-    if (gl::Prefs::HasKey(keys::CurrentRim(name)))
-      ApplyRimCustomization(gl::Prefs::GetInt(keys::CurrentRim(name)), v);
+    // Applying stores the index again: a value that is not an int applies nothing.
+    if (auto paint = gl::Prefs::ReadInt(keys::CurrentBodyColor(name)))
+      ApplyColorCustomization(*paint, v);
+    if (auto rim = gl::Prefs::ReadInt(keys::CurrentRim(name))) ApplyRimCustomization(*rim, v);
   }
 }
 

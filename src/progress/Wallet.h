@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The currency balance: one copy in memory for the whole process, one under "Currency".
 // Every change goes through here so that the two stay in step: Add starts from the stored
 // value (it may run before the garage ever loaded the balance), Deduct starts from memory
 // (purchases only happen in the garage, after its Load).
+//
+// A balance the store could not read yet (a full disk or another program's lock at start) is
+// unknown, not absent: nothing is reset or stored until the store's values arrive, and the
+// changes made meanwhile are then added to the stored balance.
 class Wallet {
  public:
   // What a player without a stored balance starts with.
@@ -26,5 +31,14 @@ class Wallet {
   static void Reset();
 
  private:
+  static bool StoreUnread();
+  static void StoreArrived();
+
   static inline int balance_ = 0;
+  // Made while the stored balance was unknown, still to be added to it.
+  static inline int64_t unsavedChange_ = 0;
+  // Load was asked for while the stored balance was unknown.
+  static inline bool loadWaiting_ = false;
+  // The store whose values are awaited (its serial; 0 for none).
+  static inline uint64_t awaitedStore_ = 0;
 };

@@ -576,6 +576,37 @@ TEST(GarageFinishes, RelaunchRestoresAndSkipsABadIndex) {
   EXPECT_TRUE(g.log.Contains("rim index 99 for vehicle \"Rover\""));
 }
 
+// A stored value of another kind than the garage reads is no value: the garage behaves as if the
+// key were absent and leaves the stored value as it was, rather than acting on a 0 and storing it.
+TEST(GarageFinishes, ValuesOfAnotherKindAreLeftAloneAndCountAsAbsent) {
+  struct Case {
+    const char* key;
+    gl::PrefValue stored;
+  } cases[] = {
+      {"GraphicLevel", std::string("High")},
+      {"CurrentBodyColorBuggy", std::string("2")},
+      {"CurrentRimRover", std::string("1")},
+      {"SelectedVehicle", std::string("3")},
+      {"PlayerName", int32_t{7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    int quality = -1;
+    Garage g([&] {
+      quality = gl::QualitySettings::GetQualityLevel();
+      if (auto* text = std::get_if<std::string>(&c.stored)) gl::Prefs::SetString(c.key, *text);
+      if (auto* number = std::get_if<int32_t>(&c.stored)) gl::Prefs::SetInt(c.key, *number);
+    });
+    ASSERT_TRUE(g.menu);
+    const gl::PrefValue* now = gl::Prefs::Store().Find(c.key);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(*now, c.stored);
+    EXPECT_EQ(gl::QualitySettings::GetQualityLevel(), quality);
+    EXPECT_EQ(g.menu->vehicleIndex, 0);
+    EXPECT_NE(g.menu->playerName->text(), "7");
+  }
+}
+
 // The race's vehicle templates draw with the garage's materials, and no finish on offer is a
 // computer driver's paint.
 TEST(GarageFinishes, RaceTemplatesShareTheGarageMaterials) {

@@ -1,14 +1,20 @@
 #include "progress/Wallet.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "support/EngineHarness.h"
 
 namespace {
 
@@ -144,3 +150,116 @@ TEST_F(WalletTest, TheBalanceSurvivesARelaunchThroughTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files under one folder fail to open with "disk I/O error" while failing is set, as on a disk
+// that is full and erroring as the game starts. It wraps the process's default file layer.
+struct FailingDisk {
+  static inline std::atomic<bool> failing{false};
+  static inline std::string folder;
+  static inline sqlite3_vfs* real = nullptr;
+  static inline sqlite3_vfs shim;
+
+  explicit FailingDisk(const std::string& dir) {
+    folder = dir;
+    real = sqlite3_vfs_find(nullptr);
+    shim = *real;
+    shim.zName = "failing-disk";
+    shim.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out) {
+      if (failing && name && std::string(name).starts_with(folder)) return SQLITE_IOERR;
+      return real->xOpen(real, name, file, flags, out);
+    };
+    sqlite3_vfs_register(&shim, 1);
+  }
+  ~FailingDisk() { sqlite3_vfs_unregister(&shim); }
+};
+
+// What keeps the store from being read as the game starts, until Release: another program that
+// keeps it to itself (a backup tool, a second copy of the game), or a failing disk.
+struct BlockedStore {
+  BlockedStore(const std::string& dir, int balance, bool diskError) {
+    {
+      gl::PrefsStore first(dir);
+      first.SetInt("Currency", balance);
+      first.SetInt("Buggy", 1);
+    }
+    if (diskError) {
+      disk = std::make_unique<FailingDisk>(dir);
+      FailingDisk::failing = true;
+      return;
+    }
+    sqlite3_open((dir + "/prefs.db").c_str(), &other);
+    EXPECT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+  }
+  void Release() {
+    FailingDisk::failing = false;
+    if (!other) return;
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    other = nullptr;
+  }
+  ~BlockedStore() { Release(); }
+  sqlite3* other = nullptr;
+  std::unique_ptr<FailingDisk> disk;
+};
+
+// Frames run until the store's values arrive (the worker reads them off the frame).
+bool FramesUntilRead(gl::Engine& engine) {
+  for (int frame = 0; frame < 600 && !engine.prefs().storedValuesRead(); ++frame) {
+    engine.Frame(1.0 / 60, 1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return engine.prefs().storedValuesRead();
+}
+
+}  // namespace
+
+// A balance that could not be read is not absent: the Wallet neither resets nor stores while the
+// store is locked or the disk fails, keeps the changes made meanwhile, and adds them to the
+// stored balance once it can be read, which then holds exactly that.
+TEST(WalletUnreadStore, AStoreUnreadAtStartKeepsTheStoredBalance) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    int balanceAfter;
+  } cases[] = {
+      {"the garage opens", [] { Wallet::Load(); }, 12345},
+      {"a level is won", [] { Wallet::Add(500); }, 12845},
+      {"a reward, then a purchase from it",
+       [] {
+         Wallet::Load();
+         Wallet::Add(500);
+         Wallet::Deduct(300);
+       },
+       12545},
+  };
+  for (bool diskError : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (diskError ? ", disk I/O error" : ", locked"));
+      {
+        gl::Engine previousRun;
+        Wallet::Reset();
+      }
+      gl::EngineOptions o;
+      o.dataDir = EngineHarness::MakeTempDir();
+      BlockedStore blocked(o.dataDir, 12345, diskError);
+      gl::LogCapture log;
+      gl::Engine engine(o);
+      ASSERT_FALSE(engine.prefs().storedValuesRead());
+      c.meanwhile();
+      for (int frame = 0; frame < 5; ++frame) engine.Frame(1.0 / 60, 1.0 / 60);
+      EXPECT_FALSE(log.Contains("Player data has been reset."));
+      EXPECT_FALSE(gl::Prefs::HasKey("Currency")) << "nothing stored over a balance never read";
+      blocked.Release();
+      ASSERT_TRUE(FramesUntilRead(engine));
+      engine.Frame(1.0 / 60, 1.0 / 60);
+      EXPECT_EQ(Wallet::Balance(), c.balanceAfter);
+      EXPECT_EQ(gl::Prefs::GetInt("Currency"), c.balanceAfter);
+      EXPECT_EQ(gl::PrefsStore(o.dataDir).GetInt("Currency"), c.balanceAfter);
+      EXPECT_EQ(gl::Prefs::GetInt("Buggy"), 1);
+      EXPECT_FALSE(log.Contains("Player data has been reset."));
+    }
+}

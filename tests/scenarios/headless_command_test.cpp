@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DataDirLock.h"
 #include "platform/core/Json.h"
 #include "platform/host/HeadlessHost.h"
 #include "shell/DemoNarrator.h"
@@ -92,6 +93,7 @@ TEST(HeadlessCommand, BadCommandLinesStopBeforeAnythingRuns) {
        "does not exist"},
       {"prefs list --data-dir /proc/no-store-here", "cannot be opened"},
       {"--demo --scene SampleTour --data-dir " + d, "holds no race to drive"},
+      {"prefs set MasterVolume --float nan --data-dir " + d, "NaN is not stored"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -117,6 +119,57 @@ TEST(HeadlessCommand, BadCommandLinesStopBeforeAnythingRuns) {
   }
   EXPECT_EQ(RunGritline("prefs set Laps --int 5 --data-dir " + d, true).out, "")
       << "a good value says nothing";
+  EXPECT_EQ(RunGritline("prefs get MasterVolume --data-dir " + d, true).out,
+            "no value under \"MasterVolume\"\n")
+      << "a refused NaN stores nothing";
+}
+
+// Two game processes on one data folder would each write back their own copy of the store over
+// the other's purchases: while one holds the folder, a second game and a "prefs set" are refused
+// with a plain message and touch nothing; reading the store from the side still works.
+TEST(HeadlessCommand, ASecondProcessOnTheDataFolderIsRefused) {
+  std::string d = EngineHarness::MakeTempDir();
+  ASSERT_EQ(RunGritline("prefs set Currency --int 20000 --data-dir " + d).code, 0);
+  int toChild[2], fromChild[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(fromChild), 0);
+  pid_t holder = fork();
+  if (holder == 0) {
+    gl::DataDirLock lock(d);
+    char c = lock.refused() ? 'n' : 'y';
+    (void)!write(fromChild[1], &c, 1);
+    (void)!read(toChild[0], &c, 1);
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(fromChild[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y');
+  struct Case {
+    std::string args;
+    int code;
+  } cases[] = {
+      {"--headless --scene SampleTour --seconds 1 --data-dir " + d, gl::kExitFolderInUse},
+      {"prefs set Currency --int 18500 --data-dir " + d, gl::kExitFolderInUse},
+      {"prefs get Currency --data-dir " + d, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = RunGritline(c.args, true);
+    EXPECT_EQ(r.code, c.code) << r.out;
+    if (c.code != 0) {
+      EXPECT_NE(r.out.find("the data folder " + d + " is in use by another Gritline (process " +
+                           std::to_string(holder) + ")"),
+                std::string::npos)
+          << r.out;
+    }
+  }
+  EXPECT_EQ(RunGritline("prefs get Currency --data-dir " + d).out, "20000\n");
+  (void)!write(toChild[1], "x", 1);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(RunGritline("--headless --scene SampleTour --seconds 1 --data-dir " + d).code, 0)
+      << "free again once the other process has gone";
+  EXPECT_EQ(RunGritline("prefs set Currency --int 18500 --data-dir " + d).code, 0);
 }
 
 // Without a display the window host says so and exits, rather than playing in SDL's invisible

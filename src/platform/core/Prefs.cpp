@@ -3,13 +3,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -63,19 +66,51 @@ bool Exec(sqlite3* db, const char* sql, std::string* msg = nullptr) {
 
 PrefsStore::PrefsStore(std::string dataDir, int pageLimit)
     : dir_(std::move(dataDir)), pageLimit_(pageLimit) {
+  static std::atomic<uint64_t> serials{0};
+  serial_ = ++serials;
+  loaded_ = dir_.empty();  // a store in memory holds all there is
   if (dir_.empty()) return;
   path_ = dir_ + "/prefs.db";
-  Open();
+  if (!Open() && !loaded_) StartReader();
 }
 
 PrefsStore::~PrefsStore() {
   Commit();
+  if (stopReader_) stopReader_->store(true);
+  if (reader_.valid()) reader_.wait();
   CloseDb();
+  if (dirty_.empty()) return;
+  const char* why = reported_ == Trouble::Full        ? "the disk is still full"
+                    : reported_ == Trouble::ReadOnly  ? "it is still read-only"
+                    : reported_ == Trouble::Locked    ? "another program still holds it"
+                    : reported_ == Trouble::Misplaced ? "its path is still in the way"
+                                                      : "it still cannot be written";
+  Log::Error("Preference store " + path_ + ": " + std::to_string(dirty_.size()) +
+             (dirty_.size() == 1 ? " value was" : " values were") + " not saved at exit, " + why);
 }
 
-void PrefsStore::CloseDb() {
+std::string PrefsStore::PathProblem() const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path_, ec)) return path_ + " is a folder, not a file";
+  for (fs::path p = fs::path(dir_); !p.empty(); p = p.parent_path()) {
+    fs::file_status st = fs::status(p, ec);
+    if (st.type() == fs::file_type::not_found) {
+      if (p == p.parent_path()) break;
+      continue;
+    }
+    if (!fs::is_directory(st))
+      return "the data folder " + dir_ + " cannot be made, " + p.string() +
+             " is a file, not a folder";
+    break;
+  }
+  return "";
+}
+
+void PrefsStore::CloseDb(bool checkpoint) {
   if (upsert_) sqlite3_finalize(upsert_);
   upsert_ = nullptr;
+  if (db_ && !checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -103,7 +138,7 @@ void PrefsStore::ApplyPageLimit() {
 }
 
 void PrefsStore::MoveAside(const std::string& why) {
-  CloseDb();
+  CloseDb(false);
   movedAside_ = true;
   // Never onto an earlier copy: two bad files within one second keep both.
   std::string base = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
@@ -118,11 +153,17 @@ void PrefsStore::MoveAside(const std::string& why) {
                std::filesystem::file_type::not_found;
   };
   for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
+  // The WAL and shared memory belong to the file: left behind, they would be read into the
+  // fresh store, and the copy aside would lack the changes they hold.
   std::error_code ec;
   std::filesystem::rename(path_, aside, ec);
   for (const char* suffix : {"-wal", "-shm"}) {
-    std::error_code ignore;
-    std::filesystem::rename(path_ + suffix, aside + suffix, ignore);
+    std::error_code side, ignore;
+    if (std::filesystem::symlink_status(path_ + suffix, ignore).type() ==
+        std::filesystem::file_type::not_found)
+      continue;
+    std::filesystem::rename(path_ + suffix, aside + suffix, side);
+    if (side && !ec) ec = side;
   }
   if (ec)
     Log::Error("Preference store " + path_ + " " + why + " and could not be moved aside (" +
@@ -140,6 +181,7 @@ void PrefsStore::Report(Trouble t, const std::string& msg) {
   if (t == reported_) return;
   reported_ = t;
   std::string head = "Preference store " + path_;
+  std::error_code ec;
   switch (t) {
     case Trouble::Full:
       Log::Error(head + " cannot be saved, the disk is full (" + msg +
@@ -147,12 +189,18 @@ void PrefsStore::Report(Trouble t, const std::string& msg) {
       break;
     case Trouble::ReadOnly:
       Log::Error(head + " cannot be saved, its folder or file is read-only (" + msg + "); " +
-                 (loaded_ ? "the stored values were read, " : "") +
+                 (loaded_ && std::filesystem::is_regular_file(path_, ec)
+                      ? "the stored values were read, "
+                      : "") +
                  "changes are kept in memory and saved if it becomes writable");
       break;
     case Trouble::Locked:
       Log::Error(head + " is locked by another program (" + msg +
                  "); values are kept in memory and saved on a later frame");
+      break;
+    case Trouble::Misplaced:
+      Log::Error(head + " cannot be used: " + msg +
+                 "; values are kept in memory and saved once it is put right");
       break;
     case Trouble::Corrupt:
       Log::Error(head + " is still unreadable after being moved aside (" + msg +
@@ -170,9 +218,10 @@ void PrefsStore::Report(Trouble t, const std::string& msg) {
 int PrefsStore::OpenWritable(std::string& msg) {
   int rc = sqlite3_open_v2(FileUri(path_, "").c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+  // A file that failed to open or to check is left exactly as it was found.
   auto fail = [&](int code, std::string why) {
     msg = std::move(why);
-    CloseDb();
+    CloseDb(false);
     return Primary(code);
   };
   if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -241,42 +290,162 @@ bool PrefsStore::Open() {
     t = Trouble::ReadOnly;
   if (code == SQLITE_BUSY || code == SQLITE_LOCKED) t = Trouble::Locked;
   if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) t = Trouble::Corrupt;
+  if (t == Trouble::ReadOnly || t == Trouble::Other) {
+    if (std::string problem = PathProblem(); !problem.empty()) {
+      t = Trouble::Misplaced;
+      msg = problem;
+    }
+  }
+  // Where no file is (a folder in its place, or no file yet) there are no stored values to lose.
+  std::error_code ec;
+  if (t == Trouble::Misplaced ||
+      std::filesystem::symlink_status(path_, ec).type() == std::filesystem::file_type::not_found)
+    loaded_ = true;
   // A file another program holds locked may be half written; it is read once the lock is gone.
   if (!loaded_ && (t == Trouble::Full || t == Trouble::ReadOnly)) LoadReadOnly();
   Report(t, msg);
   return false;
 }
 
-int PrefsStore::LoadAll() {
+PrefsStore::Read PrefsStore::ReadRows(sqlite3* db) {
+  Read out;
   sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &st, nullptr);
-  if (rc != SQLITE_OK) return Primary(rc);
-  std::map<std::string, PrefValue> loaded;
+  // A file made but never given its table (a start on a full disk) holds nothing yet.
+  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", -1,
+                              &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  bool hasTable = rc == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW) {
+    out.code = Primary(rc);
+    return out;
+  }
+  if (!hasTable) {
+    out.code = SQLITE_OK;
+    return out;
+  }
+  rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    out.code = Primary(rc);
+    return out;
+  }
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
     if (!k || !kind) continue;
     std::string kindS = kind;
     if (kindS == "int") {
-      loaded[k] = static_cast<int32_t>(sqlite3_column_int64(st, 2));
+      out.values[k] = static_cast<int32_t>(sqlite3_column_int64(st, 2));
     } else if (kindS == "float") {
-      loaded[k] = static_cast<float>(sqlite3_column_double(st, 2));
+      // A NaN was stored as NULL; it stays a NaN, which reads as absent, rather than the 0 that
+      // SQLite would make of it.
+      out.values[k] = sqlite3_column_type(st, 2) == SQLITE_NULL
+                          ? std::numeric_limits<float>::quiet_NaN()
+                          : static_cast<float>(sqlite3_column_double(st, 2));
     } else if (kindS == "text") {
       const unsigned char* t = sqlite3_column_text(st, 2);
-      // Left as it is on disk: the next write of the key stores the repaired text.
-      loaded[k] = RepairUtf8(t ? reinterpret_cast<const char*>(t) : "",
-                             "Preference \"" + std::string(k) + "\"");
+      // Left as it is on disk: the next write of the key stores the repaired text. This read may
+      // run off the frame, so the warning travels with the values rather than being logged here.
+      std::string text = t ? reinterpret_cast<const char*>(t) : "";
+      if (!IsValidUtf8(text)) {
+        text = RepairUtf8(text);
+        out.warnings.push_back(
+            "Preference \"" + std::string(k) +
+            "\": text is not valid UTF-8; the bad bytes read as \"\xEF\xBF\xBD\"");
+      }
+      out.values[k] = std::move(text);
     } else {
-      Log::Warning("Preference \"" + std::string(k) + "\" has an unknown kind \"" + kindS +
-                   "\" and is ignored");
+      out.warnings.push_back("Preference \"" + std::string(k) + "\" has an unknown kind \"" +
+                             kindS + "\" and is ignored");
     }
   }
   sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) return Primary(rc);
-  // Values set before the file could be read (a retry after a failed open) win.
-  for (auto& [k, v] : loaded) values_.try_emplace(k, v);
+  out.code = rc == SQLITE_DONE ? SQLITE_OK : Primary(rc);
+  if (out.code != SQLITE_OK) out.values.clear();
+  return out;
+}
+
+// A value set before the stored ones were read was set without knowing them (a balance of 0
+// because none could be read): the stored value is kept, and the line names what was dropped.
+void PrefsStore::Merge(Read& read) {
+  for (auto& w : read.warnings) Log::Warning(w);
+  std::string dropped;
+  int droppedCount = 0;
+  for (auto& [k, v] : read.values) {
+    auto [it, fresh] = values_.try_emplace(k, v);
+    if (fresh) continue;
+    if (it->second != v) {
+      dropped += (droppedCount++ ? ", \"" : "\"") + k + "\"";
+      it->second = v;
+    }
+    std::erase(dirty_, k);
+  }
   loaded_ = true;
+  if (droppedCount)
+    Log::Warning("Preference store " + path_ + ": the stored values were read after " + dropped +
+                 " had been set; the stored " + (droppedCount == 1 ? "value is" : "values are") +
+                 " kept");
+}
+
+int PrefsStore::LoadAll() {
+  Read read = ReadRows(db_);
+  if (read.code != SQLITE_OK) return read.code;
+  Merge(read);
   return SQLITE_OK;
+}
+
+// Runs on a worker: waiting on another program's lock is fine here, where no frame waits.
+PrefsStore::Read PrefsStore::ReadUntilReadable(std::string path,
+                                               std::shared_ptr<std::atomic<bool>> stop) {
+  using namespace std::chrono_literals;
+  Read read;
+  while (!stop->load()) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
+      read.code = SQLITE_OK;  // nothing was ever stored
+      return read;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(FileUri(path, "mode=ro").c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 100);
+      read = ReadRows(db);
+      rc = read.code;
+    }
+    sqlite3_close(db);
+    // A bad file is the writer's to move aside; the reader only hands it back.
+    if (rc == SQLITE_OK || rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
+      read.code = rc;
+      return read;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  read.code = SQLITE_ABORT;
+  return read;
+}
+
+void PrefsStore::StartReader() {
+  if (reader_.valid() || loaded_) return;
+  stopReader_ = std::make_shared<std::atomic<bool>>(false);
+  reader_ = std::async(std::launch::async, &PrefsStore::ReadUntilReadable, path_, stopReader_);
+}
+
+bool PrefsStore::TakeReaderResult() {
+  if (!reader_.valid()) StartReader();
+  if (reader_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  Read read = reader_.get();
+  if (read.code == SQLITE_NOTADB || read.code == SQLITE_CORRUPT) {
+    // The writer's open checks the file and moves it aside.
+    Open();
+    if (!loaded_) StartReader();
+  } else if (read.code == SQLITE_OK) {
+    Merge(read);
+    Log::Info("Preference store " + path_ + " could be read at last");
+  }
+  if (!loaded_) return false;
+  storedValuesArrived.Invoke();
+  return true;
 }
 
 const PrefValue* PrefsStore::Find(const std::string& key) const {
@@ -350,10 +519,13 @@ void PrefsStore::SetString(const std::string& key, const std::string& v) {
 }
 
 bool PrefsStore::Commit() {
-  if (dirty_.empty() || dir_.empty()) {
-    if (dir_.empty()) dirty_.clear();
+  if (dir_.empty()) {
+    dirty_.clear();
     return true;
   }
+  // Nothing is written over values that were never read.
+  if (!loaded_ && !TakeReaderResult()) return dirty_.empty();
+  if (dirty_.empty()) return true;
   if (!db_ && !Open()) return false;
   bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (size_t i = 0; ok && i < dirty_.size(); ++i) {
@@ -386,8 +558,9 @@ bool PrefsStore::Commit() {
     // A full or locked file is retried on the same connection; anything else opens it afresh,
     // so a file that went bad is checked (and moved aside) and a folder made writable is seen.
     if (t != Trouble::Full && t != Trouble::Locked) {
-      CloseDb();
-      if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) checked_ = false;
+      bool bad = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+      CloseDb(!bad);
+      if (bad) checked_ = false;
     }
     Report(t, msg);
     return false;

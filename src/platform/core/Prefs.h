@@ -1,4 +1,7 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -6,6 +9,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/core/Signal.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -56,7 +61,15 @@ class PrefsStore {
   // Whether the database file is open (an in-memory store has none).
   bool fileOpen() const { return db_ != nullptr; }
   // Whether the values stored in the file were read (also when the file cannot be written).
+  // Until they are, a key missing from memory is unknown rather than absent: nothing is written
+  // to the file, and a worker reads it again until it can, off the frame.
   bool storedValuesRead() const { return loaded_; }
+  // Raised at the end of the frame on which the stored values arrive after the store started
+  // without them. A stored value takes the place of one set before it arrived, which was set
+  // without knowing it.
+  Signal<> storedValuesArrived;
+  // Tells this store from an earlier one at the same address.
+  uint64_t serial() const { return serial_; }
   // Moves the page cap (0 lifts it), as when space on the disk runs out or returns.
   void SetPageLimit(int pages);
   // Times SQLite found the file locked by another connection, and times the store answered by
@@ -66,7 +79,20 @@ class PrefsStore {
 
  private:
   // Why the file cannot be used right now; each is logged once until a save succeeds.
-  enum class Trouble { None, Full, ReadOnly, Locked, Corrupt, Other };
+  enum class Trouble { None, Full, ReadOnly, Locked, Corrupt, Misplaced, Other };
+
+  // What a read of the file gives: SQLITE_OK with the values, or the code that stopped it.
+  struct Read {
+    int code = 0;
+    std::map<std::string, PrefValue> values;
+    std::vector<std::string> warnings;
+  };
+  static Read ReadRows(sqlite3* db);
+  static Read ReadUntilReadable(std::string path, std::shared_ptr<std::atomic<bool>> stop);
+  void StartReader();
+  // Takes the reader's values once it has them; false while the file is still unread.
+  bool TakeReaderResult();
+  void Merge(Read& read);
 
   void Set(const std::string& key, PrefValue v);
   bool Open();
@@ -74,9 +100,14 @@ class PrefsStore {
   void LoadReadOnly();
   int LoadAll();
   void ApplyPageLimit();
-  void CloseDb();
+  // Without a checkpoint when the file is in doubt: folding its WAL in would change the very
+  // bytes that are about to be moved aside.
+  void CloseDb(bool checkpoint = true);
   void MoveAside(const std::string& why);
   void Report(Trouble t, const std::string& msg);
+  // What is in the way when the store's path is a folder or the data folder sits under a file
+  // (empty when neither): SQLite only says it cannot open the file.
+  std::string PathProblem() const;
   static int OnBusy(void* self, int count);
 
   std::string dir_;
@@ -94,6 +125,9 @@ class PrefsStore {
   int busyWaits_ = 0;
   void WarnKind(const std::string& key, const PrefValue& found, const char* wanted) const;
   mutable std::set<std::string> kindWarned_;
+  std::future<Read> reader_;
+  std::shared_ptr<std::atomic<bool>> stopReader_;
+  uint64_t serial_ = 0;
 };
 
 // The game's face of the store of the running engine.

@@ -25,6 +25,7 @@ struct HostOptions {
 constexpr int kExitOk = 0;
 constexpr int kExitBadArguments = 2;
 constexpr int kExitSceneFailed = 3;
+constexpr int kExitFolderInUse = 4;  // another game process holds the data folder
 
 // Runs the game without a window: simulated real time, fixed frames, a seed. Returns the
 // command's exit code.

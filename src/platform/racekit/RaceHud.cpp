@@ -134,8 +134,7 @@ std::string RaceHud::FormatThousands(int value) {
 void RaceHud::RefreshBestTime() {
   if (!bestTimeText) return;
   std::string key = racekeys::BestTime(Engine::Current()->activeScene().name);
-  bestTimeText->setText(
-      Fill(bestTimeFormat, Prefs::HasKey(key) ? Prefs::GetString(key) : noTimeText));
+  bestTimeText->setText(Fill(bestTimeFormat, Prefs::ReadString(key).value_or(noTimeText)));
 }
 
 void RaceHud::ShowNewBestTime() {

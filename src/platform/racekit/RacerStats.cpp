@@ -176,7 +176,9 @@ void RacerStats::LapCompleted() {
     std::string scene = Engine::Current()->activeScene().name;
     std::string floatKey = racekeys::BestTimeFloat(scene);
     // An equal time is not a new best.
-    if (!Prefs::HasKey(floatKey) || Prefs::GetFloat(floatKey) > lapTime) {
+    // A best that is not a number counts as none, so this lap replaces it.
+    std::optional<float> best = Prefs::ReadFloat(floatKey);
+    if (!best || *best > lapTime) {
       Prefs::SetString(racekeys::BestTime(scene), race->FormatRaceTime(lapTime));
       Prefs::SetFloat(floatKey, lapTime);
       if (auto* hud = Engine::Current()->FindObjectOfType<RaceHud>()) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -141,6 +143,20 @@ TEST(Prefs, ValuesSurviveARestartWithTheirKinds) {
   EXPECT_EQ(s.all().size(), 3u);
 }
 
+// SQLite keeps a NaN as NULL: after a restart it must still read as absent, not as 0 (a master
+// volume of 0 mutes the game).
+TEST(Prefs, AStoredNaNStillReadsAsAbsentAfterARestart) {
+  std::string dir = EngineHarness::MakeTempDir();
+  {
+    PrefsStore s(dir);
+    s.SetFloat("MasterVolume", std::numeric_limits<float>::quiet_NaN());
+  }
+  PrefsStore s(dir);
+  EXPECT_EQ(s.ReadFloat("MasterVolume"), std::nullopt);
+  EXPECT_EQ(s.GetFloat("MasterVolume", 1.f), 1.f);
+  EXPECT_EQ(s.ReadInt("MasterVolume"), std::nullopt);
+}
+
 TEST(Prefs, ACommittedFrameSurvivesKill9) {
   std::string dir = EngineHarness::MakeTempDir();
   pid_t pid = fork();
@@ -256,6 +272,52 @@ TEST(Prefs, AsideCopiesAreNeverOverwritten) {
   EXPECT_EQ(PrefsStore(dir).GetInt("Level", -1), 2);
 }
 
+// A WAL left from another database beside a good store: the check fails on what the WAL claims,
+// and the store, its WAL and its shared memory go aside together exactly as they were, so the
+// good file can still be recovered from the copy (closing must not fold the WAL into it).
+TEST(Prefs, AStaleWalGoesAsideWithItsStoreUntouched) {
+  std::string dir = EngineHarness::MakeTempDir();
+  {
+    PrefsStore good(dir);
+    for (int i = 0; i < 300; ++i) good.SetString("Key" + std::to_string(i), std::string(60, 'a'));
+  }
+  // Another database of the same layout, written so that only its changed pages sit in its WAL.
+  std::string other = EngineHarness::MakeTempDir() + "/other.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
+                         " value); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                         " WHERE i < 40) INSERT INTO prefs SELECT 'Other' || i, 'text',"
+                         " randomblob(300) FROM n; PRAGMA wal_checkpoint(TRUNCATE);"
+                         "UPDATE prefs SET value = randomblob(200) WHERE key = 'Other7';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::filesystem::copy_file(other + "-wal", dir + "/prefs.db-wal");
+  sqlite3_close(db);
+  const std::string store = ReadFile(dir + "/prefs.db"), wal = ReadFile(dir + "/prefs.db-wal");
+  ASSERT_GT(wal.size(), 0u);
+  LogCapture log;
+  {
+    PrefsStore s(dir);
+    EXPECT_EQ(log.Count("moved aside"), 1);
+    s.SetInt("Level", 2);
+    EXPECT_TRUE(s.Commit());
+  }
+  std::vector<std::string> aside = AsideCopies(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(ReadFile(dir + "/" + aside[0]) == store) << "the store aside is the file as it was";
+  EXPECT_TRUE(ReadFile(dir + "/" + aside[0] + "-wal") == wal) << "and so is its WAL";
+  std::filesystem::remove(dir + "/" + aside[0] + "-wal");
+  std::filesystem::remove(dir + "/" + aside[0] + "-shm");
+  std::filesystem::rename(dir + "/" + aside[0], dir + "/recovered.db");
+  EXPECT_EQ(PrefsStore(dir).GetInt("Level"), 2);
+  std::filesystem::create_directory(dir + "/recovered");
+  std::filesystem::rename(dir + "/recovered.db", dir + "/recovered/prefs.db");
+  EXPECT_EQ(PrefsStore(dir + "/recovered").all().size(), 300u);
+}
+
 // A full disk, at open (no room for the table) or at a commit (no room for a long value): every
 // value stays readable in memory, nothing is moved aside, one line says so however many frames
 // retry, and everything is written once there is room again.
@@ -290,6 +352,50 @@ TEST(Prefs, AFullDiskKeepsEveryValueUntilThereIsRoom) {
     EXPECT_EQ(again.GetInt("Currency"), 1400);
     EXPECT_EQ(again.GetString("Ghost").size(), 20000u);
   }
+}
+
+// What stands in the store's way is named: its path being a folder, or the data folder lying
+// under a file. A disk still full when the game ends says how many values were lost.
+TEST(Prefs, TroubleIsNamedForWhatItIs) {
+  struct Case {
+    const char* what;
+    std::function<std::string(const std::string&)> place;
+    const char* says;
+  } cases[] = {
+      {"the store is a folder",
+       [](const std::string& d) {
+         std::filesystem::create_directory(d + "/prefs.db");
+         return d;
+       },
+       "/prefs.db is a folder, not a file"},
+      {"the data folder is under a file",
+       [](const std::string& d) {
+         std::ofstream(d + "/saves") << "a file";
+         return d + "/saves/gritline";
+       },
+       "/saves is a file, not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string dir = c.place(EngineHarness::MakeTempDir());
+    LogCapture log;
+    {
+      PrefsStore s(dir);
+      s.SetInt("Currency", 300);
+      EXPECT_FALSE(s.Commit());
+    }
+    EXPECT_TRUE(log.Contains(c.says));
+    EXPECT_FALSE(log.Contains("read-only"));
+    EXPECT_TRUE(log.Contains("1 value was not saved at exit"));
+  }
+  std::string dir = EngineHarness::MakeTempDir();
+  LogCapture log;
+  {
+    PrefsStore s(dir, 1);
+    s.SetInt("Currency", 300);
+    s.SetString("PlayerName", "Ann");
+  }
+  EXPECT_TRUE(log.Contains("2 values were not saved at exit, the disk is still full"));
 }
 
 // A store that can be read but not written still gives the stored values. Root writes through
@@ -375,8 +481,9 @@ TEST(Prefs, ALockedStoreNeverBlocksAFrameAndCommitsItsWritesLater) {
 }
 
 // Locked so hard that not even a read gets through while the store opens (the other program
-// keeps the file to itself): not taken for a bad file, and the stored values are read, under the
-// ones set meanwhile, once the lock is gone.
+// keeps the file to itself): not taken for a bad file, nothing is written while the stored values
+// are unknown, and once the lock is gone they are read off the frame and kept over the ones set
+// meanwhile, which were set without knowing them.
 TEST(Prefs, AStoreLockedAtOpenIsReadOnceTheLockIsGone) {
   std::string dir = EngineHarness::MakeTempDir();
   {
@@ -394,7 +501,10 @@ TEST(Prefs, AStoreLockedAtOpenIsReadOnceTheLockIsGone) {
   LogCapture log;
   PrefsStore s(dir);
   EXPECT_FALSE(s.storedValuesRead());
+  int arrived = 0;
+  s.storedValuesArrived.AddListener([&] { ++arrived; });
   s.SetInt("Currency", 7);
+  s.SetInt("Level", 3);
   for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(s.Commit());
   EXPECT_GE(s.busyCalls(), 1);
   EXPECT_EQ(s.busyWaits(), 0);
@@ -402,11 +512,21 @@ TEST(Prefs, AStoreLockedAtOpenIsReadOnceTheLockIsGone) {
   EXPECT_EQ(log.Count("Preference store"), 1);
   ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
-  EXPECT_TRUE(s.Commit());
-  EXPECT_EQ(s.GetInt("Currency"), 7);
+  bool saved = false;
+  for (int frame = 0; frame < 500 && !saved; ++frame) {
+    saved = s.Commit();
+    if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(arrived, 1);
+  EXPECT_EQ(s.GetInt("Currency"), 100);
   EXPECT_EQ(s.GetInt("VehicleB"), 2);
+  EXPECT_EQ(s.GetInt("Level"), 3) << "a key the file never held is kept";
+  EXPECT_TRUE(log.Contains("\"Currency\" had been set; the stored value is kept"));
   EXPECT_TRUE(AsideCopies(dir).empty());
-  EXPECT_EQ(PrefsStore(dir).GetInt("Currency"), 7);
+  PrefsStore again(dir);
+  EXPECT_EQ(again.GetInt("Currency"), 100);
+  EXPECT_EQ(again.GetInt("Level"), 3);
 }
 
 // A data folder whose name holds URI characters is used as it is named.

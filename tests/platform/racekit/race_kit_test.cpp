@@ -8,8 +8,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/racekit/CarDrive.h"
 #include "platform/racekit/DriftScorer.h"
 #include "platform/racekit/MobileControls.h"
@@ -104,6 +104,20 @@ TEST(RacerStats, LapsAndBestLapKeys) {
   EXPECT_EQ(message->text(), "New best time!");
   f.Until(gl::Time::unscaledTimeAsDouble() + 0.2);
   EXPECT_EQ(message->text(), "");
+}
+
+// A stored best that is not a float is no best at all: the first lap replaces it.
+TEST(RacerStats, ABestLapOfAnotherKindCountsAsNone) {
+  Flow f(gl::Json{{"totalLaps", 5}});
+  gl::Prefs::SetString("BestTimeFloatFlow", "fast");
+  f.Until(7.2);
+  Driver car(f);
+  float L = car.len();
+  car.Drive(0.85f * L, L + 5);
+  car.Drive(5, L + 5);
+  ASSERT_EQ(f.playerStats().laps, 1);
+  EXPECT_EQ(gl::Prefs::ReadFloat("BestTimeFloatFlow"), f.playerStats().lastLapTime);
+  EXPECT_EQ(f.Label("Canvas/Message"), "New best time!");
 }
 
 // The racer's clock by race type: up from the start; down from the initial checkpoint time,
@@ -377,7 +391,9 @@ TEST(RaceAudio, EngineNoteAndSkidFollowThePlayersCar) {
   gl::Json scene = {
       {"name", "Engine"},
       {"objects",
-       {{{"name", "Car"}, {"tag", "Player"}, {"components", {{{"type", "Rigidbody"}, {"useGravity", false}}}}},
+       {{{"name", "Car"},
+         {"tag", "Player"},
+         {"components", {{{"type", "Rigidbody"}, {"useGravity", false}}}}},
         {{"name", "RaceAudio"},
          {"components",
           {{{"type", "RaceAudio"},
@@ -385,8 +401,10 @@ TEST(RaceAudio, EngineNoteAndSkidFollowThePlayersCar) {
             {"skidSource", {{"ref", "RaceAudio/Skid"}, {"component", "AudioSource"}}},
             {"skidVolume", 0.6}}}},
          {"children",
-          {{{"name", "Engine"}, {"components", {{{"type", "AudioSource"}, {"loop", true}, {"volume", 0.4}}}}},
-           {{"name", "Skid"}, {"components", {{{"type", "AudioSource"}, {"loop", true}, {"volume", 0}}}}}}}}}}};
+          {{{"name", "Engine"},
+            {"components", {{{"type", "AudioSource"}, {"loop", true}, {"volume", 0.4}}}}},
+           {{"name", "Skid"},
+            {"components", {{{"type", "AudioSource"}, {"loop", true}, {"volume", 0}}}}}}}}}}};
   ASSERT_TRUE(h.LoadSceneText(scene.dump(), "Engine"));
   h.Frames(1);
   auto* engine = h.engine->FindPath("RaceAudio/Engine")->GetComponent<gl::AudioSource>();
