@@ -9,7 +9,7 @@ Every screen lays out on the 1280x720 reference canvas, which a 4:3 screen shows
 content within 1060 by 330 of the middle, and the primary control at the bottom right."""
 import scenekit as sk
 
-out = sk.Output.from_args()
+out = None  # the sk.Output of this run
 t = sk.theme()
 kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
 edge, top, gap = t.space("edge"), t.space("top"), t.space("rowGap")
@@ -222,6 +222,13 @@ def level_selection():
     write(scene)
 
 
-mode_selection()
-challenge_selection()
-level_selection()
+def main():
+    global out
+    out = sk.Output.from_args()
+    mode_selection()
+    challenge_selection()
+    level_selection()
+
+
+if __name__ == "__main__":
+    main()

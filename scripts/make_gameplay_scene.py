@@ -13,7 +13,7 @@ import random
 import scenekit as sk
 from scenekit import r3, yaw_deg
 
-out = sk.Output.from_args()
+out = None  # the sk.Output of this run
 t = sk.theme()
 kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
 
@@ -46,8 +46,6 @@ MATERIALS = {
     "LevelFire": {"shader": "Standard", "color": "#ff5a10ff"},
     "LevelEmber": {"shader": "Standard", "color": "#ffc030ff"},
 }
-for _name, _m in MATERIALS.items():
-    out.write("materials/%s.json" % _name, _m)
 
 
 def part(name, mesh, mat, pos, scale=None, rot=None, collider=False):
@@ -108,8 +106,6 @@ def piece_templates():
 
 
 PIECES = piece_templates()
-for _name, _tree in PIECES.items():
-    out.write("templates/career/%s.json" % _name, _tree)
 
 
 def piece(kind, name, pos, yaw):
@@ -355,52 +351,63 @@ def level_canvas():
 
 # ---- The scene ----
 
-sk.terrain(out, "GamePlay", HEIGHTS)
-scene = sk.Scene("GamePlay")
-courses = [course(i) for i in range(LEVELS)]
-canvas, p = level_canvas()
-levels = sk.Node("Levels")
-for _i, _pts in enumerate(courses):
-    level_content(levels, _i, _pts)
-dirt = environment("DirtEnv", "DirtCircuit", "Dirt", 21)
-snow = environment("SnowEnv", "Snow", "Snow", 23)
-# The race's grid slot: GameManager carries it to the level's start before the race spawns the
-# player's car on it, so the race controller comes after the level controller.
-player = sk.Node("PlayerStart", children=[sk.Node("Slot1")])
-text = lambda node: node.ref("Text")
-gm = sk.Node("GameManager", [
-    sk.comp("GameManager", dirtEnv=dirt.ref(), skyBoxDirt=sk.asset("materials/DirtCircuitSky"), snowEnv=snow.ref(),
-            skyBoxSnow=sk.asset("materials/SnowSky"), player=player.ref(),
-            MyLevels=[{"LevelObject": levels.child("Level%d" % i).ref(),
-                       "SpawnPoint": levels.child("Level%d/SpawnPoint" % i).ref(), "LevelTime": TIME_LIMITS[i],
-                       "SnowAllowance": SNOW_ALLOWANCES[i]}
-                      for i in range(LEVELS)],
-            PausePanel=p["pause"].ref(), FailPanel=p["fail"].ref(), CompletePanel=p["complete"].ref(),
-            loading=p["home"].ref(), loadingRightSide=p["right"].ref(),
-            LeveltimeBox=p["race"].child("TimerBox").ref(), Leveltime=text(p["race"].child("Timer")),
-            RacePanel=p["race"].ref(), level=LEVELS - 1,
-            Nextbtn=p["complete"].child("Buttons/Next").ref(),
-            LevelWinCoins=text(p["complete"].child("Coins")), LevelFailCoins=text(p["fail"].child("Coins")),
-            LevelPauseCoins=text(p["pause"].child("Coins"))),
-    sk.comp("CameraControlManager", Player_Camera={"ref": "Cameras/PlayerCamera"})])
-scene.add(gm, dirt, snow, levels, player)
+def main():
+    global out
+    out = sk.Output.from_args()
+    for _name, _m in MATERIALS.items():
+        out.write("materials/%s.json" % _name, _m)
+    for _name, _tree in PIECES.items():
+        out.write("templates/career/%s.json" % _name, _tree)
+    sk.terrain(out, "GamePlay", HEIGHTS)
+    scene = sk.Scene("GamePlay")
+    courses = [course(i) for i in range(LEVELS)]
+    canvas, p = level_canvas()
+    levels = sk.Node("Levels")
+    for _i, _pts in enumerate(courses):
+        level_content(levels, _i, _pts)
+    dirt = environment("DirtEnv", "DirtCircuit", "Dirt", 21)
+    snow = environment("SnowEnv", "Snow", "Snow", 23)
+    # The race's grid slot: GameManager carries it to the level's start before the race spawns the
+    # player's car on it, so the race controller comes after the level controller.
+    player = sk.Node("PlayerStart", children=[sk.Node("Slot1")])
+    text = lambda node: node.ref("Text")
+    gm = sk.Node("GameManager", [
+        sk.comp("GameManager", dirtEnv=dirt.ref(), skyBoxDirt=sk.asset("materials/DirtCircuitSky"), snowEnv=snow.ref(),
+                skyBoxSnow=sk.asset("materials/SnowSky"), player=player.ref(),
+                MyLevels=[{"LevelObject": levels.child("Level%d" % i).ref(),
+                           "SpawnPoint": levels.child("Level%d/SpawnPoint" % i).ref(), "LevelTime": TIME_LIMITS[i],
+                           "SnowAllowance": SNOW_ALLOWANCES[i]}
+                          for i in range(LEVELS)],
+                PausePanel=p["pause"].ref(), FailPanel=p["fail"].ref(), CompletePanel=p["complete"].ref(),
+                loading=p["home"].ref(), loadingRightSide=p["right"].ref(),
+                LeveltimeBox=p["race"].child("TimerBox").ref(), Leveltime=text(p["race"].child("Timer")),
+                RacePanel=p["race"].ref(), level=LEVELS - 1,
+                Nextbtn=p["complete"].child("Buttons/Next").ref(),
+                LevelWinCoins=text(p["complete"].child("Coins")), LevelFailCoins=text(p["fail"].child("Coins")),
+                LevelPauseCoins=text(p["pause"].child("Coins"))),
+        sk.comp("CameraControlManager", Player_Camera={"ref": "Cameras/PlayerCamera"})])
+    scene.add(gm, dirt, snow, levels, player)
 
-hud = sk.Instance("Canvas", "templates/race/RaceHud")
-# The level keeps its own pause, results and clock; the race HUD gives the countdown and the
-# driving controls. The minimap would draw a course that the level has just removed.
-hud.override("RacingPanel/Pause", active=False)
-hud.override("RacePanel/Readouts", active=False)
-hud.override("RacePanel/Standings", active=False)
-hud.override("RacePanel/Minimap", active=False)
-hud.set("RacePanel/Minimap", "Minimap", pathSource=None)
-race = sk.Node("RaceManager", [{
-    "type": "RaceManager", "_raceType": "Circuit", "totalLaps": 1, "totalRacers": 1,
-    "_playerSpawnPosition": "Selected", "playerStartRank": 1, "countdownDelay": 3,
-    "spawnpointContainer": player.ref(), "playerCar": {"template": "resources/vehicles/Rover"},
-    "playerPointer": {"template": "templates/PlayerPointer"}, "racerName": {"template": "templates/RacerNameTag"},
-    "showRacerNames": False, "enableGhostVehicle": False, "enableReplay": False, "loadRacePreferences": False}])
-scene.add(race, {"name": "Standings", "components": [{"type": "StandingsBoard"}]},
-          sk.Instance("RaceAudio", "templates/race/RaceAudio"),
-          sk.Instance("SoundsManager", "templates/race/SoundsManager"),
-          sk.Instance("Cameras", "templates/race/RaceCameras"), hud, canvas)
-out.write("scenes/GamePlay.scene.json", scene)
+    hud = sk.Instance("Canvas", "templates/race/RaceHud")
+    # The level keeps its own pause, results and clock; the race HUD gives the countdown and the
+    # driving controls. The minimap would draw a course that the level has just removed.
+    hud.override("RacingPanel/Pause", active=False)
+    hud.override("RacePanel/Readouts", active=False)
+    hud.override("RacePanel/Standings", active=False)
+    hud.override("RacePanel/Minimap", active=False)
+    hud.set("RacePanel/Minimap", "Minimap", pathSource=None)
+    race = sk.Node("RaceManager", [{
+        "type": "RaceManager", "_raceType": "Circuit", "totalLaps": 1, "totalRacers": 1,
+        "_playerSpawnPosition": "Selected", "playerStartRank": 1, "countdownDelay": 3,
+        "spawnpointContainer": player.ref(), "playerCar": {"template": "resources/vehicles/Rover"},
+        "playerPointer": {"template": "templates/PlayerPointer"}, "racerName": {"template": "templates/RacerNameTag"},
+        "showRacerNames": False, "enableGhostVehicle": False, "enableReplay": False, "loadRacePreferences": False}])
+    scene.add(race, {"name": "Standings", "components": [{"type": "StandingsBoard"}]},
+              sk.Instance("RaceAudio", "templates/race/RaceAudio"),
+              sk.Instance("SoundsManager", "templates/race/SoundsManager"),
+              sk.Instance("Cameras", "templates/race/RaceCameras"), hud, canvas)
+    out.write("scenes/GamePlay.scene.json", scene)
+
+
+if __name__ == "__main__":
+    main()

@@ -7,7 +7,7 @@ car on the turntable is the car the race spawns. Scripts and tests click the men
 import scenekit as sk
 
 ui = sk.ui
-out = sk.Output.from_args()
+out = None  # the sk.Output of this run
 t = sk.theme()
 pin, centered, stretch = sk.pin, sk.centered, sk.stretch
 edge, gap = t.space("edge"), t.space("rowGap")
@@ -148,6 +148,8 @@ def sized(node, sub, size):
 
 
 def main():
+    global out
+    out = sk.Output.from_args()
     scene = sk.Scene("MainMenu")
     # The services the garage calls on; copies from the start-up scenes make these remove
     # themselves.
@@ -433,4 +435,5 @@ def main():
     out.write("scenes/MainMenu.scene.json", scene)
 
 
-main()
+if __name__ == "__main__":
+    main()

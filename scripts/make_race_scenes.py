@@ -11,7 +11,7 @@ import random
 import scenekit as sk
 from scenekit import r3, yaw_deg
 
-out = sk.Output.from_args()
+out = None  # the sk.Output of this run
 TRACK_OBJECTS = ("Ground", "Terrain", "Path", "GridSlots", "Checkpoints", "TimeTrialStart")
 
 
@@ -319,8 +319,6 @@ def race_cameras():
 # The parts every race scene shares, each a template the scene places as it is.
 SHARED = {"RaceAudio": race_audio(), "SoundsManager": sounds_manager(), "RaceCameras": race_cameras(),
           "RaceHud": race_hud()}
-for _name, _tree in SHARED.items():
-    out.write("templates/race/%s.json" % _name, _tree)
 
 
 def shared(name):
@@ -546,23 +544,11 @@ def clock(name, extra=None):
 
 OPPONENTS = ["RoverAI", "SprinterAI", "HaulerAI", "SprinterAI", "RoverAI"]
 
-dirt = [o for o in out.read_json("scenes/DirtTestTrack.scene.json")["objects"] if o["name"] in TRACK_OBJECTS]
-write("DirtCircuit", timed("DirtCircuit", dirt)
-      + race_objects(OPPONENTS, [(1000, "", "SnowCircuit"), (500, "", ""), (250, "", "")],
-                     extra=clock("DirtCircuit")))
-
 
 def snow_shape(th):
     # A long rounded rectangle with one kink, so the straights let the cars spread out.
     r = 95 + 18 * math.cos(2 * th) - 10 * math.sin(3 * th)
     return r * math.cos(th), r * math.sin(th) * 0.7
-
-
-write("SnowCircuit",
-      timed("SnowCircuit", track("SnowCircuit", snow_shape, "Snow",
-                            lambda x, z: 0.3 + 0.3 * math.sin(x / 31.0) * math.cos(z / 27.0), height_scale=1.0))
-      + race_objects(OPPONENTS, [(1200, "Sprinter", ""), (600, "", ""), (300, "", "")],
-                     extra=clock("SnowCircuit")))
 
 
 def quarry_shape(th):
@@ -576,25 +562,10 @@ def quarry_height(x, z):
     return 1 + hill(70, 20, 9, 35) + hill(-60, -50, 7, 30) - hill(0, 80, 3, 25)
 
 
-write("QuarryLoop",
-      timed("QuarryLoop", track("QuarryLoop", quarry_shape, "Dirt", quarry_height, height_scale=12.0))
-      + race_objects(OPPONENTS, [(1500, "Hauler", ""), (750, "", ""), (350, "", "")],
-                     extra=clock("QuarryLoop")))
-
-
 def drift_shape(th):
     # A tight wavy loop: four sweeping bends one after another, made for sliding through.
     r = 62 + 16 * math.sin(4 * th)
     return r * math.cos(th), r * math.sin(th) * 0.85
-
-
-write("DriftPark",
-      timed("DriftPark", track("DriftPark", drift_shape, "Snow",
-                            lambda x, z: 0.2 + 0.2 * math.sin(x / 23.0) * math.cos(z / 29.0), height_scale=1.0))
-      + race_objects(OPPONENTS, [(1500, "", ""), (800, "", ""), (400, "", "")], race_type="Drift",
-                     extra=clock("DriftPark", {"timeLimit": True, "driftTimeLimit": 60, "totalRacers": 1,
-                                               "goldDriftPoints": 6000, "silverDriftPoints": 3000,
-                                               "bronzeDriftPoints": 1000})))
 
 
 # PineRidge: a forest road up a ridge. The east leg climbs north over a crest to a hairpin at
@@ -625,8 +596,41 @@ def pine_height(x, z):
     return rise + crest + sides
 
 
-write("PineRidge",
-      timed("PineRidge", track("PineRidge", pine_shape, "Dirt", pine_height, n=len(PINE_NODES), res=49,
-                               height_scale=20.0))
-      + race_objects(OPPONENTS, [(1800, "", ""), (900, "", ""), (450, "", "")],
-                     extra=clock("PineRidge")))
+def main():
+    global out
+    out = sk.Output.from_args()
+    for name, tree in SHARED.items():
+        out.write("templates/race/%s.json" % name, tree)
+    dirt = [o for o in out.read_json("scenes/DirtTestTrack.scene.json")["objects"] if o["name"] in TRACK_OBJECTS]
+    write("DirtCircuit", timed("DirtCircuit", dirt)
+          + race_objects(OPPONENTS, [(1000, "", "SnowCircuit"), (500, "", ""), (250, "", "")],
+                         extra=clock("DirtCircuit")))
+
+    write("SnowCircuit",
+          timed("SnowCircuit", track("SnowCircuit", snow_shape, "Snow",
+                                lambda x, z: 0.3 + 0.3 * math.sin(x / 31.0) * math.cos(z / 27.0), height_scale=1.0))
+          + race_objects(OPPONENTS, [(1200, "Sprinter", ""), (600, "", ""), (300, "", "")],
+                         extra=clock("SnowCircuit")))
+
+    write("QuarryLoop",
+          timed("QuarryLoop", track("QuarryLoop", quarry_shape, "Dirt", quarry_height, height_scale=12.0))
+          + race_objects(OPPONENTS, [(1500, "Hauler", ""), (750, "", ""), (350, "", "")],
+                         extra=clock("QuarryLoop")))
+
+    write("DriftPark",
+          timed("DriftPark", track("DriftPark", drift_shape, "Snow",
+                                lambda x, z: 0.2 + 0.2 * math.sin(x / 23.0) * math.cos(z / 29.0), height_scale=1.0))
+          + race_objects(OPPONENTS, [(1500, "", ""), (800, "", ""), (400, "", "")], race_type="Drift",
+                         extra=clock("DriftPark", {"timeLimit": True, "driftTimeLimit": 60, "totalRacers": 1,
+                                                   "goldDriftPoints": 6000, "silverDriftPoints": 3000,
+                                                   "bronzeDriftPoints": 1000})))
+
+    write("PineRidge",
+          timed("PineRidge", track("PineRidge", pine_shape, "Dirt", pine_height, n=len(PINE_NODES), res=49,
+                                   height_scale=20.0))
+          + race_objects(OPPONENTS, [(1800, "", ""), (900, "", ""), (450, "", "")],
+                         extra=clock("PineRidge")))
+
+
+if __name__ == "__main__":
+    main()
