@@ -15,12 +15,12 @@ kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
 edge, top, gap = t.space("edge"), t.space("top"), t.space("rowGap")
 bh, side = t.space("buttonHeight"), t.space("touchTarget")
 
-# The career's three cars, as the career garage sells them (prices are the game's).
-CARS = [("ROVER", "Rover", 2500, (0.55, 0.7, 0.6)),
-        ("SPRINTER", "Sprinter", 4000, (0.8, 0.55, 0.5)),
-        ("HAULER", "Hauler", 10000, (0.5, 0.5, 0.95))]
+# The career's cars, as the career garage sells them: the cars whose record has a career entry
+# (caption, price, the three spec bars).
+CARS = [(c["career"]["caption"], c["template"], c["career"]["price"], tuple(c["career"]["stats"]))
+        for c in sk.content.cars() if "career" in c]
 CHALLENGES = ["ROOKIE", "PRO", "LEGEND"]
-LEVELS = 16
+LEVELS = len(sk.content.levels())
 
 
 def texture_from(material, name):

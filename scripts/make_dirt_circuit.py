@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the DirtTestTrack test track and the test vehicle templates (first of the generators
+"""Writes the DirtTestTrack test track and a vehicle template for every car of
+assets/content/cars.json, with the computer drivers' twins (first of the generators
 scripts/build_assets runs; make_vehicle_visuals.py then dresses the vehicles)."""
 import copy
 import math
@@ -10,14 +11,10 @@ from scenekit import r3, yaw_deg
 out = None  # the sk.Output of this run
 
 
-# Vehicles: the chassis and its collider on a child, as the race expects. Brakes are in newtons
-# per kilogram: the heavy Hauler's big brakes stop it shortest, as the garage's most expensive car
-# (bench_vehicle_stats measures every car; the garage's bars come from it).
-CARS = {
-    "Rover": {"mass": 1200, "maxSpeed": 32, "engineForce": 7000, "grip": 1.6, "brakes": 10},
-    "Sprinter": {"mass": 950, "maxSpeed": 37, "engineForce": 6200, "grip": 1.35, "brakes": 10},
-    "Hauler": {"mass": 1800, "maxSpeed": 28, "engineForce": 11500, "grip": 2.0, "brakes": 14},
-}
+# Vehicles: the chassis and its collider on a child, as the race expects. A car's tuning is its
+# record's: brakes in newtons per kilogram (the heavy Hauler's big brakes stop it shortest, as the
+# garage's most expensive car); bench_vehicle_stats measures every car and the garage's bars come
+# from it.
 
 
 def vehicle(name, drive, body_child, player, mass, rb_extra=None):
@@ -36,10 +33,42 @@ def vehicle(name, drive, body_child, player, mass, rb_extra=None):
     return obj
 
 
-# The pickup: a working truck between the Rover and the Hauler, heavier than the one and
-# quicker than the other, with a long bed behind a short cabin. The garage sells it; no
-# computer driver drives one, so it has no AI twin.
-PICKUP = {"mass": 1450, "maxSpeed": 34, "engineForce": 8800, "grip": 1.75}
+FLAMES = {"name": "Nitro", "transform": {"position": [0, 0.2, -2.1]},
+          "children": [{"name": "FlameL", "transform": {"position": [-0.4, 0, 0]},
+                        "components": [{"type": "ParticleEmitter"}]},
+                       {"name": "FlameR", "transform": {"position": [0.4, 0, 0]},
+                        "components": [{"type": "ParticleEmitter"}]}]}
+
+
+def templates_of(car):
+    """The car's template, and its computer driver's twin when it has one. A VehicleController
+    car is a physics car; the arcade drives (CarDrive, BikeDrive) pull, brake and turn at fixed
+    rates and carry their nitro flames themselves."""
+    c, name = car["tuning"], car["template"]
+    if c["drive"] == "VehicleController":
+        drive = {"type": "VehicleController", "maxSpeed": c["maxSpeed"],
+                 "engineForce": c["engineForce"], "grip": c["grip"],
+                 "brakeForce": c["mass"] * c["brakes"]}
+        body = [{"name": "Body", "transform": {"position": [0, 0.25, 0]},
+                 "components": [{"type": "BoxCollider", "size": car["collider"]["size"]}]}]
+        made = [vehicle(name, drive, body, True, c["mass"])]
+        if car.get("aiTwin"):
+            made.append(vehicle(name + "AI", drive, body, False, c["mass"]))
+        return made
+    drive = {"type": c["drive"], "maxSpeed": c["maxSpeed"], "acceleration": c["acceleration"],
+             "brakeDecel": c["brakeDecel"], "turnRate": c["turnRate"], "nitroGroup": {"ref": "Nitro"}}
+    if c["drive"] == "BikeDrive":
+        flames = copy.deepcopy(FLAMES)
+        flames["children"] = flames["children"][:1]
+        flames["children"][0]["transform"]["position"] = [0, 0, 0]
+        body = {"name": "Body", "transform": {"position": [0, 0.45, 0]},
+                "components": [{"type": "CapsuleCollider", "radius": car["collider"]["radius"],
+                                "height": car["collider"]["height"], "direction": 2}]}
+    else:
+        flames = FLAMES
+        body = {"name": "Body", "transform": {"position": [0, 0.35, 0]},
+                "components": [{"type": "BoxCollider", "size": car["collider"]["size"]}]}
+    return [vehicle(name, drive, [body, flames], True, c["mass"], {"centerOfMass": [0, 0, 0]})]
 
 
 def main():
@@ -112,49 +141,9 @@ def main():
     ])
     out.write("scenes/DirtTestTrack.scene.json", scene)
 
-    for name, c in CARS.items():
-        drive = {"type": "VehicleController", "maxSpeed": c["maxSpeed"],
-                 "engineForce": c["engineForce"], "grip": c["grip"],
-                 "brakeForce": c["mass"] * c["brakes"]}
-        body = [{"name": "Body", "transform": {"position": [0, 0.25, 0]},
-                 "components": [{"type": "BoxCollider", "size": [1.8, 0.7, 4.1]}]}]
-        for player in (True, False):
-            tmpl = vehicle(name if player else name + "AI", drive, body, player, c["mass"])
+    for car in sk.content.cars():
+        for tmpl in templates_of(car):
             out.write("resources/vehicles/%s.json" % tmpl["name"], tmpl)
-
-    flames = {"name": "Nitro", "transform": {"position": [0, 0.2, -2.1]},
-              "children": [{"name": "FlameL", "transform": {"position": [-0.4, 0, 0]},
-                            "components": [{"type": "ParticleEmitter"}]},
-                           {"name": "FlameR", "transform": {"position": [0.4, 0, 0]},
-                            "components": [{"type": "ParticleEmitter"}]}]}
-    # The arcade pair pull, brake and turn at fixed rates; these keep them among the cheap cars: quick
-    # off the line and nimble, short of the trucks' brakes and the Sprinter's speed.
-    buggy = vehicle("Buggy", {"type": "CarDrive", "maxSpeed": 27, "acceleration": 4.5, "brakeDecel": 8.5,
-                              "turnRate": 56, "nitroGroup": {"ref": "Nitro"}},
-                    [{"name": "Body", "transform": {"position": [0, 0.35, 0]},
-                      "components": [{"type": "BoxCollider", "size": [1.7, 0.6, 3.6]}]}, flames],
-                    True, 900, {"centerOfMass": [0, 0, 0]})
-    bike_flames = copy.deepcopy(flames)
-    bike_flames["children"] = bike_flames["children"][:1]
-    bike_flames["children"][0]["transform"]["position"] = [0, 0, 0]
-    bike = vehicle("Trailbike", {"type": "BikeDrive", "maxSpeed": 29, "acceleration": 4.2, "brakeDecel": 8,
-                                 "turnRate": 54, "nitroGroup": {"ref": "Nitro"}},
-                   [{"name": "Body", "transform": {"position": [0, 0.45, 0]},
-                     "components": [{"type": "CapsuleCollider", "radius": 0.35, "height": 2.1,
-                                     "direction": 2}]}, bike_flames],
-                   True, 260, {"centerOfMass": [0, 0, 0]})
-    for t in (buggy, bike):
-        out.write("resources/vehicles/%s.json" % t["name"], t)
-
-    pickup_drive = {"type": "VehicleController", "maxSpeed": PICKUP["maxSpeed"],
-                    "engineForce": PICKUP["engineForce"], "grip": PICKUP["grip"],
-                    "brakeForce": PICKUP["mass"] * 10}
-    pickup = vehicle("Pickup", pickup_drive,
-                     [{"name": "Body", "transform": {"position": [0, 0.25, 0]},
-                       "components": [{"type": "BoxCollider", "size": [1.85, 0.7, 4.6]}]}],
-                     True, PICKUP["mass"])
-    out.write("resources/vehicles/Pickup.json", pickup)
-
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """Writes the career level scene GamePlay and its level pieces (after make_race_scenes.py and
 make_scenery.py, whose race templates and materials it reuses).
 
-All sixteen levels share one stretch of rolling ground; GameManager keeps the chosen one and
+Every level of assets/content/levels.json shares one stretch of rolling ground; GameManager keeps the chosen one and
 dresses the ground as dirt or snow by the stored mode. Each level is a course from its start to
 a finish arch, marked by gate posts, with the props its difficulty brings: held crates, ramps,
 fire gates and a late sliding barrier. The path through the gates is what the autopilot and the
@@ -19,7 +19,7 @@ kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
 
 SIZE, RES = 440.0, 45  # the ground's side in metres and its samples per side
 COURSE_HALF = 150  # courses stay inside this square, the scenery outside it
-LEVELS = 16
+LEVELS = sk.content.levels()
 
 
 def height_at(x, z):
@@ -115,30 +115,10 @@ def piece(kind, name, pos, yaw):
 
 # ---- The courses ----
 
-OBJECTIVES = [
-    "Drive through the gates to the finish arch.",
-    "Follow the gates over the swells to the finish.",
-    "Mind the crates and reach the finish in time.",
-    "Jump the ramp and keep going to the finish.",
-    "Race through the fire gate to the finish.",
-    "Two ramps ahead: keep the car straight.",
-    "Beat the clock before the barrier moves.",
-    "A winding run: brake before the bends.",
-    "Fire and ramps: reach the finish in time.",
-    "A long run with little time to spare.",
-    "Weave through the crates to the finish.",
-    "Three ramps and a fire gate: go!",
-    "Tight bends, short clock: stay on line.",
-    "The long way round, against the clock.",
-    "Every prop on the course: reach the finish.",
-    "The final run: everything you have learned.",
-]
-
-
-def course(i):
-    """The gate points of level i: longer and twistier as the levels go on."""
-    rng = random.Random(100 + i)
-    d = i / (LEVELS - 1)
+def course(level):
+    """The gate points of a level: longer and twistier the harder it is (difficulty 0 to 1)."""
+    rng = random.Random(level["course"]["seed"])
+    d = level["difficulty"]
     n = 9 + int(d * 14)  # gates, 26 m apart
     step = 26.0
     bend = math.radians(8 + 26 * d)
@@ -168,9 +148,8 @@ def direction(pts, k):
     return ((b[0] - a[0]) / m, (b[1] - a[1]) / m)
 
 
-def level_content(levels, i, pts):
-    d = i / (LEVELS - 1)
-    root = levels.add(sk.Node("Level%d" % i, active=False))
+def level_content(levels, level, pts):
+    root = levels.add(sk.Node(level["name"], active=False))
     path = root.add(sk.Node("Path", [sk.comp("PathCircuit", smoothSteps=6, lineReach=0)]))
     # The path runs on straight past the finish before it closes back to the start, so the
     # line through the finish arch is straight and the racers' smoothed path does not cut it.
@@ -191,7 +170,7 @@ def level_content(levels, i, pts):
         for side, tag in ((-1, "L"), (1, "R")):
             px, pz = x + dz * 7.5 * side, z - dx * 7.5 * side
             props.add(piece("GatePost", "Gate%d%s" % (k, tag), (px, ground(px, pz), pz), yaw))
-    rng = random.Random(500 + i)
+    rng = random.Random(level["props"]["seed"])
     spots = list(range(3, last - 1))
     rng.shuffle(spots)
     used = set()
@@ -203,8 +182,7 @@ def level_content(levels, i, pts):
                 return s
         return None
 
-    counts = {"Ramp": (0 if i < 3 else 1 + int(d * 2.5)), "FireGate": (0 if i < 4 else 1 + int(d * 1.5)),
-              "Crate": (0 if i < 2 else 1 + int(d * 3)), "SlidingBarrier": (1 if i >= 6 else 0)}
+    counts = {kind: n for kind, n in level["props"].items() if kind != "seed"}
     for kind, count in counts.items():
         for c in range(count):
             s = take()
@@ -234,7 +212,7 @@ def level_content(levels, i, pts):
     root.add(piece("Finish", "Finish", (fx, ground(fx, fz), fz), yaw_deg((dx, 0, dz))))
     # The objective, typed in at the start and gone 28 s later.
     banner = root.add(sk.Node("Objective", [sk.comp("Canvas", sortingOrder=5)]))
-    label = banner.add(kit.label("Text", "lead", OBJECTIVES[i], where=pin("top", (900, 60), (0, 150))))
+    label = banner.add(kit.label("Text", "lead", level["objective"], where=pin("top", (900, 60), (0, 150))))
     banner.with_component(sk.comp("TextAnim", objText=label.ref("Text"), letterPause=0.04))
     return root
 
@@ -243,12 +221,10 @@ def path_length(pts):
     return sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(pts, pts[1:]))
 
 
-# Time limits in seconds, set against the autopilot (build/bench/bench_level_fit): its time on
-# dirt plus a tenth and 3 s, which a good driver beats with seconds in hand. Snow grips less, so
-# each level adds its own allowance there, set the same way against the autopilot's snow time
-# (none where the dirt limit already leaves that much).
-TIME_LIMITS = [20, 20, 20, 24, 25, 27, 31, 37, 33, 36, 35, 40, 36, 51, 45, 45]
-SNOW_ALLOWANCES = [0, 0, 1, 0, 1, 1, 2, 0, 3, 5, 10, 3, 5, 0, 13, 3]
+# A level's limits.time is in seconds, set against the autopilot (build/bench/bench_level_fit): its
+# time on dirt plus a tenth and 3 s, which a good driver beats with seconds in hand. Snow grips
+# less, so each level adds its own limits.snowAllowance there, set the same way against the
+# autopilot's snow time (none where the dirt limit already leaves that much).
 
 
 def environment(name, prefix, surface, seed):
@@ -360,11 +336,11 @@ def main():
         out.write("templates/career/%s.json" % _name, _tree)
     sk.terrain(out, "GamePlay", HEIGHTS)
     scene = sk.Scene("GamePlay")
-    courses = [course(i) for i in range(LEVELS)]
+    courses = [course(level) for level in LEVELS]
     canvas, p = level_canvas()
     levels = sk.Node("Levels")
-    for _i, _pts in enumerate(courses):
-        level_content(levels, _i, _pts)
+    for level, pts in zip(LEVELS, courses):
+        level_content(levels, level, pts)
     dirt = environment("DirtEnv", "DirtCircuit", "Dirt", 21)
     snow = environment("SnowEnv", "Snow", "Snow", 23)
     # The race's grid slot: GameManager carries it to the level's start before the race spawns the
@@ -374,14 +350,14 @@ def main():
     gm = sk.Node("GameManager", [
         sk.comp("GameManager", dirtEnv=dirt.ref(), skyBoxDirt=sk.asset("materials/DirtCircuitSky"), snowEnv=snow.ref(),
                 skyBoxSnow=sk.asset("materials/SnowSky"), player=player.ref(),
-                MyLevels=[{"LevelObject": levels.child("Level%d" % i).ref(),
-                           "SpawnPoint": levels.child("Level%d/SpawnPoint" % i).ref(), "LevelTime": TIME_LIMITS[i],
-                           "SnowAllowance": SNOW_ALLOWANCES[i]}
-                          for i in range(LEVELS)],
+                MyLevels=[{"LevelObject": levels.child(level["name"]).ref(),
+                           "SpawnPoint": levels.child(level["name"] + "/SpawnPoint").ref(),
+                           "LevelTime": level["limits"]["time"], "SnowAllowance": level["limits"]["snowAllowance"]}
+                          for level in LEVELS],
                 PausePanel=p["pause"].ref(), FailPanel=p["fail"].ref(), CompletePanel=p["complete"].ref(),
                 loading=p["home"].ref(), loadingRightSide=p["right"].ref(),
                 LeveltimeBox=p["race"].child("TimerBox").ref(), Leveltime=text(p["race"].child("Timer")),
-                RacePanel=p["race"].ref(), level=LEVELS - 1,
+                RacePanel=p["race"].ref(), level=len(LEVELS) - 1,
                 Nextbtn=p["complete"].child("Buttons/Next").ref(),
                 LevelWinCoins=text(p["complete"].child("Coins")), LevelFailCoins=text(p["fail"].child("Coins")),
                 LevelPauseCoins=text(p["pause"].child("Coins"))),

@@ -90,14 +90,6 @@ TRUNK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 1}
 ROCK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 0}
 
 
-# Template, theme, the scene whose path and ground it follows, tree and rock counts, seed.
-LAYOUTS = [
-    ("DirtCircuitScenery", "DirtCircuit", "DirtCircuit", 48, 24, 7),
-    ("SnowScenery", "Snow", "SnowCircuit", 48, 24, 11),
-    ("QuarryScenery", "Quarry", "QuarryLoop", 30, 60, 13),
-    ("DriftParkScenery", "Snow", "DriftPark", 36, 20, 17),
-    ("PineRidgeScenery", "Pine", "PineRidge", 120, 28, 19),
-]
 # Metres of open ground beyond the road's edge before the first tree or rock: 20 m from the
 # centre line of a 14 m road, so a car that runs wide (15 m off the line, the width of the
 # road again) is slowed by the rough ground, not stopped by a trunk. A crown or a rock reaches
@@ -387,8 +379,15 @@ def main():
     out = sk.Output.from_args()
     for name, m in SHARED.items():
         out.write("materials/%s.json" % name, m)
-    for name, theme, scene, trees, rocks, seed in LAYOUTS:
-        build(name, theme, THEMES[theme], scene_layout(scene), trees, rocks, seed)
+    # Each track's record names its scenery template, its theme, its tree and rock counts and the
+    # seed they are scattered from; the layout follows its own scene's path and ground.
+    for track in sk.content.tracks():
+        s = track["scenery"]
+        if s["theme"] not in THEMES:
+            raise SystemExit("assets/content/tracks.json: %s asks for the scenery theme %s, which "
+                             "make_scenery.py does not have" % (track["scene"], s["theme"]))
+        build(s["template"], s["theme"], THEMES[s["theme"]], scene_layout(track["scene"]), s["trees"],
+              s["rocks"], s["seed"])
 
 
 if __name__ == "__main__":

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the start-up chain: SplashScreen (the consent gate, then a loading bar on to
 AdsInitialization), AdsInitialization (asks for an app-open advertisement, then the intro),
-IntroCutScene (a camera flight over the dirt circuit with cars racing, the title effects and a
+IntroCutScene (a camera flight over the first track with cars racing, the title effects and a
 skip button; it ends at build number 4) and LoadingScreen (build 4: the progress screen that
-loads build 3, "MainMenu"). Runs after make_scenery.py: the intro reads the dirt circuit's
-ground, path, grid and scenery back from scenes/DirtCircuit.scene.json."""
+loads build 3, "MainMenu"). Runs after make_scenery.py: the intro reads the ground, path, grid and
+scenery of the first track of assets/content/tracks.json (the garage's free one) back from its
+race scene."""
 import scenekit as sk
 
 ui = sk.ui
@@ -96,9 +97,9 @@ def main():
                                             loadingText=panel.child("Progress").ref("Text"))]))
     out.write("scenes/LoadingScreen.scene.json", progress)
 
-    # The intro: the dirt circuit's ground, path and scenery, four computer cars racing from the
+    # The intro: the first track's ground, path and scenery, four computer cars racing from the
     # grid, a rig flying behind the leader with the shaking camera under it, and the title effects.
-    dirt = {o["name"]: o for o in out.read_json("scenes/DirtCircuit.scene.json")["objects"]}
+    dirt = {o["name"]: o for o in out.read_json("scenes/%s.scene.json" % sk.content.tracks()[0]["scene"])["objects"]}
     intro = sk.Scene(INTRO)
     track = {name: intro.add(dirt[name]) for name in ("Ground", "Terrain", "Path", "Scenery")}
     slots = [s["transform"] for s in dirt["GridSlots"]["children"]]

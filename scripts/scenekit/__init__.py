@@ -7,7 +7,7 @@
     hud.with_component(sk.comp("RaceHud", lapText=lap.ref("Text")))   # "Lap", never retyped
     out.write("templates/race/RaceHud.json", hud)
 """
-from . import kit, ui
+from . import content, kit, ui
 from .anchors import centered, pin, rect, stretch, stretch_band
 from .geometry import behind_on_loop, bilinear, r3, smooth_loop, yaw_deg
 from .node import Handle, Instance, Node, Outside, Scene, asset, comp, from_json, template, template_ref

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "ContentManifest.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -257,7 +258,7 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
     for (const std::string& p : paints(racer->gameObject()))
       EXPECT_FALSE(playerPaints.count(p)) << racer->gameObject()->name << " wears " << p;
   }
-  if (std::string(GetParam()) != "DriftPark") {  // a drift is run alone
+  if (GetParam() != content::TrackWithRaceType("Drift")) {  // a drift is run alone
     EXPECT_GT(opponents, 0);
   }
   bool markerDrawn = false;
@@ -268,6 +269,4 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
   EXPECT_TRUE(markerDrawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RaceScenery,
-                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark",
-                                           "PineRidge"));
+INSTANTIATE_TEST_SUITE_P(Scenes, RaceScenery, ::testing::ValuesIn(content::TrackSceneNames()));
