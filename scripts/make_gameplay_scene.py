@@ -257,19 +257,23 @@ def environment(name, prefix, surface, seed):
             if max(abs(x), abs(z)) > COURSE_HALF + 30:
                 return x, z
 
+    # Each tree and rock is an instance of the dressing's own template (templates/career/NAME/).
+    placer = sk.Placer(out, "templates/career/" + name)
     for k in range(40):
         x, z = outside()
         h = rng.uniform(4.5, 8)
-        tree = trees.add(sk.Node("Tree%d" % k, position=r3((x, ground(x, z) - 0.2, z)),
-                                 rotation=[0, round(rng.uniform(0, 90), 1), 0]))
+        tree = sk.Node("Tree%d" % k, position=r3((x, ground(x, z) - 0.2, z)),
+                       rotation=[0, round(rng.uniform(0, 90), 1), 0])
         tree.add(part("Trunk", "cylinder", "TreeTrunk", (0, h * 0.2, 0), (0.5, h * 0.4, 0.5), collider=True))
         tree.add(part("Crown", "box", prefix + "Leaves", (0, h * 0.55, 0), (h * 0.45, h * 0.45, h * 0.45)))
         tree.add(part("Top", "box", prefix + "LeavesTop", (0, h * 0.85, 0), (h * 0.28, h * 0.3, h * 0.28), (0, 45, 0)))
+        trees.add(placer.place(tree.to_json(), "Tree"))
     for k in range(16):
         x, z = outside()
         s = rng.uniform(0.8, 2.4)
-        rocks.add(part("Rock%d" % k, "sphere", prefix + "Rock", (x, ground(x, z) + s * 0.2, z),
-                       (s * 1.3, s * 0.7, s), (0, round(rng.uniform(0, 180), 1), 0)))
+        rock = part("Rock%d" % k, "sphere", prefix + "Rock", (x, ground(x, z) + s * 0.2, z),
+                    (s * 1.3, s * 0.7, s), (0, round(rng.uniform(0, 180), 1), 0))
+        rocks.add(placer.place(rock.to_json(), "Rock"))
     return env
 
 
@@ -382,7 +386,7 @@ def main():
               sk.Instance("RaceAudio", "templates/race/RaceAudio"),
               sk.Instance("SoundsManager", "templates/race/SoundsManager"),
               sk.Instance("Cameras", "templates/race/RaceCameras"), hud, canvas)
-    out.write("scenes/GamePlay.scene.json", scene)
+    out.write("scenes/GamePlay.scene.json", scene, compact=True)
 
 
 if __name__ == "__main__":

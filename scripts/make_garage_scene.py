@@ -423,7 +423,7 @@ def main():
         nextArrow=arrows[1].ref("Button"), prevArrow=arrows[0].ref("Button"),
         ExitPanel=exit_panel.ref(), Carspanel=actions.ref(), video=video.ref(),
         Cars=[m.ref() for m in models], PriceBar=price_bar.ref()))
-    out.write("scenes/MainMenu.scene.json", scene)
+    out.write("scenes/MainMenu.scene.json", scene, compact=True)
 
 
 if __name__ == "__main__":

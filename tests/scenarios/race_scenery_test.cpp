@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 
 #include "ContentManifest.h"
+#include "platform/core/Json.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -224,6 +226,41 @@ TEST_P(RaceScenery, SceneryAndTheEdgeAreSolid) {
   h.Frames(60);
   EXPECT_LT(bodies[0]->transform().position().x, at.x) << "went through the tree";
   EXPECT_GT(bodies[1]->transform().position().x, at.x + 5) << "a ghost is stopped by a tree";
+}
+
+// A scenery's repeated props (trees, rocks, fences, the edge wall, the marker wands) are written
+// once, as a template of each kind, and placed: the layout file holds instances that carry only
+// where a prop stands and how big its parts are, and placed they are whole props again.
+TEST_P(RaceScenery, RepeatedPropsArePlacedFromTemplates) {
+  EngineHarness h;
+  ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
+  h.Frames(2);
+  auto* holder = h.engine->FindPath("Scenery")->GetComponent<gl::TemplateInstance>();
+  ASSERT_NE(holder->instance(), nullptr);
+  std::ifstream in(std::string(GRITLINE_ASSET_DIR) + "/" + holder->templateRef.path + ".json");
+  gl::Json layout = gl::Json::parse(in, nullptr, false);
+  ASSERT_FALSE(layout.is_discarded()) << holder->templateRef.path;
+  int groups = 0;
+  for (const gl::Json& group : layout["children"]) {
+    std::string name = group["name"];
+    if (name != "Trees" && name != "Rocks" && name != "Fences" && name != "Edge" &&
+        name != "Markers")
+      continue;
+    ++groups;
+    gl::Transform* placed = holder->instance()->transform().Find(name);
+    ASSERT_NE(placed, nullptr) << name;
+    ASSERT_EQ(placed->childCount(), int(group["children"].size())) << name;
+    for (size_t i = 0; i < group["children"].size(); ++i) {
+      const gl::Json& prop = group["children"][i];
+      SCOPED_TRACE(prop.value("name", "?"));
+      EXPECT_TRUE(prop.contains("template") && !prop.contains("components") &&
+                  !prop.contains("children"));
+      gl::GameObject* made = placed->GetChild(int(i))->gameObject();
+      EXPECT_EQ(made->name, prop.value("name", ""));
+      EXPECT_FALSE(made->GetComponentsInChildren<gl::MeshFilter>().empty());
+    }
+  }
+  EXPECT_EQ(groups, 5);
 }
 
 // The player's car stands out: no opponent wears a paint of any car the player can drive, and
