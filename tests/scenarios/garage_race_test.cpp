@@ -87,7 +87,8 @@ TEST(GarageRaceScenario, BuyATrackRaceItAndComeBackPaid) {
   EXPECT_TRUE(Logged(events, "RacePrefsLoader: Opponents = 1"));
   bool owned = false;
   for (const gl::Json& e : events)
-    owned |= e["ev"] == "prefs" && e["key"] == "Frost Ring" && e["value"] == 1;
+    owned |=
+        e["ev"] == "prefs" && e["key"] == content::Records("tracks")[1]["name"] && e["value"] == 1;
   EXPECT_TRUE(owned);
 }
 
