@@ -186,10 +186,12 @@ def main():
         out.write("materials/Rim%s.json" % car_record["template"], {"shader": "Standard", "color": "#ffffffff",
                                                                     "mainTexture": {"asset": RIM_TEXTURE}})
     styles = body_styles()
+    dressed = {}
+    ai_stem = lambda stem: stem not in {c["template"] for c in sk.content.cars()}
     for stem in sorted(styles):
         rel = "resources/vehicles/%s.json" % stem
         d = out.read_json(rel)
-        ai = stem not in {c["template"] for c in sk.content.cars()}
+        ai = ai_stem(stem)
         paint = "Paint" + stem
         rim = "VehicleRim" if ai else "Rim" + stem
         comps = {c["type"]: c for c in d["components"]}
@@ -202,7 +204,14 @@ def main():
             vis = buggy(paint, rim)
         kids = [c for c in d.get("children", []) if c.get("name") != "Visual"]
         d["children"] = kids + [vis]
-        out.write(rel, d)
+        dressed[stem] = d
+    # A computer driver's car is the player's car of its template, placed with what differs: no
+    # player input or tag, its own driver settings and paint.
+    for stem, d in dressed.items():
+        base = stem.removesuffix("AI")
+        if ai_stem(stem):
+            d = sk.variant_of(d, dressed[base], "resources/vehicles/" + base)
+        out.write("resources/vehicles/%s.json" % stem, d)
 
 
 if __name__ == "__main__":
