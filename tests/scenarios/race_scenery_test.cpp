@@ -279,8 +279,9 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
   };
   // Every car a player can own, not only the one of this race.
   std::set<std::string> playerPaints;
-  for (const char* car : {"Rover", "Sprinter", "Hauler", "Buggy", "Trailbike", "Pickup"}) {
-    auto tmpl = gl::TemplateRef{std::string("resources/vehicles/") + car}.Load();
+  for (const gl::Json& record : content::Records("cars")) {
+    std::string car = record.value("template", "");
+    auto tmpl = gl::TemplateRef{"resources/vehicles/" + car}.Load();
     ASSERT_NE(tmpl, nullptr) << car;
     gl::GameObject* g = e.InstantiateTemplate(*tmpl, car, glm::vec3(0, -100, 0), glm::quat(1, 0, 0, 0));
     auto p = paints(g);
