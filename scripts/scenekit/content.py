@@ -10,12 +10,30 @@ from .output import SOURCE_ASSETS
 TRACK_DESCRIPTIONS = pathlib.Path(__file__).resolve().parent.parent / "tracks"
 
 
+# What every record of a list must have; the rest is optional (a track's speedTraps and race
+# settings, a car's aiTwin and career entry, a track terrain's nodes and resolution).
+REQUIRED = {
+    "tracks": ["name", "scene", "length", "price", "owned", "picture", "terrain", "road", "scenery",
+               "checkpointClock", "rewards", "garage"],
+    "cars": ["name", "template", "price", "owned", "tuning", "collider", "visuals"],
+    "levels": ["name", "difficulty", "course", "props", "objective", "limits"],
+}
+
+
 def _records(kind):
     path = SOURCE_ASSETS / "content" / ("%s.json" % kind)
     try:
-        return json.loads(path.read_text())[kind]
-    except (OSError, ValueError, KeyError) as e:
+        records = json.loads(path.read_text())[kind]
+    except (OSError, ValueError, KeyError, TypeError) as e:
         raise SystemExit("%s: cannot read the %s list: %s" % (path, kind, e))
+    if not isinstance(records, list):
+        raise SystemExit("%s: $.%s: expected a list of records" % (path, kind))
+    for i, r in enumerate(records):
+        missing = [k for k in REQUIRED[kind] if not isinstance(r, dict) or k not in r]
+        if missing:
+            raise SystemExit("%s: $.%s[%d] (%s): missing %s" % (
+                path, kind, i, r.get("name", "?") if isinstance(r, dict) else r, ", ".join(missing)))
+    return records
 
 
 def tracks():
