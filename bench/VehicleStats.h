@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentManifest.h"
 #include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -23,10 +24,14 @@
 
 namespace vehicle_stats {
 
-// The garage's vehicles, by template under resources/vehicles/, in showroom order.
+// The garage's vehicles, by template under resources/vehicles/, in showroom order (the car list).
 inline const std::vector<std::string>& GarageVehicles() {
-  static const std::vector<std::string> names = {"Rover",    "Trailbike", "Buggy",
-                                                 "Sprinter", "Pickup",    "Hauler"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const gl::Json& car : content::Records("cars"))
+      if (car.contains("template") && car["template"].is_string()) out.push_back(car["template"]);
+    return out;
+  }();
   return names;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ContentManifest.h"
 #include "app/AllTypes.h"
 #include "career/GameManager.h"
 #include "platform/core/Engine.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
   }
   bool fits = true;
   std::printf("level  scenery  limit  autopilot  spare\n");
-  for (int level = 0; level < 16; ++level)
+  for (int level = 0; level < content::LevelCount(); ++level)
     for (int mode : {0, 1}) {
       Run r = DriveLevel(level, mode);
       float spare = r.limit - r.driven;

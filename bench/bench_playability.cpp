@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "ContentManifest.h"
 #include "KeyScriptDriver.h"
 #include "app/AllTypes.h"
 #include "platform/core/Engine.h"
@@ -276,8 +277,8 @@ std::vector<std::string> Split(const std::string& s) {
 int main(int argc, char** argv) {
   int seeds = 20;
   int parallel = std::max(1, int(std::thread::hardware_concurrency()) - 2);
-  std::vector<std::string> tracks = {"DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark",
-                                     "PineRidge"};
+  std::vector<std::string> tracks = content::TrackScenes();
+  const std::string driftTrack = content::TrackWithRaceType("Drift");
   bool withKeys = true;
   std::vector<std::string> types;  // empty: every kind of race
   for (int i = 1; i < argc; ++i) {
@@ -309,7 +310,7 @@ int main(int argc, char** argv) {
       for (const char* lvl : kLevels) jobs.push_back({t, "Circuit", lvl, s});
       jobs.push_back({t, "Checkpoints", "Meduim", s});
       jobs.push_back({t, "SpeedTrap", "Meduim", s, 2});
-      if (t == "DriftPark") {
+      if (t == driftTrack) {
         jobs.push_back({t, "Drift", "Meduim", s, 3});
       }
     }

@@ -9,18 +9,18 @@ Every screen lays out on the 1280x720 reference canvas, which a 4:3 screen shows
 content within 1060 by 330 of the middle, and the primary control at the bottom right."""
 import scenekit as sk
 
-out = sk.Output.from_args()
+out = None  # the sk.Output of this run
 t = sk.theme()
 kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
 edge, top, gap = t.space("edge"), t.space("top"), t.space("rowGap")
 bh, side = t.space("buttonHeight"), t.space("touchTarget")
 
-# The career's three cars, as the career garage sells them (prices are the game's).
-CARS = [("ROVER", "Rover", 2500, (0.55, 0.7, 0.6)),
-        ("SPRINTER", "Sprinter", 4000, (0.8, 0.55, 0.5)),
-        ("HAULER", "Hauler", 10000, (0.5, 0.5, 0.95))]
+# The career's cars, as the career garage sells them: the cars whose record has a career entry
+# (caption, price, the three spec bars).
+CARS = [(c["career"]["caption"], c["template"], c["career"]["price"], tuple(c["career"]["stats"]))
+        for c in sk.content.cars() if "career" in c]
 CHALLENGES = ["ROOKIE", "PRO", "LEGEND"]
-LEVELS = 16
+LEVELS = len(sk.content.levels())
 
 
 def texture_from(material, name):
@@ -222,6 +222,13 @@ def level_selection():
     write(scene)
 
 
-mode_selection()
-challenge_selection()
-level_selection()
+def main():
+    global out
+    out = sk.Output.from_args()
+    mode_selection()
+    challenge_selection()
+    level_selection()
+
+
+if __name__ == "__main__":
+    main()

@@ -2,7 +2,7 @@
 """Writes the career level scene GamePlay and its level pieces (after make_race_scenes.py and
 make_scenery.py, whose race templates and materials it reuses).
 
-All sixteen levels share one stretch of rolling ground; GameManager keeps the chosen one and
+Every level of assets/content/levels.json shares one stretch of rolling ground; GameManager keeps the chosen one and
 dresses the ground as dirt or snow by the stored mode. Each level is a course from its start to
 a finish arch, marked by gate posts, with the props its difficulty brings: held crates, ramps,
 fire gates and a late sliding barrier. The path through the gates is what the autopilot and the
@@ -13,13 +13,13 @@ import random
 import scenekit as sk
 from scenekit import r3, yaw_deg
 
-out = sk.Output.from_args()
+out = None  # the sk.Output of this run
 t = sk.theme()
 kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
 
 SIZE, RES = 440.0, 45  # the ground's side in metres and its samples per side
 COURSE_HALF = 150  # courses stay inside this square, the scenery outside it
-LEVELS = 16
+LEVELS = sk.content.levels()
 
 
 def height_at(x, z):
@@ -46,8 +46,6 @@ MATERIALS = {
     "LevelFire": {"shader": "Standard", "color": "#ff5a10ff"},
     "LevelEmber": {"shader": "Standard", "color": "#ffc030ff"},
 }
-for _name, _m in MATERIALS.items():
-    out.write("materials/%s.json" % _name, _m)
 
 
 def part(name, mesh, mat, pos, scale=None, rot=None, collider=False):
@@ -108,8 +106,6 @@ def piece_templates():
 
 
 PIECES = piece_templates()
-for _name, _tree in PIECES.items():
-    out.write("templates/career/%s.json" % _name, _tree)
 
 
 def piece(kind, name, pos, yaw):
@@ -119,30 +115,10 @@ def piece(kind, name, pos, yaw):
 
 # ---- The courses ----
 
-OBJECTIVES = [
-    "Drive through the gates to the finish arch.",
-    "Follow the gates over the swells to the finish.",
-    "Mind the crates and reach the finish in time.",
-    "Jump the ramp and keep going to the finish.",
-    "Race through the fire gate to the finish.",
-    "Two ramps ahead: keep the car straight.",
-    "Beat the clock before the barrier moves.",
-    "A winding run: brake before the bends.",
-    "Fire and ramps: reach the finish in time.",
-    "A long run with little time to spare.",
-    "Weave through the crates to the finish.",
-    "Three ramps and a fire gate: go!",
-    "Tight bends, short clock: stay on line.",
-    "The long way round, against the clock.",
-    "Every prop on the course: reach the finish.",
-    "The final run: everything you have learned.",
-]
-
-
-def course(i):
-    """The gate points of level i: longer and twistier as the levels go on."""
-    rng = random.Random(100 + i)
-    d = i / (LEVELS - 1)
+def course(level):
+    """The gate points of a level: longer and twistier the harder it is (difficulty 0 to 1)."""
+    rng = random.Random(level["course"]["seed"])
+    d = level["difficulty"]
     n = 9 + int(d * 14)  # gates, 26 m apart
     step = 26.0
     bend = math.radians(8 + 26 * d)
@@ -172,9 +148,8 @@ def direction(pts, k):
     return ((b[0] - a[0]) / m, (b[1] - a[1]) / m)
 
 
-def level_content(levels, i, pts):
-    d = i / (LEVELS - 1)
-    root = levels.add(sk.Node("Level%d" % i, active=False))
+def level_content(levels, level, pts):
+    root = levels.add(sk.Node(level["name"], active=False))
     path = root.add(sk.Node("Path", [sk.comp("PathCircuit", smoothSteps=6, lineReach=0)]))
     # The path runs on straight past the finish before it closes back to the start, so the
     # line through the finish arch is straight and the racers' smoothed path does not cut it.
@@ -195,7 +170,7 @@ def level_content(levels, i, pts):
         for side, tag in ((-1, "L"), (1, "R")):
             px, pz = x + dz * 7.5 * side, z - dx * 7.5 * side
             props.add(piece("GatePost", "Gate%d%s" % (k, tag), (px, ground(px, pz), pz), yaw))
-    rng = random.Random(500 + i)
+    rng = random.Random(level["props"]["seed"])
     spots = list(range(3, last - 1))
     rng.shuffle(spots)
     used = set()
@@ -207,8 +182,7 @@ def level_content(levels, i, pts):
                 return s
         return None
 
-    counts = {"Ramp": (0 if i < 3 else 1 + int(d * 2.5)), "FireGate": (0 if i < 4 else 1 + int(d * 1.5)),
-              "Crate": (0 if i < 2 else 1 + int(d * 3)), "SlidingBarrier": (1 if i >= 6 else 0)}
+    counts = {kind: n for kind, n in level["props"].items() if kind != "seed"}
     for kind, count in counts.items():
         for c in range(count):
             s = take()
@@ -238,7 +212,7 @@ def level_content(levels, i, pts):
     root.add(piece("Finish", "Finish", (fx, ground(fx, fz), fz), yaw_deg((dx, 0, dz))))
     # The objective, typed in at the start and gone 28 s later.
     banner = root.add(sk.Node("Objective", [sk.comp("Canvas", sortingOrder=5)]))
-    label = banner.add(kit.label("Text", "lead", OBJECTIVES[i], where=pin("top", (900, 60), (0, 150))))
+    label = banner.add(kit.label("Text", "lead", level["objective"], where=pin("top", (900, 60), (0, 150))))
     banner.with_component(sk.comp("TextAnim", objText=label.ref("Text"), letterPause=0.04))
     return root
 
@@ -247,12 +221,10 @@ def path_length(pts):
     return sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(pts, pts[1:]))
 
 
-# Time limits in seconds, set against the autopilot (build/bench/bench_level_fit): its time on
-# dirt plus a tenth and 3 s, which a good driver beats with seconds in hand. Snow grips less, so
-# each level adds its own allowance there, set the same way against the autopilot's snow time
-# (none where the dirt limit already leaves that much).
-TIME_LIMITS = [20, 20, 20, 24, 25, 27, 31, 37, 33, 36, 35, 40, 36, 51, 45, 45]
-SNOW_ALLOWANCES = [0, 0, 1, 0, 1, 1, 2, 0, 3, 5, 10, 3, 5, 0, 13, 3]
+# A level's limits.time is in seconds, set against the autopilot (build/bench/bench_level_fit): its
+# time on dirt plus a tenth and 3 s, which a good driver beats with seconds in hand. Snow grips
+# less, so each level adds its own limits.snowAllowance there, set the same way against the
+# autopilot's snow time (none where the dirt limit already leaves that much).
 
 
 def environment(name, prefix, surface, seed):
@@ -285,19 +257,23 @@ def environment(name, prefix, surface, seed):
             if max(abs(x), abs(z)) > COURSE_HALF + 30:
                 return x, z
 
+    # Each tree and rock is an instance of the dressing's own template (templates/career/NAME/).
+    placer = sk.Placer(out, "templates/career/" + name)
     for k in range(40):
         x, z = outside()
         h = rng.uniform(4.5, 8)
-        tree = trees.add(sk.Node("Tree%d" % k, position=r3((x, ground(x, z) - 0.2, z)),
-                                 rotation=[0, round(rng.uniform(0, 90), 1), 0]))
+        tree = sk.Node("Tree%d" % k, position=r3((x, ground(x, z) - 0.2, z)),
+                       rotation=[0, round(rng.uniform(0, 90), 1), 0])
         tree.add(part("Trunk", "cylinder", "TreeTrunk", (0, h * 0.2, 0), (0.5, h * 0.4, 0.5), collider=True))
         tree.add(part("Crown", "box", prefix + "Leaves", (0, h * 0.55, 0), (h * 0.45, h * 0.45, h * 0.45)))
         tree.add(part("Top", "box", prefix + "LeavesTop", (0, h * 0.85, 0), (h * 0.28, h * 0.3, h * 0.28), (0, 45, 0)))
+        trees.add(placer.place(tree.to_json(), "Tree"))
     for k in range(16):
         x, z = outside()
         s = rng.uniform(0.8, 2.4)
-        rocks.add(part("Rock%d" % k, "sphere", prefix + "Rock", (x, ground(x, z) + s * 0.2, z),
-                       (s * 1.3, s * 0.7, s), (0, round(rng.uniform(0, 180), 1), 0)))
+        rock = part("Rock%d" % k, "sphere", prefix + "Rock", (x, ground(x, z) + s * 0.2, z),
+                    (s * 1.3, s * 0.7, s), (0, round(rng.uniform(0, 180), 1), 0))
+        rocks.add(placer.place(rock.to_json(), "Rock"))
     return env
 
 
@@ -355,52 +331,63 @@ def level_canvas():
 
 # ---- The scene ----
 
-sk.terrain(out, "GamePlay", HEIGHTS)
-scene = sk.Scene("GamePlay")
-courses = [course(i) for i in range(LEVELS)]
-canvas, p = level_canvas()
-levels = sk.Node("Levels")
-for _i, _pts in enumerate(courses):
-    level_content(levels, _i, _pts)
-dirt = environment("DirtEnv", "DirtCircuit", "Dirt", 21)
-snow = environment("SnowEnv", "Snow", "Snow", 23)
-# The race's grid slot: GameManager carries it to the level's start before the race spawns the
-# player's car on it, so the race controller comes after the level controller.
-player = sk.Node("PlayerStart", children=[sk.Node("Slot1")])
-text = lambda node: node.ref("Text")
-gm = sk.Node("GameManager", [
-    sk.comp("GameManager", dirtEnv=dirt.ref(), skyBoxDirt=sk.asset("materials/DirtCircuitSky"), snowEnv=snow.ref(),
-            skyBoxSnow=sk.asset("materials/SnowSky"), player=player.ref(),
-            MyLevels=[{"LevelObject": levels.child("Level%d" % i).ref(),
-                       "SpawnPoint": levels.child("Level%d/SpawnPoint" % i).ref(), "LevelTime": TIME_LIMITS[i],
-                       "SnowAllowance": SNOW_ALLOWANCES[i]}
-                      for i in range(LEVELS)],
-            PausePanel=p["pause"].ref(), FailPanel=p["fail"].ref(), CompletePanel=p["complete"].ref(),
-            loading=p["home"].ref(), loadingRightSide=p["right"].ref(),
-            LeveltimeBox=p["race"].child("TimerBox").ref(), Leveltime=text(p["race"].child("Timer")),
-            RacePanel=p["race"].ref(), level=LEVELS - 1,
-            Nextbtn=p["complete"].child("Buttons/Next").ref(),
-            LevelWinCoins=text(p["complete"].child("Coins")), LevelFailCoins=text(p["fail"].child("Coins")),
-            LevelPauseCoins=text(p["pause"].child("Coins"))),
-    sk.comp("CameraControlManager", Player_Camera={"ref": "Cameras/PlayerCamera"})])
-scene.add(gm, dirt, snow, levels, player)
+def main():
+    global out
+    out = sk.Output.from_args()
+    for _name, _m in MATERIALS.items():
+        out.write("materials/%s.json" % _name, _m)
+    for _name, _tree in PIECES.items():
+        out.write("templates/career/%s.json" % _name, _tree)
+    sk.terrain(out, "GamePlay", HEIGHTS)
+    scene = sk.Scene("GamePlay")
+    courses = [course(level) for level in LEVELS]
+    canvas, p = level_canvas()
+    levels = sk.Node("Levels")
+    for level, pts in zip(LEVELS, courses):
+        level_content(levels, level, pts)
+    dirt = environment("DirtEnv", "DirtCircuit", "Dirt", 21)
+    snow = environment("SnowEnv", "Snow", "Snow", 23)
+    # The race's grid slot: GameManager carries it to the level's start before the race spawns the
+    # player's car on it, so the race controller comes after the level controller.
+    player = sk.Node("PlayerStart", children=[sk.Node("Slot1")])
+    text = lambda node: node.ref("Text")
+    gm = sk.Node("GameManager", [
+        sk.comp("GameManager", dirtEnv=dirt.ref(), skyBoxDirt=sk.asset("materials/DirtCircuitSky"), snowEnv=snow.ref(),
+                skyBoxSnow=sk.asset("materials/SnowSky"), player=player.ref(),
+                MyLevels=[{"LevelObject": levels.child(level["name"]).ref(),
+                           "SpawnPoint": levels.child(level["name"] + "/SpawnPoint").ref(),
+                           "LevelTime": level["limits"]["time"], "SnowAllowance": level["limits"]["snowAllowance"]}
+                          for level in LEVELS],
+                PausePanel=p["pause"].ref(), FailPanel=p["fail"].ref(), CompletePanel=p["complete"].ref(),
+                loading=p["home"].ref(), loadingRightSide=p["right"].ref(),
+                LeveltimeBox=p["race"].child("TimerBox").ref(), Leveltime=text(p["race"].child("Timer")),
+                RacePanel=p["race"].ref(), level=len(LEVELS) - 1,
+                Nextbtn=p["complete"].child("Buttons/Next").ref(),
+                LevelWinCoins=text(p["complete"].child("Coins")), LevelFailCoins=text(p["fail"].child("Coins")),
+                LevelPauseCoins=text(p["pause"].child("Coins"))),
+        sk.comp("CameraControlManager", Player_Camera={"ref": "Cameras/PlayerCamera"})])
+    scene.add(gm, dirt, snow, levels, player)
 
-hud = sk.Instance("Canvas", "templates/race/RaceHud")
-# The level keeps its own pause, results and clock; the race HUD gives the countdown and the
-# driving controls. The minimap would draw a course that the level has just removed.
-hud.override("RacingPanel/Pause", active=False)
-hud.override("RacePanel/Readouts", active=False)
-hud.override("RacePanel/Standings", active=False)
-hud.override("RacePanel/Minimap", active=False)
-hud.set("RacePanel/Minimap", "Minimap", pathSource=None)
-race = sk.Node("RaceManager", [{
-    "type": "RaceManager", "_raceType": "Circuit", "totalLaps": 1, "totalRacers": 1,
-    "_playerSpawnPosition": "Selected", "playerStartRank": 1, "countdownDelay": 3,
-    "spawnpointContainer": player.ref(), "playerCar": {"template": "resources/vehicles/Rover"},
-    "playerPointer": {"template": "templates/PlayerPointer"}, "racerName": {"template": "templates/RacerNameTag"},
-    "showRacerNames": False, "enableGhostVehicle": False, "enableReplay": False, "loadRacePreferences": False}])
-scene.add(race, {"name": "Standings", "components": [{"type": "StandingsBoard"}]},
-          sk.Instance("RaceAudio", "templates/race/RaceAudio"),
-          sk.Instance("SoundsManager", "templates/race/SoundsManager"),
-          sk.Instance("Cameras", "templates/race/RaceCameras"), hud, canvas)
-out.write("scenes/GamePlay.scene.json", scene)
+    hud = sk.Instance("Canvas", "templates/race/RaceHud")
+    # The level keeps its own pause, results and clock; the race HUD gives the countdown and the
+    # driving controls. The minimap would draw a course that the level has just removed.
+    hud.override("RacingPanel/Pause", active=False)
+    hud.override("RacePanel/Readouts", active=False)
+    hud.override("RacePanel/Standings", active=False)
+    hud.override("RacePanel/Minimap", active=False)
+    hud.set("RacePanel/Minimap", "Minimap", pathSource=None)
+    race = sk.Node("RaceManager", [{
+        "type": "RaceManager", "_raceType": "Circuit", "totalLaps": 1, "totalRacers": 1,
+        "_playerSpawnPosition": "Selected", "playerStartRank": 1, "countdownDelay": 3,
+        "spawnpointContainer": player.ref(), "playerCar": {"template": "resources/vehicles/Rover"},
+        "playerPointer": {"template": "templates/PlayerPointer"}, "racerName": {"template": "templates/RacerNameTag"},
+        "showRacerNames": False, "enableGhostVehicle": False, "enableReplay": False, "loadRacePreferences": False}])
+    scene.add(race, {"name": "Standings", "components": [{"type": "StandingsBoard"}]},
+              sk.Instance("RaceAudio", "templates/race/RaceAudio"),
+              sk.Instance("SoundsManager", "templates/race/SoundsManager"),
+              sk.Instance("Cameras", "templates/race/RaceCameras"), hud, canvas)
+    out.write("scenes/GamePlay.scene.json", scene, compact=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -7,7 +7,7 @@ car on the turntable is the car the race spawns. Scripts and tests click the men
 import scenekit as sk
 
 ui = sk.ui
-out = sk.Output.from_args()
+out = None  # the sk.Output of this run
 t = sk.theme()
 pin, centered, stretch = sk.pin, sk.centered, sk.stretch
 edge, gap = t.space("edge"), t.space("rowGap")
@@ -18,16 +18,10 @@ BANNER = 102
 # How far below the middle the settings rows sit: clear of the logo above, the links below.
 SETTINGS_DROP = -45
 
-# The garage's vehicles in showroom order: name (also its ownership key), template, price, and
-# whether it is owned from the start. Prices rise with the mean of the four bars.
-VEHICLES = [
-    ("Rover", "Rover", 0, True),
-    ("Trailbike", "Trailbike", 0, True),
-    ("Buggy", "Buggy", 1500, False),
-    ("Sprinter", "Sprinter", 4000, False),
-    ("Hauler", "Hauler", 7500, False),
-    ("Pickup", "Pickup", 5500, False),
-]
+# The garage's vehicles in showroom order, from assets/content/cars.json: name (also its
+# ownership key), template, price, and whether it is owned from the start. Prices rise with the
+# mean of the four bars.
+VEHICLES = [(c["name"], c["template"], c["price"], c["owned"]) for c in sk.content.cars()]
 
 # Each vehicle's bars (0..1) come from how it drives: bench_vehicle_stats measures every car on
 # a flat dirt road and writes them with the raw figures; a test keeps the file true to the cars.
@@ -47,15 +41,12 @@ def measured_stats():
 
 
 
-# The tracks: display name (ownership key), length label, race scene, race type, difficulty,
-# laps, opponents, price.
-TRACKS = [
-    ("Dust Bowl", "2.1 km", "DirtCircuit", "Circuit", "Meduim", 3, 4, 0, True),
-    ("Frost Ring", "2.1 km", "SnowCircuit", "LapKnockout", "Meduim", 3, 4, 2000, False),
-    ("Quarry Loop", "1.8 km", "QuarryLoop", "Elimination", "Hard", 3, 5, 3500, False),
-    ("Drift Park", "1.2 km", "DriftPark", "Drift", "Easy", 1, 0, 5000, False),
-    ("Pine Ridge", "1.8 km", "PineRidge", "Checkpoints", "Meduim", 3, 4, 6000, False),
-]
+# The tracks, from assets/content/tracks.json: display name (ownership key), length label, race
+# scene, race type, difficulty, laps, opponents, price, whether it is owned from the start, and
+# its picture.
+TRACKS = [(t["name"], t["length"], t["scene"], t["garage"]["raceType"], t["garage"]["aiDifficulty"],
+           t["garage"]["laps"], t["garage"]["opponents"], t["price"], t["owned"], t["picture"])
+          for t in sk.content.tracks()]
 
 # The paint finishes: ID (passed by the finish buttons, part of the ownership keys), name,
 # price and the texture, or None for each vehicle's factory paint. The computer drivers'
@@ -148,6 +139,8 @@ def sized(node, sub, size):
 
 
 def main():
+    global out
+    out = sk.Output.from_args()
     scene = sk.Scene("MainMenu")
     # The services the garage calls on; copies from the start-up scenes make these remove
     # themselves.
@@ -392,9 +385,9 @@ def main():
                        **dict(zip(STAT_KEYS, measured[tmpl]))}
                       for (n, tmpl, p, u), m in zip(VEHICLES, models)],
         # Pictures from scripts/render_track_pictures: each track as its race shows it.
-        menuTracks=[{"name": n, "trackLength": ln, "sceneName": sc, "image": sk.asset("textures/tracks/" + sc),
+        menuTracks=[{"name": n, "trackLength": ln, "sceneName": sc, "image": sk.asset(pic),
                      "raceType": rt, "aiDifficulty": ad, "laps": laps, "aiCount": ai, "price": p, "unlocked": u}
-                    for n, ln, sc, rt, ad, laps, ai, p, u in TRACKS],
+                    for n, ln, sc, rt, ad, laps, ai, p, u, pic in TRACKS],
         bodyColors=finish_list(PAINTS, paints, paint_textures),
         rims=finish_list(RIMS, rims_node, rim_textures),
         MainMenu=main_menu.ref(), mainPanel=main_panel.ref(), vehicleSelectPanel=vehicle_panel.ref(),
@@ -430,7 +423,8 @@ def main():
         nextArrow=arrows[1].ref("Button"), prevArrow=arrows[0].ref("Button"),
         ExitPanel=exit_panel.ref(), Carspanel=actions.ref(), video=video.ref(),
         Cars=[m.ref() for m in models], PriceBar=price_bar.ref()))
-    out.write("scenes/MainMenu.scene.json", scene)
+    out.write("scenes/MainMenu.scene.json", scene, compact=True)
 
 
-main()
+if __name__ == "__main__":
+    main()

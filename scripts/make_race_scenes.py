@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the race scenes DirtCircuit, SnowCircuit, QuarryLoop, DriftPark and PineRidge (after
-make_dirt_circuit.py, before make_scenery.py; scripts/build_assets runs them in order).
+"""Writes a race scene for every track of assets/content/tracks.json (after make_dirt_circuit.py,
+before make_scenery.py; scripts/build_assets runs them in order), and the race templates.
 
-DirtCircuit takes the DirtTestTrack ground, path, grid and checkpoints (scripts/make_dirt_circuit.py
-lays them out) and gains everything a race needs; the other tracks are laid out here."""
+A track whose terrain comes "from" a scene (the test track that scripts/make_dirt_circuit.py lays
+out) takes that scene's ground, path, grid and checkpoints; any other is laid out here from its
+shape and ground in scripts/tracks/SCENE.py. Each gains everything a race needs: the checkpoint
+clock, the speed traps, the road and the rough ground beside it, the scenery, the grid on the
+road, the race controller with the track's rewards and race settings, and the HUD."""
 import copy
 import math
 import random
@@ -11,7 +14,7 @@ import random
 import scenekit as sk
 from scenekit import r3, yaw_deg
 
-out = sk.Output.from_args()
+out = None  # the sk.Output of this run
 TRACK_OBJECTS = ("Ground", "Terrain", "Path", "GridSlots", "Checkpoints", "TimeTrialStart")
 
 
@@ -319,8 +322,6 @@ def race_cameras():
 # The parts every race scene shares, each a template the scene places as it is.
 SHARED = {"RaceAudio": race_audio(), "SoundsManager": sounds_manager(), "RaceCameras": race_cameras(),
           "RaceHud": race_hud()}
-for _name, _tree in SHARED.items():
-    out.write("templates/race/%s.json" % _name, _tree)
 
 
 def shared(name):
@@ -352,17 +353,10 @@ def race_objects(opponents, rewards, race_type="Circuit", extra=None):
             shared("RaceAudio"), shared("SoundsManager"), shared("RaceCameras"), hud]
 
 
-# The look of each track: road, ground, trees, sky and sun (scripts/make_scenery.py lays them
-# out along the track, so rerun it after this script).
-SCENERY = {"DirtCircuit": "DirtCircuitScenery", "SnowCircuit": "SnowScenery", "QuarryLoop": "QuarryScenery",
-           "DriftPark": "DriftParkScenery", "PineRidge": "PineRidgeScenery"}
-
-
-# The road of each track, laid on its open ground (Dirt or Snow): the terrain reports it to the
-# wheels within half a road width of the path, where make_scenery.py draws the road ribbon.
+# The road of each track (its record's road surface), laid on its open ground (Dirt or Snow): the
+# terrain reports it to the wheels within half a road width of the path, where make_scenery.py
+# draws the road ribbon.
 ROAD_WIDTH = 14
-ROADS = {"DirtCircuit": "DirtRoad", "SnowCircuit": "SnowRoad", "QuarryLoop": "Gravel", "DriftPark": "SnowRoad",
-         "PineRidge": "DirtRoad"}
 
 
 def with_road(objects, surface):
@@ -505,128 +499,57 @@ def with_grid_on_road(objects):
     return out
 
 
-def write(name, objects):
+def write(t, objects):
+    name = t["scene"]
     objects = with_time_trial_start_on_road(objects)
     objects = with_grid_on_road(objects)
-    if name in ROADS:
-        objects = with_road(objects, ROADS[name])
-        objects = with_rough_ground(name, objects)
-    if name in SCENERY:
-        objects = objects + [{"name": "Scenery", "components": [
-            {"type": "TemplateInstance", "template": {"template": "templates/" + SCENERY[name]}},
-            {"type": "StaticBatch"}]}]
+    objects = with_road(objects, t["road"])
+    objects = with_rough_ground(name, objects)
+    objects = objects + [{"name": "Scenery", "components": [
+        {"type": "TemplateInstance", "template": {"template": "templates/" + t["scenery"]["template"]}},
+        {"type": "StaticBatch"}]}]
     out.write("scenes/%s.scene.json" % name, sk.Scene(name, objects))
 
 
-# The clock of a checkpoint race on each track: seconds on the clock at the start and added at
-# each checkpoint (four a lap, the start line among them). Fitted to the autopilot's laps at
-# Meduim so a Meduim driver finishes three laps with a few seconds to spare, and a driver who
-# loses time does not. PineRidge's field bunches in the esses and at the hairpin, where a
-# driver held up can lose ten seconds; a clock that shrinks every lap, as the others' do, either
-# times out such a driver or leaves a clean one far too much. So it starts short and adds more
-# than a clean lap uses: its tight spot is the first lap rather than the last.
-CHECKPOINT_CLOCK = {"DirtCircuit": (18.5, 6), "SnowCircuit": (22.5, 7), "QuarryLoop": (23.8, 7),
-                    "DriftPark": (16, 8.6), "PineRidge": (12.5, 10)}
-# The path nodes of the speed traps where the default eighths would fall on the slow climb to a
-# crest or in the esses: each where the autopilot's laps run fastest in its half of the lap (on
-# PineRidge the flat top of the climb, where the cars have landed from the crest, and the one
-# straight of the descent).
-SPEED_TRAPS = {"PineRidge": (4, 15)}
-
-
-def timed(name, objects):
-    """The track's objects with its checkpoints' time and its speed traps."""
-    return with_race_track(objects, CHECKPOINT_CLOCK[name][1], SPEED_TRAPS.get(name))
-
-
-def clock(name, extra=None):
-    """The race controller's settings for the track's checkpoint clock, with `extra`."""
-    return {"initialCheckpointTime": CHECKPOINT_CLOCK[name][0], **(extra or {})}
-
-
+# Each track's checkpoint clock (its record's checkpointClock: seconds on the clock at the start
+# and added at each checkpoint, four a lap with the start line among them) is fitted to the
+# autopilot's laps at Meduim, so a Meduim driver finishes three laps with a few seconds to spare
+# and a driver who loses time does not. Its speedTraps name the path nodes of the two traps where
+# the default eighths of the lap would fall somewhere slow.
 OPPONENTS = ["RoverAI", "SprinterAI", "HaulerAI", "SprinterAI", "RoverAI"]
 
-dirt = [o for o in out.read_json("scenes/DirtTestTrack.scene.json")["objects"] if o["name"] in TRACK_OBJECTS]
-write("DirtCircuit", timed("DirtCircuit", dirt)
-      + race_objects(OPPONENTS, [(1000, "", "SnowCircuit"), (500, "", ""), (250, "", "")],
-                     extra=clock("DirtCircuit")))
+
+def track_objects(t):
+    """The track's ground, path, grid and checkpoints: from the scene it is based on, or laid out
+    from its own description."""
+    terrain = t["terrain"]
+    if "from" in terrain:
+        return [o for o in out.read_json("scenes/%s.scene.json" % terrain["from"])["objects"]
+                if o["name"] in TRACK_OBJECTS]
+    d = sk.content.track_description(t["scene"])
+    return track(t["scene"], d.shape, terrain["surface"], d.height, n=terrain.get("nodes", 20),
+                 res=terrain.get("resolution", 33), height_scale=terrain.get("heightScale", 1.0))
 
 
-def snow_shape(th):
-    # A long rounded rectangle with one kink, so the straights let the cars spread out.
-    r = 95 + 18 * math.cos(2 * th) - 10 * math.sin(3 * th)
-    return r * math.cos(th), r * math.sin(th) * 0.7
+def race_scene(t):
+    clock = t["checkpointClock"]
+    race = dict(t.get("race", {}))
+    race_type = race.pop("_raceType", "Circuit")
+    traps = tuple(t["speedTraps"]) if "speedTraps" in t else None
+    rewards = [(r["currency"], r["vehicleUnlock"], r["trackUnlock"]) for r in t["rewards"]]
+    write(t, with_race_track(track_objects(t), clock["perCheckpoint"], traps)
+          + race_objects(OPPONENTS, rewards, race_type=race_type,
+                         extra={"initialCheckpointTime": clock["start"], **race}))
 
 
-write("SnowCircuit",
-      timed("SnowCircuit", track("SnowCircuit", snow_shape, "Snow",
-                            lambda x, z: 0.3 + 0.3 * math.sin(x / 31.0) * math.cos(z / 27.0), height_scale=1.0))
-      + race_objects(OPPONENTS, [(1200, "Sprinter", ""), (600, "", ""), (300, "", "")],
-                     extra=clock("SnowCircuit")))
+def main():
+    global out
+    out = sk.Output.from_args()
+    for name, tree in SHARED.items():
+        out.write("templates/race/%s.json" % name, tree)
+    for t in sk.content.tracks():
+        race_scene(t)
 
 
-def quarry_shape(th):
-    r = 80 + 20 * math.sin(3 * th + 0.6) + 8 * math.cos(2 * th)
-    return r * math.cos(th) * 0.9, r * math.sin(th)
-
-
-def quarry_height(x, z):
-    # Two broad hills and a dip the loop climbs over; slopes stay under about 10 degrees.
-    hill = lambda cx, cz, h, w: h * math.exp(-((x - cx) ** 2 + (z - cz) ** 2) / (2 * w * w))
-    return 1 + hill(70, 20, 9, 35) + hill(-60, -50, 7, 30) - hill(0, 80, 3, 25)
-
-
-write("QuarryLoop",
-      timed("QuarryLoop", track("QuarryLoop", quarry_shape, "Dirt", quarry_height, height_scale=12.0))
-      + race_objects(OPPONENTS, [(1500, "Hauler", ""), (750, "", ""), (350, "", "")],
-                     extra=clock("QuarryLoop")))
-
-
-def drift_shape(th):
-    # A tight wavy loop: four sweeping bends one after another, made for sliding through.
-    r = 62 + 16 * math.sin(4 * th)
-    return r * math.cos(th), r * math.sin(th) * 0.85
-
-
-write("DriftPark",
-      timed("DriftPark", track("DriftPark", drift_shape, "Snow",
-                            lambda x, z: 0.2 + 0.2 * math.sin(x / 23.0) * math.cos(z / 29.0), height_scale=1.0))
-      + race_objects(OPPONENTS, [(1500, "", ""), (800, "", ""), (400, "", "")], race_type="Drift",
-                     extra=clock("DriftPark", {"timeLimit": True, "driftTimeLimit": 60, "totalRacers": 1,
-                                               "goldDriftPoints": 6000, "silverDriftPoints": 3000,
-                                               "bronzeDriftPoints": 1000})))
-
-
-# PineRidge: a forest road up a ridge. The east leg climbs north over a crest to a hairpin at
-# the top; the west leg winds back down through esses to a wide sweeper at the foot. Node 0
-# is on the climb with a straight run-in behind it for the grid. The nodes are laid by hand
-# about 25 m apart (a multiple of four of them, so the checkpoints fall on nodes).
-PINE_NODES = [
-    (30, -50), (31, -25), (32, 0), (32, 25), (30, 50), (27, 75), (25, 95),
-    (22, 117), (5, 126), (-12, 117), (-15, 98),  # the hairpin, about 13 m in radius
-    (-10, 75), (-18, 52), (-35, 35), (-45, 12), (-40, -12), (-28, -35), (-35, -58), (-48, -80),
-    (-45, -105), (-25, -122), (2, -125), (22, -110), (29, -80)]
-
-
-def pine_shape(th):
-    return PINE_NODES[round(th * len(PINE_NODES) / (2 * math.pi)) % len(PINE_NODES)]
-
-
-def pine_height(x, z):
-    # The ridge rises about 12 m from south to north, under 4 degrees on the road; a crest
-    # across the east leg takes the cars light over its top; the forest floor climbs 14 m away
-    # east and west of the road, so the road runs up a valley. The valley sides level off short
-    # of the map's wall, so a car at the edge meets the wall and not a bank it could climb.
-    rise = 6 + 6 * math.tanh(z / 90.0)
-    east = math.exp(-((x - 30) ** 2) / (2 * 22.0 ** 2))
-    crest = 4 * east * math.exp(-((z - 5) ** 2) / (2 * 15.0 ** 2))
-    u = min(1.0, max(0.0, (abs(x) - 75) / 70.0))
-    sides = 14 * u * u * (3 - 2 * u)
-    return rise + crest + sides
-
-
-write("PineRidge",
-      timed("PineRidge", track("PineRidge", pine_shape, "Dirt", pine_height, n=len(PINE_NODES), res=49,
-                               height_scale=20.0))
-      + race_objects(OPPONENTS, [(1800, "", ""), (900, "", ""), (450, "", "")],
-                     extra=clock("PineRidge")))
+if __name__ == "__main__":
+    main()

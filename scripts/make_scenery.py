@@ -90,14 +90,6 @@ TRUNK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 1}
 ROCK = {"type": "CapsuleCollider", "radius": 0.5, "height": 1, "direction": 0}
 
 
-# Template, theme, the scene whose path and ground it follows, tree and rock counts, seed.
-LAYOUTS = [
-    ("DirtCircuitScenery", "DirtCircuit", "DirtCircuit", 48, 24, 7),
-    ("SnowScenery", "Snow", "SnowCircuit", 48, 24, 11),
-    ("QuarryScenery", "Quarry", "QuarryLoop", 30, 60, 13),
-    ("DriftParkScenery", "Snow", "DriftPark", 36, 20, 17),
-    ("PineRidgeScenery", "Pine", "PineRidge", 120, 28, 19),
-]
 # Metres of open ground beyond the road's edge before the first tree or rock: 20 m from the
 # centre line of a 14 m road, so a car that runs wide (15 m off the line, the width of the
 # road again) is slowed by the rough ground, not stopped by a trunk. A crown or a rock reaches
@@ -321,6 +313,10 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                           solid(part("Top", "box", prefix + "LeavesTop", [0, h * 0.85, 0],
                                      [h * 0.28, h * 0.3, h * 0.28], [0, 45, 0])),
                       ]})
+    # Props of a kind differ only in where they stand and how big they are: each kind is a
+    # template of the scenery's own (templates/scenery/NAME/), placed once per prop.
+    placer = sk.Placer(out, "templates/scenery/" + name)
+    trees = [placer.place(tree, "Pine" if t.get("Pines") else "Tree") for tree in trees]
     kids.append({"name": "Trees", "children": trees})
     rocks = []
     for i, (x, z) in enumerate(scatter(rng, loop, rocks_n, road_width / 2 + RUN_OFF, taken)):
@@ -330,7 +326,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                                 [round(x, 2), round(ground(x, z) + s * 0.2, 2), round(z, 2)],
                                 [round(s * rng.uniform(1, 1.6), 2), round(s * 0.7, 2), round(s, 2)],
                                 [0, round(rng.uniform(0, 180), 1), round(rng.uniform(-10, 10), 1)]), ROCK))
-    kids.append({"name": "Rocks", "children": rocks})
+    kids.append({"name": "Rocks", "children": [placer.place(rock, "Rock") for rock in rocks]})
 
     # Fences along both sides of the start straight and the last turn before it, a section per
     # sample of the smoothed loop so they keep their distance from the road round the bends.
@@ -362,9 +358,10 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                                    solid(part("RailLow", "box", "FenceWood", [0, 0.5, 0], [0.12, 0.15, round(rail, 2)])),
                                    solid(part("Post", "box", "FenceWood", [0, 0.6, round(-length / 2, 2)], [0.2, 1.2, 0.2])),
                                ]})
-    kids.append({"name": "Fences", "children": fences})
-    kids.append({"name": "Edge", "children": edge_walls(ground, prefix)})
-    kids.append({"name": "Markers", "children": edge_markers(loop, ground, road_width, prefix)})
+    kids.append({"name": "Fences", "children": [placer.place(f, "Fence") for f in fences]})
+    kids.append({"name": "Edge", "children": [placer.place(w, "Wall") for w in edge_walls(ground, prefix)]})
+    kids.append({"name": "Markers", "children": [placer.place(m, "Marker")
+                                                 for m in edge_markers(loop, ground, road_width, prefix)]})
 
     a, b = nodes[0], nodes[1]
     yaw = math.degrees(math.atan2(b[0] - nodes[-1][0], b[2] - nodes[-1][2]))
@@ -379,7 +376,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                      part("Banner", "box", "ArchBanner", [0, 6.2, 0], [2 * half + 0.8, 1.4, 0.3]),
                  ]})
     tmpl = {"name": name, "children": kids}
-    out.write("templates/%s.json" % name, tmpl)
+    out.write("templates/%s.json" % name, tmpl, compact=True)
 
 
 def main():
@@ -387,8 +384,15 @@ def main():
     out = sk.Output.from_args()
     for name, m in SHARED.items():
         out.write("materials/%s.json" % name, m)
-    for name, theme, scene, trees, rocks, seed in LAYOUTS:
-        build(name, theme, THEMES[theme], scene_layout(scene), trees, rocks, seed)
+    # Each track's record names its scenery template, its theme, its tree and rock counts and the
+    # seed they are scattered from; the layout follows its own scene's path and ground.
+    for track in sk.content.tracks():
+        s = track["scenery"]
+        if s["theme"] not in THEMES:
+            raise SystemExit("assets/content/tracks.json: %s asks for the scenery theme %s, which "
+                             "make_scenery.py does not have" % (track["scene"], s["theme"]))
+        build(s["template"], s["theme"], THEMES[s["theme"]], scene_layout(track["scene"]), s["trees"],
+              s["rocks"], s["seed"])
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ AdService loads templates/ui/HouseAds at run time; scripts and tests click its b
 import scenekit as sk
 
 ui = sk.ui
-out = sk.Output.from_args()
+out = None  # the sk.Output of this run
 t = sk.theme()
 
 
@@ -55,42 +55,50 @@ PANELS = {
     "HouseAdRewardNotice": notice("RewardNotice", "Your reward video is about to start", "heading"),
 }
 
-# Panels start hidden; AdService shows the one it plays.
-ads = sk.template(ui.canvas("AdCanvas", sorting_order=1000, rect_transform=True))
-for file, tree in PANELS.items():
-    out.write("templates/ui/%s.json" % file, sk.template(tree))
-    inst = sk.Instance(tree.name, "templates/ui/" + file, source=tree, active=False)
-    ads.children.append(inst)
-    inst.parent = ads
-# One state per panel, so the layout test tries each ad on its own.
-ads.with_component(sk.comp("ScreenStates", states=[{"name": tree.name, "show": [tree.name]}
-                                                   for tree in PANELS.values()]))
-out.write("templates/ui/HouseAds.json", ads)
 
-# The services demo: coins, a reward-video offer and two interstitial buttons.
-scene = sk.Scene("ServicesDemo")
-scene.add(sk.Node("Ads", [sk.comp("AdService")]))
-events = scene.add(sk.Node("Events", [sk.comp("events_manager")]))
-demo = scene.add(sk.Node("Demo", [sk.comp("ServicesDemo", remoteKey="grivato_int_ad_mode")]))
-canvas = scene.add(ui.canvas("Canvas", rect_transform=True))
-coins = canvas.add(ui.label("Coins", "heading", "0", "MiddleLeft",
-                            where=sk.pin("top-left", (300, 60), (30, 120))))
-demo.with_component(sk.comp("RewardManager", _ID=0, coinText=coins.ref("Text")))
-reward_panel = canvas.add(sk.Node("RewardPanel", [sk.centered((600, 140), (0, 80))]))
-reward_panel.with_component(sk.comp("RewaredAdsEvents", onRewarded=[
-    demo.call("RewardManager", "OnEndRewardedAds")]))
-reward_button = reward_panel.add(ui.text_button(
-    "RewardButton", "Watch a video: +500",
-    [reward_panel.call("RewaredAdsEvents", "ShowRewardedAd"),
-     events.call("events_manager", "car_rewrd_ad", 0)],
-    sk.centered((520, 110)), "message", face="rewardFace", text_color="textOnLight"))
-reward_button.with_component(sk.comp("IdSetter", ID=0))
-canvas.add(ui.text_button("InterstitialButton", "Interstitial",
-                          [demo.call("ServicesDemo", "ShowInterstitial"),
-                           events.call("events_manager", "LvlSelection")],
-                          sk.centered((320, 90), (-170, -100)), "lead", face="primaryFace"))
-canvas.add(ui.text_button("GatedInterstitialButton", "Remote-gated interstitial",
-                          [demo.call("ServicesDemo", "ShowGatedInterstitial"),
-                           events.call("events_manager", "ModeSelection", 0)],
-                          sk.centered((320, 90), (170, -100)), "small", face="primaryFace"))
-out.write("scenes/ServicesDemo.scene.json", scene)
+def main():
+    global out
+    out = sk.Output.from_args()
+    # Panels start hidden; AdService shows the one it plays.
+    ads = sk.template(ui.canvas("AdCanvas", sorting_order=1000, rect_transform=True))
+    for file, tree in PANELS.items():
+        out.write("templates/ui/%s.json" % file, sk.template(tree))
+        inst = sk.Instance(tree.name, "templates/ui/" + file, source=tree, active=False)
+        ads.children.append(inst)
+        inst.parent = ads
+    # One state per panel, so the layout test tries each ad on its own.
+    ads.with_component(sk.comp("ScreenStates", states=[{"name": tree.name, "show": [tree.name]}
+                                                       for tree in PANELS.values()]))
+    out.write("templates/ui/HouseAds.json", ads)
+
+    # The services demo: coins, a reward-video offer and two interstitial buttons.
+    scene = sk.Scene("ServicesDemo")
+    scene.add(sk.Node("Ads", [sk.comp("AdService")]))
+    events = scene.add(sk.Node("Events", [sk.comp("events_manager")]))
+    demo = scene.add(sk.Node("Demo", [sk.comp("ServicesDemo", remoteKey="grivato_int_ad_mode")]))
+    canvas = scene.add(ui.canvas("Canvas", rect_transform=True))
+    coins = canvas.add(ui.label("Coins", "heading", "0", "MiddleLeft",
+                                where=sk.pin("top-left", (300, 60), (30, 120))))
+    demo.with_component(sk.comp("RewardManager", _ID=0, coinText=coins.ref("Text")))
+    reward_panel = canvas.add(sk.Node("RewardPanel", [sk.centered((600, 140), (0, 80))]))
+    reward_panel.with_component(sk.comp("RewaredAdsEvents", onRewarded=[
+        demo.call("RewardManager", "OnEndRewardedAds")]))
+    reward_button = reward_panel.add(ui.text_button(
+        "RewardButton", "Watch a video: +500",
+        [reward_panel.call("RewaredAdsEvents", "ShowRewardedAd"),
+         events.call("events_manager", "car_rewrd_ad", 0)],
+        sk.centered((520, 110)), "message", face="rewardFace", text_color="textOnLight"))
+    reward_button.with_component(sk.comp("IdSetter", ID=0))
+    canvas.add(ui.text_button("InterstitialButton", "Interstitial",
+                              [demo.call("ServicesDemo", "ShowInterstitial"),
+                               events.call("events_manager", "LvlSelection")],
+                              sk.centered((320, 90), (-170, -100)), "lead", face="primaryFace"))
+    canvas.add(ui.text_button("GatedInterstitialButton", "Remote-gated interstitial",
+                              [demo.call("ServicesDemo", "ShowGatedInterstitial"),
+                               events.call("events_manager", "ModeSelection", 0)],
+                              sk.centered((320, 90), (170, -100)), "small", face="primaryFace"))
+    out.write("scenes/ServicesDemo.scene.json", scene)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Writes the start-up chain: SplashScreen (the consent gate, then a loading bar on to
 AdsInitialization), AdsInitialization (asks for an app-open advertisement, then the intro),
-IntroCutScene (a camera flight over the dirt circuit with cars racing, the title effects and a
+IntroCutScene (a camera flight over the first track with cars racing, the title effects and a
 skip button; it ends at build number 4) and LoadingScreen (build 4: the progress screen that
-loads build 3, "MainMenu"). Runs after make_scenery.py: the intro reads the dirt circuit's
-ground, path, grid and scenery back from scenes/DirtCircuit.scene.json."""
+loads build 3, "MainMenu"). Runs after make_scenery.py: the intro reads the ground, path, grid and
+scenery of the first track of assets/content/tracks.json (the garage's free one) back from its
+race scene."""
 import scenekit as sk
 
 ui = sk.ui
-out = sk.Output.from_args()
+out = None  # the sk.Output of this run
 t = sk.theme()
 
 PRIVACY_URL = "https://gritline.app/privacy"
@@ -34,41 +35,6 @@ def game_title(where):
     return ui.label("Title", "display", "GRITLINE", color="accentText", where=where)
 
 
-# SplashScreen: the privacy terms until the player agrees (the agree button comes up after
-# 7 seconds), the loading bar on to AdsInitialization on every launch after.
-splash = sk.Scene("SplashScreen")
-splash.add(sk.Node("Logs", [sk.comp("DisableLogs", disable=False)]))
-splash.add(sk.Node("Ads", [sk.comp("AdService")]))
-canvas = splash.add(ui.canvas("Canvas", rect_transform=True))
-canvas.add(ui.panel("Background", backdrop="panel", active=None))
-privacy = canvas.add(ui.panel("PrivacyPanel", [
-    game_title(sk.pin("top", (800, 90), (0, 60))),
-    ui.label("Terms", "body",
-             "Gritline keeps your progress on this device and shows ads that may use your "
-             "data. Read how in our privacy policy, then agree to play.",
-             where=sk.centered((900, 160), (0, 40))),
-    ui.text_button("PrivacyLink", "PRIVACY POLICY", where=sk.centered((340, 96), (-190, -120)),
-                   font="body"),
-    ui.text_button("AgreeBtn", "AGREE", where=sk.centered((340, 96), (190, -120)),
-                   font="lead", face="primaryFace")]))
-link = privacy.child("PrivacyLink")
-link.with_component(sk.comp("OpenLink", url=PRIVACY_URL))
-link.component("Button")["onClick"] = [link.call("OpenLink", "Open")]
-agree = privacy.child("AgreeBtn")
-agree.active = False
-loading = canvas.add(ui.panel("LoadingPanel", [
-    game_title(sk.centered((800, 90), (0, 90))),
-    ui.label("Tip", "body", "Off-road racing on dirt and snow", where=sk.centered((800, 50), (0, 10)))]))
-bar = loading_bar("LoadingBar", "AdsInitialization", 0.5, sk.centered((600, 40), (0, -80)))
-loading.add(bar)
-gate = splash.add(sk.Node("Splash", [sk.comp("splashScreen", PrivacyPanel=privacy.ref(),
-                                             LoadingPanel=loading.ref(), AgreeBtn=agree.ref())]))
-agree.component("Button")["onClick"] = [gate.call("splashScreen", "Agree")]
-screen_states(canvas, [("Privacy", ["PrivacyPanel", "PrivacyPanel/AgreeBtn"]),
-                       ("Loading", ["LoadingPanel"])])
-out.write("scenes/SplashScreen.scene.json", splash)
-
-
 def plain_screen(name, caption, extra_objects=(), extra_labels=()):
     """A title, a caption and whatever else a hand-over screen shows while it waits."""
     scene = sk.Scene(name)
@@ -84,45 +50,85 @@ def plain_screen(name, caption, extra_objects=(), extra_labels=()):
     return scene, panel
 
 
-ads, _ = plain_screen("AdsInitialization", "Getting the track ready",
-                      [sk.Node("Startup", [sk.comp("StartGameWithGDPR", nextSceneName=INTRO)])])
-out.write("scenes/AdsInitialization.scene.json", ads)
+def main():
+    global out
+    out = sk.Output.from_args()
+    # SplashScreen: the privacy terms until the player agrees (the agree button comes up after
+    # 7 seconds), the loading bar on to AdsInitialization on every launch after.
+    splash = sk.Scene("SplashScreen")
+    splash.add(sk.Node("Logs", [sk.comp("DisableLogs", disable=False)]))
+    splash.add(sk.Node("Ads", [sk.comp("AdService")]))
+    canvas = splash.add(ui.canvas("Canvas", rect_transform=True))
+    canvas.add(ui.panel("Background", backdrop="panel", active=None))
+    privacy = canvas.add(ui.panel("PrivacyPanel", [
+        game_title(sk.pin("top", (800, 90), (0, 60))),
+        ui.label("Terms", "body",
+                 "Gritline keeps your progress on this device and shows ads that may use your "
+                 "data. Read how in our privacy policy, then agree to play.",
+                 where=sk.centered((900, 160), (0, 40))),
+        ui.text_button("PrivacyLink", "PRIVACY POLICY", where=sk.centered((340, 96), (-190, -120)),
+                       font="body"),
+        ui.text_button("AgreeBtn", "AGREE", where=sk.centered((340, 96), (190, -120)),
+                       font="lead", face="primaryFace")]))
+    link = privacy.child("PrivacyLink")
+    link.with_component(sk.comp("OpenLink", url=PRIVACY_URL))
+    link.component("Button")["onClick"] = [link.call("OpenLink", "Open")]
+    agree = privacy.child("AgreeBtn")
+    agree.active = False
+    loading = canvas.add(ui.panel("LoadingPanel", [
+        game_title(sk.centered((800, 90), (0, 90))),
+        ui.label("Tip", "body", "Off-road racing on dirt and snow", where=sk.centered((800, 50), (0, 10)))]))
+    bar = loading_bar("LoadingBar", "AdsInitialization", 0.5, sk.centered((600, 40), (0, -80)))
+    loading.add(bar)
+    gate = splash.add(sk.Node("Splash", [sk.comp("splashScreen", PrivacyPanel=privacy.ref(),
+                                                 LoadingPanel=loading.ref(), AgreeBtn=agree.ref())]))
+    agree.component("Button")["onClick"] = [gate.call("splashScreen", "Agree")]
+    screen_states(canvas, [("Privacy", ["PrivacyPanel", "PrivacyPanel/AgreeBtn"]),
+                           ("Loading", ["LoadingPanel"])])
+    out.write("scenes/SplashScreen.scene.json", splash)
 
-progress, panel = plain_screen("LoadingScreen", "Loading", extra_labels=[
-    ui.label("Progress", "heading", "0%", where=sk.centered((300, 60), (0, -80)))])
-progress.add(sk.Node("Loader", [sk.comp("LoadingScript", sceneNumber=MENU_BUILD_NUMBER,
-                                        loadingText=panel.child("Progress").ref("Text"))]))
-out.write("scenes/LoadingScreen.scene.json", progress)
+    ads, _ = plain_screen("AdsInitialization", "Getting the track ready",
+                          [sk.Node("Startup", [sk.comp("StartGameWithGDPR", nextSceneName=INTRO)])])
+    out.write("scenes/AdsInitialization.scene.json", ads)
+
+    progress, panel = plain_screen("LoadingScreen", "Loading", extra_labels=[
+        ui.label("Progress", "heading", "0%", where=sk.centered((300, 60), (0, -80)))])
+    progress.add(sk.Node("Loader", [sk.comp("LoadingScript", sceneNumber=MENU_BUILD_NUMBER,
+                                            loadingText=panel.child("Progress").ref("Text"))]))
+    out.write("scenes/LoadingScreen.scene.json", progress)
+
+    # The intro: the first track's ground, path and scenery, four computer cars racing from the
+    # grid, a rig flying behind the leader with the shaking camera under it, and the title effects.
+    dirt = {o["name"]: o for o in out.read_json("scenes/%s.scene.json" % sk.content.tracks()[0]["scene"])["objects"]}
+    intro = sk.Scene(INTRO)
+    track = {name: intro.add(dirt[name]) for name in ("Ground", "Terrain", "Path", "Scenery")}
+    slots = [s["transform"] for s in dirt["GridSlots"]["children"]]
+    cars = []
+    for i, (car, slot) in enumerate(zip(["SprinterAI", "RoverAI", "HaulerAI", "RoverAI"], slots)):
+        inst = sk.Instance("Car%d" % (i + 1), "resources/vehicles/" + car,
+                           position=slot["position"], rotation=slot["rotation"])
+        cars.append(intro.add(inst))
+    canvas = ui.canvas("Canvas", rect_transform=True)
+    title = canvas.add(ui.label("Title", "countdown", "GRITLINE", color="accentText",
+                                where=sk.centered((1000, 160)), active=False))
+    skip = canvas.add(ui.text_button("SkipBtn", "SKIP", where=sk.pin("bottom-right", (220, 96), (40, 40)),
+                                     font="lead"))
+    skip.active = False
+    fade = canvas.add(ui.shade("FadeScreen", "fade"))
+    fade2 = canvas.add(ui.shade("FadeScreen2", "fade"))
+    fade2.active = False
+    screen_states(canvas, [("Flight", ["SkipBtn"]), ("Title", ["Title", "SkipBtn"])])
+    rig = intro.add(sk.Node("CameraRig", [sk.comp("CameraFlight", path=track["Path"].ref("PathCircuit"), target=cars[0].ref(), behind=18, height=8, sideSwing=12, swingPeriod=24)]))
+    camera = rig.add(sk.Node("Camera", [
+        sk.comp("Camera", fieldOfView=55), sk.comp("AudioListener"),
+        sk.comp("CameraShake", FadeScreen=fade.ref(), FadeScreen2=fade2.ref(), Title=title.ref(),
+                shakeDuration=6, shakeAmount=0.12, decreaseFactor=1, skyboxRotate=1.5)],
+        tag="MainCamera"))
+    cut = intro.add(sk.Node("CutScene", [sk.comp("NextScene", SkipBtn=skip.ref())]))
+    skip.component("Button")["onClick"] = [cut.call("NextScene", "CutSceneEndBtn")]
+    intro.add(canvas)
+    out.write("scenes/%s.scene.json" % INTRO, intro)
 
 
-# The intro: the dirt circuit's ground, path and scenery, four computer cars racing from the
-# grid, a rig flying behind the leader with the shaking camera under it, and the title effects.
-dirt = {o["name"]: o for o in out.read_json("scenes/DirtCircuit.scene.json")["objects"]}
-intro = sk.Scene(INTRO)
-track = {name: intro.add(dirt[name]) for name in ("Ground", "Terrain", "Path", "Scenery")}
-slots = [s["transform"] for s in dirt["GridSlots"]["children"]]
-cars = []
-for i, (car, slot) in enumerate(zip(["SprinterAI", "RoverAI", "HaulerAI", "RoverAI"], slots)):
-    inst = sk.Instance("Car%d" % (i + 1), "resources/vehicles/" + car,
-                       position=slot["position"], rotation=slot["rotation"])
-    cars.append(intro.add(inst))
-canvas = ui.canvas("Canvas", rect_transform=True)
-title = canvas.add(ui.label("Title", "countdown", "GRITLINE", color="accentText",
-                            where=sk.centered((1000, 160)), active=False))
-skip = canvas.add(ui.text_button("SkipBtn", "SKIP", where=sk.pin("bottom-right", (220, 96), (40, 40)),
-                                 font="lead"))
-skip.active = False
-fade = canvas.add(ui.shade("FadeScreen", "fade"))
-fade2 = canvas.add(ui.shade("FadeScreen2", "fade"))
-fade2.active = False
-screen_states(canvas, [("Flight", ["SkipBtn"]), ("Title", ["Title", "SkipBtn"])])
-rig = intro.add(sk.Node("CameraRig", [sk.comp("CameraFlight", path=track["Path"].ref("PathCircuit"), target=cars[0].ref(), behind=18, height=8, sideSwing=12, swingPeriod=24)]))
-camera = rig.add(sk.Node("Camera", [
-    sk.comp("Camera", fieldOfView=55), sk.comp("AudioListener"),
-    sk.comp("CameraShake", FadeScreen=fade.ref(), FadeScreen2=fade2.ref(), Title=title.ref(),
-            shakeDuration=6, shakeAmount=0.12, decreaseFactor=1, skyboxRotate=1.5)],
-    tag="MainCamera"))
-cut = intro.add(sk.Node("CutScene", [sk.comp("NextScene", SkipBtn=skip.ref())]))
-skip.component("Button")["onClick"] = [cut.call("NextScene", "CutSceneEndBtn")]
-intro.add(canvas)
-out.write("scenes/%s.scene.json" % INTRO, intro)
+if __name__ == "__main__":
+    main()

@@ -4,9 +4,17 @@ scenekit's widget helpers from the theme (scenekit/kit.py lists them), for scree
 and override. (First of the generators scripts/build_assets runs: it reads only the theme.)"""
 import scenekit as sk
 
-out = sk.Output.from_args()
+out = None  # the sk.Output of this run
 
 ui = sk.ui
 
-for name in sk.kit.KIT:
-    out.write("templates/ui/%s.json" % name, sk.template(sk.kit.tree(name)))
+
+def main():
+    global out
+    out = sk.Output.from_args()
+    for name in sk.kit.KIT:
+        out.write("templates/ui/%s.json" % name, sk.template(sk.kit.tree(name)))
+
+
+if __name__ == "__main__":
+    main()

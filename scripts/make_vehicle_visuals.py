@@ -5,21 +5,29 @@ writes the vehicle templates); it only replaces the "Visual" child and leaves ev
 as it is."""
 import scenekit as sk
 
-VEHICLES = ["Buggy", "Hauler", "HaulerAI", "Pickup", "Rover", "RoverAI", "Sprinter", "SprinterAI",
-            "Trailbike"]
+# Each car's paint and body style are its record's visuals (assets/content/cars.json); the
+# computer drivers' cars wear their own paints (aiPaint), so none looks like the player's.
 
-PAINT = {
-    "Rover": {"kind": "camouflage", "colors": ["#c8641eff", "#8c4414ff", "#e8a040ff"], "scale": 3},
-    "Sprinter": {"kind": "stripes", "count": 6, "colors": ["#c81e28ff", "#c81e28ff", "#f0f0f0ff"]},
-    "Hauler": {"kind": "camouflage", "colors": ["#4e6a2aff", "#2f4219ff", "#8a8a4aff"], "scale": 3},
-    "Buggy": {"kind": "noise", "colors": ["#e8c020ff", "#c89a10ff"], "scale": 4},
-    "Trailbike": {"kind": "stripes", "count": 4, "colors": ["#2058c8ff", "#f0f0f0ff"]},
-    "Pickup": {"kind": "noise", "colors": ["#e8e4dcff", "#c8c2b8ff"], "scale": 3},
-    # The computer drivers' cars wear their own paints, so none looks like the player's.
-    "RoverAI": {"kind": "camouflage", "colors": ["#1e8c8cff", "#14585cff", "#60c8c0ff"], "scale": 3},
-    "SprinterAI": {"kind": "stripes", "count": 6, "colors": ["#202020ff", "#202020ff", "#f0c020ff"]},
-    "HaulerAI": {"kind": "camouflage", "colors": ["#6a5a8aff", "#3c3058ff", "#b0a0d0ff"], "scale": 3},
-}
+
+def paints():
+    """Every template's factory paint: the player's cars and their computer twins."""
+    table = {}
+    for car in sk.content.cars():
+        table[car["template"]] = car["visuals"]["paint"]
+        if car.get("aiTwin"):
+            table[car["template"] + "AI"] = car["visuals"]["aiPaint"]
+    return table
+
+
+def body_styles():
+    """The body style of every template the cars are written as, by template name."""
+    styles = {}
+    for car in sk.content.cars():
+        styles[car["template"]] = car["visuals"]["body"]
+        if car.get("aiTwin"):
+            styles[car["template"] + "AI"] = car["visuals"]["body"]
+    return styles
+
 
 MATERIALS = {
     "VehicleCabin": {"shader": "Standard", "color": "#28323cff"},
@@ -73,13 +81,14 @@ def visual(kids):
     return {"name": "Visual", "components": [{"type": "MovingBatch"}], "children": kids}
 
 
-def car(kind, paint, rim, vc):
+def car(style, paint, rim, vc):
+    """An off-road car, a truck with a short bed ("truck") or a pickup with a long open bed."""
     half = vc.get("halfTrack", 0.85)
     front, rear = vc.get("frontAxle", 1.3), vc.get("rearAxle", -1.3)
     r = vc.get("wheelRadius", 0.38)
     wy = vc.get("wheelHeight", 0.0) - vc.get("suspensionRest", 0.45) * 0.8
-    big = kind == "Hauler"
-    length = 4.3 if big else 4.5 if kind == "Pickup" else 3.9
+    big = style == "truck"
+    length = 4.3 if big else 4.5 if style == "pickup" else 3.9
     cabin_h = 0.75 if big else 0.6
     kids = [
         part("Chassis", "box", "VehicleChassis", [0, 0.0, 0], [1.5, 0.3, length - 0.2]),
@@ -98,7 +107,7 @@ def car(kind, paint, rim, vc):
     ]
     if big:
         kids.append(part("Bed", "box", paint, [0, 0.75, -1.5], [1.8, 0.4, 1.2]))
-    if kind == "Pickup":
+    if style == "pickup":
         # A short cabin over the front axle and an open bed behind it with its tailgate.
         kids = [k for k in kids if k["name"] not in ("Cabin", "Roof", "RollBar")]
         kids += [
@@ -118,11 +127,11 @@ def car(kind, paint, rim, vc):
         kids.append(wheel(n, x, wy, z, r, w, rim))
         # Flared arches over the tyres, in the body's paint.
         kids.append(part("Arch" + n[5:], "arch", paint, [x, max(wy, 0.05), z], [w + 0.12, r * 2.6, r * 2.6]))
-    kids += [part("LightBar", "box", "VehicleChassis", [0, 0.66 + cabin_h, 0.35 if kind == "Pickup" else 0.0],
+    kids += [part("LightBar", "box", "VehicleChassis", [0, 0.66 + cabin_h, 0.35 if style == "pickup" else 0.0],
                   [1.2, 0.08, 0.1]),
-             part("SpotL", "cylinder", "VehicleHeadlight", [-0.3, 0.72 + cabin_h, 0.38 if kind == "Pickup" else 0.03],
+             part("SpotL", "cylinder", "VehicleHeadlight", [-0.3, 0.72 + cabin_h, 0.38 if style == "pickup" else 0.03],
                   [0.16, 0.06, 0.16], [90, 0, 0]),
-             part("SpotR", "cylinder", "VehicleHeadlight", [0.3, 0.72 + cabin_h, 0.38 if kind == "Pickup" else 0.03],
+             part("SpotR", "cylinder", "VehicleHeadlight", [0.3, 0.72 + cabin_h, 0.38 if style == "pickup" else 0.03],
                   [0.16, 0.06, 0.16], [90, 0, 0])]
     return visual(kids)
 
@@ -167,24 +176,27 @@ def main():
         out.write("materials/%s.json" % name, m)
     # Paints and rims name their texture assets, so the garage can put a finish on them and
     # put the factory one back.
-    for name, tex in PAINT.items():
+    paint_of = paints()
+    for name, tex in paint_of.items():
         out.write("textures/Paint%s.json" % name, dict(tex, size=64))
         out.write("materials/Paint%s.json" % name, {"shader": "Standard", "color": "#ffffffff",
                                                      "mainTexture": {"asset": "textures/Paint" + name}})
     out.write(RIM_TEXTURE + ".json", {"kind": "solid", "size": 8, "colors": ["#b4b4b4ff"]})
-    for name in VEHICLES:
-        if not name.endswith("AI"):
-            out.write("materials/Rim%s.json" % name, {"shader": "Standard", "color": "#ffffffff",
-                                                       "mainTexture": {"asset": RIM_TEXTURE}})
-    for stem in VEHICLES:
+    for car_record in sk.content.cars():
+        out.write("materials/Rim%s.json" % car_record["template"], {"shader": "Standard", "color": "#ffffffff",
+                                                                    "mainTexture": {"asset": RIM_TEXTURE}})
+    styles = body_styles()
+    dressed = {}
+    ai_stem = lambda stem: stem not in {c["template"] for c in sk.content.cars()}
+    for stem in sorted(styles):
         rel = "resources/vehicles/%s.json" % stem
         d = out.read_json(rel)
-        kind = stem.removesuffix("AI")
+        ai = ai_stem(stem)
         paint = "Paint" + stem
-        rim = "VehicleRim" if stem.endswith("AI") else "Rim" + stem
+        rim = "VehicleRim" if ai else "Rim" + stem
         comps = {c["type"]: c for c in d["components"]}
         if "VehicleController" in comps:
-            vis = car(kind, paint, rim, comps["VehicleController"])
+            vis = car(styles[stem], paint, rim, comps["VehicleController"])
             comps["VehicleController"]["nitroGroup"] = {"ref": "Visual/Nitro"}
         elif "BikeDrive" in comps:
             vis = bike(paint, rim)
@@ -192,7 +204,14 @@ def main():
             vis = buggy(paint, rim)
         kids = [c for c in d.get("children", []) if c.get("name") != "Visual"]
         d["children"] = kids + [vis]
-        out.write(rel, d)
+        dressed[stem] = d
+    # A computer driver's car is the player's car of its template, placed with what differs: no
+    # player input or tag, its own driver settings and paint.
+    for stem, d in dressed.items():
+        base = stem.removesuffix("AI")
+        if ai_stem(stem):
+            d = sk.variant_of(d, dressed[base], "resources/vehicles/" + base)
+        out.write("resources/vehicles/%s.json" % stem, d)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,8 @@
     hud.with_component(sk.comp("RaceHud", lapText=lap.ref("Text")))   # "Lap", never retyped
     out.write("templates/race/RaceHud.json", hud)
 """
-from . import kit, ui
+from . import content, kit, ui
+from .placing import Placer, variant_of
 from .anchors import centered, pin, rect, stretch, stretch_band
 from .geometry import behind_on_loop, bilinear, r3, smooth_loop, yaw_deg
 from .node import Handle, Instance, Node, Outside, Scene, asset, comp, from_json, template, template_ref
@@ -17,5 +18,5 @@ from .theme import Theme, theme
 
 def terrain(out, name, heights):
     """Writes a height list as assets/terrain/NAME.json; returns the TerrainCollider's heightsAsset."""
-    out.write("terrain/%s.json" % name, {"heights": list(heights)})
+    out.write("terrain/%s.json" % name, {"heights": list(heights)}, compact=True)
     return asset("terrain/" + name)

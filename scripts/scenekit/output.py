@@ -28,8 +28,12 @@ def _tidy(v):
     return v
 
 
-def dumps(data):
-    """The one text form of every generated file: one-space indent, keys in the order built."""
+def dumps(data, compact=False):
+    """The text form of a generated file: one-space indent, keys in the order built; compact
+    (no spaces, one line) for the bulky ones that nobody reads by eye (heights, scenery
+    layouts, the level scene)."""
+    if compact:
+        return json.dumps(_tidy(data), separators=(",", ":"), ensure_ascii=False) + "\n"
     return json.dumps(_tidy(data), indent=1, ensure_ascii=False) + "\n"
 
 
@@ -53,9 +57,9 @@ class Output:
     def path(self, rel):
         return self.root / rel
 
-    def write(self, rel, data):
+    def write(self, rel, data, compact=False):
         """Writes JSON data (dicts, lists, or anything with to_json) at rel under the root."""
-        self.write_text(rel, dumps(data))
+        self.write_text(rel, dumps(data, compact))
 
     def write_text(self, rel, text):
         p = self.path(rel)

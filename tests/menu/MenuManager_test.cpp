@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "ContentManifest.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -323,11 +324,11 @@ TEST(Garage, CarRewardGrantsAVehicleFreeAndChargesOnlyWhatTheBalanceCovers) {
   g.menu->TrackSelect();
   g.menu->trackIndex = 1;  // 2000
   g.menu->CarReward();
-  EXPECT_EQ(gl::Prefs::GetInt("Frost Ring"), 1);
+  EXPECT_EQ(gl::Prefs::GetInt(content::Records("tracks")[1]["name"].get<std::string>()), 1);
   EXPECT_EQ(Wallet::Balance(), 500);
   g.menu->trackIndex = 2;  // 3500: more than is left
   g.menu->CarReward();
-  EXPECT_FALSE(gl::Prefs::HasKey("Quarry Loop"));
+  EXPECT_FALSE(gl::Prefs::HasKey(content::Records("tracks")[2]["name"].get<std::string>()));
   EXPECT_EQ(Wallet::Balance(), 500);
 }
 

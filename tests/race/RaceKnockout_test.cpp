@@ -224,16 +224,16 @@ TEST(RaceRewards, PaidByFinishingPosition) {
     const char* trackText;
   } cases[] = {
       {"first: all three", 1, false, 1700, "You won : 1,500 Cr", "You Unlocked : Sprinter",
-       "You Unlocked : SnowCircuit"},
+       "You Unlocked : BonusTrack"},
       {"first, vehicle already unlocked", 1, true, 1700, "You won : 1,500 Cr", "",
-       "You Unlocked : SnowCircuit"},
+       "You Unlocked : BonusTrack"},
       {"second: nothing to pay", 2, false, 200, "", "", ""},
       {"beyond the list", 4, false, 200, "", "", ""},
   };
   for (const Case& c : cases) {
     gl::Json rewards = gl::Json::array();
     rewards.push_back(
-        {{"currency", 1500}, {"vehicleUnlock", "Sprinter"}, {"trackUnlock", "SnowCircuit"}});
+        {{"currency", 1500}, {"vehicleUnlock", "Sprinter"}, {"trackUnlock", "BonusTrack"}});
     rewards.push_back({{"currency", 0}});
     rewards.push_back({{"currency", -5}});
     Race r(gl::Json{{"raceRewards", rewards}});

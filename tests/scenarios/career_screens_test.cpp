@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentManifest.h"
 #include "career/CarSelection.h"
 #include "career/LevelManager.h"
 #include "career/ModeSelection.h"
@@ -84,15 +85,15 @@ struct GridView {
 TEST(LevelSelectionScreen, FreshStoreOpensOnlyTheFirstLevelAndPointsAtTheSecond) {
   CareerScreen s("LevelSelection");
   auto* lm = s.Get<LevelManager>();
-  ASSERT_EQ(lm->mode1LevelButtons.size(), 16u);
+  ASSERT_EQ(int(lm->mode1LevelButtons.size()), content::LevelCount());
   EXPECT_TRUE(lm->Locked);
-  EXPECT_EQ(lm->PlayableLevels, 16);
+  EXPECT_EQ(lm->PlayableLevels, content::LevelCount());
   GridView g{*lm};
   EXPECT_TRUE(g.usable(0));
   EXPECT_FALSE(g.lock(0));
   EXPECT_TRUE(g.open(0));
   EXPECT_TRUE(g.next(1));
-  for (int i = 1; i < 16; ++i) {
+  for (int i = 1; i < content::LevelCount(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_FALSE(g.usable(i));
     EXPECT_TRUE(g.lock(i));
@@ -129,7 +130,7 @@ TEST(LevelSelectionScreen, UnlockAllAtStartAndWhileOpen) {
     s.Load("LevelSelection");
     GridView g{*s.Get<LevelManager>()};
     EXPECT_FALSE(s.Get<LevelManager>()->Locked);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < content::LevelCount(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_TRUE(g.usable(i));
       EXPECT_FALSE(g.lock(i));
@@ -142,7 +143,7 @@ TEST(LevelSelectionScreen, UnlockAllAtStartAndWhileOpen) {
   CareerScreen s("LevelSelection");
   s.Click("Canvas/Content/UnlockAll");
   GridView g{*s.Get<LevelManager>()};
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < content::LevelCount(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(g.usable(i));
     EXPECT_FALSE(g.lock(i));
@@ -152,22 +153,24 @@ TEST(LevelSelectionScreen, UnlockAllAtStartAndWhileOpen) {
   EXPECT_EQ(gl::Prefs::GetInt("UnlockAllpenal"), 1);
   s.Load("LevelSelection");
   GridView again{*s.Get<LevelManager>()};
-  for (int i = 0; i < 16; ++i) EXPECT_TRUE(again.usable(i) && again.open(i)) << i;
+  for (int i = 0; i < content::LevelCount(); ++i)
+    EXPECT_TRUE(again.usable(i) && again.open(i)) << i;
 }
 
 TEST(LevelSelectionScreen, UnlockedOpensOneButtonAndIgnoresOnesItDoesNotHave) {
   CareerScreen s("LevelSelection");
   auto* lm = s.Get<LevelManager>();
   GridView g{*lm};
-  lm->unlocked(15);
-  EXPECT_TRUE(g.usable(15));
-  EXPECT_FALSE(g.lock(15));
-  EXPECT_TRUE(g.open(15));
-  EXPECT_EQ(gl::Prefs::GetInt("unlockedlevel", -1), 15);
-  lm->unlocked(16);
+  const int last = content::LevelCount() - 1;
+  lm->unlocked(last);
+  EXPECT_TRUE(g.usable(last));
+  EXPECT_FALSE(g.lock(last));
+  EXPECT_TRUE(g.open(last));
+  EXPECT_EQ(gl::Prefs::GetInt("unlockedlevel", -1), last);
+  lm->unlocked(last + 1);
   lm->unlocked(-1);
-  EXPECT_EQ(gl::Prefs::GetInt("unlockedlevel", -1), 15);
-  EXPECT_FALSE(g.usable(14));
+  EXPECT_EQ(gl::Prefs::GetInt("unlockedlevel", -1), last);
+  EXPECT_FALSE(g.usable(last - 1));
 }
 
 TEST(LevelSelectionScreen, BonusAddsCoinsNotCurrency) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentManifest.h"
 #include "platform/core/Json.h"
 #include "support/EngineHarness.h"
 
@@ -38,7 +39,7 @@ TEST(GarageRaceScenario, AdjustedSettingsReachTheRace) {
   std::vector<std::string> scenes;
   for (const gl::Json& e : events)
     if (e["ev"] == "scene") scenes.push_back(e["name"]);
-  EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "DirtCircuit"}));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", content::TrackScenes().at(0)}));
   EXPECT_TRUE(Logged(events, "RacePrefsLoader: PlayerVehicle = Rover"));
   EXPECT_TRUE(Logged(events, "RacePrefsLoader: RaceType = LapKnockout"));
   EXPECT_TRUE(Logged(events, "RacePrefsLoader: Laps = 2"));
@@ -76,7 +77,8 @@ TEST(GarageRaceScenario, BuyATrackRaceItAndComeBackPaid) {
     if (e["ev"] == "scene") scenes.push_back(e["name"]);
     if (e["ev"] == "prefs" && e["key"] == "Currency") balances.push_back(e["value"]);
   }
-  EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "SnowCircuit", "MainMenu"}));
+  EXPECT_EQ(scenes,
+            (std::vector<std::string>{"MainMenu", content::TrackScenes().at(1), "MainMenu"}));
   ASSERT_EQ(balances.size(), 2u);
   EXPECT_EQ(balances[0], 3000) << "the track's price paid";
   EXPECT_GT(balances[1], balances[0]) << "the race's prize paid";
@@ -85,7 +87,8 @@ TEST(GarageRaceScenario, BuyATrackRaceItAndComeBackPaid) {
   EXPECT_TRUE(Logged(events, "RacePrefsLoader: Opponents = 1"));
   bool owned = false;
   for (const gl::Json& e : events)
-    owned |= e["ev"] == "prefs" && e["key"] == "Frost Ring" && e["value"] == 1;
+    owned |=
+        e["ev"] == "prefs" && e["key"] == content::Records("tracks")[1]["name"] && e["value"] == 1;
   EXPECT_TRUE(owned);
 }
 

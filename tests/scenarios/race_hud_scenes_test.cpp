@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ContentManifest.h"
 #include "platform/core/GameObject.h"
 #include "platform/racekit/Minimap.h"
 #include "platform/racekit/RaceHud.h"
@@ -16,7 +17,7 @@
 namespace {
 
 struct Race {
-  explicit Race(const char* scene) {
+  explicit Race(const std::string& scene) {
     EXPECT_TRUE(h.engine->LoadFirstScene(scene)) << scene;
     h.Frames(3);
     if (auto* hud = h.engine->FindObjectOfType<gl::RaceHud>()) hud->StartCountdown();
@@ -49,7 +50,7 @@ TEST(RaceHudScenes, DriftResultsRowSaysTheMedal) {
                {6400, "Gold  You  6400 pts"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    Race r("DriftPark");
+    Race r(content::TrackWithRaceType("Drift"));
     gl::RacerStats& me = r.player();
     me.driftPoints = c.points;
     me.FinishRace();
@@ -59,10 +60,10 @@ TEST(RaceHudScenes, DriftResultsRowSaysTheMedal) {
   }
 }
 
-// DriftPark hides the position read-out (one racer): the column closes up, so the lap time sits
-// straight under the lap, one row down, and no row is left empty between them.
+// The drift track hides the position read-out (one racer): the column closes up, so the lap time
+// sits straight under the lap, one row down, and no row is left empty between them.
 TEST(RaceHudScenes, AHiddenReadoutLeavesNoHole) {
-  Race r("DriftPark");
+  Race r(content::TrackWithRaceType("Drift"));
   gl::GameObject* lap = r.h.engine->FindPath("Canvas/RacePanel/Readouts/Lap");
   ASSERT_TRUE(lap);
   EXPECT_FALSE(r.h.engine->FindPath("Canvas/RacePanel/Readouts/Position")->activeSelf());

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <string>
 
+#include "ContentManifest.h"
+#include "platform/core/Json.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -239,6 +242,41 @@ TEST_P(RaceScenery, SceneryAndTheEdgeAreSolid) {
   EXPECT_GT(bodies[1]->transform().position().x, at.x + 5) << "a ghost is stopped by a tree";
 }
 
+// A scenery's repeated props (trees, rocks, fences, the edge wall, the marker wands) are written
+// once, as a template of each kind, and placed: the layout file holds instances that carry only
+// where a prop stands and how big its parts are, and placed they are whole props again.
+TEST_P(RaceScenery, RepeatedPropsArePlacedFromTemplates) {
+  EngineHarness h;
+  ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
+  h.Frames(2);
+  auto* holder = h.engine->FindPath("Scenery")->GetComponent<gl::TemplateInstance>();
+  ASSERT_NE(holder->instance(), nullptr);
+  std::ifstream in(std::string(GRITLINE_ASSET_DIR) + "/" + holder->templateRef.path + ".json");
+  gl::Json layout = gl::Json::parse(in, nullptr, false);
+  ASSERT_FALSE(layout.is_discarded()) << holder->templateRef.path;
+  int groups = 0;
+  for (const gl::Json& group : layout["children"]) {
+    std::string name = group["name"];
+    if (name != "Trees" && name != "Rocks" && name != "Fences" && name != "Edge" &&
+        name != "Markers")
+      continue;
+    ++groups;
+    gl::Transform* placed = holder->instance()->transform().Find(name);
+    ASSERT_NE(placed, nullptr) << name;
+    ASSERT_EQ(placed->childCount(), int(group["children"].size())) << name;
+    for (size_t i = 0; i < group["children"].size(); ++i) {
+      const gl::Json& prop = group["children"][i];
+      SCOPED_TRACE(prop.value("name", "?"));
+      EXPECT_TRUE(prop.contains("template") && !prop.contains("components") &&
+                  !prop.contains("children"));
+      gl::GameObject* made = placed->GetChild(int(i))->gameObject();
+      EXPECT_EQ(made->name, prop.value("name", ""));
+      EXPECT_FALSE(made->GetComponentsInChildren<gl::MeshFilter>().empty());
+    }
+  }
+  EXPECT_EQ(groups, 5);
+}
+
 // The player's car stands out: no opponent wears a paint of any car the player can drive, and
 // the player's marker is drawn from the grid on.
 TEST_P(RaceScenery, ThePlayersCarStandsOut) {
@@ -255,8 +293,9 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
   };
   // Every car a player can own, not only the one of this race.
   std::set<std::string> playerPaints;
-  for (const char* car : {"Rover", "Sprinter", "Hauler", "Buggy", "Trailbike", "Pickup"}) {
-    auto tmpl = gl::TemplateRef{std::string("resources/vehicles/") + car}.Load();
+  for (const gl::Json& record : content::Records("cars")) {
+    std::string car = record.value("template", "");
+    auto tmpl = gl::TemplateRef{"resources/vehicles/" + car}.Load();
     ASSERT_NE(tmpl, nullptr) << car;
     gl::GameObject* g = e.InstantiateTemplate(*tmpl, car, glm::vec3(0, -100, 0), glm::quat(1, 0, 0, 0));
     auto p = paints(g);
@@ -271,7 +310,7 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
     for (const std::string& p : paints(racer->gameObject()))
       EXPECT_FALSE(playerPaints.count(p)) << racer->gameObject()->name << " wears " << p;
   }
-  if (std::string(GetParam()) != "DriftPark") {  // a drift is run alone
+  if (GetParam() != content::TrackWithRaceType("Drift")) {  // a drift is run alone
     EXPECT_GT(opponents, 0);
   }
   bool markerDrawn = false;
@@ -282,6 +321,4 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
   EXPECT_TRUE(markerDrawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RaceScenery,
-                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark",
-                                           "PineRidge"));
+INSTANTIATE_TEST_SUITE_P(Scenes, RaceScenery, ::testing::ValuesIn(content::TrackSceneNames()));

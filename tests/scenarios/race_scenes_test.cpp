@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentManifest.h"
 #include "platform/core/Json.h"
 #include "support/EngineHarness.h"
 
@@ -113,9 +114,7 @@ TEST_P(RaceScene, TakesOverStoredSettings) {
   EXPECT_EQ(tags, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RaceScene,
-                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark",
-                                           "PineRidge"));
+INSTANTIATE_TEST_SUITE_P(Scenes, RaceScene, ::testing::ValuesIn(content::TrackSceneNames()));
 
 // A one-lap circuit under the autopilot: the player's finish shows "RACE COMPLETED", the state
 // reaches Complete three seconds later and the lap is stored as the track's best.
@@ -213,22 +212,22 @@ TEST_P(RaceTypeEnd, EndsAsItsTypeSays) {
   EXPECT_NEAR(completeAt - completedAt, 3.0, 0.02);
   EXPECT_EQ(states, (std::vector<std::string>{"Racing", "Complete"}));
   // The autopilot flicks its car into slides through the bends of a drift race and holds
-  // them, enough for DriftPark's bronze.
-  if (std::string(c.raceType) == "Drift" && std::string(c.scene) == "DriftPark") {
+  // them, enough for the drift track's bronze.
+  if (std::string(c.raceType) == "Drift" && c.scene == content::TrackWithRaceType("Drift")) {
     EXPECT_GE(driftPoints, 1000.f);
   }
 }
 
 // Every race scene with every race type that ends by finishing (the circuit runs above), and
-// the time trial that never ends. Without a time limit a drift race ends with its last lap;
-// DriftPark's drift is its own 60-second timed one, from the start signal at 7 s.
+// the time trial that never ends. Without a time limit a drift race ends with its last lap; the
+// drift track's drift is its own 60-second timed one, from the start signal at 7 s.
 std::vector<RaceTypeRun> EveryRaceSceneAndType() {
   static const char* kCheckpointTime =
       R"({"at": 0, "set": "RaceManager", "component": "RaceManager", )"
       R"("field": "initialCheckpointTime", "value": 600})";
   std::vector<RaceTypeRun> runs;
-  for (const char* scene : {"DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark", "PineRidge"}) {
-    bool park = std::string(scene) == "DriftPark";
+  for (const char* scene : content::TrackSceneNames()) {
+    bool park = scene == content::TrackWithRaceType("Drift");
     runs.push_back({scene, "SpeedTrap", 1, "", 60, 0});
     runs.push_back({scene, "Checkpoints", 1, kCheckpointTime, 60, 0});
     runs.push_back({scene, "Drift", park ? 3 : 1, "", park ? 72.0 : 75.0, park ? 67.0 : 0});
@@ -284,8 +283,9 @@ TEST(RaceClock, ShowsItsStartingTimeBeforeTheStart) {
     const char* raceType;
     const char* shown;
   };
+  const std::string drift = content::TrackWithRaceType("Drift");
   for (const Case& c : {Case{"DirtCircuit", "Checkpoints", "Time left 00:18:50"},
-                        Case{"DriftPark", "Drift", "Time left 01:00:00"}}) {
+                        Case{drift.c_str(), "Drift", "Time left 01:00:00"}}) {
     std::string d = EngineHarness::MakeTempDir();
     std::string data = " --data-dir " + d;
     ASSERT_EQ(Gritline(std::string("prefs set RaceType --text ") + c.raceType + data), 0);

@@ -289,6 +289,28 @@ class Expander {
         for (size_t i = 0; i < added.size(); ++i)
           if (Object(added[i], nodePath, false, frame, ctx, here + "[" + std::to_string(i) + "]"))
             (*node)["children"].push_back(std::move(added[i]));
+      } else if (k == "removeComponents" && v.is_array()) {
+        // A variant that lacks a part of its template: a computer driver's car is the player's
+        // car without the player's input.
+        for (size_t i = 0; i < v.size(); ++i) {
+          std::string at_i = here + "[" + std::to_string(i) + "]";
+          if (!v[i].is_string()) {
+            ctx.Error(at_i, "expected a component type name, got " + JsonTypeName(v[i]));
+            continue;
+          }
+          if (!node->contains("components") || !(*node)["components"].is_array())
+            (*node)["components"] = Json::array();
+          Json& list = (*node)["components"];
+          auto found = std::find_if(list.begin(), list.end(), [&](const Json& c) {
+            return c.is_object() && c.contains("type") && c["type"] == v[i];
+          });
+          if (found == list.end()) {
+            ctx.Error(at_i, "\"" + rel + "\" in the template " + tmpl + " has no " +
+                                v[i].get<std::string>() + " to remove");
+            continue;
+          }
+          list.erase(found);
+        }
       } else {
         ctx.Error(here, "unknown field \"" + k + "\" on an override");
       }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ContentManifest.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -60,6 +61,4 @@ TEST_P(ReplaySpots, SeeTheTrack) {
     EXPECT_TRUE(Clear(cam->SpotFor(n), node)) << "node " << n;
   }
 }
-INSTANTIATE_TEST_SUITE_P(Scenes, ReplaySpots,
-                         ::testing::Values("DirtCircuit", "SnowCircuit", "QuarryLoop", "DriftPark",
-                                           "PineRidge"));
+INSTANTIATE_TEST_SUITE_P(Scenes, ReplaySpots, ::testing::ValuesIn(content::TrackSceneNames()));

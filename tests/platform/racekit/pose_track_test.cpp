@@ -132,7 +132,7 @@ TEST(GhostLap, SavedLapLoadsOnlyForItsTrackAndVersion) {
   struct Case {
     std::string contents, track, line;
   } cases[] = {
-      {bytes, "SnowCircuit", "it was driven on \"DirtCircuit\", not on \"SnowCircuit\""},
+      {bytes, "OtherTrack", "it was driven on \"DirtCircuit\", not on \"OtherTrack\""},
       {otherVersion, "DirtCircuit", "it is of version 9, this game reads version 1"},
       {bytes.substr(0, bytes.size() - 5), "DirtCircuit", "its pose count does not match"},
       {bytes.substr(0, 10), "DirtCircuit", "it is cut short"},

@@ -295,10 +295,10 @@ TEST(RaceHud, FailRewardBestAndFadeTexts) {
 
   hud->ShowRewardCurrency(1500);
   hud->ShowRewardVehicle("Sprinter");
-  hud->ShowRewardTrack("SnowCircuit");
+  hud->ShowRewardTrack("BonusTrack");
   EXPECT_EQ(f.Label("Canvas/Complete/Currency"), "You won : 1,500 Cr");
   EXPECT_EQ(f.Label("Canvas/Complete/Vehicle"), "You Unlocked : Sprinter");
-  EXPECT_EQ(f.Label("Canvas/Complete/Track"), "You Unlocked : SnowCircuit");
+  EXPECT_EQ(f.Label("Canvas/Complete/Track"), "You Unlocked : BonusTrack");
   for (auto [v, s] : {std::pair{0, "0"},
                       {999, "999"},
                       {1000, "1,000"},

@@ -173,6 +173,30 @@ TEST_F(TemplateExpand, BadInstancesAreLoggedAndTheRestLoads) {
   EXPECT_EQ(log.lines.size(), 5u) << "nothing but the faults above";
 }
 
+// An instance can drop a component its template has (the first of that type), and one it lacks
+// is logged by name while the rest of the instance loads.
+TEST_F(TemplateExpand, OverridesRemoveComponents) {
+  assets.Write("templates/Car.json", R"({"name": "Car", "tag": "Player", "components": [
+    {"type": "Text", "text": "driver"}, {"type": "Button"}]})");
+  ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [
+    {"name": "Mine", "template": "templates/Car"},
+    {"name": "Theirs", "template": "templates/Car", "tag": "Untagged", "overrides": [
+       {"path": "", "removeComponents": ["Button", "Rigidbody", 3]},
+       {"path": "", "component": "Text", "fields": {"text": "computer"}}]}]})",
+                              "Variants"));
+  h.Frames(1);
+  Engine& e = *h.engine;
+  ASSERT_NE(e.FindPath("Mine")->GetComponent<Button>(), nullptr);
+  GameObject* theirs = e.FindPath("Theirs");
+  EXPECT_EQ(theirs->GetComponent<Button>(), nullptr);
+  EXPECT_EQ(theirs->GetComponent<Text>()->text(), "computer");
+  EXPECT_EQ(theirs->tag, "Untagged");
+  EXPECT_TRUE(log.Has({"$.objects[1].overrides[0].removeComponents[1]", "no Rigidbody to remove",
+                       "templates/Car"}));
+  EXPECT_TRUE(log.Has({"$.objects[1].overrides[0].removeComponents[2]", "component type name"}));
+  EXPECT_EQ(log.lines.size(), 2u);
+}
+
 // A template placed at run time may itself hold instances; their references stay inside the copy.
 TEST_F(TemplateExpand, RunTimeInstancesOfNestedTemplates) {
   ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [{"name": "World"}]})"));
