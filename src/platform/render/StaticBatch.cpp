@@ -77,13 +77,17 @@ void StaticBatch::Start() {
     std::shared_ptr<Material> material;
     std::shared_ptr<Mesh> mesh;
   };
-  using Key = std::pair<const Material*, Cell>;
+  // Materials are keyed by the order the renderers first use them, never by their address,
+  // so the batches (and the dump that lists them) come out the same in every build and run.
+  std::map<const Material*, int> materialOrder;
+  using Key = std::pair<int, Cell>;
   std::map<Key, Batch> batches;
   // The shadow pass draws no colour, so every caster of a cell goes into one mesh, whatever
   // its material: a draw a cell instead of one for each material in it.
   std::map<Cell, std::shared_ptr<Mesh>> shadows;
   auto batchFor = [&](MeshRenderer& r, Material* mat, Cell c) -> Mesh& {
-    Batch& b = batches[Key{mat, c}];
+    int order = materialOrder.emplace(mat, int(materialOrder.size())).first->second;
+    Batch& b = batches[Key{order, c}];
     if (!b.mesh) {
       b.material = r.sharedMaterials()[0];
       b.mesh = std::make_shared<Mesh>();
