@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <future>
+#include <string_view>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneFormat.h"
 #include "platform/core/Transcript.h"
-#include "platform/serialize/SceneIO.h"
-#include "platform/serialize/TemplateExpand.h"
 
 namespace gl {
 namespace {
@@ -252,34 +253,21 @@ void Engine::ActivateScene(const std::string& name, const std::string& file, int
   scene->buildIndex = buildIndex;
   active_ = std::move(scene);
 
-  ReadContext ctx;
-  ctx.file = file;
-  Json expanded;
-  bool hasInstances = false;
-  for (const char* key : {"objects", "persistent"})
-    if (parsed->contains(key) && (*parsed)[key].is_array())
-      for (auto& obj : (*parsed)[key]) hasInstances = hasInstances || HasTemplateInstances(obj);
-  if (hasInstances) {
-    expanded = *parsed;
-    ExpandSceneTemplates(expanded, ctx);
-    parsed = &expanded;
-  }
   std::vector<GameObject*> fresh;
-  auto build = [&](const char* key, Scene& into) {
-    if (!parsed->contains(key)) return;
-    const Json& list = (*parsed)[key];
-    if (!list.is_array()) return;
-    for (size_t i = 0; i < list.size(); ++i) {
-      auto obj = BuildObject(list[i], ctx, std::string("$.") + key + "[" + std::to_string(i) + "]");
-      if (!obj) continue;
-      obj->setScene(&into);
-      fresh.push_back(obj.get());
-      into.roots_.push_back(std::move(obj));
-    }
-  };
-  build("objects", *active_);
-  build("persistent", persistent_);
-  ResolveReferences(ctx, nullptr, [this](const std::string& p) { return FindPath(p); });
+  const SceneFormat* format = SceneFormat::Current();
+  if (!format) {
+    Log::Error(file + ": no scene format is registered; the scene is empty");
+  } else {
+    format->BuildScene(
+        *parsed, file,
+        [&](const char* list, std::unique_ptr<GameObject> obj) {
+          Scene& into = std::string_view(list) == "persistent" ? persistent_ : *active_;
+          obj->setScene(&into);
+          fresh.push_back(obj.get());
+          into.roots_.push_back(std::move(obj));
+        },
+        [this](const std::string& p) { return FindPath(p); });
+  }
 
   // Every object joins the world before any component wakes, so finds made while waking
   // see the whole scene.
@@ -372,20 +360,13 @@ GameObject* Engine::Instantiate(GameObject* original, GameObject* parent) {
     Log::Error("Instantiate: the original object is missing");
     return nullptr;
   }
-  WriteContext w;
-  w.scopeRoot = original;
-  w.indexPaths = true;
-  w.exact = true;
-  std::vector<RefBase> externals;
-  w.externals = &externals;
-  Json j = DumpObject(*original, w);
-  j["name"] = original->name + "(Clone)";
-  ReadContext r;
-  r.file = "Instantiate(" + original->path() + ")";
-  r.externals = &externals;
-  auto obj = BuildObject(j, r, "$");
+  const SceneFormat* format = SceneFormat::Current();
+  if (!format) {
+    Log::Error("Instantiate: no scene format is registered to copy " + original->path());
+    return nullptr;
+  }
+  auto obj = format->Copy(*original, original->name + "(Clone)");
   if (!obj) return nullptr;
-  ResolveReferences(r, obj.get(), nullptr);
   CopyPoses(*original, *obj);
   GameObject* raw = obj.get();
   Place(*this, std::move(obj), parent);
@@ -402,18 +383,14 @@ GameObject* Engine::Instantiate(GameObject* original, const glm::vec3& pos, cons
 GameObject* Engine::InstantiateTemplate(const Json& tmpl, const std::string& source,
                                         const glm::vec3& pos, const glm::quat& rot,
                                         GameObject* parent) {
-  ReadContext r;
-  r.file = source;
-  const Json* use = &tmpl;
-  Json expanded;
-  if (HasTemplateInstances(tmpl)) {
-    expanded = tmpl;
-    if (!ExpandObject(expanded, "", RefFrame::Template, r, "$")) return nullptr;
-    use = &expanded;
+  const SceneFormat* format = SceneFormat::Current();
+  if (!format) {
+    Log::Error(source + ": no scene format is registered to build it");
+    return nullptr;
   }
-  auto obj = BuildObject(*use, r, "$");
+  auto obj =
+      format->BuildTemplate(tmpl, source, [this](const std::string& p) { return FindPath(p); });
   if (!obj) return nullptr;
-  ResolveReferences(r, obj.get(), [this](const std::string& p) { return FindPath(p); });
   obj->name += "(Clone)";
   GameObject* raw = obj.get();
   Place(*this, std::move(obj), parent);

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
-#include "platform/serialize/SceneIO.h"
+#include "platform/core/JsonFile.h"
 
 namespace gl {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Signal.h"
-#include "platform/serialize/Reflect.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/HouseAd.h"
 
