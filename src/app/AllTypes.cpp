@@ -3,10 +3,10 @@
 #include "career/CareerTypes.h"
 #include "menu/MenuTypes.h"
 #include "platform/audio/AudioTypes.h"
-#include "platform/core/CoreTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/racekit/RacekitTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/serialize/SerializeTypes.h"
 #include "platform/services/ServicesTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicle/VehicleTypes.h"
@@ -14,7 +14,7 @@
 #include "shell/ShellTypes.h"
 
 void RegisterAllTypes() {
-  gl::RegisterCoreTypes();
+  gl::RegisterSerializeTypes();
   gl::RegisterUiTypes();
   gl::RegisterRenderTypes();
   gl::RegisterAudioTypes();

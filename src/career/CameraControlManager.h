@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // Chase-camera presets for the driving buttons, and the nitro button's flare. Only the nitro
 // preset sets the height, the look-at height and the field of view; the others change the

@@ -5,8 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
-#include "platform/serialize/Reflect.h"
 
 // The career's own small garage: three vehicles stepped through with arrows, each bought once
 // with the career coin counter "Coins" (not the wallet), and the one on show taken to the level

@@ -11,7 +11,7 @@
 #include "career/TextAnim.h"
 #include "career/myCarRigid.h"
 #include "career/pathmovement.h"
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 void RegisterCareerTypes() {
   gl::TypeRegistry::Register<ModeSelection>("ModeSelection");

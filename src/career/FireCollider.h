@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/physics/Collider.h"
-#include "platform/serialize/Reflect.h"
 
 // Sets a fire going when the player drives in; the fire burns on for the rest of the run.
 class FireCollider : public gl::Component {

@@ -6,8 +6,8 @@
 #include "career/Level_Data.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
-#include "platform/serialize/Reflect.h"
 #include "platform/ui/Text.h"
 #include "race/RaceLevelLink.h"
 

@@ -5,8 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
-#include "platform/serialize/Reflect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 

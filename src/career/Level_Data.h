@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // One career level as the level scene authors it.
 struct Level_Data {

@@ -6,8 +6,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
-#include "platform/serialize/Reflect.h"
 #include "platform/ui/Text.h"
 
 // The terrain-mode screen ("ModeSelection") and the challenge screen ("challengeModeSelection"):

@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // Shows the character of the career vehicle chosen in the career garage (save_data's
 // CurrentPlayer) when its scene starts.

@@ -3,8 +3,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
-#include "platform/serialize/Reflect.h"
 #include "platform/ui/Text.h"
 
 // Types a level's objective into its label letter by letter and takes it off the screen

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
-#include "platform/serialize/Reflect.h"
 
 // A prop body that settles for a moment, is held still around the start, and is let go two
 // seconds after the race's start control has ever been used ("AIiskinematic" = 1, which is

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
-#include "platform/serialize/Reflect.h"
 
 // Moves its object to a waypoint, late in the level: every frame schedules one step 27 s of
 // real time ahead, so the motion starts 27 s after the scene does, pause or not, and then

@@ -1,6 +1,6 @@
 #include "menu/MenuTypes.h"
 
 #include "menu/MenuManager.h"
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 void RegisterMenuTypes() { gl::TypeRegistry::Register<MenuManager>("MenuManager"); }

@@ -1,18 +1,18 @@
 #pragma once
 #include <optional>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Signal.h"
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/RaceController.h"
 #include "platform/racekit/RacerStats.h"
-#include "platform/serialize/Reflect.h"
 
 // The reward for one finishing position.
 struct RaceRewards {

@@ -1,6 +1,6 @@
 #include "race/RaceTypes.h"
 
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "race/RaceManager.h"
 
 void RegisterRaceTypes() { gl::TypeRegistry::Register<RaceManager>("RaceManager"); }

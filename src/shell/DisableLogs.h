@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // The run's log switch: with `disable` set, every log line of the run is dropped from the
 // moment it is created. It survives scene loads; a later copy takes over as `Instance`.

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // Sits on a reward button: a press selects this button's reward (RewardManager's _ID) before
 // the video is asked for.

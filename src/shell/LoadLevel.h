@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // A start-up hand-over: 6 seconds of game time after its scene starts it loads
 // "AdsInitialization". Placed under a panel, its wait starts only once that panel is shown.

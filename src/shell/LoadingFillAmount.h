@@ -4,8 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
-#include "platform/serialize/Reflect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/Text.h"
 
 // The progress screen: loads the scene at build number `sceneNumber` in the background and

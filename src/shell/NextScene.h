@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // The intro cut-scene's clock: the skip button comes up after 3 seconds, and build number 4
 // loads after 31 seconds or as soon as the player skips.

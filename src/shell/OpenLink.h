@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // A control's outbound link: `Open` asks the platform to open `url` (the privacy terms from the
 // consent screen, for one).

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // Relays the first advertising network's "reward earned" to listeners set in the scene
 // (RewardManager.OnEndRewardedAds, a vehicle reward, ...). The relay joins AdService's list one

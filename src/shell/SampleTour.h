@@ -3,7 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/Text.h"
 
 // The newcomer's tour of the engine: counts down on a label with a routine, counts the

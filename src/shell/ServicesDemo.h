@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // The services test bench: fetches the remote values when the scene starts and offers an
 // interstitial control, ungated and gated by a remote key, next to the scene's reward button.

@@ -1,6 +1,6 @@
 #include "shell/ShellTypes.h"
 
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "shell/CameraFlight.h"
 #include "shell/CameraShake.h"
 #include "shell/DisableLogs.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // The advertising start-up screen: asks for an app-open advertisement, then 7 seconds of game
 // time later loads `nextSceneName`. The request never holds the timer up.

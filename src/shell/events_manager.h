@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // The one door to analytics: an operation per event, each sending the event by name and echoing
 // it to the log at error level. It survives scene loads; the newest copy takes over `instance`.

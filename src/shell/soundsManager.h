@@ -3,7 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // The game's music and its two switches. The first instance survives every scene change;
 // later ones remove themselves, so scenes reach the switches through `instance`.

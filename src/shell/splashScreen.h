@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 // The privacy-consent gate of the first screen: the privacy panel until the player agrees,
 // the loading panel on every launch after. It loads nothing itself; the loading panel's

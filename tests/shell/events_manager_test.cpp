@@ -1,10 +1,11 @@
+#include "shell/events_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "platform/services/Analytics.h"
-#include "shell/events_manager.h"
 #include "support/EngineHarness.h"
 
 namespace {

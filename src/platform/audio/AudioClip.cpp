@@ -5,8 +5,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Resources.h"
-#include "platform/serialize/Reflect.h"
 #include "platform/serialize/SceneIO.h"
 
 namespace gl {

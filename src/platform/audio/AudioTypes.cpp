@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace gl {
 

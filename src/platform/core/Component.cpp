@@ -3,8 +3,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/serialize/Reflect.h"
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace gl {
 

@@ -180,6 +180,9 @@ class Engine {
   void AdoptRoot(std::unique_ptr<GameObject> root, Scene* scene = nullptr);
 
  private:
+  // Slack (s) when game time is compared with the moment something is due, so a due time
+  // that the sum of frame times reaches only up to rounding still counts as reached.
+  static constexpr double kTimeSlack = 1e-6;
   // The end-of-frame commit, told in the transcript so that a run killed at any moment leaves
   // a record of which values the store must hold.
   void CommitPrefs();

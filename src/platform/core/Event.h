@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Reflect.h"
 #include "platform/core/Signal.h"
-#include "platform/serialize/Reflect.h"
 
 namespace gl {
 

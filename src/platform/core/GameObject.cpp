@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transcript.h"
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace gl {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Utf8.h"
-#include "platform/serialize/SceneIO.h"
 
 namespace gl {
 namespace {

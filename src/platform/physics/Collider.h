@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/StaticPart.h"
 
 class btCollisionShape;
 
@@ -21,7 +22,7 @@ enum class SurfaceType { Road, Dirt, Snow, DirtRoad, SnowRoad, Gravel };
 // A solid shape or a trigger volume. On an object (or a descendant of one) with a Rigidbody it
 // moves with that body; otherwise it is static scenery. The object's layer decides what it
 // collides with.
-class Collider : public Component {
+class Collider : public Component, public StaticPart {
  public:
   bool isTrigger = false;
   glm::vec3 center{0.f};  // offset from the object's origin, in its local space
@@ -30,6 +31,8 @@ class Collider : public Component {
   // then places it once and stops checking its pose every step, which with hundreds of trees
   // would cost more than the cars themselves.
   bool fixedInPlace = false;
+  // Scenery, unless the collider moves with a body.
+  void MarkFixedInPlace() override;
 
   // The surface at a world point on this collider (a ray's hit); most colliders are one surface
   // throughout, a terrain may carry a road.

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/PathSource.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -14,7 +15,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
-#include "platform/render/PathSource.h"
 #include "platform/serialize/SceneIO.h"
 
 namespace gl {
@@ -22,6 +22,9 @@ namespace gl {
 Rigidbody* Collider::attachedRigidbody() const {
   Rigidbody* rb = gameObject()->GetComponentInParent<Rigidbody>();
   return rb && rb->physicsEntry ? rb : nullptr;
+}
+void Collider::MarkFixedInPlace() {
+  if (!gameObject()->GetComponentInParent<Rigidbody>()) fixedInPlace = true;
 }
 SurfaceType Collider::SurfaceAt(const glm::vec3&) { return surface; }
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
@@ -169,6 +172,8 @@ std::unique_ptr<btCollisionShape> TerrainCollider::MakeShape(const glm::vec3& s)
   ownedShape_ = std::move(shape);
   return wrap;
 }
+glm::vec3 TerrainCollider::fieldOrigin() const { return transform().TransformPoint(center); }
+
 float TerrainCollider::SampleHeight(const glm::vec3& world) const {
   int res = resolution;
   if (res < 2 || heights.size() != size_t(res) * size_t(res)) return transform().position().y;

@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "platform/core/Ray.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 
 namespace gl {
 

@@ -1,12 +1,12 @@
 #include "platform/physics/PhysicsTypes.h"
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
-#include "platform/serialize/TypeRegistry.h"
 
 namespace gl {
 

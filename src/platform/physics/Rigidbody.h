@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 class btRigidBody;
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/HeightField.h"
 #include "platform/physics/Collider.h"
 
 namespace gl {
@@ -15,7 +16,7 @@ namespace gl {
 // roadSource's PathSource draws (a race path), which ray hits report as roadSurface; the rest of
 // the ground is `surface`. The band is the one the road ribbon is drawn over, so a wheel feels
 // the road exactly where the player sees it.
-class TerrainCollider : public Collider {
+class TerrainCollider : public Collider, public HeightField {
  public:
   TerrainCollider();
   ~TerrainCollider() override;
@@ -34,7 +35,11 @@ class TerrainCollider : public Collider {
   bool LoadHeightsAsset();
 
   // World height of the surface at a world point over the terrain (no rotation assumed).
-  float SampleHeight(const glm::vec3& world) const;
+  float SampleHeight(const glm::vec3& world) const override;
+  int fieldResolution() const override { return resolution; }
+  const std::vector<float>& fieldHeights() const override { return heights; }
+  glm::vec3 fieldSize() const override { return size; }
+  glm::vec3 fieldOrigin() const override;
   SurfaceType SurfaceAt(const glm::vec3& world) override;
   // Whether a world point lies over the road band (heights aside).
   bool OnRoad(const glm::vec3& world);

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/racekit/RacingLine.h"
-#include "platform/serialize/Reflect.h"
 
 namespace gl {
 

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/racekit/GhostLap.h"
-#include "platform/serialize/Reflect.h"
 
 namespace gl {
 

@@ -4,10 +4,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/PathSource.h"
 #include "platform/core/Time.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RacerStats.h"
-#include "platform/render/PathSource.h"
 #include "platform/ui/LineDrawing.h"
 #include "platform/ui/RectTransform.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/PathSource.h"
+#include "platform/core/Reflect.h"
 #include "platform/racekit/RacingLine.h"
-#include "platform/render/PathSource.h"
-#include "platform/serialize/Reflect.h"
 
 namespace gl {
 

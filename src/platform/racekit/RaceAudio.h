@@ -6,8 +6,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/serialize/Reflect.h"
 
 namespace gl {
 

@@ -5,10 +5,10 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
 #include "platform/racekit/RaceController.h"
 #include "platform/racekit/RacerStats.h"
-#include "platform/serialize/Reflect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/racekit/RaceController.h"
-#include "platform/serialize/Reflect.h"
 
 namespace gl {
 

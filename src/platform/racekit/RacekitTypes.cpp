@@ -1,5 +1,6 @@
 #include "platform/racekit/RacekitTypes.h"
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/BikeDrive.h"
 #include "platform/racekit/CarDrive.h"
@@ -23,7 +24,6 @@
 #include "platform/racekit/ReplayRecorder.h"
 #include "platform/racekit/StandingsBoard.h"
 #include "platform/racekit/TimeTrialStarter.h"
-#include "platform/serialize/TypeRegistry.h"
 
 namespace gl {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/racekit/RacerStats.h"
-#include "platform/serialize/Reflect.h"
 
 namespace gl {
 

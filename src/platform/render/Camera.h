@@ -3,15 +3,10 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Ray.h"
+#include "platform/core/Reflect.h"
 
 namespace gl {
-
-struct Ray {
-  glm::vec3 origin{0};
-  glm::vec3 direction{0, 0, 1};
-  glm::vec3 GetPoint(float d) const { return origin + direction * d; }
-};
 
 // A view into the world. The enabled camera tagged "MainCamera" is the main one; the window
 // host draws through it, and without a window the screen is 1280x720.

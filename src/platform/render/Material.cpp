@@ -4,8 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Resources.h"
-#include "platform/serialize/Reflect.h"
 
 namespace gl {
 namespace {

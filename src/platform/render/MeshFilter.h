@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/render/Mesh.h"
-#include "platform/serialize/Reflect.h"
 
 namespace gl {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/render/Material.h"
-#include "platform/serialize/Reflect.h"
 
 namespace gl {
 

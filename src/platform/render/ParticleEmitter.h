@@ -4,8 +4,8 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/render/Billboard.h"
-#include "platform/serialize/Reflect.h"
 
 namespace gl {
 

@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/HeightField.h"
 #include "platform/core/Log.h"
-#include "platform/physics/TerrainCollider.h"
+#include "platform/core/PathSource.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/PathSource.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
 
@@ -16,7 +16,7 @@ namespace gl {
 std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
   if (built_ || failed_) return built_;
   GameObject* groundObj = groundSource.get();
-  const TerrainCollider* ground = groundObj ? groundObj->GetComponent<TerrainCollider>() : nullptr;
+  const HeightField* ground = groundObj ? groundObj->GetComponent<HeightField>() : nullptr;
   if (groundObj && !ground)
     Log::Warning("MeshFilter on " + gameObject()->path() + ": groundSource " + groundObj->path() +
                  " has no TerrainCollider; the mesh keeps its own heights");
@@ -47,19 +47,20 @@ std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
       }
       built_->RecalculateBounds();
     }
-  } else if (mesh == "terrain" && ground && ground->resolution >= 2 &&
-             ground->heights.size() == size_t(ground->resolution) * size_t(ground->resolution)) {
-    int res = ground->resolution;
-    const Transform& gt = ground->transform();
-    glm::vec3 origin = gt.TransformPoint(ground->center);
+  } else if (mesh == "terrain" && ground && ground->fieldResolution() >= 2 &&
+             ground->fieldHeights().size() ==
+                 size_t(ground->fieldResolution()) * size_t(ground->fieldResolution())) {
+    int res = ground->fieldResolution();
+    const std::vector<float>& heights = ground->fieldHeights();
+    const glm::vec3 extent = ground->fieldSize();
+    glm::vec3 origin = ground->fieldOrigin();
     std::vector<glm::vec3> pts;
-    pts.reserve(ground->heights.size());
+    pts.reserve(heights.size());
     for (int z = 0; z < res; ++z)
       for (int x = 0; x < res; ++x) {
-        glm::vec3 w =
-            origin + glm::vec3(ground->size.x * float(x) / float(res - 1),
-                               ground->heights[size_t(z) * res + x] * ground->size.y + groundOffset,
-                               ground->size.z * float(z) / float(res - 1));
+        glm::vec3 w = origin + glm::vec3(extent.x * float(x) / float(res - 1),
+                                         heights[size_t(z) * res + x] * extent.y + groundOffset,
+                                         extent.z * float(z) / float(res - 1));
         pts.push_back(transform().InverseTransformPoint(w));
       }
     built_ = Mesh::HeightGrid(pts, res);

@@ -7,8 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/core/StaticPart.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshMerge.h"
 #include "platform/render/MeshRenderer.h"
@@ -67,8 +66,8 @@ void SplitTriangles(const Mesh& src, const glm::mat4& m, Into into) {
 
 void StaticBatch::Start() {
   merged_ = batches_ = 0;
-  for (Collider* c : gameObject()->GetComponentsInChildren<Collider>())
-    if (!c->gameObject()->GetComponentInParent<Rigidbody>()) c->fixedInPlace = true;
+  for (StaticPart* part : gameObject()->GetComponentsInChildren<StaticPart>())
+    part->MarkFixedInPlace();
   std::vector<MeshRenderer*> renderers;
   GatherChildRenderers(gameObject(), renderers);
   const glm::mat4 fromLocal = transform().localToWorldMatrix(), toLocal = glm::inverse(fromLocal);

@@ -10,7 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Resources.h"
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace gl {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Json.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace gl {
 

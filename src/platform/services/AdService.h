@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Signal.h"
-#include "platform/serialize/Reflect.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/HouseAd.h"
 

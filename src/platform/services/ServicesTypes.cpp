@@ -1,6 +1,6 @@
 #include "platform/services/ServicesTypes.h"
 
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/services/AdService.h"
 #include "platform/services/HouseAd.h"
 #include "platform/services/LargeBanner.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace gl {
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace gl {
 

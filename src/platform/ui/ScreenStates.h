@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace gl {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/UiTypes.h"
 
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColumnLayout.h"
@@ -11,9 +11,9 @@
 #include "platform/ui/LineDrawing.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RowLayout.h"
+#include "platform/ui/ScreenInset.h"
 #include "platform/ui/ScreenStates.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/ScreenInset.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"

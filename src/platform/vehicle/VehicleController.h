@@ -5,8 +5,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 #include "platform/physics/Collider.h"
-#include "platform/serialize/Reflect.h"
 #include "platform/vehicle/DriveControl.h"
 
 class btRaycastVehicle;

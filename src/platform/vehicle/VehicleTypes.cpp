@@ -1,6 +1,6 @@
 #include "platform/vehicle/VehicleTypes.h"
 
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace gl {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/EngineHarness.h"

@@ -1,4 +1,4 @@
-#include "platform/serialize/Reflect.h"
+#include "platform/core/Reflect.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 #include <map>
 #include <unordered_map>
