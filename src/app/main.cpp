@@ -17,7 +17,7 @@
 #include "platform/host/WindowHost.h"
 #include "progress/KeyCatalog.h"
 #include "race/RaceManager.h"
-#include "shell/DemoNarrator.h"
+#include "shell/samples/DemoNarrator.h"
 
 namespace {
 

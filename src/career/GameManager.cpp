@@ -18,8 +18,8 @@
 #include "progress/Wallet.h"
 #include "progress/save_data.h"
 #include "race/RaceManager.h"
-#include "shell/events_manager.h"
-#include "shell/soundsManager.h"
+#include "shell/shared/events_manager.h"
+#include "shell/shared/soundsManager.h"
 
 namespace {
 void Show(const gl::Ref<gl::GameObject>& obj, bool on) {

@@ -11,8 +11,8 @@
 #include "progress/Wallet.h"
 #include "progress/save_data.h"
 #include "race/RaceManager.h"
-#include "shell/AdPlacements.h"
-#include "shell/events_manager.h"
+#include "shell/shared/AdPlacements.h"
+#include "shell/shared/events_manager.h"
 
 namespace {
 void Show(const gl::Ref<gl::GameObject>& obj, bool on) {

@@ -9,9 +9,9 @@
 #include "platform/core/Transform.h"
 #include "progress/PrefKeys.h"
 #include "progress/save_data.h"
-#include "shell/AdPlacements.h"
-#include "shell/events_manager.h"
-#include "shell/soundsManager.h"
+#include "shell/shared/AdPlacements.h"
+#include "shell/shared/events_manager.h"
+#include "shell/shared/soundsManager.h"
 
 LevelManager* LevelManager::instance = nullptr;
 

@@ -5,8 +5,8 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
 #include "progress/PrefKeys.h"
-#include "shell/AdPlacements.h"
-#include "shell/events_manager.h"
+#include "shell/shared/AdPlacements.h"
+#include "shell/shared/events_manager.h"
 
 void ModeSelection::Start() {
   if (text) text->setText(std::to_string(gl::Prefs::GetInt(keys::Currency)));

@@ -14,9 +14,9 @@
 #include "platform/services/RemoteConfig.h"
 #include "progress/PrefKeys.h"
 #include "progress/Wallet.h"
-#include "shell/AdPlacements.h"
-#include "shell/events_manager.h"
-#include "shell/soundsManager.h"
+#include "shell/shared/AdPlacements.h"
+#include "shell/shared/events_manager.h"
+#include "shell/shared/soundsManager.h"
 
 MenuManager* MenuManager::instance = nullptr;
 

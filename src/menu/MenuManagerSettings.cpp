@@ -11,7 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/racekit/RaceAudio.h"
 #include "progress/PrefKeys.h"
-#include "shell/AdPlacements.h"
+#include "shell/shared/AdPlacements.h"
 
 void MenuManager::SetGraphicsQuality(int level) {
   gl::QualitySettings::SetQualityLevel(level, applyExpensiveGraphicChanges);

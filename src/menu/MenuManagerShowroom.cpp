@@ -14,7 +14,7 @@
 #include "progress/PrefKeys.h"
 #include "progress/Wallet.h"
 #include "progress/save_data.h"
-#include "shell/events_manager.h"
+#include "shell/shared/events_manager.h"
 
 void MenuManager::CheckForUnlockedVehiclesAndTracks() {
   auto load = [](auto& items) {

@@ -8,7 +8,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/SaturatingMath.h"
 #include "progress/PrefKeys.h"
-#include "shell/LoadingFillAmount.h"
+#include "shell/shared/LoadingFillAmount.h"
 
 namespace {
 template <class E>

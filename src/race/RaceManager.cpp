@@ -30,7 +30,7 @@
 #include "platform/racekit/TimeTrialStarter.h"
 #include "platform/vehicle/DriveControl.h"
 #include "race/RaceLevelLink.h"
-#include "shell/soundsManager.h"
+#include "shell/shared/soundsManager.h"
 
 RaceManager* RaceManager::instance = nullptr;
 

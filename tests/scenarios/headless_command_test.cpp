@@ -12,7 +12,7 @@
 #include "platform/core/DataDirLock.h"
 #include "platform/core/Json.h"
 #include "platform/host/HeadlessHost.h"
-#include "shell/DemoNarrator.h"
+#include "shell/samples/DemoNarrator.h"
 #include "support/EngineHarness.h"
 
 namespace {

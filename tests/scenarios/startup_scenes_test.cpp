@@ -13,11 +13,11 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Text.h"
-#include "shell/CameraShake.h"
-#include "shell/LoadingFillAmount.h"
-#include "shell/LoadingScript.h"
-#include "shell/NextScene.h"
-#include "shell/splashScreen.h"
+#include "shell/shared/LoadingFillAmount.h"
+#include "shell/startup/CameraShake.h"
+#include "shell/startup/LoadingScript.h"
+#include "shell/startup/NextScene.h"
+#include "shell/startup/splashScreen.h"
 #include "support/EngineHarness.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/AdPlacements.h"
+#include "shell/shared/AdPlacements.h"
 
 #include "platform/services/AdService.h"
 #include "platform/services/RemoteConfig.h"

@@ -1,4 +1,4 @@
-#include "shell/LoadingScript.h"
+#include "shell/startup/LoadingScript.h"
 
 #include <algorithm>
 #include <cmath>

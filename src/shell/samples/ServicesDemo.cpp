@@ -1,8 +1,8 @@
-#include "shell/ServicesDemo.h"
+#include "shell/samples/ServicesDemo.h"
 
 #include "platform/services/AdService.h"
 #include "platform/services/RemoteConfig.h"
-#include "shell/AdPlacements.h"
+#include "shell/shared/AdPlacements.h"
 
 // Like the garage: fresh remote values and the top banner whenever the screen starts.
 void ServicesDemo::Start() {

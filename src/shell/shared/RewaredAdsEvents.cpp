@@ -1,4 +1,4 @@
-#include "shell/RewaredAdsEvents.h"
+#include "shell/shared/RewaredAdsEvents.h"
 
 #include "platform/services/AdService.h"
 

@@ -1,10 +1,11 @@
-#include "shell/soundsManager.h"
+#include "shell/shared/soundsManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "app/AllTypes.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transcript.h"
-#include "app/AllTypes.h"
 #include "support/SceneText.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/StartGameWithGDPR.h"
+#include "shell/startup/StartGameWithGDPR.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"

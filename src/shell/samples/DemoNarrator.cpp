@@ -1,4 +1,4 @@
-#include "shell/DemoNarrator.h"
+#include "shell/samples/DemoNarrator.h"
 
 #include <cmath>
 #include <cstdio>

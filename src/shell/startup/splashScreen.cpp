@@ -1,4 +1,4 @@
-#include "shell/splashScreen.h"
+#include "shell/startup/splashScreen.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"

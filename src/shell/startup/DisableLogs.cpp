@@ -1,4 +1,4 @@
-#include "shell/DisableLogs.h"
+#include "shell/startup/DisableLogs.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

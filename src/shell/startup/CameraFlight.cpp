@@ -1,4 +1,4 @@
-#include "shell/CameraFlight.h"
+#include "shell/startup/CameraFlight.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "shell/NextScene.h"
+#include "shell/startup/NextScene.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"

@@ -1,4 +1,4 @@
-#include "shell/soundsManager.h"
+#include "shell/shared/soundsManager.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

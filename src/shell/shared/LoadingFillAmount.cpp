@@ -1,4 +1,4 @@
-#include "shell/LoadingFillAmount.h"
+#include "shell/shared/LoadingFillAmount.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/LoadLevel.h"
+#include "shell/startup/LoadLevel.h"
 
 #include "platform/core/SceneManager.h"
 

@@ -1,4 +1,4 @@
-#include "shell/SampleTour.h"
+#include "shell/samples/SampleTour.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"

@@ -1,4 +1,4 @@
-#include "shell/RewardManager.h"
+#include "shell/shared/RewardManager.h"
 
 #include <climits>
 

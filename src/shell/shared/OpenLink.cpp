@@ -1,4 +1,4 @@
-#include "shell/OpenLink.h"
+#include "shell/shared/OpenLink.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"

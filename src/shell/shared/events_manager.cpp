@@ -1,4 +1,4 @@
-#include "shell/events_manager.h"
+#include "shell/shared/events_manager.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -1,4 +1,4 @@
-#include "shell/CameraShake.h"
+#include "shell/startup/CameraShake.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,8 +1,8 @@
-#include "shell/IdSetter.h"
+#include "shell/shared/IdSetter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
-#include "shell/RewardManager.h"
+#include "shell/shared/RewardManager.h"
 
 void IdSetter::Awake() {
   if (auto* b = gameObject()->GetComponent<gl::Button>()) b->onClick.AddListener([this] { SetID(); });

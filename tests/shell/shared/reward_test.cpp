@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -10,10 +9,10 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/ui/Button.h"
 #include "progress/Wallet.h"
-#include "shell/AdPlacements.h"
-#include "shell/IdSetter.h"
-#include "shell/RewardManager.h"
-#include "shell/RewaredAdsEvents.h"
+#include "shell/shared/AdPlacements.h"
+#include "shell/shared/IdSetter.h"
+#include "shell/shared/RewardManager.h"
+#include "shell/shared/RewaredAdsEvents.h"
 #include "support/EngineHarness.h"
 
 namespace {
