@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,7 +158,9 @@ class RaceManager : public gl::Component, public gl::RaceController {
   void Reflect(gl::Reflector& r) override;
 
   // gl::RaceController.
-  RaceType raceType() const override { return _raceType; }
+  const gl::RaceRules& raceRules() const override {
+    return gl::RaceRules::Of(static_cast<int>(_raceType));
+  }
   RaceState raceState() const override { return _raceState; }
   TimerType raceTimerType() const override { return timerType; }
   int raceTotalLaps() const override { return totalLaps; }

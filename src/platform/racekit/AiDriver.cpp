@@ -362,7 +362,7 @@ bool AiDriver::OpeningLap() {
 
 bool AiDriver::DriftRace() const {
   RaceController* race = RaceController::instance;
-  return race && race->raceType() == RaceType::Drift && race->raceHasStarted();
+  return race && race->raceRules().aiDrifts && race->raceHasStarted();
 }
 
 void AiDriver::Reflect(Reflector& r) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Object.h"
+#include "platform/racekit/RaceRules.h"
 #include "platform/serialize/Reflect.h"
 
 namespace gl {
@@ -26,7 +27,8 @@ class RaceController {
   virtual ~RaceController();
 
   // Configuration the kit reads.
-  virtual RaceType raceType() const = 0;
+  // The rules of the race being run: the kit reads these, never the race type.
+  virtual const RaceRules& raceRules() const = 0;
   virtual RaceState raceState() const = 0;
   virtual TimerType raceTimerType() const = 0;
   virtual int raceTotalLaps() const = 0;

@@ -48,7 +48,7 @@ void RacerStats::CheckRespawn() {
 
 void RacerStats::CheckLapKnockout() {
   RaceController* race = RaceController::instance;
-  if (!race || race->raceType() != RaceType::LapKnockout) return;
+  if (!race || race->raceRules().knockout != RaceRules::Knockout::LastAtLapEnd) return;
   // This racer is the second-to-last still racing to complete this lap: the one left behind
   // is out.
   int inRace = 0, behind = 0;
@@ -64,7 +64,7 @@ void RacerStats::CheckLapKnockout() {
 
 void RacerStats::LapLineCrossed() {
   RaceController* race = RaceController::instance;
-  if (!race || race->raceType() != RaceType::TimeTrial || !enabled()) return;
+  if (!race || !race->raceRules().ghost || !enabled()) return;
   auto* ghost = gameObject()->GetComponent<GhostRecorder>();
   if (!ghost) return;
   // The line that starts the first lap ends none.
