@@ -56,9 +56,19 @@ void RaceManager::Awake() {
   gl::RaceHooks::respawnRequest = [this](gl::GameObject* racer) { RequestRespawnOf(racer); };
   if (!loadRacePreferences) return;
   if (auto* loader = gl::Engine::Current()->FindObjectOfType<gl::RacePrefsLoader>())
-    loader->LoadPreferences(*this);
+    ApplySettings(loader->LoadPreferences());
   else
     gl::Log::Warning("Add a DataLoader component to your scene to load race preferences!");
+}
+
+void RaceManager::ApplySettings(const gl::RaceSettings& settings) {
+  if (settings.playerVehicle) playerCar = *settings.playerVehicle;
+  if (settings.playerName) playerName = *settings.playerName;
+  if (settings.totalLaps) totalLaps = *settings.totalLaps;
+  if (settings.totalRacers) totalRacers = *settings.totalRacers;
+  if (settings.aiDifficulty)
+    aiDifficulty = static_cast<gl::AiDriver::AiDifficulty>(*settings.aiDifficulty);
+  if (settings.raceType) _raceType = *settings.raceType;
 }
 
 void RaceManager::OnDestroy() {

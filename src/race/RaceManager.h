@@ -11,6 +11,7 @@
 #include "platform/core/Signal.h"
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/RaceController.h"
+#include "platform/racekit/RacePrefsLoader.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/serialize/Reflect.h"
 
@@ -174,14 +175,6 @@ class RaceManager : public gl::Component, public gl::RaceController {
   float raceEliminationCounter() const override { return eliminationCounter; }
   gl::GameObject* raceCheckpointContainer() const override { return checkpointContainer.get(); }
   std::string FormatRaceTime(float seconds) const override { return FormatTime(seconds); }
-  void SetPlayerVehicle(const gl::TemplateRef& vehicle) override { playerCar = vehicle; }
-  void SetPlayerName(const std::string& name) override { playerName = name; }
-  void SetTotalLaps(int laps) override { totalLaps = laps; }
-  void SetTotalRacers(int racers) override { totalRacers = racers; }
-  void SetAiDifficultyLevel(int level) override {
-    aiDifficulty = static_cast<gl::AiDriver::AiDifficulty>(level);
-  }
-  void SetRaceType(RaceType type) override { _raceType = type; }
   void RacerFinished(gl::RacerStats& racer, int rank) override;
   void RacerKnockedOut(gl::RacerStats& racer, const std::string& reason) override;
   void RequestRespawn(gl::RacerStats& racer) override;
@@ -192,6 +185,8 @@ class RaceManager : public gl::Component, public gl::RaceController {
   }
 
  private:
+  // The stored settings, taken over once when the race is created.
+  void ApplySettings(const gl::RaceSettings& settings);
   void AdjustForRaceType();
   // Holds or releases a car's physics body (kinematic while held).
   static void Hold(gl::GameObject* car, bool held);

@@ -52,15 +52,6 @@ class RaceController {
   // The last-placed racer still in the race; null when there is none.
   virtual RacerStats* GetLastPlace() = 0;
 
-  // The stored race preferences, written by RacePrefsLoader when the controller is created.
-  virtual void SetPlayerVehicle(const TemplateRef& vehicle) = 0;
-  virtual void SetPlayerName(const std::string& name) = 0;
-  virtual void SetTotalLaps(int laps) = 0;
-  virtual void SetTotalRacers(int racers) = 0;
-  // Difficulty levels by their AiDriver value (1 Easy, 2 Meduim, 3 Hard).
-  virtual void SetAiDifficultyLevel(int level) = 0;
-  virtual void SetRaceType(RaceType type) = 0;
-
   // Calls the kit makes into the race.
   virtual void RacerFinished(RacerStats& racer, int rank) = 0;
   virtual void RacerKnockedOut(RacerStats& racer, const std::string& reason) = 0;
