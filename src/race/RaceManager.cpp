@@ -20,7 +20,6 @@
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RaceAudio.h"
 #include "platform/racekit/RaceCameraRig.h"
-#include "platform/racekit/RaceHooks.h"
 #include "platform/racekit/RaceHud.h"
 #include "platform/racekit/RacePrefsLoader.h"
 #include "platform/racekit/RacerMarker.h"
@@ -52,8 +51,6 @@ RaceManager::~RaceManager() {
 void RaceManager::Awake() {
   instance = this;
   gl::RaceController::instance = this;
-  gl::RaceHooks::pauseRequest = [this] { PauseRace(); };
-  gl::RaceHooks::respawnRequest = [this](gl::GameObject* racer) { RequestRespawnOf(racer); };
   if (!loadRacePreferences) return;
   if (auto* loader = gl::Engine::Current()->FindObjectOfType<gl::RacePrefsLoader>())
     ApplySettings(loader->LoadPreferences());
@@ -72,10 +69,7 @@ void RaceManager::ApplySettings(const gl::RaceSettings& settings) {
 }
 
 void RaceManager::OnDestroy() {
-  if (instance == this) {
-    instance = nullptr;
-    gl::RaceHooks::Reset();
-  }
+  if (instance == this) instance = nullptr;
   Unregister();
 }
 

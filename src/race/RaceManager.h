@@ -177,7 +177,7 @@ class RaceManager : public gl::Component, public gl::RaceController {
   std::string FormatRaceTime(float seconds) const override { return FormatTime(seconds); }
   void RacerFinished(gl::RacerStats& racer, int rank) override;
   void RacerKnockedOut(gl::RacerStats& racer, const std::string& reason) override;
-  void RequestRespawn(gl::RacerStats& racer) override;
+  void RequestRespawn(gl::GameObject* racer) override;
   void RequestPause() override;
   bool raceTimeTrialAutoDrive() const override { return timeTrialAutoDrive; }
   float raceDriftThreshold(int medal) const override {
@@ -194,8 +194,8 @@ class RaceManager : public gl::Component, public gl::RaceController {
   std::optional<std::string> NextOpponentName();
   // The start signal hands the racers to the ReplayRecorder on this object.
   void RecordReplay(const std::vector<gl::RacerStats*>& racers);
-  // A respawn asked for by a driver (stuck, or the player's respawn key).
-  void RequestRespawnOf(gl::GameObject* racer);
+  // Puts a racer back on the path at the node before it (every respawn request ends here).
+  void PutBackOnPath(gl::RacerStats& racer);
   // Puts back on the path racers that no drive brings back (RaceManagerRespawn.cpp).
   void WatchStrays();
   struct Stray {

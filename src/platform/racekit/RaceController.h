@@ -55,7 +55,10 @@ class RaceController {
   // Calls the kit makes into the race.
   virtual void RacerFinished(RacerStats& racer, int rank) = 0;
   virtual void RacerKnockedOut(RacerStats& racer, const std::string& reason) = 0;
-  virtual void RequestRespawn(RacerStats& racer) = 0;
+  // The one way to ask for a racer to be put back on the path: an overturned or stuck car, the
+  // player's respawn key, a racer gone astray. An object that is no racer is refused.
+  virtual void RequestRespawn(GameObject* racer) = 0;
+  // The player's pause key and the HUD's pause and resume controls.
   virtual void RequestPause() = 0;
 
   // The race flow the kit's HUD and starters drive.

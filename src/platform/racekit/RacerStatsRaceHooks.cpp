@@ -42,7 +42,7 @@ void RacerStats::CheckRespawn() {
   wrongWayTime_ = wrongWay && race->raceForcesWrongwayRespawn() ? wrongWayTime_ + dt : 0.f;
   if (overturnedTime_ >= kRespawnAfter || wrongWayTime_ >= kRespawnAfter) {
     overturnedTime_ = wrongWayTime_ = 0;
-    race->RequestRespawn(*this);
+    race->RequestRespawn(gameObject());
   }
 }
 
