@@ -62,7 +62,7 @@ constexpr R Drift() {
            .laps = R::Laps::CountUnlessTimed,
            .outOfTime = R::OutOfTime::Finished,
            .clock = R::Clock::DownWhenTimeLimited,
-           .clockFrom = R::ClockFrom::DriftTimeLimit,
+           .clockFrom = R::ClockFrom::TimeLimit,
            .score = R::Score::DriftPoints,
            .finishRank = R::FinishRank::Medal,
            .showsPosition = false,

@@ -20,11 +20,12 @@ struct RaceRules {
   Knockout knockout = Knockout::None;
   OutOfTime outOfTime = OutOfTime::KnockedOut;
 
-  // The race's timer type, and what a racer's clock counts down from while it counts down.
-  // A racer whose row names no starting time keeps counting up whatever the timer type.
+  // The race's timer type, and what a racer's clock counts down from while it counts down: the
+  // checkpoint race's starting time or the race's time limit (the drift time limit). A racer
+  // whose row names no starting time keeps counting up whatever the timer type.
   // AsSet leaves the timer type the scene gave.
   enum class Clock { AsSet, Up, Down, DownWhenTimeLimited };
-  enum class ClockFrom { Nothing, CheckpointTime, DriftTimeLimit };
+  enum class ClockFrom { Nothing, CheckpointTime, TimeLimit };
   Clock clock = Clock::Up;
   ClockFrom clockFrom = ClockFrom::Nothing;
   bool checkpointsAddTime = false;
