@@ -68,6 +68,19 @@ void RaceManager::ApplySettings(const gl::RaceSettings& settings) {
   if (settings.raceType) _raceType = *settings.raceType;
 }
 
+gl::RaceConfig RaceManager::raceConfig() const {
+  return {.timerType = timerType,
+          .totalLaps = totalLaps,
+          .showsInfoMessages = showRaceInfoMessages,
+          .continuesAfterFinish = continueAfterFinish,
+          .forcesWrongwayRespawn = forceWrongwayRespawn,
+          .enablesGhostVehicle = enableGhostVehicle,
+          .timeTrialAutoDrive = timeTrialAutoDrive,
+          .initialCheckpointTime = initialCheckpointTime,
+          .driftTimeLimit = driftTimeLimit,
+          .medalPoints = {goldDriftPoints, silverDriftPoints, bronzeDriftPoints}};
+}
+
 void RaceManager::OnDestroy() {
   if (instance == this) instance = nullptr;
   Unregister();

@@ -140,7 +140,6 @@ class RaceManager : public gl::Component, public gl::RaceController {
   void RespawnRacer(gl::GameObject* racer, gl::GameObject* node, float ignoreCollisionTime);
   gl::Routine Respawn(gl::GameObject* racer, gl::GameObject* node, float ignoreCollisionTime);
   void AutoStartReplay();
-  bool raceEnablesGhostVehicle() const override { return enableGhostVehicle; }
 
   void Update() override;
   void OnApplicationFocus(bool hasFocus) override;
@@ -163,15 +162,9 @@ class RaceManager : public gl::Component, public gl::RaceController {
     return gl::RaceRules::Of(static_cast<int>(_raceType));
   }
   RaceState raceState() const override { return _raceState; }
-  TimerType raceTimerType() const override { return timerType; }
-  int raceTotalLaps() const override { return totalLaps; }
-  bool raceShowsInfoMessages() const override { return showRaceInfoMessages; }
-  bool raceContinuesAfterFinish() const override { return continueAfterFinish; }
-  bool raceForcesWrongwayRespawn() const override { return forceWrongwayRespawn; }
+  gl::RaceConfig raceConfig() const override;
   bool raceHasStarted() const override { return raceStarted; }
   bool raceHasCompleted() const override { return raceCompleted; }
-  float raceInitialCheckpointTime() const override { return initialCheckpointTime; }
-  float raceDriftTimeLimit() const override { return driftTimeLimit; }
   float raceEliminationCounter() const override { return eliminationCounter; }
   gl::GameObject* raceCheckpointContainer() const override { return checkpointContainer.get(); }
   std::string FormatRaceTime(float seconds) const override { return FormatTime(seconds); }
@@ -179,10 +172,6 @@ class RaceManager : public gl::Component, public gl::RaceController {
   void RacerKnockedOut(gl::RacerStats& racer, const std::string& reason) override;
   void RequestRespawn(gl::GameObject* racer) override;
   void RequestPause() override;
-  bool raceTimeTrialAutoDrive() const override { return timeTrialAutoDrive; }
-  float raceDriftThreshold(int medal) const override {
-    return medal <= 0 ? goldDriftPoints : medal == 1 ? silverDriftPoints : bronzeDriftPoints;
-  }
 
  private:
   // The stored settings, taken over once when the race is created.

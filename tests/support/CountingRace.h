@@ -17,19 +17,14 @@ class CountingRace : public gl::RaceController {
 
   const gl::RaceRules& raceRules() const override { return gl::RaceRules::Of(0); }
   gl::RaceState raceState() const override { return gl::RaceState::Racing; }
-  gl::TimerType raceTimerType() const override { return gl::TimerType::CountUp; }
-  int raceTotalLaps() const override { return 1000; }
-  bool raceShowsInfoMessages() const override { return false; }
-  bool raceContinuesAfterFinish() const override { return true; }
-  bool raceForcesWrongwayRespawn() const override { return false; }
+  gl::RaceConfig raceConfig() const override {
+    return {.totalLaps = 1000, .showsInfoMessages = false, .enablesGhostVehicle = false};
+  }
   bool raceHasStarted() const override { return true; }
   bool raceHasCompleted() const override { return false; }
-  float raceInitialCheckpointTime() const override { return 0; }
-  float raceDriftTimeLimit() const override { return 0; }
   float raceEliminationCounter() const override { return 0; }
   gl::GameObject* raceCheckpointContainer() const override { return nullptr; }
   std::string FormatRaceTime(float) const override { return ""; }
-  bool raceEnablesGhostVehicle() const override { return false; }
   void CreateGhostVehicle(gl::GameObject*) override {}
   void DisableRacerInput(gl::GameObject*) override {}
   gl::RacerStats* GetLastPlace() override { return nullptr; }
@@ -39,8 +34,6 @@ class CountingRace : public gl::RaceController {
     respawnsAsked.push_back(racer ? racer->name : "");
   }
   void RequestPause() override { ++pausesAsked; }
-  bool raceTimeTrialAutoDrive() const override { return false; }
-  float raceDriftThreshold(int) const override { return 0; }
   void BeginCountdown(float) override {}
   void StartRace() override {}
   void SwitchRaceState(gl::RaceState) override {}

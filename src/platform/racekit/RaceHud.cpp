@@ -52,7 +52,7 @@ void RaceHud::Start() {
   const RaceRules& rules = race->raceRules();
   Show(eliminationText, rules.showsEliminationClock);
   // The time-left read-out is for racers whose own clock counts down.
-  Show(timerText, race->raceTimerType() == TimerType::CountDown &&
+  Show(timerText, race->raceConfig().timerType == TimerType::CountDown &&
                       rules.clockFrom != RaceRules::ClockFrom::Nothing);
   Show(scoreText, rules.showsScore);
   Show(positionText, rules.showsPosition);
@@ -240,7 +240,7 @@ void RaceHud::ShowReadouts() {
   RacerStats* me = Player();
   if (!race || !me) return;
   const RaceRules& rules = race->raceRules();
-  int total = race->raceTotalLaps();
+  int total = race->raceConfig().totalLaps;
   int lap = std::max(1, me->laps + 1);
   if (!rules.lapOfTotal)
     SetLive(lapText, Fill(lapFormat, std::to_string(lap)));

@@ -97,15 +97,15 @@ void RacerStats::Update() {
 }
 
 bool RacerStats::CountsDown(const RaceController& race) {
-  return race.raceTimerType() == TimerType::CountDown &&
+  return race.raceConfig().timerType == TimerType::CountDown &&
          race.raceRules().clockFrom != RaceRules::ClockFrom::Nothing;
 }
 
 float RacerStats::StartingTime(const RaceController& race) {
   if (!CountsDown(race)) return 0.f;
   return race.raceRules().clockFrom == RaceRules::ClockFrom::CheckpointTime
-             ? race.raceInitialCheckpointTime()
-             : race.raceDriftTimeLimit();
+             ? race.raceConfig().initialCheckpointTime
+             : race.raceConfig().driftTimeLimit;
 }
 
 void RacerStats::TickTimer() {
@@ -158,7 +158,7 @@ void RacerStats::TakeCheckpoint(RaceCheckpoint& cp) {
   if (!player) return;
   if (auto* audio = Engine::Current()->FindObjectOfType<RaceAudio>())
     audio->PlaySound("Checkpoint");
-  if (!hud || !race->raceShowsInfoMessages()) return;
+  if (!hud || !race->raceConfig().showsInfoMessages) return;
   if (checkpoint)
     hud->ShowCheckpointTime(cp.timeToAdd);
   else
@@ -180,7 +180,7 @@ void RacerStats::LapCompleted() {
       Prefs::SetString(racekeys::BestTime(scene), race->FormatRaceTime(lapTime));
       Prefs::SetFloat(floatKey, lapTime);
       if (auto* hud = Engine::Current()->FindObjectOfType<RaceHud>()) {
-        if (race->raceShowsInfoMessages()) hud->ShowNewBestTime();
+        if (race->raceConfig().showsInfoMessages) hud->ShowNewBestTime();
         hud->RefreshBestTime();
       }
     }
@@ -189,8 +189,8 @@ void RacerStats::LapCompleted() {
   RaceRules::Laps counting = race->raceRules().laps;
   bool endsByLaps =
       counting == RaceRules::Laps::Count || (counting == RaceRules::Laps::CountUnlessTimed &&
-                                             race->raceTimerType() == TimerType::CountUp);
-  if (endsByLaps && laps >= race->raceTotalLaps()) FinishRace();
+                                             race->raceConfig().timerType == TimerType::CountUp);
+  if (endsByLaps && laps >= race->raceConfig().totalLaps) FinishRace();
 }
 
 void RacerStats::FinishRace() {
@@ -206,7 +206,7 @@ void RacerStats::FinishRace() {
   if (auto* board = Engine::Current()->FindObjectOfType<StandingsBoard>())
     rank = board->FinishingRank(*this);
   // After the line a racer drives on under the computer, or rolls to a stop.
-  bool drive = race && race->raceContinuesAfterFinish();
+  bool drive = race && race->raceConfig().continuesAfterFinish;
   auto* input = gameObject()->GetComponent<PlayerInput>();
   AiDriver* ai = gameObject()->GetComponent<AiDriver>();
   if (drive) {

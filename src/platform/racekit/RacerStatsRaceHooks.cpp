@@ -39,7 +39,7 @@ void RacerStats::CheckRespawn() {
   }
   float dt = Time::deltaTime();
   overturnedTime_ = overturned ? overturnedTime_ + dt : 0.f;
-  wrongWayTime_ = wrongWay && race->raceForcesWrongwayRespawn() ? wrongWayTime_ + dt : 0.f;
+  wrongWayTime_ = wrongWay && race->raceConfig().forcesWrongwayRespawn ? wrongWayTime_ + dt : 0.f;
   if (overturnedTime_ >= kRespawnAfter || wrongWayTime_ >= kRespawnAfter) {
     overturnedTime_ = wrongWayTime_ = 0;
     race->RequestRespawn(gameObject());
@@ -69,7 +69,7 @@ void RacerStats::LapLineCrossed() {
   if (!ghost) return;
   // The line that starts the first lap ends none.
   ghost->LapLineCrossed(laps >= 1 ? lapTime : -1.f);
-  if (laps >= 1 && race->raceEnablesGhostVehicle() && ghost->bestLap())
+  if (laps >= 1 && race->raceConfig().enablesGhostVehicle && ghost->bestLap())
     race->CreateGhostVehicle(gameObject());
 }
 

@@ -29,7 +29,7 @@ int StandingsBoard::MedalRank(float points) {
   RaceController* race = RaceController::instance;
   if (!race) return 4;
   for (int medal = 0; medal < 3; ++medal)
-    if (points >= race->raceDriftThreshold(medal)) return medal + 1;
+    if (points >= race->raceConfig().medalPoints[medal]) return medal + 1;
   return 4;
 }
 
