@@ -11,9 +11,12 @@
 #include "platform/core/Signal.h"
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/RaceController.h"
-#include "platform/racekit/RacePrefsLoader.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/serialize/Reflect.h"
+
+namespace gl {
+struct RaceSettings;
+}
 
 // The reward for one finishing position.
 struct RaceRewards {

@@ -42,7 +42,8 @@ class RaceController {
 
   virtual ~RaceController();
 
-  // The rules of the race being run: the kit reads these, never the race type.
+  // The rules of the race being run (the kit reads these, never the race type) and its
+  // settings as they stand.
   virtual const RaceRules& raceRules() const = 0;
   virtual RaceConfig raceConfig() const = 0;
   virtual RaceState raceState() const = 0;
