@@ -20,7 +20,6 @@
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RaceAudio.h"
 #include "platform/racekit/RaceCameraRig.h"
-#include "platform/racekit/RaceHooks.h"
 #include "platform/racekit/RaceHud.h"
 #include "platform/racekit/RacePrefsLoader.h"
 #include "platform/racekit/RacerMarker.h"
@@ -52,20 +51,38 @@ RaceManager::~RaceManager() {
 void RaceManager::Awake() {
   instance = this;
   gl::RaceController::instance = this;
-  gl::RaceHooks::pauseRequest = [this] { PauseRace(); };
-  gl::RaceHooks::respawnRequest = [this](gl::GameObject* racer) { RequestRespawnOf(racer); };
   if (!loadRacePreferences) return;
   if (auto* loader = gl::Engine::Current()->FindObjectOfType<gl::RacePrefsLoader>())
-    loader->LoadPreferences(*this);
+    ApplySettings(loader->LoadPreferences());
   else
     gl::Log::Warning("Add a DataLoader component to your scene to load race preferences!");
 }
 
+void RaceManager::ApplySettings(const gl::RaceSettings& settings) {
+  if (settings.playerVehicle) playerCar = *settings.playerVehicle;
+  if (settings.playerName) playerName = *settings.playerName;
+  if (settings.totalLaps) totalLaps = *settings.totalLaps;
+  if (settings.totalRacers) totalRacers = *settings.totalRacers;
+  if (settings.aiDifficulty)
+    aiDifficulty = static_cast<gl::AiDriver::AiDifficulty>(*settings.aiDifficulty);
+  if (settings.raceType) _raceType = *settings.raceType;
+}
+
+gl::RaceConfig RaceManager::raceConfig() const {
+  return {.timerType = timerType,
+          .totalLaps = totalLaps,
+          .showsInfoMessages = showRaceInfoMessages,
+          .continuesAfterFinish = continueAfterFinish,
+          .forcesWrongwayRespawn = forceWrongwayRespawn,
+          .enablesGhostVehicle = enableGhostVehicle,
+          .timeTrialAutoDrive = timeTrialAutoDrive,
+          .initialCheckpointTime = initialCheckpointTime,
+          .driftTimeLimit = driftTimeLimit,
+          .medalPoints = {goldDriftPoints, silverDriftPoints, bronzeDriftPoints}};
+}
+
 void RaceManager::OnDestroy() {
-  if (instance == this) {
-    instance = nullptr;
-    gl::RaceHooks::Reset();
-  }
+  if (instance == this) instance = nullptr;
   Unregister();
 }
 
@@ -83,41 +100,40 @@ void RaceManager::Start() {
 }
 
 void RaceManager::AdjustForRaceType() {
-  switch (_raceType) {
-    case RaceType::Circuit:
-      timerType = TimerType::CountUp;
+  using Rules = gl::RaceRules;
+  const Rules& rules = raceRules();
+  switch (rules.racers) {
+    case Rules::Racers::AsSet:
       break;
-    case RaceType::LapKnockout:
+    case Rules::Racers::AtLeastTwo:
       if (totalRacers <= 1) totalRacers = 2;
-      totalLaps = totalRacers - 1;
-      timerType = TimerType::CountUp;
       break;
-    case RaceType::TimeTrial:
-      enableReplay = false;
-      showStartingGrid = false;
-      timerType = TimerType::CountUp;
+    case Rules::Racers::One:
       totalRacers = 1;
-      // No countdown in a time trial: the music starts with the run.
-      if (auto* audio = gl::Engine::Current()->FindObjectOfType<gl::RaceAudio>())
-        if (audio->musicStartMode == gl::RaceAudio::MusicStartMode::BeforeCountdown)
-          audio->musicStartMode = gl::RaceAudio::MusicStartMode::AfterCountdown;
       break;
-    case RaceType::SpeedTrap:
+  }
+  if (rules.lapsFromRacers) totalLaps = totalRacers - 1;
+  switch (rules.clock) {
+    case Rules::Clock::AsSet:
       break;
-    case RaceType::Checkpoints:
+    case Rules::Clock::Up:
+      timerType = TimerType::CountUp;
+      break;
+    case Rules::Clock::Down:
       timerType = TimerType::CountDown;
       break;
-    case RaceType::Elimination:
-      if (totalRacers <= 1) totalRacers = 2;
-      eliminationCounter = eliminationTime;
-      timerType = TimerType::CountDown;
-      break;
-    case RaceType::Drift:
-      totalRacers = 1;
-      showStartingGrid = false;
+    case Rules::Clock::DownWhenTimeLimited:
       timerType = timeLimit ? TimerType::CountDown : TimerType::CountUp;
       break;
   }
+  if (rules.knockout == Rules::Knockout::LastOnTimer) eliminationCounter = eliminationTime;
+  if (!rules.replay) enableReplay = false;
+  if (!rules.startingGrid) showStartingGrid = false;
+  // A run that starts itself has no countdown: the music starts with the run.
+  if (rules.selfStart)
+    if (auto* audio = gl::Engine::Current()->FindObjectOfType<gl::RaceAudio>())
+      if (audio->musicStartMode == gl::RaceAudio::MusicStartMode::BeforeCountdown)
+        audio->musicStartMode = gl::RaceAudio::MusicStartMode::AfterCountdown;
 }
 
 void RaceManager::ConfigureNodes() {
@@ -189,18 +205,17 @@ void RaceManager::SpawnRacers() {
       if (!keep) opponentCars.erase(opponentCars.begin() + static_cast<long>(pick));
       Hold(Spawn(tmpl, pos, rot), false);
     } else if (playerSlot) {
-      gl::GameObject* at = _raceType == RaceType::TimeTrial && timeTrialStartPoint
-                               ? timeTrialStartPoint.get()
-                               : slot;
+      const gl::RaceRules& rules = raceRules();
+      gl::GameObject* at =
+          rules.startsAtTimeTrialPoint && timeTrialStartPoint ? timeTrialStartPoint.get() : slot;
       glm::vec3 pos = at ? at->transform().position() : glm::vec3(0);
       glm::quat rot = at ? at->transform().rotation() : glm::quat(1, 0, 0, 0);
       player = Spawn(playerCar, pos, rot);
       Hold(player, true);
-      if (player && _raceType == RaceType::TimeTrial && enableGhostVehicle &&
-          !player->GetComponent<gl::GhostRecorder>())
+      if (player && rules.ghost && enableGhostVehicle && !player->GetComponent<gl::GhostRecorder>())
         player->AddComponent<gl::GhostRecorder>();
-      if (player && _raceType == RaceType::TimeTrial) player->AddComponent<gl::TimeTrialStarter>();
-      if (player && _raceType == RaceType::Drift && !player->GetComponent<gl::DriftScorer>())
+      if (player && rules.timeTrialStarter) player->AddComponent<gl::TimeTrialStarter>();
+      if (player && rules.driftScorer && !player->GetComponent<gl::DriftScorer>())
         player->AddComponent<gl::DriftScorer>();
     }
   }
@@ -249,7 +264,7 @@ T* Find() {
 void RaceManager::BeginCountdown(float delay) { StartCoroutine(Countdown(delay)); }
 
 gl::Routine RaceManager::Countdown(float delay) {
-  if (_raceType == RaceType::TimeTrial) co_return;
+  if (raceRules().selfStart) co_return;
   SwitchRaceState(RaceState::Racing);
   if (auto* rig = Find<gl::RaceCameraRig>()) rig->ActivatePlayerCamera();
   if (auto* audio = Find<gl::RaceAudio>())
@@ -296,10 +311,11 @@ gl::Routine RaceManager::startTime() {
 }
 
 void RaceManager::StartRace() {
+  bool eliminates = raceRules().knockout == gl::RaceRules::Knockout::LastOnTimer;
   for (gl::RacerStats* racer : gl::Engine::Current()->FindObjectsOfType<gl::RacerStats>()) {
     for (auto& c : racer->gameObject()->components())
       if (auto* drive = dynamic_cast<gl::DriveControl*>(c.get())) drive->SetInputEnabled(true);
-    if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
+    if (eliminates) eliminationList.emplace_back(racer);
   }
   if (enableReplay) RecordReplay(gl::Engine::Current()->FindObjectsOfType<gl::RacerStats>());
   if (auto* audio = Find<gl::RaceAudio>())
@@ -310,7 +326,7 @@ void RaceManager::StartRace() {
 }
 
 void RaceManager::Update() {
-  if (_raceType == RaceType::Elimination) CalculateEliminationTime();
+  if (raceRules().knockout == gl::RaceRules::Knockout::LastOnTimer) CalculateEliminationTime();
   WatchStrays();
 }
 

@@ -14,6 +14,10 @@
 #include "platform/racekit/RaceController.h"
 #include "platform/racekit/RacerStats.h"
 
+namespace gl {
+struct RaceSettings;
+}
+
 // The reward for one finishing position.
 struct RaceRewards {
   int currency = 0;
@@ -139,7 +143,6 @@ class RaceManager : public gl::Component, public gl::RaceController {
   void RespawnRacer(gl::GameObject* racer, gl::GameObject* node, float ignoreCollisionTime);
   gl::Routine Respawn(gl::GameObject* racer, gl::GameObject* node, float ignoreCollisionTime);
   void AutoStartReplay();
-  bool raceEnablesGhostVehicle() const override { return enableGhostVehicle; }
 
   void Update() override;
   void OnApplicationFocus(bool hasFocus) override;
@@ -158,38 +161,24 @@ class RaceManager : public gl::Component, public gl::RaceController {
   void Reflect(gl::Reflector& r) override;
 
   // gl::RaceController.
-  RaceType raceType() const override { return _raceType; }
+  const gl::RaceRules& raceRules() const override {
+    return gl::RaceRules::Of(static_cast<int>(_raceType));
+  }
   RaceState raceState() const override { return _raceState; }
-  TimerType raceTimerType() const override { return timerType; }
-  int raceTotalLaps() const override { return totalLaps; }
-  bool raceShowsInfoMessages() const override { return showRaceInfoMessages; }
-  bool raceContinuesAfterFinish() const override { return continueAfterFinish; }
-  bool raceForcesWrongwayRespawn() const override { return forceWrongwayRespawn; }
+  gl::RaceConfig raceConfig() const override;
   bool raceHasStarted() const override { return raceStarted; }
   bool raceHasCompleted() const override { return raceCompleted; }
-  float raceInitialCheckpointTime() const override { return initialCheckpointTime; }
-  float raceDriftTimeLimit() const override { return driftTimeLimit; }
   float raceEliminationCounter() const override { return eliminationCounter; }
   gl::GameObject* raceCheckpointContainer() const override { return checkpointContainer.get(); }
   std::string FormatRaceTime(float seconds) const override { return FormatTime(seconds); }
-  void SetPlayerVehicle(const gl::TemplateRef& vehicle) override { playerCar = vehicle; }
-  void SetPlayerName(const std::string& name) override { playerName = name; }
-  void SetTotalLaps(int laps) override { totalLaps = laps; }
-  void SetTotalRacers(int racers) override { totalRacers = racers; }
-  void SetAiDifficultyLevel(int level) override {
-    aiDifficulty = static_cast<gl::AiDriver::AiDifficulty>(level);
-  }
-  void SetRaceType(RaceType type) override { _raceType = type; }
   void RacerFinished(gl::RacerStats& racer, int rank) override;
   void RacerKnockedOut(gl::RacerStats& racer, const std::string& reason) override;
-  void RequestRespawn(gl::RacerStats& racer) override;
+  void RequestRespawn(gl::GameObject* racer) override;
   void RequestPause() override;
-  bool raceTimeTrialAutoDrive() const override { return timeTrialAutoDrive; }
-  float raceDriftThreshold(int medal) const override {
-    return medal <= 0 ? goldDriftPoints : medal == 1 ? silverDriftPoints : bronzeDriftPoints;
-  }
 
  private:
+  // The stored settings, taken over once when the race is created.
+  void ApplySettings(const gl::RaceSettings& settings);
   void AdjustForRaceType();
   // Holds or releases a car's physics body (kinematic while held).
   static void Hold(gl::GameObject* car, bool held);
@@ -197,8 +186,8 @@ class RaceManager : public gl::Component, public gl::RaceController {
   std::optional<std::string> NextOpponentName();
   // The start signal hands the racers to the ReplayRecorder on this object.
   void RecordReplay(const std::vector<gl::RacerStats*>& racers);
-  // A respawn asked for by a driver (stuck, or the player's respawn key).
-  void RequestRespawnOf(gl::GameObject* racer);
+  // Puts a racer back on the path at the node before it (every respawn request ends here).
+  void PutBackOnPath(gl::RacerStats& racer);
   // Puts back on the path racers that no drive brings back (RaceManagerRespawn.cpp).
   void WatchStrays();
   struct Stray {

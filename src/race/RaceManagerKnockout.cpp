@@ -21,15 +21,17 @@ struct OutTexts {
   const char* suffix;
 };
 
-OutTexts TextsFor(gl::RaceType type) {
-  switch (type) {
-    case gl::RaceType::Elimination:
+// Racers go out by the race's knockout; in a race without one, only a clock runs out.
+OutTexts TextsFor(gl::RaceRules::Knockout knockout) {
+  switch (knockout) {
+    case gl::RaceRules::Knockout::LastOnTimer:
       return {"ELIMINATED", "You were eliminated from the race.", " eliminated."};
-    case gl::RaceType::LapKnockout:
+    case gl::RaceRules::Knockout::LastAtLapEnd:
       return {"KNOCKED OUT", "You were knocked out of the race.", " knocked out."};
-    default:
-      return {"TIMED OUT", "You ran out of time.", " timed out."};
+    case gl::RaceRules::Knockout::None:
+      break;
   }
+  return {"TIMED OUT", "You ran out of time.", " timed out."};
 }
 
 template <class T>
@@ -61,7 +63,7 @@ gl::RacerStats* RaceManager::GetLastPlace() {
 void RaceManager::KnockoutRacer(gl::RacerStats* racer) {
   if (!racer || racer->knockedOut) return;
   racer->knockedOut = true;
-  OutTexts texts = TextsFor(_raceType);
+  OutTexts texts = TextsFor(raceRules().knockout);
   auto* hud = Find<gl::RaceHud>();
   gl::GameObject* car = racer->gameObject();
   if (car->CompareTag("Player")) {

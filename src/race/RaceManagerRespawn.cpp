@@ -78,7 +78,7 @@ gl::Routine RaceManager::Respawn(gl::GameObject* racer, gl::GameObject* node,
   ChangeLayer(car, "Default");
 }
 
-void RaceManager::RequestRespawn(gl::RacerStats& racer) {
+void RaceManager::PutBackOnPath(gl::RacerStats& racer) {
   auto* path = pathContainer ? pathContainer->GetComponent<gl::PathCircuit>() : nullptr;
   if (!path) path = gl::Engine::Current()->FindObjectOfType<gl::PathCircuit>();
   gl::GameObject* node = path ? path->NodeBefore(racer.distance) : nullptr;
@@ -89,10 +89,10 @@ void RaceManager::RequestRespawn(gl::RacerStats& racer) {
   RespawnRacer(racer.gameObject(), node, kIgnoreCollisionTime);
 }
 
-void RaceManager::RequestRespawnOf(gl::GameObject* racer) {
+void RaceManager::RequestRespawn(gl::GameObject* racer) {
   if (!racer) return;
   if (auto* stats = racer->GetComponent<gl::RacerStats>())
-    RequestRespawn(*stats);
+    PutBackOnPath(*stats);
   else
     gl::Log::Warning("RaceManager: " + racer->name + " asked for a respawn but is no racer");
 }
@@ -148,7 +148,7 @@ void RaceManager::WatchStrays() {
                                                : "stuck") +
                     "; back on the path");
       stray.away = stray.stuck = 0;
-      RequestRespawn(*racer);
+      RequestRespawn(racer->gameObject());
     }
   }
 }

@@ -11,7 +11,6 @@
 #include "platform/racekit/GhostRecorder.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/PlayerInput.h"
-#include "platform/racekit/RaceHooks.h"
 #include "platform/racekit/ReplayRecorder.h"
 #include "platform/render/MeshRenderer.h"
 #include "race/RaceManager.h"
@@ -127,7 +126,7 @@ TEST(Respawn, IgnoredOnTheGridThenOnTheNodeWithoutCollisionsForItsTime) {
   EXPECT_EQ(r.Layer(car, "Bare"), kDefault);  // nothing below it to move
   car->transform().SetPositionAndRotation({20, 0, 20}, glm::quat(1, 0, 0, 0));
   r.h.Frames(2);
-  gl::RaceHooks::respawnRequest(car);
+  gl::RaceController::instance->RequestRespawn(car);
   ExpectNear(car->transform().position(), {0, 1, 20}, 1e-3f, "respawn key");
 }
 

@@ -8,7 +8,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RaceController.h"
-#include "platform/racekit/RaceHooks.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/vehicle/DriveControl.h"
 
@@ -306,7 +305,7 @@ void AiDriver::FixedUpdate() {
   }
   if (stuck_ >= stuckTime) {
     stuck_ = 0;
-    if (RaceHooks::respawnRequest) RaceHooks::respawnRequest(gameObject());
+    if (RaceController* race = RaceController::instance) race->RequestRespawn(gameObject());
   }
 
   // Off the start each driver feeds the throttle in over its own launch time, so the grid
@@ -362,7 +361,7 @@ bool AiDriver::OpeningLap() {
 
 bool AiDriver::DriftRace() const {
   RaceController* race = RaceController::instance;
-  return race && race->raceType() == RaceType::Drift && race->raceHasStarted();
+  return race && race->raceRules().aiDrifts && race->raceHasStarted();
 }
 
 void AiDriver::Reflect(Reflector& r) {

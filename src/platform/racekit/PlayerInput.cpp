@@ -10,7 +10,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/MobileControls.h"
-#include "platform/racekit/RaceHooks.h"
+#include "platform/racekit/RaceController.h"
 #include "platform/racekit/RacePrefKeys.h"
 #include "platform/vehicle/DriveControl.h"
 
@@ -45,10 +45,11 @@ void PlayerInput::OnDisable() {
 }
 
 void PlayerInput::Update() {
-  if (Input::GetKeyDown("P") || Input::GetKeyDown("Escape"))
-    if (RaceHooks::pauseRequest) RaceHooks::pauseRequest();
-  if (Input::GetKeyDown("R"))
-    if (RaceHooks::respawnRequest) RaceHooks::respawnRequest(gameObject());
+  // Without a race there is nothing to pause or to be put back on.
+  if (RaceController* race = RaceController::instance) {
+    if (Input::GetKeyDown("P") || Input::GetKeyDown("Escape")) race->RequestPause();
+    if (Input::GetKeyDown("R")) race->RequestRespawn(gameObject());
+  }
   pedalHeld_ = false;
   if (!control_) return;
   // The computer has the wheel (autopilot, the drive to a time trial's start line).

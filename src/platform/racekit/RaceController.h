@@ -3,6 +3,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
+#include "platform/racekit/RaceRules.h"
 
 namespace gl {
 
@@ -15,6 +16,22 @@ enum class RaceType { Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, E
 enum class RaceState { StartingGrid, Racing, Paused, Complete, KnockedOut, Replay };
 enum class TimerType { CountUp, CountDown };
 
+// The race's own settings that the kit reads, as they stand now: the scene, the stored race
+// settings and the type adjustment set them, and they may change until the start.
+struct RaceConfig {
+  TimerType timerType = TimerType::CountUp;
+  int totalLaps = 3;
+  bool showsInfoMessages = true;
+  bool continuesAfterFinish = true;
+  bool forcesWrongwayRespawn = false;
+  bool enablesGhostVehicle = true;
+  bool timeTrialAutoDrive = true;
+  float initialCheckpointTime = 10;  // seconds
+  float driftTimeLimit = 60;         // seconds: the race's time limit
+  // Gold, silver and bronze drift-score thresholds, in points.
+  float medalPoints[3] = {10000, 5000, 1000};
+};
+
 // How kit components reach the race controller without knowing the game: the game's race
 // controller implements this and registers itself in `instance` when it is created. Only one
 // live race controller exists per scene; a kit component that finds no instance carries on
@@ -25,24 +42,18 @@ class RaceController {
 
   virtual ~RaceController();
 
-  // Configuration the kit reads.
-  virtual RaceType raceType() const = 0;
+  // The rules of the race being run (the kit reads these, never the race type) and its
+  // settings as they stand.
+  virtual const RaceRules& raceRules() const = 0;
+  virtual RaceConfig raceConfig() const = 0;
   virtual RaceState raceState() const = 0;
-  virtual TimerType raceTimerType() const = 0;
-  virtual int raceTotalLaps() const = 0;
-  virtual bool raceShowsInfoMessages() const = 0;
-  virtual bool raceContinuesAfterFinish() const = 0;
-  virtual bool raceForcesWrongwayRespawn() const = 0;
   virtual bool raceHasStarted() const = 0;
   virtual bool raceHasCompleted() const = 0;
-  virtual float raceInitialCheckpointTime() const = 0;
-  virtual float raceDriftTimeLimit() const = 0;
   virtual float raceEliminationCounter() const = 0;
   virtual GameObject* raceCheckpointContainer() const = 0;
   virtual std::string FormatRaceTime(float seconds) const = 0;
 
   // Ghosts, replays, respawns and knockouts: what the recorders and the racers ask of the race.
-  virtual bool raceEnablesGhostVehicle() const = 0;
   // A see-through copy of the racer that replays the racer's GhostRecorder lap.
   virtual void CreateGhostVehicle(GameObject* racer) = 0;
   // The racer's driver and input switch off, its race marked finished.
@@ -50,25 +61,16 @@ class RaceController {
   // The last-placed racer still in the race; null when there is none.
   virtual RacerStats* GetLastPlace() = 0;
 
-  // The stored race preferences, written by RacePrefsLoader when the controller is created.
-  virtual void SetPlayerVehicle(const TemplateRef& vehicle) = 0;
-  virtual void SetPlayerName(const std::string& name) = 0;
-  virtual void SetTotalLaps(int laps) = 0;
-  virtual void SetTotalRacers(int racers) = 0;
-  // Difficulty levels by their AiDriver value (1 Easy, 2 Meduim, 3 Hard).
-  virtual void SetAiDifficultyLevel(int level) = 0;
-  virtual void SetRaceType(RaceType type) = 0;
-
   // Calls the kit makes into the race.
   virtual void RacerFinished(RacerStats& racer, int rank) = 0;
   virtual void RacerKnockedOut(RacerStats& racer, const std::string& reason) = 0;
-  virtual void RequestRespawn(RacerStats& racer) = 0;
+  // The one way to ask for a racer to be put back on the path: an overturned or stuck car, the
+  // player's respawn key, a racer gone astray. An object that is no racer is refused.
+  virtual void RequestRespawn(GameObject* racer) = 0;
+  // The player's pause key and the HUD's pause and resume controls.
   virtual void RequestPause() = 0;
 
   // The race flow the kit's HUD and starters drive.
-  virtual bool raceTimeTrialAutoDrive() const = 0;
-  // Gold, silver and bronze drift-score thresholds, in points.
-  virtual float raceDriftThreshold(int medal) const = 0;
   // Starts the countdown after `delay` seconds (RaceHud's start control on the grid).
   virtual void BeginCountdown(float delay) = 0;
   // The start signal: inputs on, recording, raceStarted (TimeTrialStarter in a time trial).

@@ -49,12 +49,13 @@ void RaceHud::Start() {
   RaceController* race = RaceController::instance;
   if (!race) return;
   UpdatePanels(race->raceState());
-  RaceType type = race->raceType();
-  Show(eliminationText, type == RaceType::Elimination);
-  Show(timerText, race->raceTimerType() == TimerType::CountDown &&
-                      (type == RaceType::Checkpoints || type == RaceType::Drift));
-  Show(scoreText, type == RaceType::Drift || type == RaceType::SpeedTrap);
-  Show(positionText, type != RaceType::TimeTrial && type != RaceType::Drift);
+  const RaceRules& rules = race->raceRules();
+  Show(eliminationText, rules.showsEliminationClock);
+  // The time-left read-out is for racers whose own clock counts down.
+  Show(timerText, race->raceConfig().timerType == TimerType::CountDown &&
+                      rules.clockFrom != RaceRules::ClockFrom::Nothing);
+  Show(scoreText, rules.showsScore);
+  Show(positionText, rules.showsPosition);
   Show(messageText, true);
   Set(messageText, "");
 }
@@ -238,10 +239,10 @@ void RaceHud::ShowReadouts() {
   RaceController* race = RaceController::instance;
   RacerStats* me = Player();
   if (!race || !me) return;
-  RaceType type = race->raceType();
-  int total = race->raceTotalLaps();
+  const RaceRules& rules = race->raceRules();
+  int total = race->raceConfig().totalLaps;
   int lap = std::max(1, me->laps + 1);
-  if (type == RaceType::TimeTrial)
+  if (!rules.lapOfTotal)
     SetLive(lapText, Fill(lapFormat, std::to_string(lap)));
   else
     SetLive(lapText,
@@ -256,15 +257,15 @@ void RaceHud::ShowReadouts() {
   SetLive(bestLapText,
           Fill(bestLapFormat,
                me->bestLapTime > 0 ? race->FormatRaceTime(me->bestLapTime) : noTimeText));
-  if (type == RaceType::Elimination)
+  if (rules.showsEliminationClock)
     SetLive(eliminationText,
             Fill(eliminationFormat, race->FormatRaceTime(race->raceEliminationCounter())));
-  if (type == RaceType::Drift) {
+  if (rules.score == RaceRules::Score::DriftPoints) {
     std::string s = Fill(driftFormat, Number(me->driftPoints));
     if (auto* scorer = me->gameObject()->GetComponent<DriftScorer>(); scorer && scorer->drifting())
       s += Fill(driftGainFormat, Number(scorer->currentPoints()));
     SetLive(scoreText, s);
-  } else if (type == RaceType::SpeedTrap) {
+  } else if (rules.score == RaceRules::Score::SpeedTrapTotal) {
     SetLive(scoreText, Fill(speedTrapFormat, Number(me->speedTrapTotal)));
   }
 }
@@ -273,17 +274,18 @@ void RaceHud::ShowResults() {
   RaceController* race = RaceController::instance;
   if (!resultsText || !race) return;
   std::vector<RacerStats*> order = Ranking();
-  RaceType type = race->raceType();
+  const RaceRules& rules = race->raceRules();
+  bool medals = rules.finishRank == RaceRules::FinishRank::Medal;
   std::string lines;
   for (size_t i = 0; i < order.size(); ++i) {
     RacerStats* r = order[i];
     if (i) lines += "\n";
-    // A drift race pays by medal, not by place, so its row says the medal.
-    std::string place = type == RaceType::Drift ? MedalText(r->driftPoints) : std::to_string(i + 1);
+    // A race that pays by medal, not by place, says the medal.
+    std::string place = medals ? MedalText(r->driftPoints) : std::to_string(i + 1);
     lines += place + "  " + r->racerName + "  ";
-    if (type == RaceType::Drift) {
+    if (rules.showsScore && rules.score == RaceRules::Score::DriftPoints) {
       lines += Fill(resultsPointsFormat, Number(r->driftPoints));
-    } else if (type == RaceType::SpeedTrap) {
+    } else if (rules.showsScore && rules.score == RaceRules::Score::SpeedTrapTotal) {
       lines += Fill(resultsSpeedFormat, Number(r->speedTrapTotal));
     } else {
       // The table is in finishing order; a bare time beside it reads as a race time.

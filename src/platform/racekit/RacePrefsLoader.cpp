@@ -14,31 +14,32 @@ void Took(const std::string& key, const std::string& value) {
 }
 }  // namespace
 
-void RacePrefsLoader::LoadPreferences(RaceController& race) {
+RaceSettings RacePrefsLoader::LoadPreferences() const {
+  RaceSettings race;
   // A value stored as another kind reads as absent (the store warns once), so the race keeps
   // its scene's own setting for it.
   if (auto stored = Prefs::ReadString(racekeys::PlayerVehicle)) {
     const std::string& name = *stored;
     std::string path = resourceFolderPrefix + name;
     if (Resources::LoadTemplate(path)) {
-      race.SetPlayerVehicle(TemplateRef{"resources/" + path});
+      race.playerVehicle = TemplateRef{"resources/" + path};
       Took(racekeys::PlayerVehicle, name);
     } else {
       Log::Error("RacePrefsLoader: stored PlayerVehicle \"" + name +
                  "\" names no vehicle template at resources/" + path);
-      race.SetPlayerVehicle(TemplateRef{});
+      race.playerVehicle = TemplateRef{};
     }
   }
   if (auto stored = Prefs::ReadString(racekeys::PlayerName)) {
     const std::string& name = *stored;
     if (!name.empty()) {
-      race.SetPlayerName(name);
+      race.playerName = name;
       Took(racekeys::PlayerName, name);
     }
   }
   if (auto stored = Prefs::ReadInt(racekeys::Laps)) {
     int laps = *stored;
-    race.SetTotalLaps(laps);
+    race.totalLaps = laps;
     Took(racekeys::Laps, std::to_string(laps));
   }
   if (auto stored = Prefs::ReadInt(racekeys::Opponents)) {
@@ -46,7 +47,7 @@ void RacePrefsLoader::LoadPreferences(RaceController& race) {
     // The player makes one more racer; the most a 32-bit count can hold stays the most, so a
     // huge stored count fills the grid instead of wrapping to a negative number.
     int racers = opponents == std::numeric_limits<int>::max() ? opponents : opponents + 1;
-    race.SetTotalRacers(racers);
+    race.totalRacers = racers;
     Took(racekeys::Opponents, std::to_string(opponents));
   }
   if (auto stored = Prefs::ReadString(racekeys::AiDifficulty)) {
@@ -56,7 +57,7 @@ void RacePrefsLoader::LoadPreferences(RaceController& race) {
     bool known = level == "Custom";
     for (int i = 0; i < 3; ++i)
       if (level == kLevels[i]) {
-        race.SetAiDifficultyLevel(i + 1);
+        race.aiDifficulty = i + 1;
         Took(racekeys::AiDifficulty, level);
         known = true;
       }
@@ -72,7 +73,7 @@ void RacePrefsLoader::LoadPreferences(RaceController& race) {
       bool known = false;
       for (int i = 0; i < EnumInfo<RaceType>::count; ++i)
         if (type == EnumInfo<RaceType>::names[i]) {
-          race.SetRaceType(static_cast<RaceType>(i));
+          race.raceType = static_cast<RaceType>(i);
           Took(racekeys::RaceType, type);
           known = true;
         }
@@ -80,11 +81,12 @@ void RacePrefsLoader::LoadPreferences(RaceController& race) {
         std::string names;
         for (int i = 0; i < EnumInfo<RaceType>::count; ++i)
           names += std::string(i ? ", " : "") + EnumInfo<RaceType>::names[i];
-        Log::Warning("RacePrefsLoader: stored RaceType \"" + type + "\" names no race type (" + names +
-                     "); the race keeps its own");
+        Log::Warning("RacePrefsLoader: stored RaceType \"" + type + "\" names no race type (" +
+                     names + "); the race keeps its own");
       }
     }
   }
+  return race;
 }
 
 void RacePrefsLoader::Reflect(Reflector& r) {

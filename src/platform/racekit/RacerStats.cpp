@@ -97,20 +97,19 @@ void RacerStats::Update() {
 }
 
 bool RacerStats::CountsDown(const RaceController& race) {
-  RaceType type = race.raceType();
-  return race.raceTimerType() == TimerType::CountDown &&
-         (type == RaceType::Checkpoints || type == RaceType::Drift);
+  return race.raceConfig().timerType == TimerType::CountDown &&
+         race.raceRules().clockFrom != RaceRules::ClockFrom::Nothing;
 }
 
 float RacerStats::StartingTime(const RaceController& race) {
   if (!CountsDown(race)) return 0.f;
-  return race.raceType() == RaceType::Checkpoints ? race.raceInitialCheckpointTime()
-                                                  : race.raceDriftTimeLimit();
+  return race.raceRules().clockFrom == RaceRules::ClockFrom::CheckpointTime
+             ? race.raceConfig().initialCheckpointTime
+             : race.raceConfig().driftTimeLimit;
 }
 
 void RacerStats::TickTimer() {
   RaceController* race = RaceController::instance;
-  RaceType type = race->raceType();
   bool down = CountsDown(*race);
   if (!timerRunning_) {
     timerRunning_ = true;
@@ -123,8 +122,7 @@ void RacerStats::TickTimer() {
   raceTimer = std::max(0.f, raceTimer - Time::deltaTime());
   if (raceTimer > 0 || timedOut_) return;
   timedOut_ = true;
-  // A timed drift ends when its clock runs out; a checkpoint racer out of time is knocked out.
-  if (type == RaceType::Drift)
+  if (race->raceRules().outOfTime == RaceRules::OutOfTime::Finished)
     FinishRace();
   else
     race->RacerKnockedOut(*this, "timed out");
@@ -146,11 +144,11 @@ void RacerStats::TakeCheckpoint(RaceCheckpoint& cp) {
   RaceHud* hud = player ? Engine::Current()->FindObjectOfType<RaceHud>() : nullptr;
   float kmh = 0;
   bool checkpoint = false;
-  if (cp.kind == RaceCheckpoint::Kind::Checkpoint && race->raceType() == RaceType::Checkpoints) {
+  const RaceRules& rules = race->raceRules();
+  if (cp.kind == RaceCheckpoint::Kind::Checkpoint && rules.checkpointsAddTime) {
     raceTimer += cp.timeToAdd;
     checkpoint = true;
-  } else if (cp.kind == RaceCheckpoint::Kind::SpeedTrap &&
-             race->raceType() == RaceType::SpeedTrap) {
+  } else if (cp.kind == RaceCheckpoint::Kind::SpeedTrap && rules.speedTrapsScore) {
     Rigidbody* body = gameObject()->GetComponent<Rigidbody>();
     kmh = body ? glm::length(body->velocity()) * 3.6f : 0.f;
     speedTrapTotal += kmh;
@@ -160,7 +158,7 @@ void RacerStats::TakeCheckpoint(RaceCheckpoint& cp) {
   if (!player) return;
   if (auto* audio = Engine::Current()->FindObjectOfType<RaceAudio>())
     audio->PlaySound("Checkpoint");
-  if (!hud || !race->raceShowsInfoMessages()) return;
+  if (!hud || !race->raceConfig().showsInfoMessages) return;
   if (checkpoint)
     hud->ShowCheckpointTime(cp.timeToAdd);
   else
@@ -182,17 +180,17 @@ void RacerStats::LapCompleted() {
       Prefs::SetString(racekeys::BestTime(scene), race->FormatRaceTime(lapTime));
       Prefs::SetFloat(floatKey, lapTime);
       if (auto* hud = Engine::Current()->FindObjectOfType<RaceHud>()) {
-        if (race->raceShowsInfoMessages()) hud->ShowNewBestTime();
+        if (race->raceConfig().showsInfoMessages) hud->ShowNewBestTime();
         hud->RefreshBestTime();
       }
     }
   }
   CheckLapKnockout();
-  RaceType type = race->raceType();
-  bool endsByLaps = type == RaceType::Circuit || type == RaceType::SpeedTrap ||
-                    type == RaceType::LapKnockout || type == RaceType::Checkpoints ||
-                    (type == RaceType::Drift && race->raceTimerType() == TimerType::CountUp);
-  if (endsByLaps && laps >= race->raceTotalLaps()) FinishRace();
+  RaceRules::Laps counting = race->raceRules().laps;
+  bool endsByLaps =
+      counting == RaceRules::Laps::Count || (counting == RaceRules::Laps::CountUnlessTimed &&
+                                             race->raceConfig().timerType == TimerType::CountUp);
+  if (endsByLaps && laps >= race->raceConfig().totalLaps) FinishRace();
 }
 
 void RacerStats::FinishRace() {
@@ -208,7 +206,7 @@ void RacerStats::FinishRace() {
   if (auto* board = Engine::Current()->FindObjectOfType<StandingsBoard>())
     rank = board->FinishingRank(*this);
   // After the line a racer drives on under the computer, or rolls to a stop.
-  bool drive = race && race->raceContinuesAfterFinish();
+  bool drive = race && race->raceConfig().continuesAfterFinish;
   auto* input = gameObject()->GetComponent<PlayerInput>();
   AiDriver* ai = gameObject()->GetComponent<AiDriver>();
   if (drive) {

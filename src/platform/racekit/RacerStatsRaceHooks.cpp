@@ -39,16 +39,16 @@ void RacerStats::CheckRespawn() {
   }
   float dt = Time::deltaTime();
   overturnedTime_ = overturned ? overturnedTime_ + dt : 0.f;
-  wrongWayTime_ = wrongWay && race->raceForcesWrongwayRespawn() ? wrongWayTime_ + dt : 0.f;
+  wrongWayTime_ = wrongWay && race->raceConfig().forcesWrongwayRespawn ? wrongWayTime_ + dt : 0.f;
   if (overturnedTime_ >= kRespawnAfter || wrongWayTime_ >= kRespawnAfter) {
     overturnedTime_ = wrongWayTime_ = 0;
-    race->RequestRespawn(*this);
+    race->RequestRespawn(gameObject());
   }
 }
 
 void RacerStats::CheckLapKnockout() {
   RaceController* race = RaceController::instance;
-  if (!race || race->raceType() != RaceType::LapKnockout) return;
+  if (!race || race->raceRules().knockout != RaceRules::Knockout::LastAtLapEnd) return;
   // This racer is the second-to-last still racing to complete this lap: the one left behind
   // is out.
   int inRace = 0, behind = 0;
@@ -64,12 +64,12 @@ void RacerStats::CheckLapKnockout() {
 
 void RacerStats::LapLineCrossed() {
   RaceController* race = RaceController::instance;
-  if (!race || race->raceType() != RaceType::TimeTrial || !enabled()) return;
+  if (!race || !race->raceRules().ghost || !enabled()) return;
   auto* ghost = gameObject()->GetComponent<GhostRecorder>();
   if (!ghost) return;
   // The line that starts the first lap ends none.
   ghost->LapLineCrossed(laps >= 1 ? lapTime : -1.f);
-  if (laps >= 1 && race->raceEnablesGhostVehicle() && ghost->bestLap())
+  if (laps >= 1 && race->raceConfig().enablesGhostVehicle && ghost->bestLap())
     race->CreateGhostVehicle(gameObject());
 }
 

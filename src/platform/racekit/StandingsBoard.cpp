@@ -7,8 +7,21 @@
 
 namespace gl {
 namespace {
-RaceType CurrentType() {
-  return RaceController::instance ? RaceController::instance->raceType() : RaceType::Circuit;
+const RaceRules& CurrentRules() {
+  return RaceController::instance ? RaceController::instance->raceRules() : RaceRules::Of(0);
+}
+float ScoreOf(RaceRules::Score score, const RacerStats& r) {
+  switch (score) {
+    case RaceRules::Score::DriftPoints:
+      return r.driftPoints;
+    case RaceRules::Score::SpeedTrapTotal:
+      return r.speedTrapTotal;
+    case RaceRules::Score::Distance:
+      return r.totalDistance();
+    case RaceRules::Score::None:
+      break;
+  }
+  return 0;
 }
 }  // namespace
 
@@ -16,7 +29,7 @@ int StandingsBoard::MedalRank(float points) {
   RaceController* race = RaceController::instance;
   if (!race) return 4;
   for (int medal = 0; medal < 3; ++medal)
-    if (points >= race->raceDriftThreshold(medal)) return medal + 1;
+    if (points >= race->raceConfig().medalPoints[medal]) return medal + 1;
   return 4;
 }
 
@@ -33,13 +46,13 @@ std::vector<RacerStats*> StandingsBoard::Ranked() {
   std::vector<RacerStats*> out;
   for (auto& r : racers)
     if (r && !r->knockedOut) out.push_back(r.get());
-  RaceType type = CurrentType();
-  // Drift and speed-trap races are won on score, whoever crosses the line first.
-  std::stable_sort(out.begin(), out.end(), [type](const RacerStats* a, const RacerStats* b) {
-    if (type == RaceType::Drift && a->driftPoints != b->driftPoints)
-      return a->driftPoints > b->driftPoints;
-    if (type == RaceType::SpeedTrap && a->speedTrapTotal != b->speedTrapTotal)
-      return a->speedTrapTotal > b->speedTrapTotal;
+  RaceRules::Score score = CurrentRules().score;
+  // A race with a score is won on it, whoever crosses the line first.
+  std::stable_sort(out.begin(), out.end(), [score](const RacerStats* a, const RacerStats* b) {
+    if (score != RaceRules::Score::None) {
+      float sa = ScoreOf(score, *a), sb = ScoreOf(score, *b);
+      if (sa != sb) return sa > sb;
+    }
     // Racers whose race was ended without crossing the line (their input switched off for a
     // replay) have no finishing order and keep their place by the race's measure.
     bool af = a->finished && a->finishOrder > 0, bf = b->finished && b->finishOrder > 0;
@@ -55,20 +68,22 @@ std::vector<RacerStats*> StandingsBoard::Ranked() {
 }
 
 int StandingsBoard::FinishingRank(RacerStats& racer) {
-  switch (CurrentType()) {
-    case RaceType::Drift:
+  const RaceRules& rules = CurrentRules();
+  switch (rules.finishRank) {
+    case RaceRules::FinishRank::Medal:
       return MedalRank(racer.driftPoints);
-    case RaceType::SpeedTrap: {
-      // Among everyone still in the race, by what each has taken at the traps so far.
+    case RaceRules::FinishRank::ByScore: {
+      // Among everyone still in the race, by what each has scored so far.
+      float mine = ScoreOf(rules.score, racer);
       int better = 0;
       for (auto& r : racers)
-        if (r && r.get() != &racer && !r->knockedOut && r->speedTrapTotal > racer.speedTrapTotal)
-          ++better;
+        if (r && r.get() != &racer && !r->knockedOut && ScoreOf(rules.score, *r) > mine) ++better;
       return better + 1;
     }
-    default:
-      return racer.finishOrder;
+    case RaceRules::FinishRank::FinishOrder:
+      break;
   }
+  return racer.finishOrder;
 }
 
 void StandingsBoard::Reflect(Reflector& r) {

@@ -17,7 +17,7 @@ void TimeTrialStarter::Start() {
   if (auto* body = gameObject()->GetComponent<Rigidbody>()) body->SetKinematic(false);
   for (auto& c : gameObject()->components())
     if (auto* drive = dynamic_cast<DriveControl*>(c.get())) drive->SetInputEnabled(true);
-  autoDrive_ = race->raceTimeTrialAutoDrive();
+  autoDrive_ = race->raceConfig().timeTrialAutoDrive;
   if (autoDrive_) {
     AiDriver* ai = gameObject()->GetComponent<AiDriver>();
     if (!ai) ai = gameObject()->AddComponent<AiDriver>();

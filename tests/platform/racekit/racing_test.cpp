@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/Engine.h"
 #include "app/AllTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/BikeDrive.h"
 #include "platform/racekit/CarDrive.h"
 #include "platform/racekit/PlayerInput.h"
-#include "platform/racekit/RaceHooks.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/render/ParticleEmitter.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/serialize/SceneIO.h"
+#include "support/CountingRace.h"
 
 using namespace gl;
 
@@ -50,13 +50,12 @@ uint64_t StateHash(Engine& e) {
 // Six computer drivers, two of each level, three laps of the test track: nobody needs a
 // respawn and the hard drivers lap faster.
 TEST(AiDriver, EveryDifficultyLapsTheTrackAndHardBeatsEasy) {
-  int respawns = 0;
-  RaceHooks::respawnRequest = [&](GameObject*) { ++respawns; };
   auto e = StartCircuit(3);
+  CountingRace race;
   auto racers = e->FindObjectsOfType<RacerStats>();
   ASSERT_EQ(racers.size(), 6u);
-  const AiDriver::AiDifficulty levels[] = {AiDriver::AiDifficulty::Hard, AiDriver::AiDifficulty::Meduim,
-                                           AiDriver::AiDifficulty::Easy};
+  const AiDriver::AiDifficulty levels[] = {
+      AiDriver::AiDifficulty::Hard, AiDriver::AiDifficulty::Meduim, AiDriver::AiDifficulty::Easy};
   for (size_t i = 0; i < racers.size(); ++i) {
     auto* ai = racers[i]->gameObject()->GetComponent<AiDriver>();
     ASSERT_NE(ai, nullptr);
@@ -80,11 +79,12 @@ TEST(AiDriver, EveryDifficultyLapsTheTrackAndHardBeatsEasy) {
     }
     if (done) break;
   }
-  EXPECT_EQ(respawns, 0);
+  EXPECT_TRUE(race.respawnsAsked.empty());
   std::vector<double> laps[3];
   for (size_t i = 0; i < racers.size(); ++i) {
     ASSERT_GE(racers[i]->laps, 3) << "racer " << i;
-    for (size_t k = 1; k < crossings[i].size(); ++k) laps[i % 3].push_back(crossings[i][k] - crossings[i][k - 1]);
+    for (size_t k = 1; k < crossings[i].size(); ++k)
+      laps[i % 3].push_back(crossings[i][k] - crossings[i][k - 1]);
   }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -92,7 +92,6 @@ TEST(AiDriver, EveryDifficultyLapsTheTrackAndHardBeatsEasy) {
   };
   EXPECT_LT(median(laps[0]), median(laps[2]) * 0.9);
   EXPECT_LT(median(laps[0]), median(laps[1]));
-  RaceHooks::Reset();
 }
 
 TEST(AiDriver, SameSeedGivesTheSameRace) {
@@ -106,9 +105,9 @@ TEST(AiDriver, SameSeedGivesTheSameRace) {
 }
 
 TEST(AiDriver, AsksForARespawnWhenStuck) {
-  std::vector<std::string> asked;
-  RaceHooks::respawnRequest = [&](GameObject* g) { asked.push_back(g->name); };
   auto e = StartCircuit(5);
+  CountingRace race;
+  const std::vector<std::string>& asked = race.respawnsAsked;
   auto racers = e->FindObjectsOfType<RacerStats>();
   // Pinned in place: it tries and tries, backs out, and after 3 s asks.
   auto* rb = racers[0]->gameObject()->GetComponent<Rigidbody>();
@@ -120,14 +119,11 @@ TEST(AiDriver, AsksForARespawnWhenStuck) {
   }
   ASSERT_GE(asked.size(), 1u);
   EXPECT_EQ(asked[0], racers[0]->gameObject()->name);
-  RaceHooks::Reset();
 }
 
-TEST(PlayerInput, KeysDriveTheCarAndRequestsGoToTheHooks) {
-  int pauses = 0, respawns = 0;
-  RaceHooks::pauseRequest = [&] { ++pauses; };
-  RaceHooks::respawnRequest = [&](GameObject*) { ++respawns; };
+TEST(PlayerInput, KeysDriveTheCarAndRequestsGoToTheRace) {
   auto e = StartCircuit(1, false);
+  CountingRace race;
   GameObject* player = GameObject::FindWithTag("Player");
   ASSERT_NE(player, nullptr);
   EXPECT_TRUE(player->GetComponent<PlayerInput>()->enabled());
@@ -135,7 +131,8 @@ TEST(PlayerInput, KeysDriveTheCarAndRequestsGoToTheHooks) {
   auto* drive = player->GetComponent<DriveControl>();
   auto frame = [&](std::vector<std::string> keys) {
     e->Frame(1.0 / 60, 1.0 / 60, [&] {
-      for (const char* k : {"Up", "W", "Left", "P", "Escape", "R", "N"}) e->input().SetKey(k, false);
+      for (const char* k : {"Up", "W", "Left", "P", "Escape", "R", "N"})
+        e->input().SetKey(k, false);
       for (auto& k : keys) e->input().SetKey(k, true);
     });
   };
@@ -147,9 +144,8 @@ TEST(PlayerInput, KeysDriveTheCarAndRequestsGoToTheHooks) {
     frame({k});
     frame({});
   }
-  EXPECT_EQ(pauses, 2);
-  EXPECT_EQ(respawns, 1);
-  RaceHooks::Reset();
+  EXPECT_EQ(race.pausesAsked, 2);
+  EXPECT_EQ(race.respawnsAsked, std::vector<std::string>{player->name});
 }
 
 TEST(ArcadeDrive, CarAndBikeDriveAndFireTheirNitroEmitters) {
