@@ -1,11 +1,12 @@
 #pragma once
 #include <optional>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Signal.h"
@@ -39,7 +40,7 @@ class RaceManager : public gl::Component, public gl::RaceController {
   enum class PlayerSpawnPosition { Randomized, Selected };
   enum class AISpawnType { Randomized, Order };
 
-  static RaceManager* instance;
+  static inline const gl::Instance<RaceManager> instance;
 
   bool iskinematic_Check = true;
   gl::AiDriver::AiDifficulty aiDifficulty = gl::AiDriver::AiDifficulty::Custom;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
 #include "platform/serialize/Reflect.h"
 
@@ -21,7 +22,7 @@ enum class TimerType { CountUp, CountDown };
 // without the race.
 class RaceController {
  public:
-  static RaceController* instance;
+  static inline const Instance<RaceController> instance;
 
   virtual ~RaceController();
 
