@@ -76,7 +76,6 @@ TEST(StoredCounters, SaturateAtBothEndsInsteadOfWrapping) {
   };
   for (const CounterCase& c : cases) {
     SCOPED_TRACE(c.what);
-    save_data::instance().CurrentLevel = 1;
     EngineHarness h{{}, true};
     c.fill();
     ASSERT_TRUE(h.engine->LoadFirstScene(c.scene));
