@@ -4,14 +4,16 @@
 //
 //   build/bench/bench_playability [--seeds N] [--jobs N] [--tracks A,B]
 //
-// Every race is its own process (one engine runs at a time), run --jobs at once.
+// --jobs processes race at once, each one race after another with an engine per race.
 // BENCH_VERBOSE=1 lists each key script and checkpoint race; BENCH_LOG=1 keeps the races' log
 // lines (respawns say why) on stderr.
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -206,54 +208,100 @@ Result RunJob(const Job& job) {
   return r;
 }
 
-// Runs every job, --jobs at a time, each in a child process writing its result to a pipe.
+// Runs every job on --jobs worker processes. Each worker races one job after another, each
+// in an engine of its own, taking the next job's number from a pipe they share, and writes
+// "number size\n" and the encoded result to a pipe of its own.
 std::vector<Result> RunAll(const std::vector<Job>& jobs, int parallel) {
   std::vector<Result> results(jobs.size());
-  struct Child {
+  int queue[2];
+  if (pipe(queue) != 0) {
+    std::perror("pipe");
+    std::exit(1);
+  }
+  struct Worker {
     pid_t pid;
     int fd;
-    size_t job;
     std::string text;
   };
-  std::vector<Child> running;
-  size_t next = 0, done = 0;
-  while (done < jobs.size()) {
-    while (int(running.size()) < parallel && next < jobs.size()) {
-      int fds[2];
-      if (pipe(fds) != 0) {
-        std::perror("pipe");
-        std::exit(1);
-      }
-      pid_t pid = fork();
-      if (pid == 0) {
-        close(fds[0]);
-        std::string text = RunJob(jobs[next]).Encode();
+  std::vector<Worker> workers;
+  for (int w = 0; w < std::min<int>(parallel, int(jobs.size())); ++w) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      std::perror("pipe");
+      std::exit(1);
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      close(queue[1]);
+      for (const Worker& other : workers) close(other.fd);
+      uint32_t job = 0;
+      // A read of a few bytes from a pipe is never split, so no two workers take one job.
+      while (read(queue[0], &job, sizeof job) == ssize_t(sizeof job)) {
+        std::string text = RunJob(jobs[job]).Encode();
+        text = std::to_string(job) + ' ' + std::to_string(text.size()) + '\n' + text;
         size_t off = 0;
         while (off < text.size()) {
-          ssize_t w = write(fds[1], text.data() + off, text.size() - off);
-          if (w <= 0) break;
-          off += size_t(w);
+          ssize_t n = write(fds[1], text.data() + off, text.size() - off);
+          if (n <= 0) _exit(1);
+          off += size_t(n);
         }
-        close(fds[1]);
-        _exit(0);
       }
-      close(fds[1]);
-      running.push_back({pid, fds[0], next++, {}});
+      _exit(0);
     }
-    // Read the first child to the end; the others keep running meanwhile.
-    Child c = running.front();
-    running.erase(running.begin());
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(c.fd, buf, sizeof buf)) > 0) c.text.append(buf, size_t(n));
-    close(c.fd);
-    int status = 0;
-    waitpid(c.pid, &status, 0);
-    results[c.job] = Result::Decode(c.text);
-    ++done;
-    std::fprintf(stderr, "\r%zu/%zu races", done, jobs.size());
+    close(fds[1]);
+    workers.push_back({pid, fds[0], {}});
   }
+  close(queue[0]);
+  // The numbers fill less than a pipe's buffer unless there are many thousand jobs; past
+  // that the write waits for the workers to take some.
+  for (uint32_t j = 0; j < jobs.size(); ++j)
+    if (write(queue[1], &j, sizeof j) != ssize_t(sizeof j)) {
+      std::perror("write");
+      std::exit(1);
+    }
+  close(queue[1]);
+
+  size_t done = 0;
+  std::vector<pollfd> open;
+  for (const Worker& w : workers) open.push_back({w.fd, POLLIN, 0});
+  while (!open.empty()) {
+    if (poll(open.data(), open.size(), -1) < 0) {
+      std::perror("poll");
+      std::exit(1);
+    }
+    for (size_t i = 0; i < open.size();) {
+      Worker& w = *std::find_if(workers.begin(), workers.end(),
+                                [&](const Worker& x) { return x.fd == open[i].fd; });
+      ssize_t n = 0;
+      if (open[i].revents) {
+        char buf[4096];
+        n = read(w.fd, buf, sizeof buf);
+        if (n > 0) w.text.append(buf, size_t(n));
+      }
+      // Every whole record read so far.
+      for (size_t nl; (nl = w.text.find('\n')) != std::string::npos;) {
+        std::istringstream head(w.text.substr(0, nl));
+        size_t job = 0, size = 0;
+        head >> job >> size;
+        if (w.text.size() < nl + 1 + size) break;
+        if (job < results.size()) results[job] = Result::Decode(w.text.substr(nl + 1, size));
+        w.text.erase(0, nl + 1 + size);
+        ++done;
+        std::fprintf(stderr, "\r%zu/%zu races", done, jobs.size());
+      }
+      if (open[i].revents && n <= 0) {
+        close(w.fd);
+        open.erase(open.begin() + long(i));
+      } else {
+        ++i;
+      }
+    }
+  }
+  for (const Worker& w : workers) waitpid(w.pid, nullptr, 0);
   std::fprintf(stderr, "\n");
+  if (done != jobs.size())
+    std::fprintf(stderr, "%zu of %zu races gave no result\n", jobs.size() - done, jobs.size());
   return results;
 }
 

@@ -6,8 +6,6 @@
 #include "progress/PrefKeys.h"
 #include "progress/save_data.h"
 
-CarSelection* CarSelection::instance = nullptr;
-
 namespace {
 
 struct CareerCar {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
@@ -13,7 +14,7 @@
 // grid. Ownership lives in the stored keys and is rebuilt into the buttons at every visit.
 class CarSelection : public gl::Component {
  public:
-  static CarSelection* instance;
+  static inline const gl::Instance<CarSelection> instance;
 
   // Shown while "LevelSelection" loads.
   gl::Ref<gl::GameObject> loading;

@@ -5,6 +5,7 @@
 
 #include "career/Level_Data.h"
 #include "platform/core/Component.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
@@ -22,7 +23,7 @@ class AsyncOperation;
 // `instance`.
 class GameManager : public gl::Component, public RaceLevelLink {
  public:
-  static inline GameManager* instance = nullptr;
+  static inline const gl::Instance<GameManager> instance;
 
   gl::Ref<gl::GameObject> dirtEnv;
   gl::AssetRef skyBoxDirt;

@@ -13,8 +13,6 @@
 #include "shell/shared/events_manager.h"
 #include "shell/shared/soundsManager.h"
 
-LevelManager* LevelManager::instance = nullptr;
-
 namespace {
 constexpr int kLockMarker = 1;
 constexpr int kOpenMarker = 2;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
@@ -18,7 +19,7 @@
 // points at the level after the last one opened.
 class LevelManager : public gl::Component {
  public:
-  static LevelManager* instance;
+  static inline const gl::Instance<LevelManager> instance;
 
   // Element i is the button of level index i (0-based).
   std::vector<gl::Ref<gl::Button>> mode1LevelButtons;

@@ -3,8 +3,6 @@
 #include "platform/core/Log.h"
 #include "progress/save_data.h"
 
-PlayerPositionSet* PlayerPositionSet::instance = nullptr;
-
 void PlayerPositionSet::OnEnable() { instance = this; }
 
 void PlayerPositionSet::OnDisable() {

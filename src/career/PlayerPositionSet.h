@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 
@@ -10,7 +11,7 @@
 // CurrentPlayer) when its scene starts.
 class PlayerPositionSet : public gl::Component {
  public:
-  static PlayerPositionSet* instance;
+  static inline const gl::Instance<PlayerPositionSet> instance;
   // The characters 0, 1 and 2.
   std::vector<gl::Ref<gl::GameObject>> chr;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
 
@@ -8,7 +9,7 @@
 // never cleared, so in later runs it goes free again 2 s into the scene).
 class myCarRigid : public gl::Component {
  public:
-  static inline myCarRigid* instance = nullptr;
+  static inline const gl::Instance<myCarRigid> instance;
 
   ~myCarRigid() override;
   void Start() override;

@@ -18,8 +18,6 @@
 #include "shell/shared/events_manager.h"
 #include "shell/shared/soundsManager.h"
 
-MenuManager* MenuManager::instance = nullptr;
-
 namespace {
 // A panel's title in the menuState label; an empty title leaves the label as it was.
 const char* StateTitle(MenuManager::State s) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
@@ -93,7 +94,7 @@ class MenuManager : public gl::Component {
     void Reflect(gl::Reflector& r);
   };
 
-  static MenuManager* instance;
+  static inline const gl::Instance<MenuManager> instance;
 
   State state = State::Main;
   std::vector<MenuVehicle> menuVehicles;

@@ -1,8 +1,7 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
-// The currency balance: one copy in memory for the whole process, one under "Currency".
+// The currency balance: one copy in memory for the run of an engine, one under "Currency".
 // Every change goes through here so that the two stay in step: Add starts from the stored
 // value (it may run before the garage ever loaded the balance), Deduct starts from memory
 // (purchases only happen in the garage, after its Load).
@@ -15,9 +14,9 @@ class Wallet {
   // What a player without a stored balance starts with.
   static constexpr int kStartingBalance = 0;
 
-  // The balance in memory: 0 at launch until the first Load. Affordability tests and balance
-  // labels read this.
-  static int Balance() { return balance_; }
+  // The balance in memory: 0 at launch until the first Load, and 0 while no engine runs.
+  // Affordability tests and balance labels read this.
+  static int Balance();
 
   // Takes the stored balance, or resets when the player has none yet.
   static void Load();
@@ -33,12 +32,4 @@ class Wallet {
  private:
   static bool StoreUnread();
   static void StoreArrived();
-
-  static inline int balance_ = 0;
-  // Made while the stored balance was unknown, still to be added to it.
-  static inline int64_t unsavedChange_ = 0;
-  // Load was asked for while the stored balance was unknown.
-  static inline bool loadWaiting_ = false;
-  // The store whose values are awaited (its serial; 0 for none).
-  static inline uint64_t awaitedStore_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "progress/PrefKeys.h"
 
@@ -37,12 +39,38 @@ void SaveDataNotification::Raise() const {
 
 size_t SaveDataNotification::subscriberCount() const { return list_.load()->size(); }
 
-SaveDataNotification save_data::allCashUpdate;
-SaveDataNotification save_data::allGemsUpdate;
+// Kept by the engine, so the next engine in the process starts from a launch's choices and
+// with no subscriber of the last run.
+struct SaveDataState {
+  save_data data;
+  SaveDataNotification updates[2];  // allCashUpdate, allGemsUpdate
+};
 
 save_data& save_data::instance() {
-  static save_data* const shared = new save_data();  // lives to the end of the process
-  return *shared;
+  if (gl::Engine* engine = gl::Engine::Current()) return engine->State<SaveDataState>().data;
+  gl::Log::Error("save_data: asked for while no engine runs; a launch's values are given");
+  static save_data scratch;
+  scratch = save_data();
+  return scratch;
+}
+
+SaveDataNotification* save_data::Notification::Current() const {
+  gl::Engine* engine = gl::Engine::Current();
+  return engine ? &engine->State<SaveDataState>().updates[which_] : nullptr;
+}
+int save_data::Notification::Subscribe(SaveDataNotification::Callback callback) const {
+  SaveDataNotification* n = Current();
+  return n ? n->Subscribe(std::move(callback)) : 0;
+}
+void save_data::Notification::Unsubscribe(int id) const {
+  if (SaveDataNotification* n = Current()) n->Unsubscribe(id);
+}
+void save_data::Notification::Raise() const {
+  if (SaveDataNotification* n = Current()) n->Raise();
+}
+size_t save_data::Notification::subscriberCount() const {
+  SaveDataNotification* n = Current();
+  return n ? n->subscriberCount() : 0;
 }
 
 namespace {

@@ -26,15 +26,32 @@ class SaveDataNotification {
   std::atomic<int> nextId_{1};
 };
 
-// The process-wide progress holder. The two career choices live in memory for this launch;
-// every property reads or writes its stored key at each access and holds nothing itself.
+// The progress holder. The two career choices live in memory for this launch, which is the
+// run of one engine; every property reads or writes its stored key at each access and holds
+// nothing itself.
 class save_data {
  public:
-  // Created on first use and never replaced.
+  // Names one of the running engine's notifications; while no engine runs there is none, and
+  // subscribing, raising and unsubscribing do nothing.
+  class Notification {
+   public:
+    explicit constexpr Notification(int which) : which_(which) {}
+    int Subscribe(SaveDataNotification::Callback callback) const;
+    void Unsubscribe(int id) const;
+    void Raise() const;
+    size_t subscriberCount() const;
+
+   private:
+    SaveDataNotification* Current() const;
+    int which_;
+  };
+
+  // Created with its engine on first use and never replaced while that engine runs. Asked for
+  // while no engine runs, it logs that and gives a launch's values, which nothing keeps.
   static save_data& instance();
   // Raised after Coins (resp. Gems) has been stored, so a subscriber reads the new value.
-  static SaveDataNotification allCashUpdate;
-  static SaveDataNotification allGemsUpdate;
+  static inline const Notification allCashUpdate{0};
+  static inline const Notification allGemsUpdate{1};
 
   int CurrentLevel = 1;
   int CurrentPlayer = 0;
@@ -69,5 +86,6 @@ class save_data {
   void ModeSelectionOn(int value);
 
  private:
+  friend struct SaveDataState;
   save_data() = default;
 };

@@ -1,11 +1,12 @@
 #pragma once
+#include "platform/core/Instance.h"
 
 // What the race asks of a career level around its countdown. The race sits below the career,
 // so the level controller implements this and registers itself; without a level the
 // countdown runs on unchanged.
 class RaceLevelLink {
  public:
-  static inline RaceLevelLink* instance = nullptr;
+  static inline const gl::Instance<RaceLevelLink> instance;
 
   // At the countdown's last tick: the level's race panel.
   virtual void ShowRacePanel() = 0;

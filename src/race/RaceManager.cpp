@@ -31,8 +31,6 @@
 #include "race/RaceLevelLink.h"
 #include "shell/shared/soundsManager.h"
 
-RaceManager* RaceManager::instance = nullptr;
-
 namespace {
 // Every active object below root at any depth, parent before children, siblings in order.
 void CollectActiveBelow(gl::GameObject* root, std::vector<gl::GameObject*>& out) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
@@ -43,7 +44,7 @@ class RaceManager : public gl::Component, public gl::RaceController {
   enum class PlayerSpawnPosition { Randomized, Selected };
   enum class AISpawnType { Randomized, Order };
 
-  static RaceManager* instance;
+  static inline const gl::Instance<RaceManager> instance;
 
   bool iskinematic_Check = true;
   gl::AiDriver::AiDifficulty aiDifficulty = gl::AiDriver::AiDifficulty::Custom;

@@ -64,7 +64,6 @@ gl::Json LevelScene(int records, float levelTime) {
 struct Level {
   explicit Level(int current = 2, float levelTime = 120, int records = 5) {
     save_data::instance().CurrentLevel = current;
-    Wallet::Reset();
     loaded = h.LoadSceneText(LevelScene(records, levelTime).dump(), "GamePlay");
     h.Frames(1);
   }

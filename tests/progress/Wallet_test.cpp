@@ -21,13 +21,7 @@ namespace {
 // Each test starts like a launch: balance 0 in memory, an empty store.
 class WalletTest : public testing::Test {
  protected:
-  WalletTest() {
-    {
-      gl::Engine previousRun;
-      Wallet::Reset();
-    }
-    engine = std::make_unique<gl::Engine>();
-  }
+  WalletTest() { engine = std::make_unique<gl::Engine>(); }
   int Stored() const { return gl::Prefs::GetInt("Currency", -12345); }
   std::unique_ptr<gl::Engine> engine;
 };
@@ -149,6 +143,24 @@ TEST_F(WalletTest, TheBalanceSurvivesARelaunchThroughTheStore) {
   std::filesystem::remove_all(dir);
 }
 
+// The balance in memory belongs to its engine: the next engine starts as a launch does, and
+// with no engine there is no store to change.
+TEST_F(WalletTest, TheBalanceInMemoryEndsWithItsEngine) {
+  Wallet::Add(700);
+  EXPECT_EQ(Wallet::Balance(), 700);
+  engine.reset();
+  EXPECT_EQ(Wallet::Balance(), Wallet::kStartingBalance);
+  {
+    gl::LogCapture log;
+    Wallet::Add(50);
+    EXPECT_TRUE(log.Contains("Wallet: Add while no engine runs; nothing is changed"));
+  }
+  gl::Engine next;
+  EXPECT_EQ(Wallet::Balance(), Wallet::kStartingBalance);
+  Wallet::Deduct(10);  // nothing to deduct from at launch
+  EXPECT_EQ(Wallet::Balance(), Wallet::kStartingBalance);
+}
+
 }  // namespace
 
 namespace {
@@ -239,10 +251,6 @@ TEST(WalletUnreadStore, AStoreUnreadAtStartKeepsTheStoredBalance) {
   for (bool diskError : {false, true})
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (diskError ? ", disk I/O error" : ", locked"));
-      {
-        gl::Engine previousRun;
-        Wallet::Reset();
-      }
       gl::EngineOptions o;
       o.dataDir = EngineHarness::MakeTempDir();
       BlockedStore blocked(o.dataDir, 12345, diskError);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 
 namespace {
@@ -72,8 +73,35 @@ TEST(SaveData, CareerChoicesLiveInMemoryOnly) {
   d.CurrentLevel = 5;
   d.CurrentPlayer = 2;
   EXPECT_TRUE(engine.prefs().all().empty());
-  d.CurrentLevel = 1;
-  d.CurrentPlayer = 0;
+}
+
+// A launch is the run of one engine: the next one starts from a launch's choices and with
+// none of the last run's subscribers, and nothing set while no engine runs is kept.
+TEST(SaveData, ChoicesAndSubscribersEndWithTheirEngine) {
+  int calls = 0;
+  {
+    gl::Engine first;
+    save_data::instance().CurrentLevel = 7;
+    save_data::instance().CurrentPlayer = 3;
+    save_data::allCashUpdate.Subscribe([&] { ++calls; });
+    save_data::instance().Coins(10);
+    EXPECT_EQ(calls, 1);
+  }
+  {
+    gl::LogCapture log;
+    save_data::instance().CurrentLevel = 9;
+    EXPECT_EQ(save_data::allCashUpdate.Subscribe([&] { ++calls; }), 0);
+    save_data::allCashUpdate.Raise();
+    EXPECT_EQ(save_data::instance().CurrentLevel, 1);
+    EXPECT_TRUE(
+        log.Contains("save_data: asked for while no engine runs; a launch's values are given"));
+  }
+  gl::Engine next;
+  EXPECT_EQ(save_data::instance().CurrentLevel, 1);
+  EXPECT_EQ(save_data::instance().CurrentPlayer, 0);
+  EXPECT_EQ(save_data::allCashUpdate.subscriberCount(), 0u);
+  save_data::instance().Coins(20);
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(SaveData, NotificationsFollowTheStoredValue) {

@@ -144,10 +144,9 @@ TEST(RaceFlow, LevelLinkGetsThePanelAtTheLastTickAndTheTimerASecondLater) {
       calls.push_back({"timer", static_cast<int>(gl::Time::frameCount())});
     }
   } level;
-  RaceLevelLink::instance = &level;
   Flow f;
+  RaceLevelLink::instance = &level;
   f.Until(9);
-  RaceLevelLink::instance = nullptr;
   ASSERT_EQ(level.calls.size(), 2u);
   EXPECT_EQ(level.calls[0], (std::pair<std::string, int>{"panel", 420}));
   EXPECT_NEAR(level.calls[1].second, 480, 1);

@@ -11,7 +11,6 @@
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/RaceHud.h"
 #include "platform/ui/Text.h"
-#include "progress/Wallet.h"
 #include "race/RaceManager.h"
 #include "support/EngineHarness.h"
 #include "support/PathFollower.h"
@@ -65,7 +64,6 @@ gl::Json Scene(gl::Json race) {
 struct Race : racerun::RaceRun {
   explicit Race(gl::Json race = gl::Json::object()) : RaceRun(Scene(std::move(race)), 2) {
     EXPECT_TRUE(loaded);
-    Wallet::Reset();  // the balance in memory outlives an engine
     player()->GetComponent<gl::Rigidbody>()->useGravity = false;
   }
   double UntilStarted() {

@@ -28,8 +28,6 @@ struct CareerScreen {
   EngineHarness h{{}, true};
 
   explicit CareerScreen(const std::string& scene, bool start = true) {
-    save_data::instance().CurrentLevel = 1;
-    save_data::instance().CurrentPlayer = 0;
     if (!scene.empty()) Load(scene, start);
   }
   void Load(const std::string& scene, bool start = true) {

@@ -14,7 +14,6 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
-#include "progress/Wallet.h"
 #include "progress/save_data.h"
 #include "support/EngineHarness.h"
 
@@ -77,9 +76,7 @@ TEST(StoredCounters, SaturateAtBothEndsInsteadOfWrapping) {
   };
   for (const CounterCase& c : cases) {
     SCOPED_TRACE(c.what);
-    save_data::instance().CurrentLevel = 1;
     EngineHarness h{{}, true};
-    Wallet::Reset();
     c.fill();
     ASSERT_TRUE(h.engine->LoadFirstScene(c.scene));
     h.Frames(2);

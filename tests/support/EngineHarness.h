@@ -16,12 +16,8 @@ class EngineHarness {
     RegisterAllTypes();
     if (tempData && o.dataDir.empty()) o.dataDir = MakeTempDir();
     dataDir = o.dataDir;
-    gl::Transcript::SetCapture(true);
+    o.captureTranscript = true;
     engine = std::make_unique<gl::Engine>(o);
-  }
-  ~EngineHarness() {
-    engine.reset();
-    gl::Transcript::SetCapture(false);
   }
 
   static std::string MakeTempDir() {

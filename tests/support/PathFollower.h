@@ -14,7 +14,7 @@ class PathFollower : public gl::Component {
   float speed = 40;  // m/s
   float d = -1;      // metres along the path
   void Update() override {
-    auto* race = gl::RaceController::instance;
+    gl::RaceController* race = gl::RaceController::instance;
     if (!race || !race->raceHasStarted()) return;
     auto* path = gl::Engine::Current()->FindObjectOfType<gl::PathCircuit>();
     if (d < 0) d = path->DistanceOf(transform().position());

@@ -17,6 +17,7 @@ Engine* Engine::Current() { return g_current; }
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   previous_ = g_current;
   g_current = this;
+  if (options_.captureTranscript) Transcript::SetCapture(true);
   assetDir_ = options_.assetDir.empty() ? std::string(GRITLINE_ASSET_DIR) : options_.assetDir;
   active_ = std::make_unique<Scene>();
   persistent_.name = "DontDestroyOnLoad";

@@ -29,6 +29,8 @@ struct EngineOptions {
   bool autopilot = false;
   // The autopilot's difficulty by name ("Easy", "Meduim", "Hard"); empty: the car's own.
   std::string autopilotLevel;
+  // Keeps this engine's transcript in memory from its first event (tests read it back).
+  bool captureTranscript = false;
 };
 
 // A part of the engine that joins the frame at fixed points (physics, renderer, services).

@@ -3,30 +3,40 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
 namespace gl {
 namespace {
+// Where the host writes the transcript and what it keeps: set once for the whole run.
 struct TranscriptState {
   FILE* file = nullptr;
-  bool capture = false;
   std::function<void(const Json&)> listener;
   bool all = true;
   std::set<std::string> categories;
-  std::vector<Json> captured;
 };
 TranscriptState& S() {
   static TranscriptState s;
   return s;
 }
+
+struct Capture {
+  std::vector<Json> captured;
+};
+// The running engine's capture, when it keeps one.
+Capture* Captures() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->State<std::unique_ptr<Capture>>().get() : nullptr;
+}
 }  // namespace
 
-bool Transcript::Active() { return S().file || S().capture || S().listener; }
+bool Transcript::Active() { return S().file || Captures() || S().listener; }
 
 void Transcript::Emit(const std::string& ev, Json fields) {
   TranscriptState& s = S();
+  Capture* capture = Captures();
   bool kept = s.all || s.categories.count(ev);
-  if (!s.listener && (!kept || (!s.file && !s.capture))) return;
+  if (!s.listener && (!kept || (!s.file && !capture))) return;
   Json line = Json::object();
   line["f"] = Time::frameCount();
   // Rounded so that transcripts compare equal across runs and compilers.
@@ -43,7 +53,7 @@ void Transcript::Emit(const std::string& ev, Json fields) {
     std::fputs(text.c_str(), s.file);
     std::fputc('\n', s.file);
   }
-  if (s.capture) s.captured.push_back(std::move(line));
+  if (capture) capture->captured.push_back(std::move(line));
 }
 
 void Transcript::SetTrace(const std::string& categories) {
@@ -71,12 +81,23 @@ void Transcript::Close() {
 }
 
 void Transcript::SetCapture(bool on) {
-  S().capture = on;
-  if (!on) S().captured.clear();
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  auto& capture = engine->State<std::unique_ptr<Capture>>();
+  if (!on)
+    capture.reset();
+  else if (!capture)
+    capture = std::make_unique<Capture>();
 }
-const std::vector<Json>& Transcript::Captured() { return S().captured; }
+const std::vector<Json>& Transcript::Captured() {
+  static const std::vector<Json> none;
+  Capture* capture = Captures();
+  return capture ? capture->captured : none;
+}
 void Transcript::SetListener(std::function<void(const Json&)> listener) { S().listener = std::move(listener); }
-void Transcript::ClearCaptured() { S().captured.clear(); }
+void Transcript::ClearCaptured() {
+  if (Capture* capture = Captures()) capture->captured.clear();
+}
 void Transcript::Flush() {
   if (S().file) std::fflush(S().file);
 }

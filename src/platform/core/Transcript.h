@@ -22,7 +22,8 @@ class Transcript {
   static void SetTrace(const std::string& categories);
   static bool OpenFile(const std::string& path);
   static void Close();
-  // Keeps events in memory (tests read them back).
+  // Keeps the running engine's events in memory (tests read them back); what is kept ends
+  // with the engine. While no engine runs nothing is kept and nothing is read back.
   static void SetCapture(bool on);
   static const std::vector<Json>& Captured();
   static void ClearCaptured();

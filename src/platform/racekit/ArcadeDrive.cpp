@@ -114,7 +114,6 @@ void ArcadeDrive::Reflect(Reflector& r) {
   r.Method("FireNitro", &ArcadeDrive::FireNitro);
 }
 
-CarDrive* CarDrive::instance = nullptr;
 void CarDrive::OnEnable() { instance = this; }
 void CarDrive::OnDisable() {
   if (instance == this) instance = nullptr;

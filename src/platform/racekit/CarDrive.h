@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Instance.h"
 #include "platform/racekit/ArcadeDrive.h"
 
 namespace gl {
@@ -7,7 +8,7 @@ namespace gl {
 class CarDrive : public ArcadeDrive {
  public:
   // The car controller most recently switched on; null when none is live.
-  static CarDrive* instance;
+  static inline const Instance<CarDrive> instance;
   void OnEnable() override;
   void OnDisable() override;
 };

@@ -2,8 +2,6 @@
 
 namespace gl {
 
-RaceController* RaceController::instance = nullptr;
-
 RaceController::~RaceController() { Unregister(); }
 
 void RaceController::Unregister() {

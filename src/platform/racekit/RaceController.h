@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 #include "platform/racekit/RaceRules.h"
@@ -38,7 +39,7 @@ struct RaceConfig {
 // without the race.
 class RaceController {
  public:
-  static RaceController* instance;
+  static inline const Instance<RaceController> instance;
 
   virtual ~RaceController();
 

@@ -12,15 +12,13 @@
 namespace gl {
 namespace {
 // The templates being placed right now, outermost first, and the objects that placement has
-// made so far.
+// made so far. Kept by the engine, so a placement cut short in one engine (a template that
+// fails mid-way) leaves nothing behind for the next.
 struct Placing {
   std::vector<std::string> chain;
   size_t objects = 0;
 };
-Placing& PlacingNow() {
-  static Placing now;
-  return now;
-}
+Placing& PlacingNow() { return Engine::Current()->State<Placing>(); }
 
 size_t CountObjects(const Json& obj) {
   size_t n = 1;

@@ -28,8 +28,6 @@ constexpr const char* kHouseAds = "templates/ui/HouseAds";
 
 }  // namespace
 
-AdService* AdService::instance = nullptr;
-
 void AdService::SetRewardPlacementHandler(std::function<void()> fn) {
   if (auto* handler = RewardPlacementHandler()) *handler = std::move(fn);
 }

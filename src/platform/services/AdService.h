@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Signal.h"
 #include "platform/services/AdNetwork.h"
@@ -23,7 +24,7 @@ class AdService : public Component {
   static constexpr int kConfigFrames = 3;
 
   // The live facade; null when the game has none.
-  static AdService* instance;
+  static inline const Instance<AdService> instance;
 
   std::string splashScene = "SplashScreen";  // no app-open ad on returning to it
   std::string unlockKey = "ADSUNLOCK";       // 1: no app-open ad on return, no large banners

@@ -8,8 +8,6 @@
 #include "progress/PrefKeys.h"
 #include "progress/Wallet.h"
 
-RewardManager* RewardManager::Instance = nullptr;
-
 void RewardManager::InstallAdHandler() {
   gl::AdService::SetRewardPlacementHandler([] {
     if (Instance) Instance->OnEndRewardedAds();

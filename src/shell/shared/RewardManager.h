@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 #include "platform/ui/Text.h"
@@ -11,7 +12,7 @@ class RewardManager : public gl::Component {
   // 2 = one more ad-unlocked level, 3 = the balance label refreshed; anything else nothing.
   int _ID = 0;
   gl::Ref<gl::Text> coinText;
-  static RewardManager* Instance;
+  static inline const gl::Instance<RewardManager> Instance;
 
   void OnEndRewardedAds();
 

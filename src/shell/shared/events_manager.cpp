@@ -6,8 +6,6 @@
 #include "platform/services/Analytics.h"
 #include "progress/PrefKeys.h"
 
-events_manager* events_manager::instance = nullptr;
-
 void events_manager::Reflect(gl::Reflector& r) {
   r.Method("play_btn_event", &events_manager::play_btn_event);
   r.Method("CarSelection", &events_manager::CarSelection);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Reflect.h"
 
 // The one door to analytics: an operation per event, each sending the event by name and echoing
@@ -9,7 +10,7 @@
 // Callers skip the call when `instance` is null.
 class events_manager : public gl::Component {
  public:
-  static events_manager* instance;
+  static inline const gl::Instance<events_manager> instance;
 
   void play_btn_event();
   void CarSelection();

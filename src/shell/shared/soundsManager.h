@@ -2,6 +2,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 
@@ -11,7 +12,7 @@
 // "Sounds" and "Music" follow the same sense (1 = muted).
 class soundsManager : public gl::Component {
  public:
-  static inline gl::Ref<soundsManager> instance;
+  static inline const gl::Instance<soundsManager> instance;
 
   gl::Ref<gl::AudioSource> soundSource;
   // One music object per situation, each with an audio source that plays while it is shown.

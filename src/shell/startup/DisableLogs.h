@@ -1,12 +1,13 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Reflect.h"
 
 // The run's log switch: with `disable` set, every log line of the run is dropped from the
 // moment it is created. It survives scene loads; a later copy takes over as `Instance`.
 class DisableLogs : public gl::Component {
  public:
-  static inline DisableLogs* Instance = nullptr;
+  static inline const gl::Instance<DisableLogs> Instance;
 
   bool disable = false;
 

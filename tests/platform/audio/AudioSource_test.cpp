@@ -50,7 +50,6 @@ class AudioTest : public testing::Test {
  protected:
   AudioTest() {
     RegisterAllTypes();
-    gl::Transcript::SetCapture(true);
     gl::AudioListener::setVolume(1);
     gl::AudioListener::setPause(false);
   }
@@ -59,7 +58,6 @@ class AudioTest : public testing::Test {
     gl::Audio::SetBackend(nullptr);
     gl::AudioListener::setPause(false);
     gl::AudioListener::setInBackground(false);
-    gl::Transcript::SetCapture(false);
   }
   void Load(const std::vector<Json>& objects) {
     ASSERT_TRUE(engine->LoadFirstScene(testsupport::WriteScene("Audio", objects)));
@@ -84,7 +82,11 @@ class AudioTest : public testing::Test {
              {{{"type", "AudioSource"}, {"clip", {{"asset", clip}}}, {"loop", loop}}}}};
   }
   std::vector<RecordingBackend::Call> calls;  // outlives the engine, whose teardown stops voices
-  std::unique_ptr<gl::Engine> engine = std::make_unique<gl::Engine>();
+  std::unique_ptr<gl::Engine> engine = std::make_unique<gl::Engine>([] {
+    gl::EngineOptions o;
+    o.captureTranscript = true;
+    return o;
+  }());
 };
 
 TEST_F(AudioTest, MusicPlaysWhileItsObjectIsShown) {

@@ -110,7 +110,6 @@ TEST_F(RewardFixture, SecondNetworkRewardGoesToTheManagerWhenThereIsOne) {
   for (bool withManager : {true, false}) {
     SCOPED_TRACE(withManager);
     EngineHarness local{{}, true};
-    Wallet::Reset();  // the balance in memory outlives engines
     std::ofstream(local.dataDir + "/ads.json") << R"({"primary": {"ready": false}})";
     ASSERT_TRUE(local.LoadSceneText(withManager ? kRewardScene : noManager, "Rewards"));
     if (withManager) RewardManager::Instance->_ID = 0;

@@ -63,18 +63,17 @@ class SoundsManagerTest : public testing::Test {
  protected:
   SoundsManagerTest() {
     RegisterAllTypes();
-    gl::Transcript::SetCapture(true);
     gl::AudioListener::setPause(false);
   }
   ~SoundsManagerTest() override {
     engine.reset();
-    gl::Transcript::SetCapture(false);
     if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
   }
   void Launch(const Json& sounds = SoundsObject()) {
     engine.reset();
     gl::EngineOptions options;
     options.dataDir = dataDir;
+    options.captureTranscript = true;
     engine = std::make_unique<gl::Engine>(options);
     ASSERT_TRUE(engine->LoadFirstScene(testsupport::WriteScene("Garage", {sounds})));
     RunFrames(*engine, 1);
