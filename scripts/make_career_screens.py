@@ -82,7 +82,7 @@ def frame_of(card):
 
 def canvas_with(children, states):
     # Drawn by the camera until a load hands over (the screens then draw it as an overlay).
-    canvas = ui.canvas("Canvas", children, rect_transform=True)
+    canvas = ui.canvas("Canvas", children, rect_transform=True, clear_of_banner=True)
     canvas.component("Canvas")["renderMode"] = "ScreenSpaceCamera"
     canvas.with_component(sk.comp("ScreenStates", states=[
         {"name": n, "show": list(show)} for n, show in states]))

@@ -38,7 +38,7 @@ def game_title(where):
 def plain_screen(name, caption, extra_objects=(), extra_labels=()):
     """A title, a caption and whatever else a hand-over screen shows while it waits."""
     scene = sk.Scene(name)
-    canvas = ui.canvas("Canvas", rect_transform=True)
+    canvas = ui.canvas("Canvas", rect_transform=True, clear_of_banner=True)
     panel = canvas.add(ui.panel("Panel", [game_title(sk.centered((800, 90), (0, 90))),
                                           ui.label("Caption", "lead", caption,
                                                    where=sk.centered((800, 50), (0, 0)))]
@@ -58,7 +58,7 @@ def main():
     splash = sk.Scene("SplashScreen")
     splash.add(sk.Node("Logs", [sk.comp("DisableLogs", disable=False)]))
     splash.add(sk.Node("Ads", [sk.comp("AdService")]))
-    canvas = splash.add(ui.canvas("Canvas", rect_transform=True))
+    canvas = splash.add(ui.canvas("Canvas", rect_transform=True, clear_of_banner=True))
     canvas.add(ui.panel("Background", backdrop="panel", active=None))
     privacy = canvas.add(ui.panel("PrivacyPanel", [
         game_title(sk.pin("top", (800, 90), (0, 60))),
@@ -108,7 +108,7 @@ def main():
         inst = sk.Instance("Car%d" % (i + 1), "resources/vehicles/" + car,
                            position=slot["position"], rotation=slot["rotation"])
         cars.append(intro.add(inst))
-    canvas = ui.canvas("Canvas", rect_transform=True)
+    canvas = ui.canvas("Canvas", rect_transform=True, clear_of_banner=True)
     title = canvas.add(ui.label("Title", "countdown", "GRITLINE", color="accentText",
                                 where=sk.centered((1000, 160)), active=False))
     skip = canvas.add(ui.text_button("SkipBtn", "SKIP", where=sk.pin("bottom-right", (220, 96), (40, 40)),

@@ -212,9 +212,14 @@ def prompt_dialog(name, title="", text="", accept="OK", cancel="CANCEL", on_acce
     return Node(name, [stretch()], [shade(), box], active=active)
 
 
-def canvas(name="Canvas", children=(), sorting_order=None, rect_transform=False, extra=()):
+def canvas(name="Canvas", children=(), sorting_order=None, rect_transform=False, extra=(),
+           clear_of_banner=False):
+    """clear_of_banner: the canvas lays out below the top advertising banner while it shows, which
+    the garage leaves up over every screen after it."""
     c = comp("Canvas")
     if sorting_order is not None:
         c["sortingOrder"] = sorting_order
+    if clear_of_banner:
+        c["clearOfTopInset"] = True
     comps = [c] + ([stretch()] if rect_transform else []) + list(extra)
     return Node(name, comps, children)
