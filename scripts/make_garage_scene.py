@@ -312,7 +312,11 @@ def main():
     card = sk.Node("Card", [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5],
                              "pivot": [0.5, 0.5], "anchoredPosition": [0, SETTINGS_DROP],
                              "sizeDelta": [-edge, 3 * TAP + 2 * gap + 3 * gap]}, t.face("panelSolid")])
-    settings_panel = canvas.add(ui.panel("SettingsPanel", [card, left, right, links], backdrop="shade"))
+    # Its shade covers the SETTINGS switch, so the panel has its own close control beside it;
+    # like the switch, it goes back to the screen the settings were opened from.
+    close = button("Close", "CLOSE", [call("Settings")], pin("top-right", (200, TAP), (edge + 230 + gap, BANNER)),
+                   "primaryFace")
+    settings_panel = canvas.add(ui.panel("SettingsPanel", [card, left, right, links, close], backdrop="shade"))
 
     def loading_panel(name, caption):
         return ui.panel(name, [ui.label("Label", "hero", caption, where=centered((600, 80), (0, 40))),

@@ -212,6 +212,16 @@ def prompt_dialog(name, title="", text="", accept="OK", cancel="CANCEL", on_acce
     return Node(name, [stretch()], [shade(), box], active=active)
 
 
+def back_key(controls, blockers=(), quit_otherwise=False):
+    """The device back key presses the first of these buttons that is on show (a screen's back or
+    close control), never while one of the blockers (a loading overlay) shows."""
+    c = comp("BackKeyControl", controls=[b.ref("Button") for b in controls],
+             blockers=[b.ref() for b in blockers])
+    if quit_otherwise:
+        c["quitOtherwise"] = True
+    return c
+
+
 def canvas(name="Canvas", children=(), sorting_order=None, rect_transform=False, extra=(),
            clear_of_banner=False):
     """clear_of_banner: the canvas lays out below the top advertising banner while it shows, which
