@@ -210,9 +210,11 @@ def level_content(levels, level, pts):
     fx, fz = pts[last]
     dx, dz = direction(pts, last)
     root.add(piece("Finish", "Finish", (fx, ground(fx, fz), fz), yaw_deg((dx, 0, dz))))
-    # The objective, typed in at the start and gone 28 s later.
-    banner = root.add(sk.Node("Objective", [sk.comp("Canvas", sortingOrder=5)]))
-    label = banner.add(kit.label("Text", "lead", level["objective"], where=pin("top", (900, 60), (0, 150))))
+    # The objective, typed in at the start and gone 28 s later: below the advertising banner and
+    # the level's clock under it.
+    banner = root.add(sk.Node("Objective", [sk.comp("Canvas", sortingOrder=5, clearOfTopInset=True)]))
+    label = banner.add(kit.label("Text", "lead", level["objective"],
+                                 where=pin("top", (900, 60), (0, t.space("top") + 60 + 56 + t.space("gap")))))
     banner.with_component(sk.comp("TextAnim", objText=label.ref("Text"), letterPause=0.04))
     return root
 
