@@ -80,12 +80,14 @@ def frame_of(card):
     return {"ref": card.path() + "/Frame"}
 
 
-def canvas_with(children, states):
+def canvas_with(children, states, back, blockers):
     # Drawn by the camera until a load hands over (the screens then draw it as an overlay).
-    canvas = ui.canvas("Canvas", children, rect_transform=True)
+    canvas = ui.canvas("Canvas", children, rect_transform=True, clear_of_banner=True)
     canvas.component("Canvas")["renderMode"] = "ScreenSpaceCamera"
     canvas.with_component(sk.comp("ScreenStates", states=[
         {"name": n, "show": list(show)} for n, show in states]))
+    # The back key is the BACK of the panel on show, and waits while a load runs.
+    canvas.with_component(ui.back_key([canvas.child(b) for b in back], [canvas.child(b) for b in blockers]))
     return canvas
 
 
@@ -108,7 +110,8 @@ def mode_selection():
         next_button("NEXT", [call("playNext")])], active=None)
     canvas = canvas_with([content, loading_overlay("Loading"), loading_overlay("LoadingRightSide", "GARAGE", "MainMenu")],
                          [("Choose", ["Content"]), ("Loading", ["Content", "Loading"]),
-                          ("BackToGarage", ["Content", "LoadingRightSide"])])
+                          ("BackToGarage", ["Content", "LoadingRightSide"])],
+                         ["Content/Back"], ["Loading", "LoadingRightSide"])
     scene.add(sk.Node("ModeSelection", [sk.comp(
         "ModeSelection", loading=canvas.child("Loading").ref(),
         loadingrightSide=canvas.child("LoadingRightSide").ref(),
@@ -174,7 +177,8 @@ def challenge_selection():
         {"target": "CarSelection", "component": "RewardManager", "method": "OnEndRewardedAds"}]))
     canvas = canvas_with([content, car_panel, loading_overlay("Loading")],
                          [("Challenge", ["Content"]), ("Cars", ["CarPanel"]),
-                          ("Loading", ["CarPanel", "Loading"])])
+                          ("Loading", ["CarPanel", "Loading"])],
+                         ["CarPanel/Back", "Content/Back"], ["Loading"])
     scene.add(sk.Node("ModeSelection", [sk.comp(
         "ModeSelection", loading=canvas.child("Loading").ref(), text=content.child("Balance").ref("Text"),
         frames=[frame_of(c) for c in cards])]))
@@ -213,7 +217,8 @@ def level_selection():
         # The coin bonus comes with an interstitial.
         bottom("Bonus", "BONUS +300", [call("add"), call("InterAd_level")], "bottom-right")], active=None)
     canvas = canvas_with([content, loading_overlay("Loading")],
-                         [("Levels", ["Content"]), ("Loading", ["Content", "Loading"])])
+                         [("Levels", ["Content"]), ("Loading", ["Content", "Loading"])],
+                         ["Content/Back"], ["Loading"])
     scene.add(sk.Node("LevelManager", [sk.comp(
         "LevelManager", mode1LevelButtons=[c.ref("Button") for c in cells], PlayableLevels=LEVELS,
         Locked=True, loading=canvas.child("Loading").ref(), text=content.child("Coins").ref("Text")),

@@ -210,9 +210,11 @@ def level_content(levels, level, pts):
     fx, fz = pts[last]
     dx, dz = direction(pts, last)
     root.add(piece("Finish", "Finish", (fx, ground(fx, fz), fz), yaw_deg((dx, 0, dz))))
-    # The objective, typed in at the start and gone 28 s later.
-    banner = root.add(sk.Node("Objective", [sk.comp("Canvas", sortingOrder=5)]))
-    label = banner.add(kit.label("Text", "lead", level["objective"], where=pin("top", (900, 60), (0, 150))))
+    # The objective, typed in at the start and gone 28 s later: below the advertising banner and
+    # the level's clock under it.
+    banner = root.add(sk.Node("Objective", [sk.comp("Canvas", sortingOrder=5, clearOfTopInset=True)]))
+    label = banner.add(kit.label("Text", "lead", level["objective"],
+                                 where=pin("top", (900, 60), (0, t.space("top") + 60 + 56 + t.space("gap")))))
     banner.with_component(sk.comp("TextAnim", objText=label.ref("Text"), letterPause=0.04))
     return root
 
@@ -282,7 +284,7 @@ def environment(name, prefix, surface, seed):
 def level_canvas():
     edge, top, gap = t.space("edge"), t.space("top"), t.space("gap")
     bh, side, row = t.space("buttonHeight"), t.space("touchTarget"), t.space("rowGap")
-    canvas = ui.canvas("LevelCanvas", sorting_order=10)
+    canvas = ui.canvas("LevelCanvas", sorting_order=10, clear_of_banner=True)
     gm = sk.Outside("GameManager")
     call = lambda method: {"target": "GameManager", "component": "GameManager", "method": method}
     cam = lambda method: {"target": "GameManager", "component": "CameraControlManager", "method": method}
@@ -307,7 +309,7 @@ def level_canvas():
         button("Retry", "RETRY", [call("Btn_Restart_Fail")]), button("Home", "HOME", [call("MainMenuBtn")])])))
     # The next button moves the career on and shows the loading overlay, which loads the level.
     complete = column(canvas.add(ui.panel("CompletePanel", [
-        kit.shade(), kit.label("Title", "title", "LEVEL COMPLETE", where=centered((500, 76))),
+        kit.shade(), kit.label("Title", "title", "LEVEL COMPLETE", where=centered((640, 76))),
         kit.label("Reward", "emphasis", "+500", color="accentText", where=centered((500, 40))), coins("Coins"),
         ui.panel("Buttons", [
             button("Next", "NEXT", [call("Btn_Next")], centered((200, bh))),
@@ -322,7 +324,7 @@ def level_canvas():
             kit.loading_bar("Bar", scene_name, centered((600, 40)))])))
     right, home = overlay("LoadingRightSide", "GamePlay"), overlay("Loading", "MainMenu")
     canvas.with_component(sk.comp("ScreenStates", states=[
-        {"name": n, "show": [p.path()]} for n, p in
+        {"name": n, "show": [p.name]} for n, p in
         (("Racing", race), ("Paused", pause), ("Failed", fail), ("Complete", complete),
          ("LoadingLevel", right), ("LoadingHome", home))]))
     return canvas, {"race": race, "pause": pause, "fail": fail, "complete": complete, "right": right,

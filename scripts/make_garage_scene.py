@@ -169,12 +169,16 @@ def main():
                                 backdrop="readoutBackdrop",
                                 where=pin("top-right", (280, 56), (edge, BANNER + TAP + gap))))
 
-    main_menu = canvas.add(ui.panel("MainMenu", [
-        ui.label("Logo", "display", "GRITLINE", color="accentText",
-                 where=pin("top-left", (520, 90), (edge, BANNER + 70))),
-        ui.label("Tagline", "small", "off-road racing", "MiddleLeft",
-                 where=pin("top-left", (400, 40), (edge + 8, BANNER + 160)))], active=True))
+    # The title keeps the text of the screen last shown when the menu comes back to its main panel,
+    # and the menu's root group is left up or down by the road back. So the logo rides on the main
+    # panel, which shows exactly on the main screen, on a solid block over the title's place: one
+    # title reads on every screen.
+    main_menu = canvas.add(ui.panel("MainMenu", active=True))
+    brand = sk.Node("Brand", [pin("top-left", (540, 210), (edge, BANNER)), t.face("panelSolid")], [
+        ui.label("Logo", "display", "GRITLINE", color="accentText", where=pin("top-left", (520, 90), (10, 50))),
+        ui.label("Tagline", "small", "off-road racing", "MiddleLeft", where=pin("top-left", (400, 40), (18, 140)))])
     main_panel = canvas.add(ui.panel("MainPanel", [
+        brand,
         sk.Node("Buttons", [pin("bottom", (4 * 240 + 3 * gap, TAP), (0, edge)), ui.row_layout(gap)], [
             button("Garage", "GARAGE", [call("VehicleSelect")], centered((240, TAP)), "primaryFace"),
             button("Race", "RACE", [call("TrackSelect")], centered((240, TAP))),
@@ -308,7 +312,11 @@ def main():
     card = sk.Node("Card", [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5],
                              "pivot": [0.5, 0.5], "anchoredPosition": [0, SETTINGS_DROP],
                              "sizeDelta": [-edge, 3 * TAP + 2 * gap + 3 * gap]}, t.face("panelSolid")])
-    settings_panel = canvas.add(ui.panel("SettingsPanel", [card, left, right, links], backdrop="shade"))
+    # Its shade covers the SETTINGS switch, so the panel has its own close control beside it;
+    # like the switch, it goes back to the screen the settings were opened from.
+    close = button("Close", "CLOSE", [call("Settings")], pin("top-right", (200, TAP), (edge + 230 + gap, BANNER)),
+                   "primaryFace")
+    settings_panel = canvas.add(ui.panel("SettingsPanel", [card, left, right, links, close], backdrop="shade"))
 
     def loading_panel(name, caption):
         return ui.panel(name, [ui.label("Label", "hero", caption, where=centered((600, 80), (0, 40))),

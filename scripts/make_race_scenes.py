@@ -243,6 +243,10 @@ def race_hud():
         replay_button("Speed", "SPEED", "CycleSpeed", 200),
         replay_button("Leave", "RESULTS", "ExitReplay", 220)], where=pin("bottom", (900, bh), (0, 40))))
     replay_panel.with_component(ui.row_layout(t.space("rowGap")))
+    # After the drive the back key takes the way out on show: the replay back to the results, the
+    # results and a knock-out out of the race. (While driving it pauses, which PlayerInput reads.)
+    hud.with_component(ui.back_key([replay_panel.child("Leave"), complete.child("Buttons/Exit"),
+                                    knocked.child("Exit")]))
     fade = hud.add(ui.shade("Fade", "fade"))
     fade.active = False
 

@@ -35,15 +35,19 @@ def game_title(where):
     return ui.label("Title", "display", "GRITLINE", color="accentText", where=where)
 
 
-def plain_screen(name, caption, extra_objects=(), extra_labels=()):
+def plain_screen(name, caption, extra_objects=(), extra_labels=(), quits=False):
     """A title, a caption and whatever else a hand-over screen shows while it waits."""
     scene = sk.Scene(name)
-    canvas = ui.canvas("Canvas", rect_transform=True)
+    canvas = ui.canvas("Canvas", rect_transform=True, clear_of_banner=True)
     panel = canvas.add(ui.panel("Panel", [game_title(sk.centered((800, 90), (0, 90))),
                                           ui.label("Caption", "lead", caption,
                                                    where=sk.centered((800, 50), (0, 0)))]
                                 + list(extra_labels), backdrop="panel", active=None))
     screen_states(canvas, [(name, ["Panel"])])
+    # A screen that only waits to move on: before the garage the back key leaves the game, and a
+    # loading screen keeps on loading.
+    if quits:
+        canvas.with_component(ui.back_key([], quit_otherwise=True))
     for o in extra_objects:
         scene.add(o)
     scene.add(canvas)
@@ -58,7 +62,7 @@ def main():
     splash = sk.Scene("SplashScreen")
     splash.add(sk.Node("Logs", [sk.comp("DisableLogs", disable=False)]))
     splash.add(sk.Node("Ads", [sk.comp("AdService")]))
-    canvas = splash.add(ui.canvas("Canvas", rect_transform=True))
+    canvas = splash.add(ui.canvas("Canvas", rect_transform=True, clear_of_banner=True))
     canvas.add(ui.panel("Background", backdrop="panel", active=None))
     privacy = canvas.add(ui.panel("PrivacyPanel", [
         game_title(sk.pin("top", (800, 90), (0, 60))),
@@ -69,12 +73,17 @@ def main():
         ui.text_button("PrivacyLink", "PRIVACY POLICY", where=sk.centered((340, 96), (-190, -120)),
                        font="body"),
         ui.text_button("AgreeBtn", "AGREE", where=sk.centered((340, 96), (190, -120)),
-                       font="lead", face="primaryFace")]))
+                       font="lead", face="primaryFace"),
+        # Not agreeing is leaving: the way out a player sees, which the back key takes too.
+        ui.text_button("Exit", "EXIT", where=sk.pin("bottom-left", (220, 96), (40, 40)), font="body")]))
     link = privacy.child("PrivacyLink")
     link.with_component(sk.comp("OpenLink", url=PRIVACY_URL))
     link.component("Button")["onClick"] = [link.call("OpenLink", "Open")]
     agree = privacy.child("AgreeBtn")
     agree.active = False
+    # Before the garage the back key leaves the game, as the garage's own main panel does.
+    canvas.with_component(ui.back_key([privacy.child("Exit")], quit_otherwise=True))
+    privacy.child("Exit").component("Button")["onClick"] = [canvas.call("BackKeyControl", "Quit")]
     loading = canvas.add(ui.panel("LoadingPanel", [
         game_title(sk.centered((800, 90), (0, 90))),
         ui.label("Tip", "body", "Off-road racing on dirt and snow", where=sk.centered((800, 50), (0, 10)))]))
@@ -88,7 +97,7 @@ def main():
     out.write("scenes/SplashScreen.scene.json", splash)
 
     ads, _ = plain_screen("AdsInitialization", "Getting the track ready",
-                          [sk.Node("Startup", [sk.comp("StartGameWithGDPR", nextSceneName=INTRO)])])
+                          [sk.Node("Startup", [sk.comp("StartGameWithGDPR", nextSceneName=INTRO)])], quits=True)
     out.write("scenes/AdsInitialization.scene.json", ads)
 
     progress, panel = plain_screen("LoadingScreen", "Loading", extra_labels=[
@@ -108,7 +117,7 @@ def main():
         inst = sk.Instance("Car%d" % (i + 1), "resources/vehicles/" + car,
                            position=slot["position"], rotation=slot["rotation"])
         cars.append(intro.add(inst))
-    canvas = ui.canvas("Canvas", rect_transform=True)
+    canvas = ui.canvas("Canvas", rect_transform=True, clear_of_banner=True)
     title = canvas.add(ui.label("Title", "countdown", "GRITLINE", color="accentText",
                                 where=sk.centered((1000, 160)), active=False))
     skip = canvas.add(ui.text_button("SkipBtn", "SKIP", where=sk.pin("bottom-right", (220, 96), (40, 40)),
@@ -118,6 +127,8 @@ def main():
     fade2 = canvas.add(ui.shade("FadeScreen2", "fade"))
     fade2.active = False
     screen_states(canvas, [("Flight", ["SkipBtn"]), ("Title", ["Title", "SkipBtn"])])
+    # The back key skips, once SKIP shows.
+    canvas.with_component(ui.back_key([skip]))
     rig = intro.add(sk.Node("CameraRig", [sk.comp("CameraFlight", path=track["Path"].ref("PathCircuit"), target=cars[0].ref(), behind=18, height=8, sideSwing=12, swingPeriod=24)]))
     camera = rig.add(sk.Node("Camera", [
         sk.comp("Camera", fieldOfView=55), sk.comp("AudioListener"),

@@ -212,9 +212,24 @@ def prompt_dialog(name, title="", text="", accept="OK", cancel="CANCEL", on_acce
     return Node(name, [stretch()], [shade(), box], active=active)
 
 
-def canvas(name="Canvas", children=(), sorting_order=None, rect_transform=False, extra=()):
+def back_key(controls, blockers=(), quit_otherwise=False):
+    """The device back key presses the first of these buttons that is on show (a screen's back or
+    close control), never while one of the blockers (a loading overlay) shows."""
+    c = comp("BackKeyControl", controls=[b.ref("Button") for b in controls],
+             blockers=[b.ref() for b in blockers])
+    if quit_otherwise:
+        c["quitOtherwise"] = True
+    return c
+
+
+def canvas(name="Canvas", children=(), sorting_order=None, rect_transform=False, extra=(),
+           clear_of_banner=False):
+    """clear_of_banner: the canvas lays out below the top advertising banner while it shows, which
+    the garage leaves up over every screen after it."""
     c = comp("Canvas")
     if sorting_order is not None:
         c["sortingOrder"] = sorting_order
+    if clear_of_banner:
+        c["clearOfTopInset"] = True
     comps = [c] + ([stretch()] if rect_transform else []) + list(extra)
     return Node(name, comps, children)

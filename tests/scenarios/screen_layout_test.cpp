@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/services/AdService.h"
+#include "platform/ui/ScreenInset.h"
 #include "platform/ui/ScreenStates.h"
 #include "support/EngineHarness.h"
 #include "support/ScreenLayoutCheck.h"
@@ -16,8 +19,25 @@ std::string FontNote(const TextMeter& m) {
                       : "no DejaVu font: text widths are estimated";
 }
 
+// Shows the advertising banner at the top and nothing else of the house ads, as the garage leaves
+// it for the screens after it; a scene started on its own gets the facade the garage brings.
+void ShowTopBannerAlone(gl::Engine& engine) {
+  if (engine.FindObjectsOfType<gl::AdService>(true).empty())
+    engine.CreateGameObject("Ads")->AddComponent<gl::AdService>();
+  gl::AdService* ads = engine.FindObjectsOfType<gl::AdService>(true).front();
+  gl::GameObject* canvas = engine.FindPath(ads->gameObject()->path() + "/AdCanvas");
+  ASSERT_TRUE(canvas);
+  for (auto& panel : canvas->children()) panel->SetActive(panel->name == "TopBanner");
+  ASSERT_TRUE(canvas->transform().Find("TopBanner"));
+}
+
+bool HoldsInset(gl::ScreenStates* s) {
+  return !s->gameObject()->GetComponentsInChildren<gl::ScreenInset>(true).empty();
+}
+
 // Every screen the game ships fits every phone and desktop shape in each of its states: controls
-// stay on screen, apart and big enough for a finger, and labels fit their boxes. A scene without
+// stay on screen, apart and big enough for a finger, labels fit their boxes, and nothing lies
+// under the top banner, which the garage leaves up over every screen after it. A scene without
 // ScreenStates has nothing to check; the log says which scenes had states.
 TEST(ScreenLayout, EveryStateOfEveryScreenFitsEveryShape) {
   std::vector<std::string> scenes;
@@ -42,9 +62,18 @@ TEST(ScreenLayout, EveryStateOfEveryScreenFitsEveryShape) {
       std::cout << ")";
     }
     std::cout << std::endl;
-    for (gl::ScreenStates* s : screens)
+    // The house ads' own states first (the banner among them), then every other screen with the
+    // banner up.
+    std::stable_partition(screens.begin(), screens.end(), HoldsInset);
+    bool bannerUp = false;
+    for (gl::ScreenStates* s : screens) {
+      if (!bannerUp && !HoldsInset(s)) {
+        ShowTopBannerAlone(*h.engine);
+        bannerUp = true;
+      }
       for (const std::string& p : CheckScreenStates(*h.engine, *s, meter))
         ADD_FAILURE() << scene << ", " << p;
+    }
   }
 }
 
@@ -88,6 +117,53 @@ TEST(ScreenLayout, ChecksCatchEachFault) {
     ASSERT_EQ(mine.size(), PlayerScreenShapes().size())
         << FontNote(meter) << "; first: " << (mine.empty() ? "" : mine[0]);
     for (const std::string& p : mine) EXPECT_NE(p.find(w.finds), std::string::npos) << p;
+  }
+}
+
+// A control or label under another canvas's banner band is a fault at every shape; one below the
+// band, and one on a canvas that keeps clear of the band, are not; the banner's own canvas is not
+// checked against itself.
+TEST(ScreenLayout, ChecksFindWhatLiesUnderTheTopBanner) {
+  EngineHarness h({}, true);
+  const std::string top = R"("anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1])";
+  auto button = [&](const char* name, int y) {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform", )" +
+           top + R"(, "anchoredPosition": [0, )" + std::to_string(-y) +
+           R"(], "sizeDelta": [240, 100]}, {"type": "Image"}, {"type": "Button"},
+           {"type": "Text", "text": "BACK", "fontSize": 30}]})";
+  };
+  auto screen = [&](const char* name, bool clear, const std::string& children) {
+    return std::string(R"({"name": ")") + name +
+           R"(", "components": [{"type": "Canvas", "clearOfTopInset": )" +
+           (clear ? "true" : "false") +
+           R"(}, {"type": "ScreenStates", "states": [{"name": "Shown", "show": []}]}],
+           "children": [)" +
+           children + "]}";
+  };
+  ASSERT_TRUE(h.LoadSceneText(
+      R"({"name": "BannerFaults", "objects": [)" + screen("Covered", false, button("Back", 10)) +
+      "," + screen("Below", false, button("Back", 110)) + "," +
+      screen("Kept", true, button("Back", 0)) + "," +
+      R"({"name": "Ads", "components": [{"type": "Canvas", "sortingOrder": 100},
+          {"type": "ScreenStates", "states": [{"name": "Banner", "show": []}]}],
+          "children": [{"name": "TopBanner", "components": [{"type": "RectTransform",
+            "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 90]},
+            {"type": "Image"}, {"type": "ScreenInset"}]}]}]})"));
+  h.Frames(1);
+  TextMeter meter;
+  for (const char* name : {"Covered", "Below", "Kept", "Ads"}) {
+    SCOPED_TRACE(name);
+    auto* states = h.engine->FindPath(name)->GetComponent<gl::ScreenStates>();
+    ASSERT_TRUE(states);
+    std::vector<std::string> problems = CheckScreenStates(*h.engine, *states, meter);
+    if (std::string(name) != "Covered") {
+      EXPECT_TRUE(problems.empty()) << problems.front();
+      continue;
+    }
+    // The button and its label, at each shape.
+    ASSERT_EQ(problems.size(), 2 * PlayerScreenShapes().size()) << problems.front();
+    for (const std::string& p : problems)
+      EXPECT_NE(p.find("lies under the top banner"), std::string::npos) << p;
   }
 }
 

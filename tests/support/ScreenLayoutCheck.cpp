@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/ScreenInset.h"
 #include "platform/ui/ScreenStates.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
@@ -93,7 +94,16 @@ std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* r
                                      glm::ivec2 screen, TextMeter& meter) {
   std::vector<std::string> problems;
   gl::UiSystem ui;
+  // A canvas that keeps clear of the banner places itself by the band of the layout before, so
+  // the first pass measures the band at this shape and the second places the screen by it.
   ui.Layout(engine, screen);
+  ui.Layout(engine, screen);
+  // The top band a banner holds, unless the screen is the banner's own canvas.
+  float band = screen.y;
+  for (const gl::UiSystem::Node& n : ui.nodes())
+    if (auto* inset = n.object->GetComponent<gl::ScreenInset>();
+        inset && inset->enabled() && !Under(n.object, root))
+      band = std::min(band, n.rect.min.y);
   struct Control {
     const gl::GameObject* object;
     gl::UiRect rect;
@@ -115,6 +125,9 @@ std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* r
                      seen.max.y > screen.y + e))
         problems.push_back(path + ": reaches off the screen (" + Px(seen.min.x) + ", " +
                            Px(seen.min.y) + " .. " + Px(seen.max.x) + ", " + Px(seen.max.y) + ")");
+      if (inView && band < screen.y && seen.max.y > band + e && seen.min.y < screen.y)
+        problems.push_back(path + ": lies under the top banner (reaches " + Px(seen.max.y) +
+                           ", the band starts at " + Px(band) + ")");
       if (gl::Interactable(c)) {
         float side = std::min(r.size().x, r.size().y);
         if (side < minTarget)
@@ -129,6 +142,10 @@ std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* r
     }
     auto* t = n.object->GetComponent<gl::Text>();
     if (!t || !t->enabled() || t->text().empty()) continue;
+    if (band < screen.y && r.max.y > band + e && r.min.y < screen.y &&
+        (!n.clip || !gl::Intersect(r, *n.clip).empty()))
+      problems.push_back(path + ": text \"" + t->text() + "\" lies under the top banner (reaches " +
+                         Px(r.max.y) + ", the band starts at " + Px(band) + ")");
     // The renderer's pixel size and wrapping: see UiRenderer::DrawLabel.
     int px = std::clamp(static_cast<int>(std::round(t->fontSize * n.scale)), 4, 400);
     int widest = 0;

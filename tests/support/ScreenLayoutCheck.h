@@ -49,7 +49,8 @@ inline float MinTouchTargetPx(int screenHeight) { return screenHeight * 7.f / 65
 // Problems of the widgets under `root` laid out on `screen` as the window lays them out, each one
 // line "<path>: <what>": a control (button, toggle, slider, dropdown, input field) reaching off
 // the screen, two interactable controls overlapping, one smaller than a touch target, a label
-// wider than its box. A control inside a scroll list is placed where the list shows it: rows
+// wider than its box, a control or label under the band a ScreenInset holds at the top (the ad
+// banner) of another canvas. A control inside a scroll list is placed where the list shows it: rows
 // scrolled out of view are neither off the screen nor overlapping.
 std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* root,
                                      glm::ivec2 screen, TextMeter& meter);

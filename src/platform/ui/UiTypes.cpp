@@ -1,6 +1,7 @@
 #include "platform/ui/UiTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/BackKeyControl.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColumnLayout.h"
@@ -27,6 +28,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<Text>("Text");
   TypeRegistry::Register<Image>("Image");
   TypeRegistry::Register<Button>("Button");
+  TypeRegistry::Register<BackKeyControl>("BackKeyControl");
   TypeRegistry::Register<Toggle>("Toggle");
   TypeRegistry::Register<Slider>("Slider");
   TypeRegistry::Register<Dropdown>("Dropdown");
