@@ -300,7 +300,7 @@ def level_canvas():
     race.add(button("Nitro", "NITRO", [cam("On_Nitro_Click"), cam("StartNitro")],
                     pin("bottom-right", (200, bh), (edge, 180))))
     pause = column(canvas.add(ui.panel("PausePanel", [
-        kit.shade(), kit.label("Title", "display", "PAUSED", where=centered((440, 90))), coins("Coins"),
+        kit.shade(color="panelSolid"), kit.label("Title", "display", "PAUSED", where=centered((440, 90))), coins("Coins"),
         button("Resume", "RESUME", [call("ResumeBtn")]), button("Restart", "RESTART", [call("Btn_Restart")]),
         button("Home", "HOME", [call("PauseHomeMainMenuBtn")])])))
     fail = column(canvas.add(ui.panel("FailPanel", [
