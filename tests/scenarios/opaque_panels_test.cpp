@@ -7,7 +7,8 @@
 #include "support/EngineHarness.h"
 
 // A panel that stops the game to ask or to pause sits on a backing nothing reads through: the
-// race's "GO!" or a garage screen showing under a question leaves the player unsure what is live.
+// race's "GO!", the level's objective or a garage screen showing under a question leaves the player
+// unsure what is live.
 TEST(OpaquePanels, PauseAndQuestionPanelsHideWhatLiesUnder) {
   struct Case {
     const char* scene;
@@ -15,7 +16,8 @@ TEST(OpaquePanels, PauseAndQuestionPanelsHideWhatLiesUnder) {
   };
   for (const Case& c :
        {Case{"DirtCircuit", "Canvas/PausedPanel/Shade"},
-        Case{"GamePlay", "LevelCanvas/PausePanel/Shade"}, Case{"MainMenu", "Canvas/ExitPanel/Box"},
+        Case{"GamePlay", "LevelCanvas/PausePanel/Shade"},
+        Case{"GamePlay", "LevelCanvas/FailPanel/Shade"}, Case{"MainMenu", "Canvas/ExitPanel/Box"},
         Case{"MainMenu", "Canvas/PromptPanel/Box"}}) {
     EngineHarness h({}, true);
     ASSERT_TRUE(h.engine->LoadFirstScene(c.scene)) << c.scene;
