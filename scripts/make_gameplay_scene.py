@@ -300,11 +300,13 @@ def level_canvas():
     race.add(button("Nitro", "NITRO", [cam("On_Nitro_Click"), cam("StartNitro")],
                     pin("bottom-right", (200, bh), (edge, 180))))
     pause = column(canvas.add(ui.panel("PausePanel", [
-        kit.shade(), kit.label("Title", "display", "PAUSED", where=centered((440, 90))), coins("Coins"),
+        kit.shade(color="panelSolid"), kit.label("Title", "display", "PAUSED", where=centered((440, 90))), coins("Coins"),
         button("Resume", "RESUME", [call("ResumeBtn")]), button("Restart", "RESTART", [call("Btn_Restart")]),
         button("Home", "HOME", [call("PauseHomeMainMenuBtn")])])))
+    # Opaque, as the objective (typed in for 28 s on a canvas below this one) would read through
+    # the title.
     fail = column(canvas.add(ui.panel("FailPanel", [
-        kit.shade(), kit.label("Title", "title", "LEVEL FAILED", where=centered((500, 76))),
+        kit.shade(color="panelSolid"), kit.label("Title", "title", "LEVEL FAILED", where=centered((500, 76))),
         kit.label("Reason", "lead", "Time is up!", where=centered((500, 50))), coins("Coins"),
         button("Retry", "RETRY", [call("Btn_Restart_Fail")]), button("Home", "HOME", [call("MainMenuBtn")])])))
     # The next button moves the career on and shows the loading overlay, which loads the level.

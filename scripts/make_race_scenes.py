@@ -216,8 +216,9 @@ def race_hud():
     # The shaded panels are columns centred on the screen; their controls stay direct children
     # of the panel, where input scripts and tests click them ("PausedPanel/Restart").
     end_buttons = lambda: [button("Restart", "RESTART", "Restart"), button("Exit", "EXIT", "Exit")]
+    # The pause covers the race whole: a see-through shade let "GO!" and the HUD read through it.
     paused = hud.add(ui.panel("PausedPanel", [
-        kit.shade(), kit.label("Title", "display", "PAUSED", where=centered((440, 90))),
+        kit.shade(color="panelSolid"), kit.label("Title", "display", "PAUSED", where=centered((440, 90))),
         button("Resume", "RESUME", "PauseResume")] + end_buttons()))
     knocked = hud.add(ui.panel("KnockedOutPanel", [
         kit.shade(), kit.label("FailTitle", "title", where=centered((500, 76))),

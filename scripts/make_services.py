@@ -32,6 +32,14 @@ def notice(name, caption, font):
                     backdrop="notice")
 
 
+def snow_track():
+    """The track the interstitial promotes: the first snow track of the list (else the first
+    track), so the ad never names a track the garage does not have."""
+    tracks = sk.content.tracks()
+    snow = [tr for tr in tracks if tr["terrain"].get("surface") == "Snow"]
+    return (snow or tracks)[0]["name"]
+
+
 PANELS = {
     # The top band is the banner's own: screens that keep clear of it lay out below it.
     "HouseAdTopBanner": banner("TopBanner", "Gritline Pro: no ads, all tracks", "body",
@@ -40,7 +48,7 @@ PANELS = {
                                  sk.pin("bottom", (640, 200))),
     "HouseAdInterstitial": full_ad(
         "Interstitial", "interstitialBackdrop", "Interstitial",
-        "Snow tracks are here: race the Frozen Pass",
+        "Snow tracks are here: race the %s" % snow_track(),
         ui.label("Countdown", "caption", where=sk.pin("top-right", (220, 60), (40 + t.space("touchTarget"), 20))),
         close_button(), closeDelay=3),
     "HouseAdRewardVideo": full_ad(

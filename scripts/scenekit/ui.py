@@ -202,7 +202,8 @@ def prompt_dialog(name, title="", text="", accept="OK", cancel="CANCEL", on_acce
     """A question over a dimmed screen: title, text, and accept and cancel buttons."""
     t = theme()
     h = t.space("buttonHeight")
-    box = Node("Box", [centered((720, 360)), t.face("panel")],
+    # An opaque box: what lies under the shade must not read through the question.
+    box = Node("Box", [centered((720, 360)), t.face("panelSolid")],
                [label("Title", "heading", title, where=pin("top", (660, 60), (0, t.space("padding")))),
                 label("Text", "body", text, where=centered((660, 140), (0, 10))),
                 text_button("Accept", accept, on_accept,

@@ -141,6 +141,39 @@ TEST(ContentManifest, GarageOffersTheListedTracksAndCars) {
   }
 }
 
+void CollectTexts(const gl::Json& obj, std::vector<std::string>& out) {
+  if (obj.is_object()) {
+    if (obj.value("type", "") == "Text" && obj.contains("text") && obj["text"].is_string())
+      out.push_back(obj["text"]);
+    for (const auto& [key, value] : obj.items()) CollectTexts(value, out);
+  } else if (obj.is_array()) {
+    for (const gl::Json& v : obj) CollectTexts(v, out);
+  }
+}
+
+// A house ad that invites the player to "race the" a track names one the garage offers.
+TEST(ContentManifest, HouseAdsPromoteListedTracks) {
+  std::vector<std::string> names;
+  for (const gl::Json& t : content::Records("tracks")) names.push_back(t["name"]);
+  int promotions = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kAssets + "/templates/ui")) {
+    std::string file = entry.path().filename().string();
+    if (file.rfind("HouseAd", 0) != 0) continue;
+    std::vector<std::string> texts;
+    CollectTexts(ReadJson(entry.path().string()), texts);
+    for (const std::string& text : texts) {
+      const std::string invite = "race the ";
+      size_t at = text.find(invite);
+      if (at == std::string::npos) continue;
+      ++promotions;
+      std::string track = text.substr(at + invite.size());
+      EXPECT_NE(std::find(names.begin(), names.end(), track), names.end())
+          << file << ": \"" << text << "\" names no listed track";
+    }
+  }
+  EXPECT_GT(promotions, 0) << "no house ad promotes a track";
+}
+
 // Each career level's clock is its own record's, and its difficulty is a field of its own
 // between 0 and 1, never worked out from where the level stands in the list.
 TEST(ContentManifest, CareerLevelsCarryTheirOwnDifficultyAndLimits) {
