@@ -16,7 +16,7 @@ edge, top, gap = t.space("edge"), t.space("top"), t.space("rowGap")
 bh, side = t.space("buttonHeight"), t.space("touchTarget")
 
 # The career's cars, as the career garage sells them: the cars whose record has a career entry
-# (caption, price, the three spec bars).
+# (caption, price, the three stat bars).
 CARS = [(c["career"]["caption"], c["template"], c["career"]["price"], tuple(c["career"]["stats"]))
         for c in sk.content.cars() if "career" in c]
 CHALLENGES = ["ROOKIE", "PRO", "LEGEND"]

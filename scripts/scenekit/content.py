@@ -1,9 +1,10 @@
 """The content manifests under assets/content/: one named record per track, car and career level.
 Every generator takes its list from here, so a new track or car is one record (and, for a track,
 its shape and ground in scripts/tracks/SCENE.py), never an edit to a generator."""
-import importlib.util
 import json
 import pathlib
+import runpy
+import types
 
 from .output import SOURCE_ASSETS
 
@@ -61,9 +62,7 @@ def track_description(scene):
     if not path.exists():
         raise SystemExit("%s: the track %s is listed in assets/content/tracks.json but has no shape "
                          "and ground description" % (path, scene))
-    spec = importlib.util.spec_from_file_location("track_" + scene, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = types.SimpleNamespace(**runpy.run_path(str(path), run_name="track_" + scene))
     for fn in ("shape", "height"):
         if not callable(getattr(module, fn, None)):
             raise SystemExit("%s: a track description needs a %s() function" % (path, fn))
