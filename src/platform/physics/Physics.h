@@ -31,6 +31,10 @@ class Physics {
   static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
                       float maxDistance = 1e6f, int layerMask = kDefaultRaycastLayers,
                       bool hitTriggers = false);
+  // Whether a solid collider on a layer of layerMask lies within radius of center, or holds
+  // it inside. Trigger volumes never count.
+  static bool CheckSphere(const glm::vec3& center, float radius,
+                          int layerMask = kDefaultRaycastLayers);
 
   // The collision matrix; starts from the "ignore" pairs of assets/layers.json.
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);

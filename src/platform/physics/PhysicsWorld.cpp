@@ -759,6 +759,52 @@ bool PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, float ma
   return true;
 }
 
+namespace {
+// Whether a solid collider on the mask touches the probe sphere; trigger volumes never count.
+struct SphereCallback : btCollisionWorld::ContactResultCallback {
+  const PhysicsWorld* world = nullptr;
+  const btCollisionObject* probe = nullptr;
+  int mask = ~0;
+  bool hit = false;
+
+  bool Counts(const Collider* c) const {
+    return c && !c->isTrigger && (mask & (1 << (c->gameObject()->layer & 31)));
+  }
+  // The world's own filter groups are layers, not Bullet's defaults, so the layer test is ours.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (hit) return false;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj == probe) return false;
+    if (obj->getUserIndex() == kCollider)
+      return Counts(static_cast<const ColliderEntry*>(obj->getUserPointer())->c);
+    return obj->getUserIndex() == kBody;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int ia,
+                           const btCollisionObjectWrapper* b, int, int ib) override {
+    bool probeIsA = a->getCollisionObject() == probe;
+    const btCollisionObject* other = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
+    int child = other->getUserIndex() == kBody ? (probeIsA ? ib : ia) : -1;
+    // Points within Bullet's contact margin come too; only touching ones count.
+    if (cp.getDistance() <= 0 && Counts(world->ColliderOf(other, child))) hit = true;
+    return 0;
+  }
+};
+}  // namespace
+
+bool PhysicsWorld::CheckSphere(const glm::vec3& center, float radius, int layerMask) {
+  if (!(radius > 0)) return false;
+  btSphereShape shape(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  SphereCallback cb;
+  cb.world = this;
+  cb.probe = &probe;
+  cb.mask = layerMask;
+  impl_->world.contactTest(&probe, cb);
+  return cb.hit;
+}
+
 // The game's face.
 
 bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask,
@@ -777,6 +823,11 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return false;
   return PhysicsWorld::Get().Ignores(a, b);
+}
+bool Physics::CheckSphere(const glm::vec3& center, float radius, int layerMask) {
+  PhysicsWorld& w = PhysicsWorld::Get();
+  w.Sync();
+  return w.CheckSphere(center, radius, layerMask);
 }
 int Physics::CollisionMask(int layer) { return PhysicsWorld::Get().Mask(layer); }
 glm::vec3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }

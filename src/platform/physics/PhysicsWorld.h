@@ -60,6 +60,8 @@ class PhysicsWorld : public Subsystem {
                bool hitTriggers, const btCollisionObject* ignore, RaycastHit* hit,
                const Nearby* near = nullptr);
 
+  bool CheckSphere(const glm::vec3& center, float radius, int layerMask);
+
   void SetIgnore(int a, int b, bool ignore);
   bool Ignores(int a, int b) const { return (masks_[a] & (1 << b)) == 0; }
   int Mask(int layer) const { return masks_[layer & 31]; }

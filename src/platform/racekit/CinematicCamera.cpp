@@ -1,5 +1,8 @@
 #include "platform/racekit/CinematicCamera.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -29,6 +32,15 @@ bool ClearView(const glm::vec3& from, const glm::vec3& to, int mask) {
 }
 }  // namespace
 
+bool CinematicCamera::Roomy(const glm::vec3& spot) const {
+  const int mask = SightBlockers();
+  // A camera under a beam, a roof or a hillside sees the underside of it; a ray up finds that
+  // where the sphere, inside a hill, would touch nothing.
+  RaycastHit hit;
+  return !Physics::CheckSphere(spot, clearance, mask) &&
+         !Physics::Raycast(spot, glm::vec3(0, 1, 0), &hit, 200.f, mask);
+}
+
 glm::vec3 CinematicCamera::SpotFor(int node) const {
   float nodeAt = path->NodeDistance(node);
   glm::vec3 base = path->PositionAt(nodeAt);
@@ -36,16 +48,31 @@ glm::vec3 CinematicCamera::SpotFor(int node) const {
   glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), dir);
   right = glm::length(right) > 1e-4f ? glm::normalize(right) : glm::vec3(1, 0, 0);
   glm::vec3 lookAt = base + glm::vec3(0, lookAtHeight, 0);
-  // The first spot with a clear line of sight to the track at the node: beside it on the right,
-  // then on the left, then the same higher up; a post or a hill in between would hide the cars.
+  // The first spot with room round it and a clear line of sight to the track at the node:
+  // beside it on the right, then on the left, then the same higher up. A camera inside a
+  // gantry's pillar fills the screen with grey, and a post or a hill in between hides the cars.
   const int mask = SightBlockers();
-  glm::vec3 first = base + right * sideOffset + glm::vec3(0, height, 0);
-  for (float lift : {1.f, 2.f})
+  std::optional<glm::vec3> roomy;
+  for (float lift : {1.f, 2.f, 3.f})
     for (float side : {1.f, -1.f}) {
       glm::vec3 spot = base + right * (side * sideOffset) + glm::vec3(0, height * lift, 0);
+      if (!Roomy(spot)) continue;
       if (ClearView(spot, lookAt, mask)) return spot;
+      if (!roomy) roomy = spot;
     }
-  return first;
+  if (roomy) return *roomy;
+  // Crowded on both sides: above the node, as high as it takes to stand free.
+  float step = std::max(height, 1.f);
+  for (float up = step; up <= 20 * step; up += step)
+    if (glm::vec3 spot = base + glm::vec3(0, up, 0); Roomy(spot)) return spot;
+  return base + right * sideOffset + glm::vec3(0, height, 0);
+}
+
+void CinematicCamera::OnEnable() {
+  // A fresh spot for where the car is now, placed before the first frame this view draws:
+  // the spot left over from an earlier replay belongs to another stretch of the track.
+  spotNode_ = -1;
+  LateUpdate();
 }
 
 void CinematicCamera::LateUpdate() {
@@ -72,6 +99,7 @@ void CinematicCamera::Reflect(Reflector& r) {
   r.Field("sideOffset", sideOffset);
   r.Field("height", height);
   r.Field("lookAtHeight", lookAtHeight);
+  r.Field("clearance", clearance);
   r.Field("fieldOfView", fieldOfView);
 }
 

@@ -19,12 +19,18 @@ class CinematicCamera : public Component {
   float sideOffset = 14.f;  // world units beside the node, to the right of the path
   float height = 6.f;       // world units above the node
   float lookAtHeight = 1.f;
+  // World units kept free of scenery round the camera: a car length, so no pillar, beam or
+  // hillside fills the view.
+  float clearance = 4.5f;
   float fieldOfView = 45.f;
 
+  void OnEnable() override;
   void LateUpdate() override;
   void Reflect(Reflector& r) override;
   // Where the camera stands for a car heading for path node `node`.
   glm::vec3 SpotFor(int node) const;
+  // Whether a camera at `spot` stands free: `clearance` from any solid scenery, open sky above.
+  bool Roomy(const glm::vec3& spot) const;
 
  private:
   int spotNode_ = -1;

@@ -304,3 +304,38 @@ TEST(Physics, TerrainHeightFieldCarriesBodiesAtItsHeight) {
   terrain->setEnabled(true);
   EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 20, 0), glm::vec3(0, -1, 0), &hit));
 }
+
+// A sphere query finds solid scenery it touches or sits inside, whatever the shape, and passes
+// trigger volumes, layers left out of the mask, and what lies just beyond its radius.
+TEST(Physics, SphereChecksFindWhatTheyTouchOrSitInside) {
+  Engine e;
+  Box(e, "Pillar", {0, 5, 0}, {2, 10, 2});
+  Box(e, "Zone", {20, 0, 0}, {4, 4, 4}, "Default", true);
+  Box(e, "Hidden", {-20, 0, 0}, {4, 4, 4}, "Ignore Raycast");
+  Crate(e, "Crate", {0, 0, 20})->GetComponent<Rigidbody>()->isKinematic = true;
+  GameObject* ground = e.CreateGameObject("Ground");
+  ground->transform().setPosition({100, -1, -50});  // flat, from x 100 to 200, z -50 to 50
+  auto* terrain = ground->AddComponent<TerrainCollider>();
+  terrain->size = {100, 1, 100};
+  terrain->heights = {0, 0, 0, 0};
+  struct Case {
+    glm::vec3 at;
+    float radius;
+    int mask;
+    bool touches;
+  } cases[] = {
+      {{0, 5, 0}, 0.5f, Physics::kDefaultRaycastLayers, true},    // deep inside the pillar
+      {{3.9f, 5, 0}, 3.f, Physics::kDefaultRaycastLayers, true},  // 2.9 from its side
+      {{4.1f, 5, 0}, 3.f, Physics::kDefaultRaycastLayers, false},
+      {{0, 12.5f, 0}, 3.f, Physics::kDefaultRaycastLayers, true},   // over its top
+      {{20, 0, 0}, 1.f, Physics::kDefaultRaycastLayers, false},     // a trigger volume
+      {{-20, 0, 0}, 1.f, Physics::kDefaultRaycastLayers, false},    // Ignore Raycast
+      {{0, 5, 0}, 0.5f, LayerMask::GetMask("Terrain"), false},      // a layer left out
+      {{0, 0, 20}, 0.2f, Physics::kDefaultRaycastLayers, true},     // a body's child shape
+      {{150, 0.5f, 0}, 2.f, Physics::kDefaultRaycastLayers, true},  // a terrain 1.5 below
+      {{150, 1.5f, 0}, 2.f, Physics::kDefaultRaycastLayers, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Physics::CheckSphere(c.at, c.radius, c.mask), c.touches)
+        << c.at.x << " " << c.at.y << " " << c.at.z << " r " << c.radius;
+}

@@ -7,10 +7,14 @@
 #include "platform/racekit/CinematicCamera.h"
 #include "platform/racekit/PathCircuit.h"
 #include "support/EngineHarness.h"
+#include "support/SceneryClearance.h"
 
 using namespace gl;
 
 namespace {
+// The longest car's length: no trackside camera stands closer than that to scenery.
+constexpr float kCarLength = 4.1f;
+
 bool Clear(glm::vec3 from, glm::vec3 to) {
   RaycastHit hit;
   glm::vec3 d = to - from;
@@ -46,9 +50,57 @@ TEST(CinematicCamera, StandsWhereItCanSeeTheTrack) {
   EXPECT_FALSE(Clear(open, node1 + glm::vec3(0, cam->lookAtHeight, 0)));
 }
 
-// On every race track each replay spot sees the track it films, start arch and hills included.
+// Scenery where the camera would stand: it moves to a spot a car length clear of it all, from
+// where the track at the node is in sight. A pillar that holds the usual spot inside it hides
+// nothing from a ray cast out of it, so it takes a check of the room round the camera.
+struct Crowd {
+  const char* what;
+  struct Block {
+    glm::vec3 offset, size;
+    bool across = false;  // offset from the usual spot's mirror image across the road
+  };
+  std::vector<Block> blocks;
+};
+void PrintTo(const Crowd& c, std::ostream* os) { *os << c.what; }
+class CinematicCrowd : public ::testing::TestWithParam<Crowd> {};
+TEST_P(CinematicCrowd, StandsClearOfScenery) {
+  EngineHarness h;
+  ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [
+    {"name": "Path", "components": [{"type": "PathCircuit"}], "children": [
+      {"name": "N0", "transform": {"position": [0, 0, 0]}},
+      {"name": "N1", "transform": {"position": [0, 0, 50]}},
+      {"name": "N2", "transform": {"position": [50, 0, 50]}},
+      {"name": "N3", "transform": {"position": [50, 0, 0]}}]},
+    {"name": "Cam", "components": [{"type": "CinematicCamera", "sideOffset": 14, "height": 6}]}]})"));
+  h.Frames(1);
+  auto* cam = h.engine->FindPath("Cam")->GetComponent<CinematicCamera>();
+  auto* path = h.engine->FindPath("Path")->GetComponent<PathCircuit>();
+  glm::vec3 node1 = path->PositionAt(path->NodeDistance(1));
+  glm::vec3 usual = cam->SpotFor(1);
+  glm::vec3 mirror = 2.f * node1 - usual;
+  mirror.y = usual.y;
+  for (const Crowd::Block& b : GetParam().blocks) {
+    GameObject* g = h.engine->CreateGameObject("Block");
+    g->transform().localPosition = (b.across ? mirror : usual) + b.offset;
+    g->AddComponent<BoxCollider>()->size = b.size;
+  }
+  h.Frames(1);
+  glm::vec3 spot = cam->SpotFor(1);
+  EXPECT_GE(clearance::FromScenery(spot), kCarLength) << spot.x << " " << spot.y << " " << spot.z;
+  EXPECT_TRUE(Clear(spot, node1 + glm::vec3(0, cam->lookAtHeight, 0)));
+}
+const Crowd kCrowds[] = {
+    {"a pillar holding the spot", {{{0, 0, 0}, {3, 20, 3}}}},
+    {"a post 2 m beside it", {{{2.5f, 0, 0}, {1, 20, 1}}}},
+    {"a beam 3 m over it", {{{0, 3.5f, 0}, {40, 1, 2}}}},
+    {"blocks on both sides", {{{0, 0, 0}, {6, 40, 6}}, {{0, 0, 0}, {6, 40, 6}, true}}},
+};
+INSTANTIATE_TEST_SUITE_P(Scenery, CinematicCrowd, ::testing::ValuesIn(kCrowds));
+
+// On every race track each replay spot stands a car length clear of the scenery, start gantry
+// and hills included, and sees the track it films.
 class ReplaySpots : public ::testing::TestWithParam<const char*> {};
-TEST_P(ReplaySpots, SeeTheTrack) {
+TEST_P(ReplaySpots, StandClearAndSeeTheTrack) {
   EngineHarness h;
   ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
   h.Frames(2);
@@ -58,7 +110,9 @@ TEST_P(ReplaySpots, SeeTheTrack) {
   cam->path = path;
   for (int n = 0; n < path->nodeCount(); ++n) {
     glm::vec3 node = path->PositionAt(path->NodeDistance(n)) + glm::vec3(0, cam->lookAtHeight, 0);
-    EXPECT_TRUE(Clear(cam->SpotFor(n), node)) << "node " << n;
+    glm::vec3 spot = cam->SpotFor(n);
+    EXPECT_GE(clearance::FromScenery(spot), kCarLength) << "node " << n;
+    EXPECT_TRUE(Clear(spot, node)) << "node " << n;
   }
 }
 INSTANTIATE_TEST_SUITE_P(Scenes, ReplaySpots, ::testing::ValuesIn(content::TrackSceneNames()));
