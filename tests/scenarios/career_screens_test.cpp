@@ -18,8 +18,10 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScreenStates.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "progress/save_data.h"
 #include "support/EngineHarness.h"
 
@@ -103,6 +105,18 @@ TEST(LevelSelectionScreen, FreshStoreOpensOnlyTheFirstLevelAndPointsAtTheSecond)
   // A press on a locked level does nothing.
   EXPECT_FALSE(g.button(5).Press());
   EXPECT_EQ(gl::Prefs::GetInt("Level", 1), 1);
+  // The next tag says the locked level opens next, on a dark face rather than a button's bright
+  // one, and leaves the level's number in view.
+  gl::GameObject* tag = g.child(1, 1)->transform().GetChild(0)->gameObject();
+  EXPECT_EQ(tag->GetComponent<gl::Text>()->text(), "OPENS NEXT");
+  const gl::Color face = tag->GetComponent<gl::Image>()->color;
+  EXPECT_LT(0.2126f * face.r + 0.7152f * face.g + 0.0722f * face.b, 0.2f);
+  gl::UiSystem ui;
+  ui.Layout(*s.h.engine, {1280, 720});
+  const auto* number = ui.NodeOf(g.child(1, 0));
+  const auto* over = ui.NodeOf(tag);
+  ASSERT_TRUE(number && over);
+  EXPECT_GE(number->rect.min.y + 0.5f, over->rect.max.y) << "the tag covers the number";
 }
 
 // However far progress goes, a grid opens no more than PlayableLevels.
