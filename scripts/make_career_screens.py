@@ -19,6 +19,9 @@ bh, side = t.space("buttonHeight"), t.space("touchTarget")
 # (caption, price, the three stat bars).
 CARS = [(c["career"]["caption"], c["template"], c["career"]["price"], tuple(c["career"]["stats"]))
         for c in sk.content.cars() if "career" in c]
+# Each career car's livery (a texture description), in the order of CARS: the career's cars are
+# its own, so none wears the paint of the garage car it is built on.
+LIVERIES = [c["career"]["livery"] for c in sk.content.cars() if "career" in c]
 CHALLENGES = ["ROOKIE", "PRO", "LEGEND"]
 LEVELS = len(sk.content.levels())
 
@@ -135,17 +138,63 @@ def spec_card(i, name, resource, price, stats):
                                                 expand_cross=False))
 
 
+def replaced(o, old, new):
+    """A copy of a JSON tree with every value equal to old put as new."""
+    if o == old:
+        return new
+    if isinstance(o, dict):
+        return {k: replaced(v, old, new) for k, v in o.items()}
+    if isinstance(o, list):
+        return [replaced(v, old, new) for v in o]
+    return o
+
+
+def career_model(i, resource):
+    """Car i as the career shows it: the body of its garage car, dressed in the career's livery,
+    standing on the turntable of the career garage (world space; its card's transform is the
+    identity, so the model stands where it says)."""
+    d = out.read_json("resources/vehicles/%s.json" % resource)
+    visual = next(c for c in d.get("children", []) if c.get("name") == "Visual")
+    out.write("textures/CareerLivery%d.json" % (i + 1), dict(LIVERIES[i], size=64))
+    out.write("materials/CareerLivery%d.json" % (i + 1), {
+        "shader": "Standard", "color": "#ffffffff", "mainTexture": {"asset": "textures/CareerLivery%d" % (i + 1)}})
+    dressed = replaced(visual, {"asset": "materials/Paint" + resource},
+                       {"asset": "materials/CareerLivery%d" % (i + 1)})
+    return sk.Node("Model", position=SHOWROOM_SPOT, rotation=[0, 215, 0], children=[sk.from_json(dressed)])
+
+
 def car_card(i, resource, car_call, reward_call):
-    """A car on show: its paint, and its buy and watch-a-video buttons (each car has its own,
-    so only the car on show offers them)."""
-    paint = kit.instance("Panel", "Paint", centered((360, 200), (0, 60)))
-    paint.set("", "Image", sprite=texture_from("Paint" + resource, "CareerCar" + resource), color=t.color("text"))
-    buy = kit.button("Buy", "BUY", [car_call("WarMachine_%d" % (i + 1))],
-                     pin("bottom-left", (180, bh), (t.space("padding"), t.space("padding"))))
+    """A car on show: the model on the turntable, its buy and watch-a-video buttons at the bottom
+    left, across from PLAY (each car has its own, so only the car on show offers them)."""
+    buy = kit.button("Buy", "BUY", [car_call("WarMachine_%d" % (i + 1))], pin("bottom-left", (220, bh), (edge, edge)))
     video = kit.button("WatchVideo", "VIDEO +500", reward_call,
-                       pin("bottom-right", (180, bh), (t.space("padding"), t.space("padding"))), "caption")
-    return ui.panel("Car%d" % (i + 1), [paint, buy, video], where=centered((400, 340), (-215, 0)),
-                    backdrop="panel", active=i == 0)
+                       pin("bottom-left", (220, bh), (edge + 220 + gap, edge)), "caption")
+    return ui.panel("Car%d" % (i + 1), [career_model(i, resource), buy, video], active=i == 0)
+
+
+# Where the career garage's turntable stands: its camera sees it left of the middle, beside the
+# car's card.
+SHOWROOM_SPOT = [-2.4, 0.75, 0]
+
+
+def career_showroom(scene):
+    """The room behind the car panel: a lit floor, a turntable and a back wall, as the garage's.
+    The room rides on the car panel (world space, as the models do), so the challenge screen
+    before it never shows it through its backdrop."""
+    scene.add(sk.Node("Sky", [sk.comp("RenderSettings", skyboxMaterial=sk.asset("materials/GarageSky"),
+                                      ambientLight="#6a7080ff")]))
+    scene.add(sk.Node("Sun", [sk.comp("Light", color="#fff2dcff", intensity=1.1, shadows="Hard")],
+                      rotation=[45, -30, 0]))
+    scene.add(sk.Node("MainCamera", [sk.comp("Camera", fieldOfView=50)], tag="MainCamera",
+                      position=[0, 2.2, -8], rotation=[5, 0, 0]))
+    room = sk.Node("Showroom")
+    part = lambda name, mesh, mat, pos, scale: sk.Node(name, [
+        sk.comp("MeshFilter", mesh=mesh), sk.comp("MeshRenderer", materials=[sk.asset("materials/" + mat)])],
+        position=pos, scale=scale)
+    room.add(part("Floor", "plane", "GarageFloor", [0, 0, 0], [4, 1, 4]))
+    room.add(part("Turntable", "cylinder", "GarageTurntable", [SHOWROOM_SPOT[0], 0.1, 0], [6, 0.2, 6]))
+    room.add(part("Backdrop", "box", "GarageWall", [0, 7, 9], [30, 14, 0.5]))
+    return room
 
 
 # The challenge screen, with the career garage as its second panel: a challenge, then a car,
@@ -170,7 +219,8 @@ def challenge_selection():
                      color="accentText", where=centered((700, 36), (0, -200)), active=False)
     arrows = [kit.button("Left", "<", [car_call("Lefti")], pin("left", (side, side), (edge, 0)), "heading"),
               kit.button("Right", ">", [car_call("Righti")], pin("right", (side, side), (edge, 0)), "heading")]
-    car_panel = ui.panel("CarPanel", [kit.instance("Panel", "Backdrop")] + top_bar(
+    # No backdrop: the career garage's room shows behind the cars.
+    car_panel = ui.panel("CarPanel", [career_showroom(scene)] + top_bar(
         "CHOOSE YOUR CAR", [state("Challenge")]) + cars + specs + [hint] + arrows + [
         next_button("PLAY", [car_call("SelectCar")], "Play")])
     car_panel.with_component(sk.comp("RewaredAdsEvents", onRewarded=[

@@ -310,8 +310,10 @@ def level_canvas():
         kit.label("Reason", "lead", "Time is up!", where=centered((500, 50))), coins("Coins"),
         button("Retry", "RETRY", [call("Btn_Restart_Fail")]), button("Home", "HOME", [call("MainMenuBtn")])])))
     # The next button moves the career on and shows the loading overlay, which loads the level.
+    # Opaque as the fail panel: the race's GO!, the objective and the driving controls read
+    # through it, as if the level went on.
     complete = column(canvas.add(ui.panel("CompletePanel", [
-        kit.shade(), kit.label("Title", "title", "LEVEL COMPLETE", where=centered((640, 76))),
+        kit.shade(color="panelSolid"), kit.label("Title", "title", "LEVEL COMPLETE", where=centered((640, 76))),
         kit.label("Reward", "emphasis", "+500", color="accentText", where=centered((500, 40))), coins("Coins"),
         ui.panel("Buttons", [
             button("Next", "NEXT", [call("Btn_Next")], centered((200, bh))),

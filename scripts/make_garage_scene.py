@@ -260,6 +260,15 @@ def main():
     paint_textures, rim_textures = finish_textures()
     cell = (110, TAP)
 
+    def chosen_frame():
+        """A bright frame round the swatch of the finish the car wears; the menu shows it."""
+        thick = 6
+        edges = [sk.stretch_band(side, thick) for side in ("top", "bottom")] + [
+            {"type": "RectTransform", "anchorMin": [x, 0], "anchorMax": [x, 1], "pivot": [x, 0.5],
+             "sizeDelta": [thick, 0]} for x in (0, 1)]
+        return sk.Node("Chosen", [stretch()], [sk.Node("Edge%d" % i, [e, t.face("accentText")])
+                                               for i, e in enumerate(edges)], active=False)
+
     def swatches(name, caption, finishes, textures, method, columns, where):
         rows = (len(finishes) + columns - 1) // columns
         grid = sk.Node("Grid", [pin("bottom", (columns * cell[0] + (columns - 1) * gap, rows * TAP + (rows - 1) * gap), (0, 0)),
@@ -269,15 +278,17 @@ def main():
                 sk.Node("Swatch", [sk.rect((0.5, 0.5), (0, 0), (cell[0] - 12, TAP - 12)),
                                    {"type": "Image", "sprite": sk.asset(tex[0])}]),
                 ui.label("Name", "fine", fname, backdrop="readoutBackdrop", where=pin("top", (cell[0] - 8, 30), (0, 4))),
-                ui.label("Price", "fine", "", backdrop="readoutBackdrop", where=pin("bottom", (cell[0] - 8, 30), (0, 4)))]))
+                ui.label("Price", "fine", "", backdrop="readoutBackdrop", where=pin("bottom", (cell[0] - 8, 30), (0, 4))),
+                chosen_frame()]))
         return sk.Node(name, [where], [ui.label("Caption", "body", caption, where=pin("top", (300, 40), (0, 0))), grid])
 
     def grid_size(n, columns):
         rows = (n + columns - 1) // columns
         return (columns * cell[0] + (columns - 1) * gap, 40 + gap + rows * TAP + (rows - 1) * gap)
 
-    paints = swatches("Paints", "Paint", PAINTS, paint_textures, "SelectColor", 3,
-                      pin("bottom-right", grid_size(len(PAINTS), 3), (edge, edge)))
+    # Four across keeps the paint's heading low, clear of the balance at the top right.
+    paints = swatches("Paints", "Paint", PAINTS, paint_textures, "SelectColor", 4,
+                      pin("bottom-right", grid_size(len(PAINTS), 4), (edge, edge)))
     rims_node = swatches("Rims", "Rims", RIMS, rim_textures, "SelectRim", 3,
                          pin("bottom-left", grid_size(len(RIMS), 3), (edge, edge)))
     customize_panel = canvas.add(ui.panel("CustomizePanel", [
@@ -316,7 +327,13 @@ def main():
     # like the switch, it goes back to the screen the settings were opened from.
     close = button("Close", "CLOSE", [call("Settings")], pin("top-right", (200, TAP), (edge + 230 + gap, BANNER)),
                    "primaryFace")
-    settings_panel = canvas.add(ui.panel("SettingsPanel", [card, left, right, links, close], backdrop="shade"))
+    # A tap on the shade around the card closes the panel as CLOSE does. The tap area stops at
+    # the banner's band, which is the banner's own.
+    around = sk.Node("Shade", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                "pivot": [0.5, 0], "sizeDelta": [0, -BANNER]},
+                               sk.comp("Button", onClick=[call("Settings")])])
+    settings_panel = canvas.add(ui.panel("SettingsPanel", [around, card, left, right, links, close],
+                                         backdrop="shade"))
 
     def loading_panel(name, caption):
         return ui.panel(name, [ui.label("Label", "hero", caption, where=centered((600, 80), (0, 40))),
@@ -384,6 +401,7 @@ def main():
 
     def finish_list(finishes, node, textures):
         return [{"name": fname, "ID": fid, "price": price, "priceText": node.child("Grid/%s/Price" % fname).ref("Text"),
+                 "chosenMark": node.child("Grid/%s/Chosen" % fname).ref(),
                  "visualUpgrade": [{"vehicle_name": v[0], "texture": sk.asset(tex)} for v, tex in zip(VEHICLES, row)]}
                 for (fid, fname, price, _), row in zip(finishes, textures)]
     menu.with_component(sk.comp(

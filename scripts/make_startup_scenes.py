@@ -15,6 +15,7 @@ t = sk.theme()
 PRIVACY_URL = "https://gritline.app/privacy"
 INTRO = "IntroCutScene"
 MENU_BUILD_NUMBER = 3
+ADS_CAPTION = "Getting the track ready"
 
 
 def loading_bar(name, scene_name, fill_speed, where):
@@ -35,14 +36,18 @@ def game_title(where):
     return ui.label("Title", "display", "GRITLINE", color="accentText", where=where)
 
 
+def waiting_panel(name, caption, extra_labels=(), active=None):
+    """The look of a hand-over screen: the title and a caption on the plain backdrop."""
+    return ui.panel(name, [game_title(sk.centered((800, 90), (0, 90))),
+                           ui.label("Caption", "lead", caption, where=sk.centered((800, 50), (0, 0)))]
+                    + list(extra_labels), backdrop="panel", active=active)
+
+
 def plain_screen(name, caption, extra_objects=(), extra_labels=(), quits=False):
     """A title, a caption and whatever else a hand-over screen shows while it waits."""
     scene = sk.Scene(name)
     canvas = ui.canvas("Canvas", rect_transform=True, clear_of_banner=True)
-    panel = canvas.add(ui.panel("Panel", [game_title(sk.centered((800, 90), (0, 90))),
-                                          ui.label("Caption", "lead", caption,
-                                                   where=sk.centered((800, 50), (0, 0)))]
-                                + list(extra_labels), backdrop="panel", active=None))
+    panel = canvas.add(waiting_panel("Panel", caption, extra_labels))
     screen_states(canvas, [(name, ["Panel"])])
     # A screen that only waits to move on: before the garage the back key leaves the game, and a
     # loading screen keeps on loading.
@@ -96,7 +101,7 @@ def main():
                            ("Loading", ["LoadingPanel"])])
     out.write("scenes/SplashScreen.scene.json", splash)
 
-    ads, _ = plain_screen("AdsInitialization", "Getting the track ready",
+    ads, _ = plain_screen("AdsInitialization", ADS_CAPTION,
                           [sk.Node("Startup", [sk.comp("StartGameWithGDPR", nextSceneName=INTRO)])], quits=True)
     out.write("scenes/AdsInitialization.scene.json", ads)
 
@@ -123,7 +128,9 @@ def main():
     skip = canvas.add(ui.text_button("SkipBtn", "SKIP", where=sk.pin("bottom-right", (220, 96), (40, 40)),
                                      font="lead"))
     skip.active = False
-    fade = canvas.add(ui.shade("FadeScreen", "fade"))
+    # The opening cover stays up for the intro's first 3 seconds while the flight settles; it
+    # carries on the look of the screen before, so the hand-over never shows a black screen.
+    fade = canvas.add(waiting_panel("FadeScreen", ADS_CAPTION))
     fade2 = canvas.add(ui.shade("FadeScreen2", "fade"))
     fade2.active = False
     screen_states(canvas, [("Flight", ["SkipBtn"]), ("Title", ["Title", "SkipBtn"])])

@@ -187,11 +187,14 @@ def level_grid_cell(name, number=1, stars=0, locked=False, on_click=(), where=No
     band = lambda edge, h: {"type": "RectTransform", "anchorMin": [0, 0 if edge == "bottom" else 1],
                             "anchorMax": [1, 0 if edge == "bottom" else 1],
                             "pivot": [0.5, 0 if edge == "bottom" else 1], "sizeDelta": [0, h]}
-    nxt = label("Next", "caption", "NEXT", color="textOnLight", backdrop="barFill",
-                where=band("bottom", 34), active=False)
+    # The level after the last one opened is still locked: its tag says it opens next, in the
+    # dark of a notice rather than on a button's bright face, under the lock's shade.
+    nxt = label("Next", "fine", "OPENS NEXT", color="accentText", backdrop="notice",
+                where=band("bottom", 56), active=False)
     return Node(name, [where or centered((160, 160)), t.face("lockedFace" if locked else "buttonFace"),
                        comp("Button", interactable=not locked, onClick=list(on_click))],
-                [label("Number", "title", str(number)),
+                # The number keeps to the upper half, above the tag of the level that opens next.
+                [label("Number", "title", str(number), where=band("top", 60)),
                  Node("Lock", [stretch(), t.face("shade")], [nxt], active=locked),
                  Node("Open", [band("bottom", 12), t.face("progressFill")], active=False),
                  label("Stars", "small", "*" * stars, color="accentText", where=band("top", 30))])

@@ -271,6 +271,7 @@ void MenuManager::UpdateStateWidgets() {
       Show(apply, incartCr <= 0 && previewing);
       Show(buy, incartCr > 0);
       if (itemPrice) itemPrice->setText(Grouped(incartCr) + " Cr");
+      MarkWornFinishes();
       break;
     }
     default:

@@ -76,6 +76,8 @@ class MenuManager : public gl::Component {
     int price = 0;
     gl::Ref<gl::Text> priceText;
     bool unlocked = false;  // owned for the current vehicle
+    // Shown on the finish's swatch while the current vehicle wears it (previewed or applied).
+    gl::Ref<gl::GameObject> chosenMark;
 
     void Reflect(gl::Reflector& r);
   };
@@ -272,6 +274,8 @@ class MenuManager : public gl::Component {
   static void Show(gl::GameObject* go, bool on);
   static void Show(gl::Component* c, bool on);
   void UpdateStateWidgets();
+  // Marks the swatches of the paint and rim the current vehicle wears.
+  void MarkWornFinishes();
 
   // What a purchase is for: the state's kind of item and its index (the vehicle whose cart it
   // is, in Customize).

@@ -165,3 +165,21 @@ void MenuManager::RevertCustomizationChanges() {
   lastColTex = {};
   lastRimTex = {};
 }
+
+void MenuManager::MarkWornFinishes() {
+  MenuVehicle* v = currentVehicle();
+  // What the model shows is what the swatches mark: a preview while it lasts, else the finish
+  // applied to the car (its factory paint among them).
+  auto mark = [&](std::vector<VisualUpgrade>& finishes, const gl::AssetRef& material) {
+    gl::Material* m = v ? MaterialOf(material) : nullptr;
+    const gl::AssetRef worn = m ? TextureRefOf(*m) : gl::AssetRef{};
+    for (VisualUpgrade& f : finishes) {
+      bool wears = !worn.empty() && vehicleIndex >= 0 &&
+                   vehicleIndex < static_cast<int>(f.visualUpgrade.size()) &&
+                   f.visualUpgrade[vehicleIndex].texture.path == worn.path;
+      Show(f.chosenMark.get(), wears);
+    }
+  };
+  mark(bodyColors, v ? v->vehicleBody : gl::AssetRef{});
+  mark(rims, v ? v->VehicleRims : gl::AssetRef{});
+}

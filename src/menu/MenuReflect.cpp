@@ -34,6 +34,7 @@ void MenuManager::CustomizeItem::Reflect(gl::Reflector& r) {
   r.Field("price", price, gl::AtLeast(0));
   r.Field("priceText", priceText);
   r.Field("unlocked", unlocked);
+  r.Field("chosenMark", chosenMark);
 }
 
 void MenuManager::BodyColorAndRims::Reflect(gl::Reflector& r) {

@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/services/AdService.h"
+#include "platform/ui/UiSystem.h"
 #include "progress/Wallet.h"
 #include "support/EngineHarness.h"
 
@@ -566,6 +567,37 @@ TEST(GarageFinishes, PreviewRevertAndOneCartForPaintAndRim) {
   EXPECT_EQ(m.bodyColors[3].priceText->text(), "600");
 }
 
+// The swatches mark what the car wears: its factory paint at first, a preview while it lasts,
+// the paid finish after, one swatch a list.
+TEST(GarageFinishes, TheWornFinishIsMarked) {
+  Garage g([] { gl::Prefs::SetInt("Currency", 1000); });
+  MenuManager& m = *g.menu;
+  auto marked = [&](const std::vector<MenuManager::VisualUpgrade>& finishes) {
+    std::vector<std::string> out;
+    for (const auto& f : finishes)
+      if (f.chosenMark && f.chosenMark->activeInHierarchy()) out.push_back(f.name);
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  g.Click("Canvas/MainPanel/Buttons/Garage");
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Customize");
+  EXPECT_EQ(marked(m.bodyColors), Names{"Stock"});
+  EXPECT_EQ(marked(m.rims), Names{"Silver"});
+  g.Click("Canvas/CustomizePanel/Colors/Paints/Grid/Red");
+  g.Click("Canvas/CustomizePanel/Colors/Rims/Grid/Gold");
+  EXPECT_EQ(marked(m.bodyColors), Names{"Red"});
+  EXPECT_EQ(marked(m.rims), Names{"Gold"});
+  g.Click("Canvas/CustomizePanel/Actions/Back");
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Customize");
+  EXPECT_EQ(marked(m.bodyColors), Names{"Stock"});
+  g.Click("Canvas/CustomizePanel/Colors/Paints/Grid/Night");
+  g.Click("Canvas/CustomizePanel/Actions/Choice/Buy");
+  g.Click("Canvas/PromptPanel/Box/Accept");
+  g.Click("Canvas/VehicleSelectPanel/Carspanel/Customize");
+  EXPECT_EQ(marked(m.bodyColors), Names{"Night"});
+  EXPECT_EQ(marked(m.rims), Names{"Silver"});
+}
+
 // A relaunch puts each vehicle's stored finishes back; an index outside the list is skipped.
 TEST(GarageFinishes, RelaunchRestoresAndSkipsABadIndex) {
   Garage g([] {
@@ -637,6 +669,35 @@ TEST(GarageSettings, TiltIsOfferedOnlyWithAMotionSensor) {
   g.h.engine->input().SetTiltAvailable(false);
   g.h.Frames(1);
   EXPECT_FALSE(g.menu->mobileTiltSteer->interactable);
+}
+
+// A tap on the shade round the settings closes them as CLOSE does, back to where they were
+// opened; a tap on the card between two settings, or on a setting, leaves them open.
+TEST(GarageSettings, ATapOnTheShadeClosesThePanel) {
+  struct Case {
+    const char* where;
+    glm::vec2 at;  // screen pixels of 1280x720, origin at the bottom left
+    bool closes;
+  };
+  const Case cases[] = {
+      {"shade under the title", {300, 580}, true},  {"shade over SETTINGS", {1140, 573}, true},
+      {"shade above the links", {640, 132}, true},  {"card between the columns", {640, 360}, false},
+      {"card between two rows", {140, 366}, false}, {"the volume slider", {380, 420}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Garage g;
+    g.Click("Canvas/MainPanel/Buttons/Garage");
+    g.Click("Canvas/TopBar/Settings");
+    ASSERT_EQ(g.menu->state, State::Settings);
+    gl::UiSystem ui;
+    ui.Layout(*g.h.engine, {1280, 720});
+    ui.Pointer(0, c.at, gl::PointerPhase::Began);
+    ui.Pointer(0, c.at, gl::PointerPhase::Ended);
+    g.h.Frames(1);
+    EXPECT_EQ(g.menu->state, c.closes ? State::VehicleSelect : State::Settings);
+    EXPECT_EQ(g.Shown("Canvas/SettingsPanel"), !c.closes);
+  }
 }
 
 TEST(GarageSettings, QualityLevelsStoredTextsAndLinks) {

@@ -13,11 +13,15 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScreenStates.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "progress/save_data.h"
 #include "support/EngineHarness.h"
 
@@ -101,6 +105,18 @@ TEST(LevelSelectionScreen, FreshStoreOpensOnlyTheFirstLevelAndPointsAtTheSecond)
   // A press on a locked level does nothing.
   EXPECT_FALSE(g.button(5).Press());
   EXPECT_EQ(gl::Prefs::GetInt("Level", 1), 1);
+  // The next tag says the locked level opens next, on a dark face rather than a button's bright
+  // one, and leaves the level's number in view.
+  gl::GameObject* tag = g.child(1, 1)->transform().GetChild(0)->gameObject();
+  EXPECT_EQ(tag->GetComponent<gl::Text>()->text(), "OPENS NEXT");
+  const gl::Color face = tag->GetComponent<gl::Image>()->color;
+  EXPECT_LT(0.2126f * face.r + 0.7152f * face.g + 0.0722f * face.b, 0.2f);
+  gl::UiSystem ui;
+  ui.Layout(*s.h.engine, {1280, 720});
+  const auto* number = ui.NodeOf(g.child(1, 0));
+  const auto* over = ui.NodeOf(tag);
+  ASSERT_TRUE(number && over);
+  EXPECT_GE(number->rect.min.y + 0.5f, over->rect.max.y) << "the tag covers the number";
 }
 
 // However far progress goes, a grid opens no more than PlayableLevels.
@@ -312,6 +328,44 @@ TEST(CareerGarage, PurchasesNeedTheWholePrice) {
   }
 }
 
+// The career's cars are its own, owned and priced apart from the garage's: none is called by a
+// garage car's name (an owner of the garage's car would be asked to buy it again), and each card
+// shows its car, a model in the career's livery rather than a garage car's paint or a swatch.
+TEST(CareerGarage, TheCarsAreShownAndNamedAsTheCareersOwn) {
+  std::vector<std::string> garage;
+  for (const gl::Json& car : content::Records("cars")) {
+    std::string n = car["name"].get<std::string>();
+    std::transform(n.begin(), n.end(), n.begin(), ::toupper);
+    garage.push_back(n);
+  }
+  CareerScreen s("challengeModeSelection");
+  s.Click("Canvas/Content/Next");
+  s.h.Frames(1);
+  std::vector<std::string> names;
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::string n = std::to_string(i);
+    std::string name = s.At("Canvas/CarPanel/Spec" + n + "/Name")->GetComponent<gl::Text>()->text();
+    EXPECT_EQ(std::count(garage.begin(), garage.end(), name), 0) << name;
+    names.push_back(name);
+    auto renderers =
+        s.At("Canvas/CarPanel/Car" + n)->GetComponentsInChildren<gl::MeshRenderer>(true);
+    ASSERT_FALSE(renderers.empty()) << "no car on the card";
+    int livery = 0;
+    for (gl::MeshRenderer* r : renderers)
+      for (const auto& m : r->sharedMaterials()) {
+        ASSERT_TRUE(m);
+        EXPECT_NE(m->name.rfind("Paint", 0), 0u) << m->name;
+        livery += m->name == "CareerLivery" + n;
+      }
+    EXPECT_GT(livery, 0);
+    s.Click("Canvas/CarPanel/Right");
+    s.h.Frames(1);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+}
+
 TEST(CareerGarage, ArrowsStepThroughTheCars) {
   CareerScreen s("challengeModeSelection");
   s.Click("Canvas/Content/Next");
@@ -371,8 +425,8 @@ TEST(CareerRoad, SnowAChallengeACarAndALevel) {
   s.h.Frames(3);
   ASSERT_EQ(s.ActiveScene(), "LevelSelection");
   EXPECT_EQ(save_data::instance().CurrentPlayer, 1);
-  EXPECT_TRUE(s.Shown("Canvas/Content/CarSprinter"));
-  EXPECT_FALSE(s.Shown("Canvas/Content/CarRover"));
+  EXPECT_TRUE(s.Shown("Canvas/Content/CarRaider"));
+  EXPECT_FALSE(s.Shown("Canvas/Content/CarScrapper"));
   s.Click("Canvas/Content/Grid/Level1");
   EXPECT_EQ(save_data::instance().CurrentLevel, 0);
   EXPECT_EQ(s.Get<LevelManager>()->operation->sceneName, "GamePlay");

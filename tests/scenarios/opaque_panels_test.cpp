@@ -7,8 +7,8 @@
 #include "support/EngineHarness.h"
 
 // A panel that stops the game to ask or to pause sits on a backing nothing reads through: the
-// race's "GO!", the level's objective or a garage screen showing under a question leaves the player
-// unsure what is live.
+// race's "GO!", the level's objective or a garage screen showing under a question or a level's
+// result leaves the player unsure what is live.
 TEST(OpaquePanels, PauseAndQuestionPanelsHideWhatLiesUnder) {
   struct Case {
     const char* scene;
@@ -17,8 +17,9 @@ TEST(OpaquePanels, PauseAndQuestionPanelsHideWhatLiesUnder) {
   for (const Case& c :
        {Case{"DirtCircuit", "Canvas/PausedPanel/Shade"},
         Case{"GamePlay", "LevelCanvas/PausePanel/Shade"},
-        Case{"GamePlay", "LevelCanvas/FailPanel/Shade"}, Case{"MainMenu", "Canvas/ExitPanel/Box"},
-        Case{"MainMenu", "Canvas/PromptPanel/Box"}}) {
+        Case{"GamePlay", "LevelCanvas/FailPanel/Shade"},
+        Case{"GamePlay", "LevelCanvas/CompletePanel/Shade"},
+        Case{"MainMenu", "Canvas/ExitPanel/Box"}, Case{"MainMenu", "Canvas/PromptPanel/Box"}}) {
     EngineHarness h({}, true);
     ASSERT_TRUE(h.engine->LoadFirstScene(c.scene)) << c.scene;
     gl::GameObject* backing = h.engine->FindPath(c.backing);

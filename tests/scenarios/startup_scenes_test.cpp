@@ -12,6 +12,7 @@
 #include "platform/racekit/RaceHud.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shell/shared/LoadingFillAmount.h"
 #include "shell/startup/CameraShake.h"
@@ -166,6 +167,33 @@ TEST(StartupScenario, AdsInitializationMovesOnAfterSevenSecondsWithoutAdService)
   EXPECT_EQ(Active(), "AdsInitialization");
   RunTo(h, 7.05);
   EXPECT_EQ(Active(), "IntroCutScene");
+}
+
+// The hand-over from the ad screen to the intro shows no black cover: the intro opens under a
+// cover with the ad screen's own backdrop, title and caption, lifted at 3 s.
+TEST(StartupScenario, TheIntroOpensOnTheLookOfTheScreenBefore) {
+  EngineHarness h({}, true);
+  ASSERT_TRUE(h.engine->LoadFirstScene("AdsInitialization"));
+  h.Frames(1);
+  auto look = [&](const std::string& panel) {
+    std::vector<std::string> out;
+    gl::GameObject* p = h.engine->FindPath(panel);
+    if (!p || !p->activeInHierarchy()) return out;
+    if (auto* img = p->GetComponent<gl::Image>()) {
+      const gl::Color& c = img->color;
+      out.push_back("backdrop " + std::to_string(c.r) + " " + std::to_string(c.g) + " " +
+                    std::to_string(c.b) + " " + std::to_string(c.a));
+    }
+    for (auto* t : p->GetComponentsInChildren<gl::Text>()) out.push_back(t->text());
+    return out;
+  };
+  std::vector<std::string> before = look("Canvas/Panel");
+  ASSERT_FALSE(before.empty());
+  while (Active() == "AdsInitialization") h.Frames(1, kDt);
+  h.Frames(1, kDt);
+  EXPECT_EQ(look("Canvas/FadeScreen"), before);
+  RunTo(h, gl::Time::timeAsDouble() + 3.1);
+  EXPECT_FALSE(Shown(h, "Canvas/FadeScreen"));
 }
 
 // A LoadLevel under a hidden panel waits for the panel: its 6 seconds start when it shows.

@@ -107,6 +107,7 @@ std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* r
   struct Control {
     const gl::GameObject* object;
     gl::UiRect rect;
+    bool shade;
   };
   std::vector<Control> touchable;
   const float minTarget = MinTouchTargetPx(screen.y);
@@ -128,16 +129,22 @@ std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* r
       if (inView && band < screen.y && seen.max.y > band + e && seen.min.y < screen.y)
         problems.push_back(path + ": lies under the top banner (reaches " + Px(seen.max.y) +
                            ", the band starts at " + Px(band) + ")");
+      // A control across the whole width from the bottom to near the top (the banner and the
+      // top bar aside) is the shade round a panel, taking the taps nothing on it takes: it
+      // overlaps everything by design.
+      const bool shade = seen.min.x <= e && seen.min.y <= e && seen.max.x >= screen.x - e &&
+                         seen.max.y >= 0.8f * screen.y;
       if (gl::Interactable(c)) {
         float side = std::min(r.size().x, r.size().y);
         if (side < minTarget)
           problems.push_back(path + ": a touch target " + Px(r.size().x) + " by " + Px(r.size().y) +
                              ", under the " + Px(minTarget) + " of 7 mm on a phone");
         for (const Control& o : touchable)
-          if (inView && seen.min.x + e < o.rect.max.x && o.rect.min.x + e < seen.max.x &&
-              seen.min.y + e < o.rect.max.y && o.rect.min.y + e < seen.max.y)
+          if (inView && !shade && !o.shade && seen.min.x + e < o.rect.max.x &&
+              o.rect.min.x + e < seen.max.x && seen.min.y + e < o.rect.max.y &&
+              o.rect.min.y + e < seen.max.y)
             problems.push_back(path + ": overlaps " + o.object->path());
-        if (inView) touchable.push_back({n.object, seen});
+        if (inView) touchable.push_back({n.object, seen, shade});
       }
     }
     auto* t = n.object->GetComponent<gl::Text>();

@@ -473,13 +473,13 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
   }
   Flush();
   glDisable(GL_SCISSOR_TEST);
-  // An open dropdown list sits above everything else.
+  // An open dropdown list sits above everything else, opaque: what it covers must not read
+  // through its options.
   if (Dropdown* dd = ui.openDropdown()) {
     auto items = ui.DropdownItems();
     for (size_t i = 0; i < items.size(); ++i) {
       bool current = static_cast<int>(i) == dd->value();
-      Rect(items[i],
-           current ? Color{0.25f, 0.25f, 0.3f, 0.95f} : Color{0.16f, 0.16f, 0.19f, 0.95f});
+      Rect(items[i], current ? Color{0.25f, 0.25f, 0.3f, 1} : Color{0.16f, 0.16f, 0.19f, 1});
       DrawLabel(dd->options[i], static_cast<int>(std::round(items[i].size().y * 0.5f)),
                 current ? kAccent : kLight, 3, {items[i].min + glm::vec2(10, 0), items[i].max},
                 false);

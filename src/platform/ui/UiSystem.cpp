@@ -147,6 +147,7 @@ void UiSystem::Layout(Engine& engine, glm::ivec2 screen) {
         inset && inset->enabled() && n.object->activeInHierarchy())
       top = std::max(top, scr.y - n.rect.min.y);
   engine.State<TopInset>().pixels = top;
+  listTop_ = scr.y - std::clamp(top, 0.f, scr.y);
 }
 
 const UiSystem::Node* UiSystem::NodeOf(const GameObject* o) const {
@@ -206,12 +207,22 @@ std::vector<UiRect> UiSystem::DropdownItems() const {
   const Node* n = d ? NodeOf(d->gameObject()) : nullptr;
   if (!n) return out;
   float h = n->rect.size().y;
-  bool below = n->rect.min.y - h * d->options.size() >= 0;
+  float total = h * d->options.size();
+  // The list hangs below the control, or rises above it when only that fits. A banner's band
+  // at the top is someone else's screen: a list that fits neither way is slid over its own
+  // control, kept inside the screen and under the band.
+  float bottom;
+  if (n->rect.min.y - total >= 0)
+    bottom = n->rect.min.y - total;
+  else if (n->rect.max.y + total <= listTop_)
+    bottom = n->rect.max.y;
+  else
+    bottom = std::max(0.f, listTop_ - total);
+  // Options read top to bottom in their order, whichever way the list opens.
   for (size_t i = 0; i < d->options.size(); ++i) {
     UiRect r = n->rect;
-    float off = h * (i + 1);
-    r.min.y += below ? -off : off;
-    r.max.y += below ? -off : off;
+    r.max.y = bottom + total - h * i;
+    r.min.y = r.max.y - h;
     out.push_back(r);
   }
   return out;

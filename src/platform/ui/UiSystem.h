@@ -101,6 +101,8 @@ class UiSystem {
   Ref<Component> hovered_;
   Ref<InputField> editing_;
   Ref<Dropdown> open_;
+  // The top of the screen an open list may use: below the band a ScreenInset holds.
+  float listTop_ = 0;
 };
 
 // Reference pixels to screen pixels for a canvas on this screen.

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenInset.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
@@ -151,6 +152,43 @@ TEST_F(UiInput, ToggleSliderDropdownAndInputField) {
   Click({50, 265});
   Click({600, 200});
   EXPECT_EQ(ended.size(), 2u);
+}
+
+// An open list reads top to bottom in option order, hangs below its control when it fits, rises
+// above when only that fits, and never reaches into the band a banner holds at the top or off
+// the screen: there it slides over its own control.
+TEST_F(UiInput, DropdownListKeepsOffTheBannerBand) {
+  GameObject* banner = engine_.CreateGameObject("Banner", canvas_);
+  auto* brt = banner->AddComponent<RectTransform>();
+  brt->anchorMin = {0, 1};
+  brt->anchorMax = {1, 1};
+  brt->pivot = {0.5f, 1};
+  brt->sizeDelta = {0, 180};  // 90 screen pixels: the list may use y up to 270
+  banner->AddComponent<ScreenInset>();
+  struct Case {
+    float y;  // the control's bottom, reference pixels
+    int options;
+    float wantBottom, wantTop;  // the list's extent, screen pixels
+  };
+  const Case cases[] = {
+      {400, 3, 110, 200},  // room below
+      {40, 3, 50, 140},    // at the bottom: above
+      {300, 6, 90, 270},   // neither: slid down from the band, over the control
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    auto* d = Widget<Dropdown>("Dropdown", {600, c.y}, {300, 60});
+    for (int i = 0; i < c.options; ++i) d->options.push_back("Level " + std::to_string(i));
+    Click({375, c.y / 2 + 15});
+    ASSERT_EQ(ui_.openDropdown(), d);
+    auto items = ui_.DropdownItems();
+    ASSERT_EQ(items.size(), static_cast<size_t>(c.options));
+    for (size_t i = 1; i < items.size(); ++i) EXPECT_FLOAT_EQ(items[i].max.y, items[i - 1].min.y);
+    EXPECT_FLOAT_EQ(items.back().min.y, c.wantBottom);
+    EXPECT_FLOAT_EQ(items.front().max.y, c.wantTop);
+    Click({10, 355});  // outside the list: closes it
+    d->gameObject()->SetActive(false);
+  }
 }
 
 }  // namespace
