@@ -62,8 +62,9 @@ Outcome Drive(const Approach& how) {
         respawned = true;
         RaceManager::instance->RequestRespawn(car);
       }
-      glm::vec3 aim = at.z > -100 || how.straightAt ? arch.TransformPoint({how.across, 0, at.z + 25})
-                                                   : path->PositionAt(d + 10);
+      glm::vec3 aim = at.z > -100 || how.straightAt
+                          ? arch.TransformPoint({how.across, 0, at.z + 25})
+                          : path->PositionAt(d + 10);
       glm::vec3 local = tr.InverseTransformPoint(aim);
       float angle = glm::degrees(std::atan2(local.x, local.z));
       in.SetKey("Right", angle > 3);
