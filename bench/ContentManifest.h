@@ -61,4 +61,8 @@ inline std::string TrackWithRaceType(const std::string& raceType) {
 
 inline int LevelCount() { return int(Records("levels").size()); }
 
+// The first career levels teach: their clocks are set against the key scripts of
+// bench_playability (a practised player and a newcomer), not against the autopilot.
+constexpr int kTeachingLevels = 3;
+
 }  // namespace content

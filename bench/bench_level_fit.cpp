@@ -84,8 +84,11 @@ int main(int argc, char** argv) {
       Run r = DriveLevel(level, mode);
       float spare = r.limit - r.driven;
       // A good driver beats the autopilot; a few seconds in hand at its pace leaves room for a
-      // mistake without making the clock toothless.
-      bool ok = r.driven > 0 && spare >= 3 && spare <= r.limit * 0.35f;
+      // mistake without making the clock toothless. The first levels teach: their clocks are
+      // set so a newcomer with the keys gets there (bench_playability), which leaves the
+      // autopilot more in hand.
+      bool teaching = level < content::kTeachingLevels;
+      bool ok = r.driven > 0 && spare >= 3 && (teaching || spare <= r.limit * 0.35f);
       fits = fits && ok;
       std::printf("%5d  %-7s  %5.1f  %9.1f  %5.1f%s\n", level, mode == 0 ? "dirt" : "snow", r.limit,
                   r.driven, r.driven > 0 ? spare : 0.f, ok ? "" : "  DOES NOT FIT");

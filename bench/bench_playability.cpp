@@ -1,8 +1,10 @@
 // How the races play, measured headless over many seeds on every track: lap times per
 // difficulty, where the player's car finishes on autopilot, how many racers lose their race on
-// lap 1, respawns, whether the timed modes can be finished and what a drift race scores.
+// lap 1, respawns, whether the timed modes can be finished and what a drift race scores. Then
+// the career levels driven with the keys: how much of each level's clock a practised driver and
+// a newcomer have left at the finish.
 //
-//   build/bench/bench_playability [--seeds N] [--jobs N] [--tracks A,B]
+//   build/bench/bench_playability [--seeds N] [--jobs N] [--tracks A,B] [--types Level,..]
 //
 // --jobs processes race at once, each one race after another with an engine per race.
 // BENCH_VERBOSE=1 lists each key script and checkpoint race; BENCH_LOG=1 keeps the races' log
@@ -26,10 +28,14 @@
 #include "ContentManifest.h"
 #include "KeyScriptDriver.h"
 #include "app/AllTypes.h"
+#include "career/GameManager.h"
+#include "career/Level_Complete_Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/racekit/RacerStats.h"
+#include "progress/save_data.h"
 #include "race/RaceManager.h"
 
 namespace {
@@ -44,7 +50,15 @@ struct Job {
   float keyOffset = 0;  // a key script at the wheel, this wide of the path (type "Keys")
   float keyGrip = 0;
   float keyLine = 0;  // on the path: the racing line's half width the script drives, 0 the centre
+  int careerLevel = -1;   // type "Level": the level index driven with the keys
+  bool newcomer = false;  // type "Level": the clumsy key script
 };
+
+// On the levels that teach, at least this much of the clock (s) is left when the practised key
+// script reaches the finish, and the newcomer's script still gets there in time.
+constexpr float kPractisedMargin = 5.f;
+const float kLevelGrips[] = {6.f, 8.f, 10.f, 12.f, 15.f, 18.f, 22.f};
+constexpr float kNewcomerGrip = 10.f;
 
 // What one race gave, as one line of numbers the parent reads back.
 struct Result {
@@ -107,7 +121,63 @@ struct Result {
   }
 };
 
+// A career level on dirt with the key script at the wheel. timeLeft is the level's clock as the
+// car enters the finish (below 0: that much over the limit); playerFinished says it got there
+// within three minutes.
+Result RunLevelJob(const Job& job) {
+  RegisterAllTypes();
+  gl::Log::SetStderr(std::getenv("BENCH_LOG") != nullptr);
+  gl::EngineOptions o;
+  o.seed = uint64_t(job.seed);
+  gl::Engine e(o);
+  save_data::instance().CurrentLevel = job.careerLevel;
+  Result r;
+  r.racers = 1;
+  r.player = 0;
+  r.laps.resize(1);
+  r.levels = {"Keys"};
+  if (!e.LoadFirstScene("GamePlay")) return r;
+  KeyScriptDriver keys =
+      job.newcomer ? KeyScriptDriver::Newcomer(job.keyGrip) : KeyScriptDriver(0, job.keyGrip);
+  keys.OnOpenCourse();
+  gl::RacerStats* car = nullptr;
+  constexpr float kLifted = 1000;
+  bool clockLifted = false;
+  for (int f = 0; f < 60 * 180; ++f) {
+    e.Frame(kFrame, kFrame, [&] {
+      if (car) keys.Feed(e, *car);
+    });
+    if (car && std::getenv("BENCH_TRACE") && f % 60 == 0) {
+      glm::vec3 p = car->transform().position();
+      std::fprintf(stderr, "level %d%s t %.0f pos %.0f %.0f dist %.0f v %.1f\n", job.careerLevel,
+                   job.newcomer ? " newcomer" : "", e.time().time, p.x, p.z, car->distance,
+                   glm::length(car->gameObject()->GetComponent<gl::Rigidbody>()->velocity()));
+    }
+    if (!car)
+      for (gl::RacerStats* s : e.FindObjectsOfType<gl::RacerStats>())
+        if (s->CompareTag("Player")) car = s;
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->currentLevel()) continue;
+    // The clock is lifted out of reach once it runs, so a run over the limit still shows by
+    // how much.
+    if (!clockLifted && RaceManager::instance && RaceManager::instance->timeLevelCheck) {
+      gm->currentLevel()->LevelTime += kLifted;
+      clockLifted = true;
+    }
+    auto* line = Level_Complete_Collider::instance.get();
+    auto* trigger = line ? line->gameObject()->GetComponent<gl::Collider>() : nullptr;
+    // The finish shuts its trigger as the car enters it.
+    if (trigger && !trigger->enabled()) {
+      r.timeLeft = gm->currentLevel()->LevelTime - kLifted;
+      r.playerFinished = true;
+      break;
+    }
+  }
+  return r;
+}
+
 Result RunJob(const Job& job) {
+  if (job.type == "Level") return RunLevelJob(job);
   RegisterAllTypes();
   gl::Log::SetStderr(std::getenv("BENCH_LOG") != nullptr);
   gl::EngineOptions o;
@@ -320,6 +390,47 @@ std::vector<std::string> Split(const std::string& s) {
   return out;
 }
 
+// One row per career level: its clock, what the practised key script (the best of its corner
+// speeds) and the newcomer's script have left of it at the finish. False when one of the first
+// levels does not teach as it should.
+bool ReportLevels(const std::vector<Job>& jobs, const std::vector<Result>& res) {
+  std::map<int, float> practised, newcomer;
+  std::map<int, float> practisedGrip;
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    const Job& job = jobs[j];
+    if (job.type != "Level") continue;
+    float left = res[j].playerFinished ? res[j].timeLeft : -999.f;
+    if (job.newcomer) {
+      newcomer[job.careerLevel] = left;
+    } else if (!practised.count(job.careerLevel) || left > practised[job.careerLevel]) {
+      practised[job.careerLevel] = left;
+      practisedGrip[job.careerLevel] = job.keyGrip;
+    }
+  }
+  if (practised.empty()) return true;
+  bool fits = true;
+  std::printf(
+      "\n== career levels with the keys (dirt; seconds left on the clock at the finish, below 0 "
+      "that much over it, - never there) ==\nlevel  limit  practised (grip)  newcomer\n");
+  auto shown = [](float left) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, left < -900 ? "    -" : "%5.1f", left);
+    return std::string(buf);
+  };
+  gl::Json levels = content::Records("levels");
+  for (auto& [level, left] : practised) {
+    float late = newcomer.count(level) ? newcomer[level] : -999.f;
+    bool teaching = level < content::kTeachingLevels;
+    bool ok = !teaching || (left >= kPractisedMargin && late > 0);
+    fits = fits && ok;
+    float limit =
+        level < int(levels.size()) ? levels[size_t(level)]["limits"].value("time", 0.f) : 0.f;
+    std::printf("%5d  %5.0f  %s (%4.0f)     %s%s\n", level, limit, shown(left).c_str(),
+                practisedGrip[level], shown(late).c_str(), ok ? "" : "  DOES NOT TEACH");
+  }
+  return fits;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -372,6 +483,20 @@ int main(int argc, char** argv) {
             jobs.push_back({t, "Keys", "", 1, 3, off, g});
         }
   }
+  if (withKeys)
+    for (int level = 0; level < content::LevelCount(); ++level) {
+      for (float g : kLevelGrips) {
+        Job j{"GamePlay", "Level", "", 1};
+        j.careerLevel = level;
+        j.keyGrip = g;
+        jobs.push_back(j);
+      }
+      Job n{"GamePlay", "Level", "", 1};
+      n.careerLevel = level;
+      n.keyGrip = kNewcomerGrip;
+      n.newcomer = true;
+      jobs.push_back(n);
+    }
   if (!types.empty())
     std::erase_if(jobs, [&](const Job& j) {
       return std::find(types.begin(), types.end(), j.type) == types.end();
@@ -383,6 +508,8 @@ int main(int argc, char** argv) {
       "player's autopilot at one level)\n",
       seeds);
   for (const std::string& t : tracks) {
+    if (std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.track == t; }))
+      continue;
     std::printf("\n== %s ==\n", t.c_str());
     std::map<std::string, std::vector<float>> lapsBy;
     std::map<std::string, std::vector<int>> places;
@@ -503,5 +630,5 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
-  return 0;
+  return ReportLevels(jobs, res) ? 0 : 1;
 }

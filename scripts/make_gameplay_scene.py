@@ -19,6 +19,7 @@ kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
 
 SIZE, RES = 440.0, 45  # the ground's side in metres and its samples per side
 COURSE_HALF = 150  # courses stay inside this square, the scenery outside it
+GATE_HALF = 7.5  # m from a gate's centre to each post
 LEVELS = sk.content.levels()
 
 
@@ -39,7 +40,12 @@ def ground(x, z):
 
 
 MATERIALS = {
-    "LevelGate": {"shader": "Standard", "color": "#f07818ff"},
+    # Unlit, so a gate keeps its bright face against the sun as well as with it. A gate driven
+    # through turns green, one passed by dark red: where it was stays readable.
+    "LevelGate": {"shader": "Unlit", "color": "#ff7a10ff"},
+    "LevelGateCleared": {"shader": "Unlit", "color": "#3cc850ff"},
+    "LevelGateMissed": {"shader": "Unlit", "color": "#701818ff"},
+    "LevelGateMarker": {"shader": "Unlit", "color": "#ffe030ff"},
     "LevelCrate": {"shader": "Standard", "color": "#b0803cff"},
     "LevelRamp": {"shader": "Standard", "color": "#6c6c70ff"},
     "LevelBarrier": {"shader": "Standard", "color": "#e8d020ff"},
@@ -63,9 +69,15 @@ def part(name, mesh, mat, pos, scale=None, rot=None, collider=False):
 # ---- Level pieces: one template per kind of prop, placed by each level ----
 
 def piece_templates():
-    gate = sk.template(sk.Node("GatePost", children=[
-        part("Pole", "cylinder", "LevelGate", (0, 0.9, 0), (0.25, 0.9, 0.25)),
-        part("Flag", "box", "LevelGate", (0, 1.7, 0.25), (0.05, 0.4, 0.5))]))
+    # Two posts with a banner across, 15 m apart: read from afar as a gate to drive through.
+    # Only a guide, so nothing of it is solid; the posts reach into the ground, which rolls.
+    gate = sk.template(sk.Node("Gate", [
+        sk.comp("LevelGate", halfWidth=GATE_HALF - 0.3, aheadMaterial=sk.asset("materials/LevelGate"),
+                clearedMaterial=sk.asset("materials/LevelGateCleared"),
+                missedMaterial=sk.asset("materials/LevelGateMissed"))], [
+        part("PostL", "box", "LevelGate", (-GATE_HALF, 1.6, 0), (0.45, 4.8, 0.45)),
+        part("PostR", "box", "LevelGate", (GATE_HALF, 1.6, 0), (0.45, 4.8, 0.45)),
+        part("Banner", "box", "LevelGate", (0, 3.6, 0), (2 * GATE_HALF + 0.45, 0.8, 0.15))]))
     # Held around the start, then let go: a car that hits it knocks it about.
     crate = sk.template(sk.Node("Crate", [sk.comp("Rigidbody", mass=60), sk.comp("myCarRigid")], [
         sk.Node("Box", [sk.comp("MeshFilter", mesh="box"),
@@ -101,7 +113,7 @@ def piece_templates():
         sk.Node("Line", [sk.comp("BoxCollider", isTrigger=True, size=[24, 5, 2]),
                          sk.comp("Level_Complete_Collider")], layer="Trigger",
                 transform={"position": [0, 2.5, 0]})]))
-    return {"GatePost": gate, "Crate": crate, "Ramp": ramp, "FireGate": fire,
+    return {"Gate": gate, "Crate": crate, "Ramp": ramp, "FireGate": fire,
             "SlidingBarrier": barrier, "Finish": finish}
 
 
@@ -162,14 +174,11 @@ def level_content(levels, level, pts):
                                               "rotation": [0, round(yaw_deg((dx, 0, dz)), 3), 0]}))
     props = root.add(sk.Node("Props"))
     last = len(pts) - 1
-    # Gate posts either side of every other point between the start and the finish.
+    # A gate across every other point between the start and the finish, in course order.
     for k in range(2, last - 1, 2):
         x, z = pts[k]
         dx, dz = direction(pts, k)
-        yaw = yaw_deg((dx, 0, dz))
-        for side, tag in ((-1, "L"), (1, "R")):
-            px, pz = x + dz * 7.5 * side, z - dx * 7.5 * side
-            props.add(piece("GatePost", "Gate%d%s" % (k, tag), (px, ground(px, pz), pz), yaw))
+        props.add(piece("Gate", "Gate%d" % k, (x, ground(x, z), z), yaw_deg((dx, 0, dz))))
     rng = random.Random(level["props"]["seed"])
     spots = list(range(3, last - 1))
     rng.shuffle(spots)
@@ -295,6 +304,11 @@ def level_canvas():
     race = canvas.add(ui.panel("RacePanel"))
     race.add(ui.panel("TimerBox", where=pin("top", (220, 56), (0, top + 60)), backdrop="readoutBackdrop"))
     race.add(kit.label("Timer", "clock", "", "MiddleCenter", where=pin("top", (220, 56), (0, top + 60)), active=False))
+    # Beside the clock: how many of the course's gates have been driven through ("2/5").
+    gates = race.add(ui.panel("GatesBox", where=pin("top", (230, 56), (110 + gap + 115, top + 60)),
+                              backdrop="readoutBackdrop", active=None))
+    gates.add(kit.label("Caption", "caption", "GATES", "MiddleLeft", where=pin("left", (110, 56), (14, 0))))
+    gates.add(kit.label("Count", "clock", "", "MiddleRight", where=pin("right", (96, 56), (14, 0))))
     race.add(button("Pause", "II", [call("PauseFunctio")],
                     pin("top-left", (side, side), (edge, top))))
     race.add(button("Nitro", "NITRO", [cam("On_Nitro_Click"), cam("StartNitro")],
@@ -372,7 +386,14 @@ def main():
                 LevelWinCoins=text(p["complete"].child("Coins")), LevelFailCoins=text(p["fail"].child("Coins")),
                 LevelPauseCoins=text(p["pause"].child("Coins"))),
         sk.comp("CameraControlManager", Player_Camera={"ref": "Cameras/PlayerCamera"})])
-    scene.add(gm, dirt, snow, levels, player)
+    # A chevron over the next gate, pointing down at it; GateGuide moves it along the course.
+    arm = lambda name, x, roll: sk.Node(name, [sk.comp("MeshFilter", mesh="box"), sk.comp(
+        "MeshRenderer", materials=[sk.asset("materials/LevelGateMarker")], castShadows=False)],
+        transform={"position": [x, 1.23, 0], "rotation": [0, 0, roll], "scale": [0.7, 3.0, 0.3]})
+    marker = sk.Node("NextGateMarker", children=[arm("Left", -0.86, 35), arm("Right", 0.86, -35)])
+    guide = sk.Node("GateGuide", [sk.comp("GateGuide", marker=marker.ref(), markerHeight=5.2,
+                                          gateCount=text(p["race"].child("GatesBox/Count")))])
+    scene.add(gm, guide, marker, dirt, snow, levels, player)
 
     hud = sk.Instance("Canvas", "templates/race/RaceHud")
     # The level keeps its own pause, results and clock; the race HUD gives the countdown and the

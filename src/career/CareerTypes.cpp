@@ -4,6 +4,8 @@
 #include "career/CarSelection.h"
 #include "career/FireCollider.h"
 #include "career/GameManager.h"
+#include "career/GateGuide.h"
+#include "career/LevelGate.h"
 #include "career/LevelManager.h"
 #include "career/Level_Complete_Collider.h"
 #include "career/ModeSelection.h"
@@ -24,5 +26,7 @@ void RegisterCareerTypes() {
   gl::TypeRegistry::Register<pathmovement>("pathmovement");
   gl::TypeRegistry::Register<myCarRigid>("myCarRigid");
   gl::TypeRegistry::Register<TextAnim>("TextAnim");
+  gl::TypeRegistry::Register<LevelGate>("LevelGate");
+  gl::TypeRegistry::Register<GateGuide>("GateGuide");
   gl::TypeRegistry::Register<CameraControlManager>("CameraControlManager");
 }

@@ -1,0 +1,122 @@
+#include "career/GateGuide.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "career/GameManager.h"
+#include "career/Level_Complete_Collider.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+
+namespace {
+// Further than this between two frames (m) the car was put somewhere else (a respawn), and
+// the line between the two places passes no gate.
+constexpr float kTeleport = 10.f;
+}  // namespace
+
+void GateGuide::Gather() {
+  gathered_ = true;
+  gl::GameObject* root = course.get();
+  if (!root && GameManager::instance)
+    if (Level_Data* level = GameManager::instance->currentLevel()) root = level->LevelObject.get();
+  if (!root) {
+    gl::Log::Warning("GateGuide on " + gameObject()->path() + ": no course to follow");
+    if (marker) marker->SetActive(false);
+    return;
+  }
+  for (LevelGate* gate : root->GetComponentsInChildren<LevelGate>()) gates_.emplace_back(gate);
+  if (auto* line = root->GetComponentInChildren<Level_Complete_Collider>()) {
+    gl::Transform* arch = line->transform().parent();
+    finish_ = arch ? arch->gameObject() : line->gameObject();
+  }
+  ShowCount();
+}
+
+void GateGuide::Update() {
+  if (!gathered_) Gather();
+  if (!car_) {
+    car_ = gl::GameObject::FindWithTag("Player");
+    hasLast_ = false;
+  }
+  if (car_) {
+    glm::vec3 now = car_->transform().position();
+    if (hasLast_ && glm::length(now - last_) < kTeleport) Pass(last_, now);
+    last_ = now;
+    hasLast_ = true;
+  }
+  PlaceMarker();
+}
+
+void GateGuide::Pass(const glm::vec3& from, const glm::vec3& to) {
+  for (int g = next_; g < total(); ++g) {
+    LevelGate* gate = gates_[size_t(g)].get();
+    if (!gate) continue;
+    glm::vec3 a = gate->transform().InverseTransformPoint(from);
+    glm::vec3 b = gate->transform().InverseTransformPoint(to);
+    // Forward over the gate's line only: backing through a gate passes nothing.
+    if (!(a.z < 0 && b.z >= 0)) continue;
+    float across = a.x + (b.x - a.x) * (-a.z / (b.z - a.z));
+    if (std::abs(across) > reach) continue;
+    // Reaching a later gate leaves every gate before it behind, driven round or cut off.
+    for (int k = next_; k < g; ++k)
+      if (LevelGate* skipped = gates_[size_t(k)].get()) {
+        skipped->SetState(LevelGate::State::Missed);
+        gl::Log::Info("GateGuide: " + skipped->gameObject()->name + " passed by");
+      }
+    if (std::abs(across) <= gate->halfWidth) {
+      gate->SetState(LevelGate::State::Cleared);
+      ++cleared_;
+    } else {
+      gate->SetState(LevelGate::State::Missed);
+      gl::Log::Info("GateGuide: " + gate->gameObject()->name + " passed by");
+    }
+    next_ = g + 1;
+    ShowCount();
+    return;
+  }
+}
+
+void GateGuide::PlaceMarker() {
+  if (!marker) return;
+  gl::GameObject* target = nullptr;
+  float height = markerHeight;
+  for (int g = next_; g < total() && !target; ++g)
+    if (LevelGate* gate = gates_[size_t(g)].get()) target = gate->gameObject();
+  if (!target) {
+    target = finish_.get();
+    height = finishMarkerHeight;
+  }
+  if (!target) {
+    if (marker->activeSelf()) marker->SetActive(false);
+    return;
+  }
+  if (!marker->activeSelf()) marker->SetActive(true);
+  // A slow bob draws the eye; unscaled, so it still moves on the pause panel's slowed time.
+  bob_ = std::fmod(bob_ + float(gl::Time::unscaledDeltaTime()) * 3.f, 6.2831853f);
+  glm::vec3 at = target->transform().position() + glm::vec3(0, height + 0.4f * std::sin(bob_), 0);
+  gl::Transform& t = marker->transform();
+  t.setPosition(at);
+  // Turned about the vertical to face the camera, so the marker reads the same from any side.
+  if (gl::Camera* cam = gl::Camera::main()) {
+    glm::vec3 to = cam->transform().position() - at;
+    float yaw = std::atan2(to.x, to.z);
+    t.setRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+  }
+}
+
+void GateGuide::ShowCount() {
+  if (gateCount) gateCount->setText(std::to_string(cleared_) + "/" + std::to_string(total()));
+}
+
+void GateGuide::Reflect(gl::Reflector& r) {
+  r.Field("course", course);
+  r.Field("marker", marker);
+  r.Field("gateCount", gateCount);
+  r.Field("markerHeight", markerHeight);
+  r.Field("finishMarkerHeight", finishMarkerHeight);
+  r.Field("reach", reach);
+}
