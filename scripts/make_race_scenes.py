@@ -167,6 +167,8 @@ def race_hud():
         name, caption, [hud.call("RaceHud", method)], where or centered((280, bh)), font)
     replay_button = lambda name, caption, method, width, font=None: kit.button(
         name, caption, [replay.call("ReplayRecorder", method)], centered((width, bh)), font)
+    # A button that lies on the scenery itself: a face darker than sand's mid-tones, and an edge.
+    hud_edged = lambda b: kit.edged(b, face="hudButton")
     column = lambda name, children, size, offset=(0, 0), spacing=None: ui.panel(
         name, children, where=centered(size, offset), active=None).with_component(
             ui.column_layout(spacing, align="Center", expand_cross=False))
@@ -216,8 +218,7 @@ def race_hud():
     # come up. It shows with a race message ("New best time!") at the finish, so it keeps below
     # the message even on a 21:9 screen.
     racing = hud.add(ui.panel("RacingPanel", [
-        kit.edged(button("Pause", "II", "PauseResume", pin("top-right", (side, side), (edge + mapside + gap, top))),
-                  face="hudButton"),
+        hud_edged(button("Pause", "II", "PauseResume", pin("top-right", (side, side), (edge + mapside + gap, top)))),
         touch, tilt, kit.backed(kit.label("FinishedText", "display", where=centered((900, 90), (0, 50))))]))
     # The shaded panels are columns centred on the screen; their controls stay direct children
     # of the panel, where input scripts and tests click them ("PausedPanel/Restart").
@@ -243,12 +244,13 @@ def race_hud():
                  where=centered((640, bh)), active=None).with_component(
                      ui.row_layout(t.space("rowGap"), expand_cross=True))]))
     complete.with_component(ui.column_layout(gap, align="Center", expand_cross=False))
-    # A bar along the bottom, so the replay itself stays in view.
+    # A bar along the bottom, so the replay itself stays in view; it lies on the scenery as the
+    # pedals do, so its title has a plate and its buttons edges.
     replay_panel = hud.add(ui.panel("ReplayPanel", [
-        kit.label("Title", "heading", "REPLAY", where=centered((180, bh))),
-        replay_button("PlayPause", "PLAY / PAUSE", "TogglePause", 240, font="caption"),
-        replay_button("Speed", "SPEED", "CycleSpeed", 200),
-        replay_button("Leave", "RESULTS", "ExitReplay", 220)], where=pin("bottom", (900, bh), (0, 40))))
+        kit.backed(kit.label("Title", "heading", "REPLAY", where=centered((180, bh)))),
+        hud_edged(replay_button("PlayPause", "PLAY / PAUSE", "TogglePause", 240, font="caption")),
+        hud_edged(replay_button("Speed", "SPEED", "CycleSpeed", 200)),
+        hud_edged(replay_button("Leave", "RESULTS", "ExitReplay", 220))], where=pin("bottom", (900, bh), (0, 40))))
     replay_panel.with_component(ui.row_layout(t.space("rowGap")))
     # After the drive the back key takes the way out on show: the replay back to the results, the
     # results and a knock-out out of the race. (While driving it pauses, which PlayerInput reads.)

@@ -9,8 +9,10 @@
 
 #include "app/AllTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
 #include "platform/host/WindowHost.h"
+#include "platform/ui/Button.h"
 #include "support/HudContrast.h"
 
 TEST(HudContrast, RatioIsTheWcagOne) {
@@ -39,6 +41,9 @@ struct HudScene {
   double seconds;
   // Elements that must be on show then, so the check cannot pass by measuring nothing.
   std::vector<std::string> shown;
+  // A button pressed then, and the seconds run on after it.
+  const char* press = nullptr;
+  double after = 0;
 };
 
 void PrintTo(const HudScene& s, std::ostream* os) { *os << s.name; }
@@ -65,8 +70,16 @@ TEST_P(WindowHudContrast, EveryElementReadsOverTheScenery) {
   engine.prefs().SetInt("Opponents", 5);
   engine.prefs().SetInt("Mode", GetParam().mode);
   ASSERT_TRUE(engine.LoadFirstScene(GetParam().scene));
-  for (int f = 0; f < static_cast<int>(GetParam().seconds * 60); ++f)
-    engine.Frame(1.0 / 60, 1.0 / 60);
+  auto run = [&](double seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) engine.Frame(1.0 / 60, 1.0 / 60);
+  };
+  run(GetParam().seconds);
+  if (GetParam().press) {
+    gl::GameObject* button = engine.FindPath(GetParam().press);
+    ASSERT_TRUE(button && button->GetComponent<gl::Button>()) << GetParam().press;
+    ASSERT_TRUE(button->GetComponent<gl::Button>()->Press()) << GetParam().press;
+    run(GetParam().after);
+  }
   HudContrastReport report = CheckHudContrast(host, engine);
   for (const std::string& path : GetParam().shown)
     EXPECT_NE(std::find(report.checked.begin(), report.checked.end(), path), report.checked.end())
@@ -93,6 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HudScene{"SnowCountdown", "SnowCircuit", 0, 4.5, {"Canvas/CountdownText"}},
                       HudScene{"SnowRace", "SnowCircuit", 0, 12, kRacing},
                       HudScene{"SnowNewBestTime", "SnowCircuit", 0, 40, {"Canvas/MessageText"}},
+                      HudScene{
+                          "SnowResults", "SnowCircuit", 0, 106, {"Canvas/CompletePanel/Results"}},
+                      HudScene{"SnowReplay",
+                               "SnowCircuit",
+                               0,
+                               106,
+                               {"Canvas/ReplayPanel/Title", "Canvas/ReplayPanel/Speed"},
+                               "Canvas/CompletePanel/Buttons/Replay",
+                               3},
                       HudScene{"DirtRace", "DirtCircuit", 0, 12, kRacing},
                       HudScene{"SnowLevel", "GamePlay", 1, 12, kLevel},
                       HudScene{"DirtLevel", "GamePlay", 0, 12, kLevel}),

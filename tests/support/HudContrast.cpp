@@ -123,8 +123,11 @@ void CheckText(gl::WindowHost& host, gl::Engine& engine, const Frame& shown,
   if (worst < need) out.push_back(Problem(n.object, what, worst, need));
 }
 
-void CheckControl(const Frame& shown, const UiSystem::Node& n, const gl::Image& face,
-                  std::vector<std::string>& out) {
+// A control on a panel or shade is told by its caption; one on the scenery itself (a pedal,
+// the pause button, the replay bar) must also show where it ends, since the player presses
+// anywhere on it. `boxes` is the frame with every box and shade drawn in the marker colour.
+bool CheckControl(const Frame& shown, const Frame& boxes, const UiSystem::Node& n,
+                  const gl::Image& face, std::vector<std::string>& out) {
   const gl::UiRect& r = n.rect;
   int border =
       face.borderColor.a > 0 ? static_cast<int>(std::lround(face.borderWidth * n.scale)) : 0;
@@ -137,6 +140,7 @@ void CheckControl(const Frame& shown, const UiSystem::Node& n, const gl::Image& 
   auto sample = [&](int x, int y, int dx, int dy) {
     int ox = x - dx * 4, oy = y - dy * 4;
     if (!shown.Inside(ox, oy)) return;
+    if (IsMarker(boxes.At(ox, oy))) return;  // on another box or a shade
     double outside = shown.Luminance(ox, oy);
     double edge = shown.Luminance(x + dx, y + dy);
     double inner = shown.Luminance(x + dx * (border + 4), y + dy * (border + 4));
@@ -150,9 +154,11 @@ void CheckControl(const Frame& shown, const UiSystem::Node& n, const gl::Image& 
     sample(x0, y, 1, 0);
     sample(x1, y, -1, 0);
   }
-  if (ratios.empty()) return;  // filling the screen: nothing lies outside it
+  // Not on the scenery, or filling the screen.
+  if (ratios.size() < 8) return false;
   double worst = WorstTenth(ratios);
   if (worst < kLargeContrast) out.push_back(Problem(n.object, "(its edge)", worst, kLargeContrast));
+  return true;
 }
 
 void CheckMap(gl::WindowHost& host, gl::Engine& engine, const UiSystem::Node& n, gl::LineDrawing& d,
@@ -197,6 +203,17 @@ HudContrastReport CheckHudContrast(gl::WindowHost& host, gl::Engine& engine) {
   Frame shown = Grab(host, engine);
   // Drawing again lays the screen out again, so the list is a copy.
   std::vector<UiSystem::Node> nodes = host.ui().nodes();
+  // Where the HUD's boxes and shades lie: each of them drawn solid in the marker colour.
+  std::vector<std::pair<Color*, Color>> kept;
+  for (const UiSystem::Node& n : nodes) {
+    if (auto* img = n.object->GetComponent<gl::Image>(); img && img->enabled())
+      kept.push_back({&img->color, img->color});
+    if (auto* t = n.object->GetComponent<gl::Text>(); t && t->backingColor.a > 0)
+      kept.push_back({&t->backingColor, t->backingColor});
+  }
+  for (auto& [c, was] : kept) *c = kMarker;
+  Frame boxes = Grab(host, engine);
+  for (auto& [c, was] : kept) *c = was;
   std::set<const gl::GameObject*> pedals;
   for (auto* mc : engine.FindObjectsOfType<gl::MobileControls>())
     for (gl::GameObject* group : {mc->touchGroup.get(), mc->tiltGroup.get()})
@@ -209,10 +226,8 @@ HudContrastReport CheckHudContrast(gl::WindowHost& host, gl::Engine& engine) {
     if (!o->activeInHierarchy()) continue;
     auto* img = o->GetComponent<gl::Image>();
     bool measured = false;
-    if (img && img->enabled() && (o->GetComponent<gl::Button>() || pedals.count(o))) {
-      CheckControl(shown, n, *img, out);
-      measured = true;
-    }
+    if (img && img->enabled() && (o->GetComponent<gl::Button>() || pedals.count(o)))
+      measured = CheckControl(shown, boxes, n, *img, out);
     auto* t = o->GetComponent<gl::Text>();
     // A label fading in or out is judged once it shows whole.
     if (t && t->enabled() && !t->text().empty() && t->color.a >= 0.99f) {

@@ -24,8 +24,9 @@ constexpr double kTextContrast = 4.5, kLargeContrast = 3.0;
 // - a label's glyphs (found by drawing it once more in a marker colour) against the pixels two
 //   pixels out from them: its outline, its backing or the scenery, past the glyphs' smoothed
 //   edge;
-// - a control (a button or an on-screen pedal) by its edge or its face against the scenery just
-//   outside it, so the player sees where to press;
+// - a control lying on the scenery (a pedal, the pause button) by its edge or its face against
+//   the scenery just outside it, so the player sees where to press (on a panel or a shade its
+//   caption tells it);
 // - a map's lines and dots against the pixels drawn under them without the map.
 // Each is judged by the worst tenth of its samples, so a stray blended pixel does not decide it.
 // Draws a few dozen frames but advances no game time.
