@@ -222,8 +222,8 @@ def level_content(levels, level, pts):
     # The objective, typed in at the start and gone 28 s later: below the advertising banner and
     # the level's clock under it.
     banner = root.add(sk.Node("Objective", [sk.comp("Canvas", sortingOrder=5, clearOfTopInset=True)]))
-    label = banner.add(kit.label("Text", "lead", level["objective"],
-                                 where=pin("top", (900, 60), (0, t.space("top") + 60 + 56 + t.space("gap")))))
+    label = banner.add(kit.backed(kit.label("Text", "lead", level["objective"],
+                                            where=pin("top", (900, 60), (0, t.space("top") + 60 + 56 + t.space("gap"))))))
     banner.with_component(sk.comp("TextAnim", objText=label.ref("Text"), letterPause=0.04))
     return root
 
@@ -302,17 +302,18 @@ def level_canvas():
     column = lambda panel: panel.with_component(ui.column_layout(row, align="Center", expand_cross=False))
 
     race = canvas.add(ui.panel("RacePanel"))
-    race.add(ui.panel("TimerBox", where=pin("top", (220, 56), (0, top + 60)), backdrop="readoutBackdrop"))
+    race.add(ui.panel("TimerBox", where=pin("top", (220, 56), (0, top + 60)), backdrop="hudBackdrop"))
     race.add(kit.label("Timer", "clock", "", "MiddleCenter", where=pin("top", (220, 56), (0, top + 60)), active=False))
     # Beside the clock: how many of the course's gates have been driven through ("2/5").
     gates = race.add(ui.panel("GatesBox", where=pin("top", (230, 56), (110 + gap + 115, top + 60)),
-                              backdrop="readoutBackdrop", active=None))
+                              backdrop="hudBackdrop", active=None))
     gates.add(kit.label("Caption", "caption", "GATES", "MiddleLeft", where=pin("left", (110, 56), (14, 0))))
     gates.add(kit.label("Count", "clock", "", "MiddleRight", where=pin("right", (96, 56), (14, 0))))
-    race.add(button("Pause", "II", [call("PauseFunctio")],
-                    pin("top-left", (side, side), (edge, top))))
-    race.add(button("Nitro", "NITRO", [cam("On_Nitro_Click"), cam("StartNitro")],
-                    pin("bottom-right", (200, bh), (edge, 180))))
+    # Over the scenery, so edged to show on dark ground as on snow.
+    race.add(kit.edged(button("Pause", "II", [call("PauseFunctio")],
+                              pin("top-left", (side, side), (edge, top))), face="hudButton"))
+    race.add(kit.edged(button("Nitro", "NITRO", [cam("On_Nitro_Click"), cam("StartNitro")],
+                              pin("bottom-right", (200, bh), (edge, 180))), face="hudButton"))
     pause = column(canvas.add(ui.panel("PausePanel", [
         kit.shade(color="panelSolid"), kit.label("Title", "display", "PAUSED", where=centered((440, 90))), coins("Coins"),
         button("Resume", "RESUME", [call("ResumeBtn")]), button("Restart", "RESTART", [call("Btn_Restart")]),

@@ -167,6 +167,8 @@ def race_hud():
         name, caption, [hud.call("RaceHud", method)], where or centered((280, bh)), font)
     replay_button = lambda name, caption, method, width, font=None: kit.button(
         name, caption, [replay.call("ReplayRecorder", method)], centered((width, bh)), font)
+    # A button that lies on the scenery itself: a face darker than sand's mid-tones, and an edge.
+    hud_edged = lambda b: kit.edged(b, face="hudButton")
     column = lambda name, children, size, offset=(0, 0), spacing=None: ui.panel(
         name, children, where=centered(size, offset), active=None).with_component(
             ui.column_layout(spacing, align="Center", expand_cross=False))
@@ -175,7 +177,7 @@ def race_hud():
     names = ["Lap", "Position", "LapTime", "BestLap", "Best", "Score"]
     # A column, so a read-out this race hides takes no room and the rest close up under Lap.
     readouts = race_panel.add(ui.panel(
-        "Readouts", [kit.readout(n, where=centered((280, row))) for n in names],
+        "Readouts", [kit.readout(n, where=centered((280, row)), face="hudBackdrop") for n in names],
         where=pin("top-left", (280, len(names) * (row + t.space("readoutGap"))), (edge, top)),
         active=None).with_component(ui.column_layout(t.space("readoutGap"))))
     read = {n: readouts.child(n) for n in names}
@@ -183,24 +185,29 @@ def race_hud():
     # (never both in one race); narrow enough to clear the read-outs on a 4:3 screen.
     for n in ("TimeLeft", "Elimination"):
         read[n] = race_panel.add(kit.readout(n, "clock", align="MiddleCenter",
-                                             where=pin("top", (440, 52), (0, top))))
+                                             where=pin("top", (440, 52), (0, top)), face="hudBackdrop"))
     mapside = t.space("minimap")
     minimap = race_panel.add(ui.panel("Minimap", where=pin("top-right", (mapside, mapside), (edge, top)),
-                                      backdrop="readoutBackdrop", active=None))
+                                      backdrop="hudBackdrop", active=None))
     minimap.with_component(sk.comp(
         "Minimap", pathSource=sk.Outside("Path").ref(), margin=t.space("padding"),
         trackColor=t.color("mapTrack"), trackWidth=5, racerColor=t.color("mapRacer"), racerDotSize=11,
         playerColor=t.color("mapPlayer"), playerDotSize=18))
-    standings = race_panel.add(kit.label("Standings", "fine", align="UpperRight", where=pin(
-        "top-right", (260, 170), (edge, top + mapside + t.space("rowGap")))))
-    countdown = hud.add(kit.label("CountdownText", "countdown", where=centered((600, 160))))
+    # The labels with no box of their own sit on a plate fitted to their text, which reads over
+    # snow and sky as over dirt. A plate reaches its padding and the text's rim beyond the
+    # label's box, so the standings' box is set in by as much to line up with the minimap.
+    inset = t.space("backingPadding") + t.data["textOutline"]["width"]
+    standings = race_panel.add(kit.backed(kit.label("Standings", "fine", align="UpperRight", where=pin(
+        "top-right", (260 - 2 * inset, 170 - 2 * inset), (edge + inset, top + mapside + t.space("rowGap") + inset)))))
+    countdown = hud.add(kit.backed(kit.label("CountdownText", "countdown", where=centered((600, 160)))))
     # Under the clock, between the read-outs and the pause control even on a 4:3 screen.
-    message = hud.add(kit.label("MessageText", "message", where=pin("top", (480, 56), (0, 84))))
+    message = hud.add(kit.backed(kit.label("MessageText", "message", where=pin("top", (480, 56), (0, 84)))))
 
     grid_panel = hud.add(ui.panel("StartingGridPanel", [
         button("Start", "START", "StartCountdown", pin("bottom", (300, bh), (0, 60)))]))
-    pad = lambda name, text, font, spot, size, margin: kit.readout(
-        name, font, text, "MiddleCenter", pin(spot, size, margin), face="touchPad")
+    # Dark pads with a light edge: the pad shows over snow, the edge over dark ground.
+    pad = lambda name, text, font, spot, size, margin: kit.edged(kit.readout(
+        name, font, text, "MiddleCenter", pin(spot, size, margin), face="hudPad"))
     pedals = lambda: [pad("Brake", "BRAKE", "small", "bottom-right", (150, 110), (210, 40)),
                       pad("Gas", "GAS", "small", "bottom-right", (150, 110), (40, 40))]
     touch = ui.panel("TouchControls", [
@@ -211,8 +218,8 @@ def race_hud():
     # come up. It shows with a race message ("New best time!") at the finish, so it keeps below
     # the message even on a 21:9 screen.
     racing = hud.add(ui.panel("RacingPanel", [
-        button("Pause", "II", "PauseResume", pin("top-right", (side, side), (edge + mapside + gap, top))),
-        touch, tilt, kit.label("FinishedText", "display", where=centered((900, 90), (0, 50)))]))
+        hud_edged(button("Pause", "II", "PauseResume", pin("top-right", (side, side), (edge + mapside + gap, top)))),
+        touch, tilt, kit.backed(kit.label("FinishedText", "display", where=centered((900, 90), (0, 50))))]))
     # The shaded panels are columns centred on the screen; their controls stay direct children
     # of the panel, where input scripts and tests click them ("PausedPanel/Restart").
     end_buttons = lambda: [button("Restart", "RESTART", "Restart"), button("Exit", "EXIT", "Exit")]
@@ -237,12 +244,13 @@ def race_hud():
                  where=centered((640, bh)), active=None).with_component(
                      ui.row_layout(t.space("rowGap"), expand_cross=True))]))
     complete.with_component(ui.column_layout(gap, align="Center", expand_cross=False))
-    # A bar along the bottom, so the replay itself stays in view.
+    # A bar along the bottom, so the replay itself stays in view; it lies on the scenery as the
+    # pedals do, so its title has a plate and its buttons edges.
     replay_panel = hud.add(ui.panel("ReplayPanel", [
-        kit.label("Title", "heading", "REPLAY", where=centered((180, bh))),
-        replay_button("PlayPause", "PLAY / PAUSE", "TogglePause", 240, font="caption"),
-        replay_button("Speed", "SPEED", "CycleSpeed", 200),
-        replay_button("Leave", "RESULTS", "ExitReplay", 220)], where=pin("bottom", (900, bh), (0, 40))))
+        kit.backed(kit.label("Title", "heading", "REPLAY", where=centered((180, bh)))),
+        hud_edged(replay_button("PlayPause", "PLAY / PAUSE", "TogglePause", 240, font="caption")),
+        hud_edged(replay_button("Speed", "SPEED", "CycleSpeed", 200)),
+        hud_edged(replay_button("Leave", "RESULTS", "ExitReplay", 220))], where=pin("bottom", (900, bh), (0, 40))))
     replay_panel.with_component(ui.row_layout(t.space("rowGap")))
     # After the drive the back key takes the way out on show: the replay back to the results, the
     # results and a knock-out out of the race. (While driving it pauses, which PlayerInput reads.)

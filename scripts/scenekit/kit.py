@@ -97,6 +97,25 @@ def readout(name, font=None, text=None, align=None, where=None, face=None, activ
     return inst
 
 
+def edged(inst, sub="", face=None):
+    """A light edge round a control that lies over the scenery: on snow its dark face frames it,
+    on dark dirt the edge does. face: a darker face than the menus' buttons, for sand's mid-tones."""
+    t = theme()
+    fields = dict(borderColor=t.color("hudEdge"), borderWidth=t.space("hudEdge"))
+    if face:
+        fields["color"] = t.color(face)
+    inst.set(sub, "Image", **fields)
+    return inst
+
+
+def backed(inst, sub="", color="hudBackdrop"):
+    """A dark plate fitted under a label's text, for a label with no box of its own over the
+    scenery: it grows and shrinks with the text."""
+    t = theme()
+    inst.set(sub, "Text", backingColor=t.color(color), backingPadding=t.space("backingPadding"))
+    return inst
+
+
 def shade(name="Shade", color=None):
     inst = instance("Shade", name)
     if color is not None:

@@ -13,6 +13,11 @@ class Image : public Component {
   Color color = Color::White();
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1.f;
+  // An edge drawn just inside the rectangle, so a dark control still shows where it is over
+  // dark ground (and a light edge over snow is framed by the dark face within); none while the
+  // colour is clear or the width (reference pixels) is 0.
+  Color borderColor = Color::Clear();
+  float borderWidth = 0;
 
   void Reflect(Reflector& r) override;
 };
@@ -27,5 +32,7 @@ inline void Image::Reflect(Reflector& r) {
   r.Field("color", color);
   r.Field("fillMethod", fillMethod);
   r.Field("fillAmount", fillAmount);
+  r.Field("borderColor", borderColor);
+  r.Field("borderWidth", borderWidth);
 }
 }  // namespace gl

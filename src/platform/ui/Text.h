@@ -22,6 +22,11 @@ class Text : public Component {
   // clear or the width (reference pixels) is 0. It replaces the drop shadow light text has.
   Color outlineColor = Color::Clear();
   float outlineWidth = 0;
+  // A plate under the text, fitted to the lines drawn and grown by the padding (reference
+  // pixels), so a label with no box of its own (a message, the standings) reads over any
+  // scenery whatever its length; none while the colour is clear.
+  Color backingColor = Color::Clear();
+  float backingPadding = 0;
 
   void Reflect(Reflector& r) override;
 

@@ -233,7 +233,7 @@ void UiRenderer::Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const 
     }
 }
 
-void UiRenderer::DrawImage(const Image& img, const UiRect& r, const Color& tint) {
+void UiRenderer::DrawImage(const Image& img, const UiRect& r, const Color& tint, float scale) {
   std::shared_ptr<Texture> sprite = img.sprite.empty() ? nullptr : Texture::Load(img.sprite.path);
   GLuint tex = gl_.TextureFor(sprite.get());
   Color c = Times(img.color, tint);
@@ -268,6 +268,15 @@ void UiRenderer::DrawImage(const Image& img, const UiRect& r, const Color& tint)
       Fan(ctr, rim, r, c, tex);
       break;
     }
+  }
+  if (img.borderColor.a > 0 && img.borderWidth > 0) {
+    Color e = Times(img.borderColor, tint);
+    float w = std::min(
+        {std::max(1.f, std::round(img.borderWidth * scale)), r.size().x / 2, r.size().y / 2});
+    Rect({r.min, {r.max.x, r.min.y + w}}, e);
+    Rect({{r.min.x, r.max.y - w}, r.max}, e);
+    Rect({{r.min.x, r.min.y + w}, {r.min.x + w, r.max.y - w}}, e);
+    Rect({{r.max.x - w, r.min.y + w}, {r.max.x, r.max.y - w}}, e);
   }
 }
 
@@ -311,7 +320,8 @@ void UiRenderer::DrawLines(const LineDrawing& d, const UiRect& r, float scale) {
 }
 
 void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int align,
-                           const UiRect& r, bool wrap, const Color& outlineColor, int outline) {
+                           const UiRect& r, bool wrap, const Color& outlineColor, int outline,
+                           const Color& backingColor, int backingPadding) {
   if (text.empty() || c.a <= 0) return;
   // Past a few pixels a rim stops helping and its mask gets costly to build.
   outline = outlineColor.a > 0 ? std::clamp(outline, 0, 12) : 0;
@@ -327,6 +337,12 @@ void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int 
   at.x = col == 0 ? r.min.x : col == 1 ? r.centre().x - size.x / 2 : r.max.x - size.x;
   at.y = row == 0 ? r.max.y - size.y : row == 1 ? r.centre().y - size.y / 2 : r.min.y;
   at = glm::round(at);
+  if (backingColor.a > 0) {
+    // Under the rim as well as the glyphs; it fades with the text.
+    glm::vec2 pad(float(std::max(0, backingPadding) + outline));
+    Rect({at - pad, at + size + pad},
+         {backingColor.r, backingColor.g, backingColor.b, backingColor.a * c.a});
+  }
   if (outline > 0)
     if (TextTexture* rim = TextFor(text, px, wrapWidth, 0, outline)) {
       glm::vec2 rimAt = at - float(outline);
@@ -406,7 +422,8 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
     WidgetState state = sel ? ui.StateOf(sel) : WidgetState::Normal;
     Color tint = sel ? Tinted(Color::White(), state) : Color::White();
     const UiRect& r = n.rect;
-    if (auto* img = o->GetComponent<Image>(); img && img->enabled()) DrawImage(*img, r, tint);
+    if (auto* img = o->GetComponent<Image>(); img && img->enabled())
+      DrawImage(*img, r, tint, n.scale);
     if (auto* lines = o->GetComponent<LineDrawing>(); lines && lines->enabled())
       DrawLines(*lines, r, n.scale);
     if (auto* tg = dynamic_cast<Toggle*>(sel)) {
@@ -469,7 +486,9 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
                 static_cast<int>(txt->alignment), r, true, txt->outlineColor,
                 txt->outlineWidth > 0
                     ? std::max(1, static_cast<int>(std::round(txt->outlineWidth * n.scale)))
-                    : 0);
+                    : 0,
+                txt->backingColor,
+                static_cast<int>(std::round(std::max(0.f, txt->backingPadding) * n.scale)));
   }
   Flush();
   glDisable(GL_SCISSOR_TEST);

@@ -50,12 +50,14 @@ class UiRenderer {
   void Flush();
   // The GL state every UI draw starts from.
   void Begin(glm::ivec2 screen);
-  void DrawImage(const Image& img, const UiRect& r, const Color& tint);
+  // scale: reference pixels to screen pixels, for the border's width.
+  void DrawImage(const Image& img, const UiRect& r, const Color& tint, float scale);
   void DrawLines(const LineDrawing& d, const UiRect& r, float scale);
   void Disc(glm::vec2 centre, float radius, const Color& c);
   void DrawLabel(const std::string& text, int pixelSize, const Color& c, int alignment,
                  const UiRect& r, bool wrap, const Color& outlineColor = Color::Clear(),
-                 int outline = 0);
+                 int outline = 0, const Color& backingColor = Color::Clear(),
+                 int backingPadding = 0);
   TTF_Font* Font(int pixelSize);
   // With a shadow offset, a soft dark copy lies `shadow` pixels down and right of the glyphs,
   // baked into the same texture so the label stays one quad to blend. With an outline, the

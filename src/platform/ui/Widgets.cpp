@@ -30,6 +30,8 @@ void Text::Reflect(Reflector& r) {
   r.Field("alignment", alignment);
   r.Field("outlineColor", outlineColor);
   r.Field("outlineWidth", outlineWidth);
+  r.Field("backingColor", backingColor);
+  r.Field("backingPadding", backingPadding);
   r.Method("SetText", &Text::setText);
 }
 

@@ -184,6 +184,53 @@ TEST_F(WindowRender, OutlinedLabelReadsOverBrightScenery) {
   EXPECT_EQ(redIn(0, 0, 320, 180), 0);
 }
 
+// A label's backing is a plate fitted to the text drawn, not to the label's box, and an image's
+// border lies inside its rectangle, so neither moves nor grows what the layout placed.
+TEST_F(WindowRender, BackingFitsTheTextAndBorderStaysInside) {
+  Camera* cam = MainCamera({0, 0, -10});
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color::White();
+  GameObject* canvas = engine_->CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>()->referenceResolution = {320, 180};
+  GameObject* label = engine_->CreateGameObject("Label", canvas);
+  auto* rt = label->AddComponent<RectTransform>();
+  rt->anchoredPosition = {0, 40};
+  rt->sizeDelta = {300, 50};  // x 10..310, y 105..155
+  auto* t = label->AddComponent<Text>();
+  t->setText("II");
+  t->fontSize = 30;
+  t->backingColor = Color::Black();
+  t->backingPadding = 4;
+  GameObject* box = engine_->CreateGameObject("Box", canvas);
+  auto* bt = box->AddComponent<RectTransform>();
+  bt->anchoredPosition = {0, -40};
+  bt->sizeDelta = {100, 60};  // x 110..210, y 20..80
+  auto* img = box->AddComponent<Image>();
+  img->color = {0, 0, 1, 1};
+  img->borderColor = Color::Red();
+  img->borderWidth = 3;
+  Render();
+  auto darkIn = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (At(x, y).r < 40 && At(x, y).g < 40 && At(x, y).b < 40) ++n;
+    return n;
+  };
+  // The plate: round the short text in the middle of the box, not along the whole box.
+  EXPECT_GT(darkIn(130, 105, 190, 155), 400);
+  EXPECT_EQ(darkIn(10, 100, 120, 160) + darkIn(200, 100, 310, 160), 0);
+  EXPECT_EQ(darkIn(10, 160, 310, 180), 0);
+  // The border: the rectangle's outer three pixels red, the face blue, outside untouched.
+  for (auto [x, y] : {std::pair{111, 50}, {208, 50}, {160, 21}, {160, 78}})
+    EXPECT_GT(At(x, y).r, 200) << x << "," << y;
+  EXPECT_GT(At(160, 50).b, 200);
+  EXPECT_LT(At(160, 50).r, 60);
+  EXPECT_GT(At(160, 50 + 26).b, 200);  // four pixels in from the top edge
+  for (auto [x, y] : {std::pair{108, 50}, {212, 50}, {160, 18}, {160, 82}})
+    EXPECT_GT(At(x, y).g, 200) << x << "," << y;
+}
+
 // Scenery merged by StaticBatch draws the same picture as the pieces did, in one mesh per
 // material and cell, with the pieces' own renderers off and their objects kept.
 TEST_F(WindowRender, StaticBatchDrawsTheSamePicture) {
