@@ -72,3 +72,35 @@ TEST(RaceHudLayout, ButtonsStayOnScreenAndApart) {
     }
   }
 }
+
+// The controls told on the first race's grid sit on screen with the race: clear of the steering
+// pads, the pedals and the pause control, the read-outs and the minimap, and the countdown.
+TEST(RaceHudLayout, ControlsHintKeepsClearOfTheDrivingControls) {
+  EngineHarness h({}, true);
+  ASSERT_TRUE(h.engine->LoadFirstScene("DirtCircuit"));
+  h.Frames(1);
+  h.engine->FindPath("Canvas/RacingPanel")->SetActive(true);
+  std::vector<gl::GameObject*> others = {h.engine->FindPath("Canvas/CountdownText")};
+  for (const char* group : {"Canvas/RacingPanel", "Canvas/RacePanel"})
+    for (gl::Image* i : h.engine->FindPath(group)->GetComponentsInChildren<gl::Image>())
+      others.push_back(i->gameObject());
+  std::vector<glm::ivec2> screens = {{800, 600}, {1280, 720}, {2560, 1080}, {1024, 768}};
+  for (glm::ivec2 s : PlayerScreenShapes()) screens.push_back(s);
+  for (const char* hint : {"Canvas/ControlsHint/Keys", "Canvas/ControlsHint/Touch"}) {
+    h.engine->FindPath(hint)->SetActive(true);
+    for (glm::ivec2 s : screens) {
+      std::string where =
+          std::string(hint) + " at " + std::to_string(s.x) + "x" + std::to_string(s.y);
+      auto r = gl::ScreenRectOf(h.engine->FindPath(hint), s);
+      ASSERT_TRUE(r) << where;
+      EXPECT_TRUE(r->min.x >= 0 && r->min.y >= 0 && r->max.x <= s.x && r->max.y <= s.y) << where;
+      for (gl::GameObject* o : others) {
+        auto other = gl::ScreenRectOf(o, s);
+        if (!other) continue;
+        EXPECT_FALSE(r->min.x < other->max.x && other->min.x < r->max.x &&
+                     r->min.y < other->max.y && other->min.y < r->max.y)
+            << where << ": overlaps " << o->path();
+      }
+    }
+  }
+}
