@@ -243,6 +243,37 @@ TEST(LapKnockout, TheLastRacerGoesAtEachLapEnd) {
   }
 }
 
+// A race run to the line: the winner's row has its race time and each row after it the gap to
+// it; a racer still on the road when the results come up has no time yet, and gets its gap
+// when it crosses the line, while the table shows.
+TEST(Results, TheWinnersTimeThenEachGapAsTheyCrossTheLine) {
+  Race r(gl::Json{{"_raceType", "Circuit"}, {"totalRacers", 3}, {"totalLaps", 1}});
+  r.player()->AddComponent<PathFollower>()->speed = 40;
+  auto opps = r.opponents();
+  ASSERT_EQ(opps.size(), 2u);
+  opps[0]->gameObject()->AddComponent<PathFollower>()->speed = 35;
+  opps[1]->gameObject()->AddComponent<PathFollower>()->speed = 12;
+  double start = r.UntilStarted();
+  r.Until(start + 9);
+  ASSERT_EQ(r.rm()._raceState, gl::RaceState::Complete);
+  auto* me = r.stats(r.player());
+  ASSERT_TRUE(me->finished && opps[0]->finished && !opps[1]->finished);
+  const auto& fmt = [&](float s) { return r.rm().FormatTime(s); };
+  EXPECT_EQ(r.Row(1), "1  You  " + fmt(me->raceTime) + "  1,500 Cr + Sprinter");
+  EXPECT_EQ(r.Row(2),
+            "2  " + opps[0]->racerName + "  +" + fmt(opps[0]->raceTime - me->raceTime) + "  -");
+  EXPECT_EQ(r.Row(3), "3  " + opps[1]->racerName + "  --:--:--  -");
+  EXPECT_GT(opps[0]->raceTime, me->raceTime);
+  r.Until(start + 16);
+  ASSERT_TRUE(opps[1]->finished);
+  EXPECT_EQ(r.Row(3),
+            "3  " + opps[1]->racerName + "  +" + fmt(opps[1]->raceTime - me->raceTime) + "  -");
+  // The race time stopped at the line.
+  float at = me->raceTime;
+  r.Until(start + 17);
+  EXPECT_EQ(me->raceTime, at);
+}
+
 TEST(Checkpoints, TimerRunningOutKnocksThePlayerOut) {
   Race r(
       gl::Json{{"_raceType", "Checkpoints"}, {"initialCheckpointTime", 1.5}, {"totalRacers", 1}});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,20 @@ TEST(RaceHudLayout, ButtonsStayOnScreenAndApart) {
     gl::GameObject* panel = h.engine->FindPath(std::string("Canvas/") + name);
     std::vector<gl::Button*> buttons = panel->GetComponentsInChildren<gl::Button>();
     ASSERT_FALSE(buttons.empty()) << name;
-    std::vector<gl::GameObject*> widgets = readouts;
+    // The results come up once the player's race is over, when the race panel's read-outs have
+    // been hidden; they show with every row of a full field and every reward line.
+    bool afterTheRace = std::string(name) == "CompletePanel" || std::string(name) == "ReplayPanel";
+    if (std::string(name) == "CompletePanel") {
+      std::function<void(gl::GameObject*)> showAll = [&](gl::GameObject* go) {
+        for (auto& ch : go->children()) {
+          ch->SetActive(true);
+          showAll(ch.get());
+        }
+      };
+      showAll(panel);
+    }
+    std::vector<gl::GameObject*> widgets;
+    if (!afterTheRace) widgets = readouts;
     for (gl::Button* b : buttons) widgets.push_back(b->gameObject());
     for (gl::Image* i : panel->GetComponentsInChildren<gl::Image>())
       if (!i->gameObject()->GetComponent<gl::Button>() && i->gameObject()->name != "Shade")
