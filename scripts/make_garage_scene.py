@@ -47,6 +47,14 @@ def measured_stats():
 TRACKS = [(t["name"], t["length"], t["scene"], t["garage"]["raceType"], t["garage"]["aiDifficulty"],
            t["garage"]["laps"], t["garage"]["opponents"], t["price"], t["owned"], t["picture"])
           for t in sk.content.tracks()]
+# Each track's prizes by finishing position, the records its race scene pays by.
+TRACK_REWARDS = [[{"currency": r["currency"], "vehicleUnlock": r["vehicleUnlock"], "trackUnlock": r["trackUnlock"]}
+                  for r in t["rewards"]] for t in sk.content.tracks()]
+# The prize list's words: a place per racer of the garage's largest field, the medals of a race
+# that pays by medal (then none), an amount, and a place that pays nothing.
+PRIZE_WORDS = {"prizePlaceNames": ["1st", "2nd", "3rd", "4th", "5th", "6th"],
+               "prizeMedalNames": ["Gold", "Silver", "Bronze", "No medal"],
+               "prizeFormat": "{} Cr", "noPrizeText": "-"}
 
 # The paint finishes: ID (passed by the finish buttons, part of the ownership keys), name,
 # price and the texture, or None for each vehicle's factory paint. The computer drivers'
@@ -243,11 +251,24 @@ def main():
             ui.label("Value", "fine", "", color="accentText", where=pin("bottom", (176, 40), (0, 8))),
             button("Plus", "+", [call(method, 1)], pin("right", (TAP, TAP), (0, 0)), font="heading")]))
         track_labels[key] = row.child("Value")
+    # What each place of the race pays, under the race settings at the left, narrow enough to
+    # clear the browsing arrows and the BACK button on every screen shape: a line per place, so
+    # the list grows with the opponents the player adds.
+    line, lines = 26, len(PRIZE_WORDS["prizePlaceNames"])
+    prizes = sk.Node("Prizes", [pin("top-left", (356, 30 + lines * line + 24), (edge, BANNER + 68 + 2 * TAP + 4 * gap)),
+                                t.face("panelSolid")], [
+        ui.label("Title", "fine", "PRIZES", "UpperLeft", color="accentText",
+                 where=sk.rect((0, 1), (12, -8), (200, 30), (0, 1)))] + [
+        sk.Node("Place%d" % (i + 1), [sk.rect((0, 1), (12, -40 - i * line), (332, line), (0, 1))], [
+            # The place at the left and its prize at the right of one line, as a price list.
+            ui.label("Place", "fine", "", "MiddleLeft", where=sk.stretch()),
+            ui.label("Amount", "fine", "", "MiddleRight", where=sk.stretch())])
+        for i in range(lines)])
     track_panel = canvas.add(ui.panel("TrackSelectPanel", [
         sk.Node("Picture", [pin("top-right", (300, 150), (edge, BANNER + TAP + gap + 56 + gap + 70 + gap + 100 + gap)),
                             t.face("text")]),  # white: the track's picture shows as rendered
         ui.label("TrackName", "hero", "", "MiddleRight", where=pin("top-right", (600, 70), (edge, BANNER + TAP + gap + 56 + gap))),
-        info, adjust,
+        info, adjust, prizes,
         sk.Node("Actions", [pin("bottom", (2 * 260 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
             button("Back", "BACK", [call("Inter_Ad"), call("Back")], centered((260, TAP))),
             sk.Node("Choice", [centered((260, TAP))], [
@@ -412,8 +433,9 @@ def main():
                       for (n, tmpl, p, u), m in zip(VEHICLES, models)],
         # Pictures from scripts/render_track_pictures: each track as its race shows it.
         menuTracks=[{"name": n, "trackLength": ln, "sceneName": sc, "image": sk.asset(pic),
-                     "raceType": rt, "aiDifficulty": ad, "laps": laps, "aiCount": ai, "price": p, "unlocked": u}
-                    for n, ln, sc, rt, ad, laps, ai, p, u, pic in TRACKS],
+                     "raceType": rt, "aiDifficulty": ad, "laps": laps, "aiCount": ai, "price": p, "unlocked": u,
+                     "raceRewards": rewards}
+                    for (n, ln, sc, rt, ad, laps, ai, p, u, pic), rewards in zip(TRACKS, TRACK_REWARDS)],
         bodyColors=finish_list(PAINTS, paints, paint_textures),
         rims=finish_list(RIMS, rims_node, rim_textures),
         MainMenu=main_menu.ref(), mainPanel=main_panel.ref(), vehicleSelectPanel=vehicle_panel.ref(),
@@ -431,6 +453,9 @@ def main():
         raceType=text(track_labels["Type"]), lapCount=text(track_labels["Laps"]),
         aiCount=text(track_labels["Opponents"]), aiDifficulty=text(track_labels["Difficulty"]),
         bestTime=text(track_labels["Best"]), trackLength=text(track_labels["Length"]),
+        trackPrizePlaces=[text(track_panel, "Prizes/Place%d/Place" % (i + 1)) for i in range(len(PRIZE_WORDS["prizePlaceNames"]))],
+        trackPrizes=[text(track_panel, "Prizes/Place%d/Amount" % (i + 1)) for i in range(len(PRIZE_WORDS["prizePlaceNames"]))],
+        **PRIZE_WORDS,
         raceButton=track_panel.child("Actions/Choice/Race").ref("Button"),
         buyTrackButton=track_panel.child("Actions/Choice/Buy").ref("Button"),
         apply=customize_panel.child("Actions/Choice/Apply").ref("Button"),

@@ -141,9 +141,68 @@ HUD_TEXTS = {
     "eliminationFormat": "Next out {}", "driftFormat": "Drift {}", "driftGainFormat": "  +{}",
     "speedTrapFormat": "Speed {} km/h", "noTimeText": "--:--:--",
     "newBestTimeText": "New best time!", "checkpointTimeFormat": "+{} s", "trapSpeedFormat": "{} km/h",
+    "newBestLapFormat": "\n{}",
     "resultsPointsFormat": "{} pts", "resultsSpeedFormat": "{} km/h",
-    "resultsBestLapFormat": "best lap {}", "medalNames": ["Gold", "Silver", "Bronze"],
-    "noMedalText": "No medal"}
+    "resultsTimeFormat": "{}", "resultsGapFormat": "+{}", "resultsOutText": "OUT",
+    "resultsPrizeFormat": "{} Cr", "noPrizeText": "-",
+    "medalNames": ["Gold", "Silver", "Bronze"], "noMedalText": "No medal"}
+
+# The results table: a row per racer up to the garage's largest field (five opponents and the
+# player), columns of place, name, result and prize in reference pixels.
+RESULTS_ROWS = 6
+RESULTS_COLUMNS = [("Place", 90, "MiddleCenter", "POS"), ("Name", 200, "MiddleLeft", "DRIVER"),
+                   ("Result", 150, "MiddleRight", "RESULT"), ("Prize", 320, "MiddleRight", "PRIZE")]
+
+
+def results_table():
+    """The complete panel's table: a header, then one row per racer on a backing that RaceHud
+    colours, the player's row in the accent colour."""
+    t = sk.theme()
+    ui = sk.ui
+    width = sum(w for _, w, _, _ in RESULTS_COLUMNS) + (len(RESULTS_COLUMNS) + 1) * t.space("gap")
+    row_height, spacing = 32, 2
+    cells = lambda header: [ui.label(n, "fine", h if header else "", a, color="accentText" if header else None,
+                                     where=sk.centered((w, row_height)))
+                            for n, w, a, h in RESULTS_COLUMNS]
+    rows = [sk.Node("Header", [sk.centered((width, row_height)), ui.row_layout(t.space("gap"))], cells(True))]
+    rows += [sk.Node("Row%d" % (i + 1), [sk.centered((width, row_height)), t.face("panelSolid"),
+                                          ui.row_layout(t.space("gap"))], cells(False), active=False)
+             for i in range(RESULTS_ROWS)]
+    height = (RESULTS_ROWS + 1) * (row_height + spacing)
+    return ui.panel("Results", rows, where=sk.centered((width, height)), active=None).with_component(
+        ui.column_layout(spacing, align="Start"))
+
+
+# The driving controls told on the grid of the player's first race: the keys, or the touch
+# pedals once the screen is touched (key, what it does).
+CONTROL_KEYS = [("UP / W", "accelerate"), ("DOWN / S", "brake, reverse"), ("LEFT RIGHT / A D", "steer"),
+                ("SPACE", "handbrake"), ("N", "nitro"), ("R", "back on the road")]
+CONTROL_TOUCH = [("GAS", "hold to drive"), ("BRAKE", "slow down, reverse"), ("<  >", "steer")]
+
+
+def controls_hint():
+    """Bottom middle, between the steering pads and the pedals even on a 4:3 screen and under the
+    countdown on a 21:9 one; a list like the garage's prizes, the key at the left and what it
+    does at the right, on a dark backing that reads over snow. (Pausing has its button on
+    screen.)"""
+    t = sk.theme()
+    ui = sk.ui
+    line, width = 26, 380
+
+    def panel(name, rows):
+        height = 30 + len(rows) * line + 20
+        return sk.Node(name, [sk.pin("bottom", (width, height), (0, 24)), t.face("panel")], [
+            ui.label("Title", "fine", "CONTROLS", "UpperLeft", color="accentText",
+                     where=sk.rect((0, 1), (12, -8), (200, 30), (0, 1)))] + [
+            sk.Node("Line%d" % (i + 1), [sk.rect((0, 1), (12, -40 - i * line), (width - 24, line), (0, 1))], [
+                ui.label("Key", "fine", key, "MiddleLeft", where=sk.stretch()),
+                ui.label("Does", "fine", does, "MiddleRight", where=sk.stretch())])
+            for i, (key, does) in enumerate(rows)], active=False)
+
+    hint = sk.Node("ControlsHint", [sk.stretch()], [panel("Keys", CONTROL_KEYS), panel("Touch", CONTROL_TOUCH)])
+    hint.with_component(sk.comp("ControlsHint", keysPanel=hint.child("Keys").ref(),
+                                touchPanel=hint.child("Touch").ref(), secondsAfterStart=4))
+    return hint
 
 
 def race_hud():
@@ -200,8 +259,10 @@ def race_hud():
     standings = race_panel.add(kit.backed(kit.label("Standings", "fine", align="UpperRight", where=pin(
         "top-right", (260 - 2 * inset, 170 - 2 * inset), (edge + inset, top + mapside + t.space("rowGap") + inset)))))
     countdown = hud.add(kit.backed(kit.label("CountdownText", "countdown", where=centered((600, 160)))))
+    hud.add(controls_hint())
     # Under the clock, between the read-outs and the pause control even on a 4:3 screen.
-    message = hud.add(kit.backed(kit.label("MessageText", "message", where=pin("top", (480, 56), (0, 84)))))
+    # Two lines high, for a new best with its lap time under it; a one-line message keeps to the top.
+    message = hud.add(kit.backed(kit.label("MessageText", "message", align="UpperCenter", where=pin("top", (480, 100), (0, 84)))))
 
     grid_panel = hud.add(ui.panel("StartingGridPanel", [
         button("Start", "START", "StartCountdown", pin("bottom", (300, bh), (0, 60)))]))
@@ -232,10 +293,12 @@ def race_hud():
         kit.label("FailReason", "lead", where=centered((500, 80)))] + end_buttons()))
     for p in (paused, knocked):
         p.with_component(ui.column_layout(t.space("rowGap"), align="Center", expand_cross=False))
-    reward = lambda name: kit.label(name, "emphasis", color="accentText", where=centered((500, 36)))
+    # A reward line shows once the finish pays it, so the panel keeps the room of those it has.
+    reward = lambda name: kit.label(name, "emphasis", color="accentText", where=centered((500, 36)),
+                                    active=False)
     complete = hud.add(ui.panel("CompletePanel", [
-        kit.shade(), kit.label("Title", "title", "RACE RESULTS", where=centered((500, 70))),
-        kit.label("Results", "small", align="UpperCenter", where=centered((500, 200))),
+        kit.shade(), kit.label("Title", "title", "RACE RESULTS", where=centered((500, 64))),
+        results_table(),
         reward("RewardCurrency"), reward("RewardVehicle"), reward("RewardTrack"),
         # One row, so the panel fits the height a wide screen leaves.
         ui.panel("Buttons", [replay_button("Replay", "REPLAY", "OpenReplay", 200),
@@ -268,7 +331,10 @@ def race_hud():
         bestLapText=text(read["BestLap"]), bestTimeText=text(read["Best"]),
         eliminationText=text(read["Elimination"]), scoreText=text(read["Score"]),
         failTitleText=text(knocked.child("FailTitle")), failReasonText=text(knocked.child("FailReason")),
-        resultsText=text(complete.child("Results")),
+        resultsRows=[dict(backing=complete.child("Results/Row%d" % (i + 1)).ref("Image"),
+                          **{c.lower(): text(complete.child("Results/Row%d/%s" % (i + 1, c)))
+                             for c, *_ in RESULTS_COLUMNS}) for i in range(RESULTS_ROWS)],
+        resultsRowColor=t.color("panelSolid"), resultsPlayerRowColor=t.color("primaryFace"),
         rewardCurrencyText=text(complete.child("RewardCurrency")),
         rewardVehicleText=text(complete.child("RewardVehicle")),
         rewardTrackText=text(complete.child("RewardTrack")),

@@ -259,6 +259,7 @@ void MenuManager::UpdateStateWidgets() {
       Show(buyTrackButton, !t->unlocked);
       if (bestTime)
         bestTime->setText(gl::Prefs::GetString(keys::BestTime(t->sceneName), "--:--:--"));
+      ShowTrackPrizes(*t);
       break;
     }
     case State::Customize: {

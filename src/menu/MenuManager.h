@@ -18,6 +18,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "race/RaceRewards.h"
 
 // The garage: one controller for the main-menu scene. It holds the garage content (vehicles,
 // tracks, paint and rim finishes), the menu state and every panel and widget, and shows the
@@ -66,6 +67,9 @@ class MenuManager : public gl::Component {
     int aiCount = 4;
     int price = 0;
     bool unlocked = false;
+    // What each finishing position pays in this track's race (entry k-1 for place k), the same
+    // records its race scene pays by; the track panel shows them before the race.
+    std::vector<RaceRewards> raceRewards;
 
     void Reflect(gl::Reflector& r);
   };
@@ -134,6 +138,16 @@ class MenuManager : public gl::Component {
   gl::Ref<gl::Text> bestTime;
   gl::Ref<gl::Text> trackLength;
   gl::Ref<gl::Button> raceButton;
+  // The track panel's prize list: a line per place of the race's field, its name beside what it
+  // pays; lines past the field are blank.
+  std::vector<gl::Ref<gl::Text>> trackPrizePlaces;
+  std::vector<gl::Ref<gl::Text>> trackPrizes;
+  // The list's words: the places in order ("1st"), the medals of a race that pays by medal
+  // (gold first, then none), a currency amount with "{}" for it, and a place that pays nothing.
+  std::vector<std::string> prizePlaceNames;
+  std::vector<std::string> prizeMedalNames;
+  std::string prizeFormat;
+  std::string noPrizeText;
   gl::Ref<gl::Button> buyTrackButton;
   gl::Ref<gl::Button> apply;
   gl::Ref<gl::Button> buy;
@@ -276,6 +290,8 @@ class MenuManager : public gl::Component {
   void UpdateStateWidgets();
   // Marks the swatches of the paint and rim the current vehicle wears.
   void MarkWornFinishes();
+  // The prize list of the track on show (MenuManagerTracks.cpp).
+  void ShowTrackPrizes(const MenuTrack& track);
 
   // What a purchase is for: the state's kind of item and its index (the vehicle whose cart it
   // is, in Customize).

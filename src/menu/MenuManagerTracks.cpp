@@ -20,6 +20,38 @@ std::string EnumName(E e) {
 
 void MenuManager::CycleTracks() { UpdateUI(); }
 
+// A line per place the race's field can finish in, as the race type sets the field (a medal race
+// by its medals), each with what the race would pay for it: its currency, and what it unlocks
+// that the player does not own yet, since an unlock is never given twice. A place past the
+// track's rewards shows that it pays nothing.
+void MenuManager::ShowTrackPrizes(const MenuTrack& track) {
+  const gl::RaceRules& rules = gl::RaceRules::Of(static_cast<int>(track.raceType));
+  bool medals = rules.finishRank == gl::RaceRules::FinishRank::Medal;
+  int field = track.aiCount + 1;
+  if (rules.racers == gl::RaceRules::Racers::One) field = 1;
+  if (rules.racers == gl::RaceRules::Racers::AtLeastTwo) field = std::max(field, 2);
+  const std::vector<std::string>& names = medals ? prizeMedalNames : prizePlaceNames;
+  size_t places = medals ? names.size() : std::min(names.size(), static_cast<size_t>(field));
+  for (size_t i = 0; i < std::max(trackPrizePlaces.size(), trackPrizes.size()); ++i) {
+    std::string place = i < places ? names[i] : "", prize;
+    if (i < places && i < track.raceRewards.size()) {
+      const RaceRewards& r = track.raceRewards[i];
+      if (r.currency > 0) {
+        size_t at = prizeFormat.find("{}");
+        prize = at == std::string::npos
+                    ? Grouped(r.currency)
+                    : prizeFormat.substr(0, at) + Grouped(r.currency) + prizeFormat.substr(at + 2);
+      }
+      for (const std::string* unlock : {&r.vehicleUnlock, &r.trackUnlock})
+        if (!unlock->empty() && !gl::Prefs::HasKey(*unlock))
+          prize += (prize.empty() ? "" : " + ") + *unlock;
+    }
+    if (i < places && prize.empty()) prize = noPrizeText;
+    if (i < trackPrizePlaces.size() && trackPrizePlaces[i]) trackPrizePlaces[i]->setText(place);
+    if (i < trackPrizes.size() && trackPrizes[i]) trackPrizes[i]->setText(prize);
+  }
+}
+
 // The race-type and difficulty counters belong to the garage, not to a track: they start at 1
 // with every menu load and carry on from track to track.
 void MenuManager::AdjustRaceType(int step) {

@@ -26,6 +26,7 @@ void MenuManager::MenuTrack::Reflect(gl::Reflector& r) {
   r.Field("aiCount", aiCount, gl::AtLeast(0));
   r.Field("price", price, gl::AtLeast(0));
   r.Field("unlocked", unlocked);
+  r.Field("raceRewards", raceRewards);
 }
 
 void MenuManager::CustomizeItem::Reflect(gl::Reflector& r) {
@@ -81,6 +82,12 @@ void MenuManager::Reflect(gl::Reflector& r) {
   r.Field("aiCount", aiCount);
   r.Field("aiDifficulty", aiDifficulty);
   r.Field("bestTime", bestTime);
+  r.Field("trackPrizePlaces", trackPrizePlaces);
+  r.Field("trackPrizes", trackPrizes);
+  r.Field("prizePlaceNames", prizePlaceNames);
+  r.Field("prizeMedalNames", prizeMedalNames);
+  r.Field("prizeFormat", prizeFormat);
+  r.Field("noPrizeText", noPrizeText);
   r.Field("trackLength", trackLength);
   r.Field("raceButton", raceButton);
   r.Field("buyTrackButton", buyTrackButton);

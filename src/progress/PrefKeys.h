@@ -19,6 +19,8 @@ inline constexpr const char* GraphicLevel = "GraphicLevel";
 inline constexpr const char* Sounds = "Sounds";
 inline constexpr const char* Music = "Music";
 inline constexpr const char* privacyChecked = "privacyChecked";
+// 1 once the driving controls have been shown on a race's grid; they show in the first race only.
+inline constexpr const char* ControlsHintShown = "ControlsHintShown";
 
 // Career.
 inline constexpr const char* Mode = "Mode";
@@ -68,7 +70,9 @@ inline std::string BodyColor(int finishId, const std::string& vehicle) {
 inline std::string VehicleRim(int finishId, const std::string& vehicle) {
   return "VehicleRim" + std::to_string(finishId) + vehicle;
 }
-inline std::string CurrentBodyColor(const std::string& vehicle) { return "CurrentBodyColor" + vehicle; }
+inline std::string CurrentBodyColor(const std::string& vehicle) {
+  return "CurrentBodyColor" + vehicle;
+}
 inline std::string CurrentRim(const std::string& vehicle) { return "CurrentRim" + vehicle; }
 
 }  // namespace keys

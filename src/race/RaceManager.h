@@ -14,23 +14,11 @@
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/RaceController.h"
 #include "platform/racekit/RacerStats.h"
+#include "race/RaceRewards.h"
 
 namespace gl {
 struct RaceSettings;
 }
-
-// The reward for one finishing position.
-struct RaceRewards {
-  int currency = 0;
-  std::string vehicleUnlock;
-  std::string trackUnlock;
-
-  void Reflect(gl::Reflector& r) {
-    r.Field("currency", currency);
-    r.Field("vehicleUnlock", vehicleUnlock);
-    r.Field("trackUnlock", trackUnlock);
-  }
-};
 
 // The race controller: one per race scene (the career level included). It takes over the
 // stored race settings, spawns and names the racers, and runs the race from the grid to the
@@ -172,6 +160,7 @@ class RaceManager : public gl::Component, public gl::RaceController {
   float raceEliminationCounter() const override { return eliminationCounter; }
   gl::GameObject* raceCheckpointContainer() const override { return checkpointContainer.get(); }
   std::string FormatRaceTime(float seconds) const override { return FormatTime(seconds); }
+  gl::RacePrize PrizeOf(const gl::RacerStats& racer, int place) const override;
   void RacerFinished(gl::RacerStats& racer, int rank) override;
   void RacerKnockedOut(gl::RacerStats& racer, const std::string& reason) override;
   void RequestRespawn(gl::GameObject* racer) override;
@@ -204,6 +193,8 @@ class RaceManager : public gl::Component, public gl::RaceController {
   // opponents outnumber it, and the names handed out so far.
   std::vector<std::string> nameSource_;
   std::set<std::string> namesInUse_;
+  // What the player's finish paid (an unlock already owned is not paid again).
+  gl::RacePrize playerPrize_;
   // The listener's volume when the race was paused, given back on resuming.
   float volumeBeforePause_ = 1;
 };

@@ -62,6 +62,10 @@ gl::RacerStats* RaceManager::GetLastPlace() {
 
 void RaceManager::KnockoutRacer(gl::RacerStats* racer) {
   if (!racer || racer->knockedOut) return;
+  // The racer goes out last of those still in: that place, out of the whole field, is where it
+  // ends, and what its position read-out and the results say from now on.
+  if (auto* board = Find<gl::StandingsBoard>(); board && board->racersRacing > 0)
+    racer->rank = board->racersRacing;
   racer->knockedOut = true;
   OutTexts texts = TextsFor(raceRules().knockout);
   auto* hud = Find<gl::RaceHud>();
@@ -99,17 +103,29 @@ void RaceManager::CalculateRaceRewards(int pos) {
   auto* hud = Find<gl::RaceHud>();
   if (reward.currency > 0) {
     Wallet::Add(reward.currency);
+    playerPrize_.currency = reward.currency;
     if (hud) hud->ShowRewardCurrency(reward.currency);
     gl::Log::Info("Reward Currency : " + std::to_string(reward.currency));
   }
   if (!reward.vehicleUnlock.empty() && !gl::Prefs::HasKey(reward.vehicleUnlock)) {
     Wallet::Unlock(reward.vehicleUnlock);
+    playerPrize_.unlocks.push_back(reward.vehicleUnlock);
     if (hud) hud->ShowRewardVehicle(reward.vehicleUnlock);
     gl::Log::Info("Reward Vehicle : " + reward.vehicleUnlock);
   }
   if (!reward.trackUnlock.empty() && !gl::Prefs::HasKey(reward.trackUnlock)) {
     Wallet::Unlock(reward.trackUnlock);
+    playerPrize_.unlocks.push_back(reward.trackUnlock);
     if (hud) hud->ShowRewardTrack(reward.trackUnlock);
     gl::Log::Info("Reward Track : " + reward.trackUnlock);
   }
+}
+
+// The results table's prize column. The player's row says what the finish paid; an opponent's
+// says the money its place is worth, as opponents unlock nothing; a racer out of the race, or a
+// place past the reward list, earns nothing.
+gl::RacePrize RaceManager::PrizeOf(const gl::RacerStats& racer, int place) const {
+  if (racer.CompareTag("Player")) return playerPrize_;
+  if (racer.knockedOut || place < 1 || static_cast<int>(raceRewards.size()) < place) return {};
+  return {raceRewards[static_cast<size_t>(place - 1)].currency, {}};
 }

@@ -478,6 +478,45 @@ TEST(GarageTracks, BestTimeShowsWhatTheRaceStored) {
   EXPECT_EQ(g.menu->bestTime->text(), "--:--:--");
 }
 
+// The prize list's lines as "place amount", blank lines left out.
+std::vector<std::string> PrizeLines(const MenuManager& m) {
+  std::vector<std::string> out;
+  EXPECT_EQ(m.trackPrizePlaces.size(), m.trackPrizes.size());
+  for (size_t i = 0; i < m.trackPrizePlaces.size(); ++i) {
+    std::string place = m.trackPrizePlaces[i]->text(), prize = m.trackPrizes[i]->text();
+    EXPECT_EQ(place.empty(), prize.empty()) << i;
+    if (!place.empty()) out.push_back(place + " " + prize);
+  }
+  return out;
+}
+
+// Before the race the track panel lists what each place of the field pays, from the track's
+// own rewards: a line per racer the race will have (a medal race by its medals), a dash for a
+// place that pays nothing, and an unlock only while the player does not own it yet, as the
+// race never gives one twice.
+TEST(GarageTracks, PrizesListEveryPlaceOfTheField) {
+  using Lines = std::vector<std::string>;
+  Garage g;
+  g.Click("Canvas/MainPanel/Buttons/Race");
+  MenuManager& m = *g.menu;
+  ASSERT_EQ(m.menuTracks[0].aiCount, 4);
+  EXPECT_EQ(PrizeLines(m),
+            (Lines{"1st 1,000 Cr + Frost Ring", "2nd 500 Cr", "3rd 250 Cr", "4th -", "5th -"}));
+  m.AdjustAiCount(1);
+  EXPECT_EQ(PrizeLines(m).back(), "6th -");
+  m.AdjustAiCount(-5);
+  EXPECT_EQ(PrizeLines(m), (Lines{"1st 1,000 Cr + Frost Ring"}));
+  m.AdjustRaceType(1);  // a lap knockout needs two racers whatever the opponents
+  EXPECT_EQ(PrizeLines(m), (Lines{"1st 1,000 Cr + Frost Ring", "2nd 500 Cr"}));
+  gl::Prefs::SetInt("Frost Ring", 1);
+  m.UpdateUI();
+  EXPECT_EQ(PrizeLines(m).front(), "1st 1,000 Cr");
+  for (int i = 0; i < 3; ++i) g.Click("Canvas/NextArrow");
+  ASSERT_EQ(m.menuTracks[size_t(m.trackIndex)].raceType, gl::RaceType::Drift);
+  EXPECT_EQ(PrizeLines(m),
+            (Lines{"Gold 1,500 Cr", "Silver 800 Cr", "Bronze 400 Cr", "No medal -"}));
+}
+
 // The arrows show every track once and come back round to the first; each track races on a
 // scene of its own in the build list, so no two share a best time, and shows its own picture.
 TEST(GarageTracks, ArrowsShowEveryTrackOnItsOwnScene) {

@@ -19,7 +19,8 @@
 namespace {
 
 // A square loop 160 m round; four grid slots on its first straight, slot 1 furthest along, so
-// standing cars rank by their slot; a HUD with the texts the knockouts and rewards fill in.
+// standing cars rank by their slot; a HUD with the texts the knockouts and rewards fill in, the
+// position read-out and a results row for each racer.
 gl::Json Scene(gl::Json race) {
   gl::Json rm = {{"type", "RaceManager"},
                  {"pathContainer", {{"ref", "Path"}}},
@@ -46,9 +47,27 @@ gl::Json Scene(gl::Json race) {
   gl::Json hud = {{"type", "RaceHud"}};
   gl::Json texts = gl::Json::array();
   for (const char* t : {"messageText", "failTitleText", "failReasonText", "rewardCurrencyText",
-                        "rewardVehicleText", "rewardTrackText"}) {
+                        "rewardVehicleText", "rewardTrackText", "positionText"}) {
     hud[t] = {{"ref", std::string("Canvas/") + t}, {"component", "Text"}};
     texts.push_back({{"name", t}, {"components", {{{"type", "Text"}}}}});
+  }
+  hud.update({{"resultsOutText", "OUT"},
+              {"resultsPrizeFormat", "{} Cr"},
+              {"noPrizeText", "-"},
+              {"resultsGapFormat", "+{}"},
+              {"noTimeText", "--:--:--"},
+              {"resultsRowColor", "#202020"},
+              {"resultsPlayerRowColor", "#3a6ea5"}});
+  for (int i = 1; i <= 4; ++i) {
+    std::string row = "Row" + std::to_string(i);
+    gl::Json cells = gl::Json::array(),
+             refs = {{"backing", {{"ref", "Canvas/" + row}, {"component", "Image"}}}};
+    for (const char* c : {"place", "name", "result", "prize"}) {
+      cells.push_back({{"name", c}, {"components", {{{"type", "Text"}}}}});
+      refs[c] = {{"ref", "Canvas/" + row + "/" + c}, {"component", "Text"}};
+    }
+    hud["resultsRows"].push_back(refs);
+    texts.push_back({{"name", row}, {"components", {{{"type", "Image"}}}}, {"children", cells}});
   }
   hud["knockedOutPanel"] = {{"ref", "Canvas/KnockedOut"}};
   texts.push_back({{"name", "KnockedOut"}, {"active", false}});
@@ -86,6 +105,17 @@ struct Race : racerun::RaceRun {
         out.push_back({e["t"], v});
     }
     return out;
+  }
+  // A results row's cells, "<place>  <name>  <result>  <prize>".
+  std::string Row(int n) {
+    std::string row, at = "Canvas/Row" + std::to_string(n) + "/";
+    for (const char* c : {"place", "name", "result", "prize"})
+      row +=
+          (row.empty() ? "" : "  ") + h.engine->FindPath(at + c)->GetComponent<gl::Text>()->text();
+    return row;
+  }
+  gl::Color RowColor(int n) {
+    return h.engine->FindPath("Canvas/Row" + std::to_string(n))->GetComponent<gl::Image>()->color;
   }
   std::vector<gl::RacerStats*> opponents() {
     std::vector<gl::RacerStats*> out;
@@ -127,6 +157,18 @@ TEST(Elimination, FourRacersDropOneEveryIntervalAndTheSurvivingPlayerWins) {
   EXPECT_TRUE(r.log.Contains("Reward Currency : 1500"));
   r.Until(start + 9.1);
   EXPECT_EQ(r.rm()._raceState, gl::RaceState::Complete);
+  // The results list the whole field: the winner with its race time and what the win paid,
+  // then the eliminated, the last to go out first, each at the place it went out at.
+  auto* hud = r.h.engine->FindObjectOfType<gl::RaceHud>();
+  EXPECT_NEAR(me->raceTime, 6, 0.1);
+  EXPECT_EQ(r.Row(1), "1  You  " + r.rm().FormatTime(me->raceTime) + "  1,500 Cr + Sprinter");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.Row(i + 2), std::to_string(i + 2) + "  " + opps[i]->racerName + "  OUT  -");
+    EXPECT_EQ(opps[i]->rank, i + 2);
+    EXPECT_EQ(r.RowColor(i + 2), hud->resultsRowColor);
+  }
+  EXPECT_EQ(r.RowColor(1), hud->resultsPlayerRowColor);
+  EXPECT_NE(hud->resultsRowColor, hud->resultsPlayerRowColor);
 }
 
 // At the back of the grid the player goes first: the fail panel, the car driving on by itself
@@ -142,6 +184,9 @@ TEST(Elimination, PlayerEliminatedFirstDrivesOnAndTheClockGoesOn) {
   EXPECT_EQ(r.Text("failTitleText"), "ELIMINATED");
   EXPECT_EQ(r.Text("failReasonText"), "You were eliminated from the race.");
   EXPECT_EQ(r.Text("messageText"), "You eliminated.");
+  // Out of the race, the player's place is the last of the four it went out at.
+  EXPECT_EQ(r.stats(car)->rank, 4);
+  EXPECT_EQ(r.Text("positionText"), "4/4");
   auto* ai = car->GetComponent<gl::AiDriver>();
   ASSERT_NE(ai, nullptr);
   EXPECT_TRUE(ai->enabled());
@@ -157,6 +202,7 @@ TEST(Elimination, PlayerEliminatedFirstDrivesOnAndTheClockGoesOn) {
   int out = 0;
   for (auto* o : r.opponents()) out += o->knockedOut;
   EXPECT_EQ(out, 2);  // one opponent left, and nobody is paid
+  EXPECT_EQ(r.Text("positionText"), "4/4");
   EXPECT_FALSE(r.rm().raceCompleted);
   EXPECT_EQ(r.h.engine->prefs().GetInt("Currency"), 0);
 }
@@ -197,6 +243,37 @@ TEST(LapKnockout, TheLastRacerGoesAtEachLapEnd) {
   }
 }
 
+// A race run to the line: the winner's row has its race time and each row after it the gap to
+// it; a racer still on the road when the results come up has no time yet, and gets its gap
+// when it crosses the line, while the table shows.
+TEST(Results, TheWinnersTimeThenEachGapAsTheyCrossTheLine) {
+  Race r(gl::Json{{"_raceType", "Circuit"}, {"totalRacers", 3}, {"totalLaps", 1}});
+  r.player()->AddComponent<PathFollower>()->speed = 40;
+  auto opps = r.opponents();
+  ASSERT_EQ(opps.size(), 2u);
+  opps[0]->gameObject()->AddComponent<PathFollower>()->speed = 35;
+  opps[1]->gameObject()->AddComponent<PathFollower>()->speed = 12;
+  double start = r.UntilStarted();
+  r.Until(start + 9);
+  ASSERT_EQ(r.rm()._raceState, gl::RaceState::Complete);
+  auto* me = r.stats(r.player());
+  ASSERT_TRUE(me->finished && opps[0]->finished && !opps[1]->finished);
+  const auto& fmt = [&](float s) { return r.rm().FormatTime(s); };
+  EXPECT_EQ(r.Row(1), "1  You  " + fmt(me->raceTime) + "  1,500 Cr + Sprinter");
+  EXPECT_EQ(r.Row(2),
+            "2  " + opps[0]->racerName + "  +" + fmt(opps[0]->raceTime - me->raceTime) + "  -");
+  EXPECT_EQ(r.Row(3), "3  " + opps[1]->racerName + "  --:--:--  -");
+  EXPECT_GT(opps[0]->raceTime, me->raceTime);
+  r.Until(start + 16);
+  ASSERT_TRUE(opps[1]->finished);
+  EXPECT_EQ(r.Row(3),
+            "3  " + opps[1]->racerName + "  +" + fmt(opps[1]->raceTime - me->raceTime) + "  -");
+  // The race time stopped at the line.
+  float at = me->raceTime;
+  r.Until(start + 17);
+  EXPECT_EQ(me->raceTime, at);
+}
+
 TEST(Checkpoints, TimerRunningOutKnocksThePlayerOut) {
   Race r(
       gl::Json{{"_raceType", "Checkpoints"}, {"initialCheckpointTime", 1.5}, {"totalRacers", 1}});
@@ -220,13 +297,27 @@ TEST(RaceRewards, PaidByFinishingPosition) {
     const char* currencyText;
     const char* vehicleText;
     const char* trackText;
+    // What the results' prize column is told the player was paid.
+    gl::RacePrize paid;
   } cases[] = {
-      {"first: all three", 1, false, 1700, "You won : 1,500 Cr", "You Unlocked : Sprinter",
-       "You Unlocked : BonusTrack"},
-      {"first, vehicle already unlocked", 1, true, 1700, "You won : 1,500 Cr", "",
-       "You Unlocked : BonusTrack"},
-      {"second: nothing to pay", 2, false, 200, "", "", ""},
-      {"beyond the list", 4, false, 200, "", "", ""},
+      {"first: all three",
+       1,
+       false,
+       1700,
+       "You won : 1,500 Cr",
+       "You Unlocked : Sprinter",
+       "You Unlocked : BonusTrack",
+       {1500, {"Sprinter", "BonusTrack"}}},
+      {"first, vehicle already unlocked",
+       1,
+       true,
+       1700,
+       "You won : 1,500 Cr",
+       "",
+       "You Unlocked : BonusTrack",
+       {1500, {"BonusTrack"}}},
+      {"second: nothing to pay", 2, false, 200, "", "", "", {}},
+      {"beyond the list", 4, false, 200, "", "", "", {}},
   };
   for (const Case& c : cases) {
     gl::Json rewards = gl::Json::array();
@@ -246,5 +337,15 @@ TEST(RaceRewards, PaidByFinishingPosition) {
     EXPECT_EQ(r.Text("rewardCurrencyText"), c.currencyText) << c.what;
     EXPECT_EQ(r.Text("rewardVehicleText"), c.vehicleText) << c.what;
     EXPECT_EQ(r.Text("rewardTrackText"), c.trackText) << c.what;
+    gl::RacePrize paid = r.rm().PrizeOf(*r.stats(r.player()), c.pos);
+    EXPECT_EQ(paid.currency, c.paid.currency) << c.what;
+    EXPECT_EQ(paid.unlocks, c.paid.unlocks) << c.what;
+    // An opponent's place is worth its money alone (opponents unlock nothing), past the list
+    // nothing, and nothing once it is out of the race.
+    gl::RacerStats* opp = r.opponents().front();
+    EXPECT_EQ(r.rm().PrizeOf(*opp, c.pos).currency, c.pos == 1 ? 1500 : 0) << c.what;
+    EXPECT_TRUE(r.rm().PrizeOf(*opp, c.pos).unlocks.empty()) << c.what;
+    opp->knockedOut = true;
+    EXPECT_TRUE(r.rm().PrizeOf(*opp, 1).empty()) << c.what;
   }
 }

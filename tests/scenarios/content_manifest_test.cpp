@@ -141,6 +141,36 @@ TEST(ContentManifest, GarageOffersTheListedTracksAndCars) {
   }
 }
 
+// A track's prizes are its record's rewards, the same in its race, which pays them, and on the
+// garage's track panel, which shows them before the race; and what a reward unlocks is a car or
+// a track of the garage by the name it owns it under, or the unlock would be stored under a
+// key nothing reads.
+TEST(ContentManifest, TrackPrizesAreTheSameInTheRaceAndTheGarage) {
+  gl::Json menu = ReadJson(kAssets + "/scenes/MainMenu.scene.json");
+  const gl::Json* mm = FindInScene(menu, "MenuManager");
+  ASSERT_TRUE(mm);
+  gl::Json tracks = content::Records("tracks"), cars = content::Records("cars");
+  std::vector<std::string> carNames, trackNames;
+  for (const gl::Json& c : cars) carNames.push_back(c["name"]);
+  for (const gl::Json& t : tracks) trackNames.push_back(t["name"]);
+  auto named = [](const std::vector<std::string>& names, const std::string& key) {
+    return key.empty() || std::find(names.begin(), names.end(), key) != names.end();
+  };
+  ASSERT_EQ((*mm)["menuTracks"].size(), tracks.size());
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    std::string scene = tracks[i]["scene"];
+    gl::Json raceScene = ReadJson(kAssets + "/scenes/" + scene + ".scene.json");
+    const gl::Json* race = FindInScene(raceScene, "RaceManager");
+    ASSERT_TRUE(race) << scene;
+    EXPECT_EQ((*race)["raceRewards"], tracks[i]["rewards"]) << scene;
+    EXPECT_EQ((*mm)["menuTracks"][i]["raceRewards"], tracks[i]["rewards"]) << scene;
+    for (const gl::Json& r : tracks[i]["rewards"]) {
+      EXPECT_TRUE(named(carNames, r["vehicleUnlock"])) << scene << ": " << r["vehicleUnlock"];
+      EXPECT_TRUE(named(trackNames, r["trackUnlock"])) << scene << ": " << r["trackUnlock"];
+    }
+  }
+}
+
 void CollectTexts(const gl::Json& obj, std::vector<std::string>& out) {
   if (obj.is_object()) {
     if (obj.value("type", "") == "Text" && obj.contains("text") && obj["text"].is_string())

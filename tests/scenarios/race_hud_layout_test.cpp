@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,20 @@ TEST(RaceHudLayout, ButtonsStayOnScreenAndApart) {
     gl::GameObject* panel = h.engine->FindPath(std::string("Canvas/") + name);
     std::vector<gl::Button*> buttons = panel->GetComponentsInChildren<gl::Button>();
     ASSERT_FALSE(buttons.empty()) << name;
-    std::vector<gl::GameObject*> widgets = readouts;
+    // The results come up once the player's race is over, when the race panel's read-outs have
+    // been hidden; they show with every row of a full field and every reward line.
+    bool afterTheRace = std::string(name) == "CompletePanel" || std::string(name) == "ReplayPanel";
+    if (std::string(name) == "CompletePanel") {
+      std::function<void(gl::GameObject*)> showAll = [&](gl::GameObject* go) {
+        for (auto& ch : go->children()) {
+          ch->SetActive(true);
+          showAll(ch.get());
+        }
+      };
+      showAll(panel);
+    }
+    std::vector<gl::GameObject*> widgets;
+    if (!afterTheRace) widgets = readouts;
     for (gl::Button* b : buttons) widgets.push_back(b->gameObject());
     for (gl::Image* i : panel->GetComponentsInChildren<gl::Image>())
       if (!i->gameObject()->GetComponent<gl::Button>() && i->gameObject()->name != "Shade")
@@ -68,6 +82,38 @@ TEST(RaceHudLayout, ButtonsStayOnScreenAndApart) {
         }
         rects.push_back(*r);
         names.push_back(w->path());
+      }
+    }
+  }
+}
+
+// The controls told on the first race's grid sit on screen with the race: clear of the steering
+// pads, the pedals and the pause control, the read-outs and the minimap, and the countdown.
+TEST(RaceHudLayout, ControlsHintKeepsClearOfTheDrivingControls) {
+  EngineHarness h({}, true);
+  ASSERT_TRUE(h.engine->LoadFirstScene("DirtCircuit"));
+  h.Frames(1);
+  h.engine->FindPath("Canvas/RacingPanel")->SetActive(true);
+  std::vector<gl::GameObject*> others = {h.engine->FindPath("Canvas/CountdownText")};
+  for (const char* group : {"Canvas/RacingPanel", "Canvas/RacePanel"})
+    for (gl::Image* i : h.engine->FindPath(group)->GetComponentsInChildren<gl::Image>())
+      others.push_back(i->gameObject());
+  std::vector<glm::ivec2> screens = {{800, 600}, {1280, 720}, {2560, 1080}, {1024, 768}};
+  for (glm::ivec2 s : PlayerScreenShapes()) screens.push_back(s);
+  for (const char* hint : {"Canvas/ControlsHint/Keys", "Canvas/ControlsHint/Touch"}) {
+    h.engine->FindPath(hint)->SetActive(true);
+    for (glm::ivec2 s : screens) {
+      std::string where =
+          std::string(hint) + " at " + std::to_string(s.x) + "x" + std::to_string(s.y);
+      auto r = gl::ScreenRectOf(h.engine->FindPath(hint), s);
+      ASSERT_TRUE(r) << where;
+      EXPECT_TRUE(r->min.x >= 0 && r->min.y >= 0 && r->max.x <= s.x && r->max.y <= s.y) << where;
+      for (gl::GameObject* o : others) {
+        auto other = gl::ScreenRectOf(o, s);
+        if (!other) continue;
+        EXPECT_FALSE(r->min.x < other->max.x && other->min.x < r->max.x &&
+                     r->min.y < other->max.y && other->min.y < r->max.y)
+            << where << ": overlaps " << o->path();
       }
     }
   }

@@ -28,6 +28,13 @@ struct Race {
     EXPECT_TRUE(p);
     return *p->GetComponent<gl::RacerStats>();
   }
+  // A results row's cells, "<place>  <name>  <result>  <prize>".
+  std::string ResultsRow(int n) {
+    std::string row, at = "Canvas/CompletePanel/Results/Row" + std::to_string(n) + "/";
+    for (const char* cell : {"Place", "Name", "Result", "Prize"})
+      row += (row.empty() ? "" : "  ") + Label(at + cell);
+    return row;
+  }
   std::string Label(const std::string& path) {
     gl::GameObject* g = h.engine->FindPath(path);
     EXPECT_TRUE(g) << path;
@@ -39,15 +46,16 @@ struct Race {
 }  // namespace
 
 // A drift race pays by medal, so its results row names the medal won, or says there is none,
-// where other races put the place: a 0-point drift is not shown as a win.
+// where other races put the place, and its prize is the medal's: a 0-point drift is not shown
+// as a win, and earns a dash.
 TEST(RaceHudScenes, DriftResultsRowSaysTheMedal) {
   struct Case {
     float points;
     const char* row;
-  } cases[] = {{0, "No medal  You  0 pts"},
-               {1520, "Bronze  You  1520 pts"},
-               {3000, "Silver  You  3000 pts"},
-               {6400, "Gold  You  6400 pts"}};
+  } cases[] = {{0, "No medal  You  0 pts  -"},
+               {1520, "Bronze  You  1520 pts  400 Cr"},
+               {3000, "Silver  You  3000 pts  800 Cr"},
+               {6400, "Gold  You  6400 pts  1,500 Cr"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     Race r(content::TrackWithRaceType("Drift"));
@@ -56,7 +64,8 @@ TEST(RaceHudScenes, DriftResultsRowSaysTheMedal) {
     me.FinishRace();
     r.h.Frames(4 * 60);  // the finish line's pause, then the results
     ASSERT_TRUE(r.h.engine->FindPath("Canvas/CompletePanel")->activeInHierarchy());
-    EXPECT_EQ(r.Label("Canvas/CompletePanel/Results"), c.row);
+    EXPECT_EQ(r.ResultsRow(1), c.row);
+    EXPECT_FALSE(r.h.engine->FindPath("Canvas/CompletePanel/Results/Row2")->activeSelf());
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,19 +134,23 @@ TEST(KnockoutScenes, FinishedRaceReplaysByItself) {
   EXPECT_EQ(Find(t, "active", "path", "Cameras/CinematicCamera").size(), 1u);
   // The replay switches every racer's input off, which ends their races: the ones that never
   // crossed the line still rank after those that did.
-  std::string table;
+  // The table's cells as last written, by row.
+  std::map<std::string, std::map<std::string, std::string>> rows;
+  const std::string table = "Canvas/CompletePanel/Results/";
   for (auto& e : t)
-    if (e["ev"] == "text" && e["path"] == "Canvas/CompletePanel/Results") table = e["value"];
-  std::istringstream lines(table);
-  bool untimed = false;
-  int rows = 0;
-  for (std::string line; std::getline(lines, line); ++rows) {
-    bool none = line.find("--:--:--") != std::string::npos;
-    EXPECT_TRUE(none || !untimed) << table;
+    if (std::string path = e.value("path", ""); e["ev"] == "text" && path.rfind(table, 0) == 0) {
+      size_t cut = path.rfind('/');
+      rows[path.substr(table.size(), cut - table.size())][path.substr(cut + 1)] = e["value"];
+    }
+  ASSERT_EQ(rows.size(), 6u);
+  bool untimed = false, mine = false;
+  for (auto& [row, cells] : rows) {
+    bool none = cells["Result"] == "--:--:--";
+    EXPECT_TRUE(none || !untimed) << row << " " << cells["Result"];
     untimed |= none;
+    mine |= cells["Name"] == "You";
   }
-  EXPECT_EQ(rows, 6);
-  EXPECT_NE(table.find("You  "), std::string::npos);
+  EXPECT_TRUE(mine);
   std::ifstream in(r.dir + "/d.json");
   gl::Json dump = gl::Json::parse(in);
   for (auto& o : dump["objects"])

@@ -4,6 +4,8 @@ namespace gl {
 
 RaceController::~RaceController() { Unregister(); }
 
+RacePrize RaceController::PrizeOf(const RacerStats&, int) const { return {}; }
+
 void RaceController::Unregister() {
   if (instance == this) instance = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Instance.h"
 #include "platform/core/Object.h"
@@ -33,6 +34,14 @@ struct RaceConfig {
   float medalPoints[3] = {10000, 5000, 1000};
 };
 
+// What a racer's place pays, as the results table shows it: the currency and the names of what
+// it unlocks. Empty for a racer who earns nothing.
+struct RacePrize {
+  int currency = 0;
+  std::vector<std::string> unlocks;
+  bool empty() const { return currency <= 0 && unlocks.empty(); }
+};
+
 // How kit components reach the race controller without knowing the game: the game's race
 // controller implements this and registers itself in `instance` when it is created. Only one
 // live race controller exists per scene; a kit component that finds no instance carries on
@@ -53,6 +62,9 @@ class RaceController {
   virtual float raceEliminationCounter() const = 0;
   virtual GameObject* raceCheckpointContainer() const = 0;
   virtual std::string FormatRaceTime(float seconds) const = 0;
+  // What `racer`, standing at `place` of the results (its medal in a medal race), is paid. A
+  // race without prizes pays nothing.
+  virtual RacePrize PrizeOf(const RacerStats& racer, int place) const;
 
   // Ghosts, replays, respawns and knockouts: what the recorders and the racers ask of the race.
   // A see-through copy of the racer that replays the racer's GhostRecorder lap.

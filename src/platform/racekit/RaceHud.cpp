@@ -1,5 +1,6 @@
 #include "platform/racekit/RaceHud.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -111,14 +112,19 @@ void RaceHud::ShowFailPanel(const std::string& title, const std::string& reason)
   if (knockedOutPanel) knockedOutPanel->SetActive(true);
 }
 
+// A reward line may wait hidden until the finish pays it, so the panel only gives room to
+// what was won.
 void RaceHud::ShowRewardCurrency(int amount) {
   Set(rewardCurrencyText, Fill(currencyRewardText, FormatThousands(amount)));
+  Show(rewardCurrencyText, true);
 }
 void RaceHud::ShowRewardVehicle(const std::string& key) {
   Set(rewardVehicleText, Fill(unlockRewardText, key));
+  Show(rewardVehicleText, true);
 }
 void RaceHud::ShowRewardTrack(const std::string& key) {
   Set(rewardTrackText, Fill(unlockRewardText, key));
+  Show(rewardTrackText, true);
 }
 
 std::string RaceHud::FormatThousands(int value) {
@@ -138,8 +144,13 @@ void RaceHud::RefreshBestTime() {
   bestTimeText->setText(Fill(bestTimeFormat, Prefs::ReadString(key).value_or(noTimeText)));
 }
 
-void RaceHud::ShowNewBestTime() {
-  if (!newBestTimeText.empty()) ShowRaceMessage(newBestTimeText, 2, Color::White());
+// The time beside the words makes the message read as this track's best lap, not as a place
+// in the race.
+void RaceHud::ShowNewBestTime(float lapTime) {
+  if (newBestTimeText.empty()) return;
+  RaceController* race = RaceController::instance;
+  std::string time = race ? Fill(newBestLapFormat, race->FormatRaceTime(lapTime)) : "";
+  ShowRaceMessage(newBestTimeText + time, 2, Color::White());
 }
 void RaceHud::ShowCheckpointTime(float seconds) {
   ShowRaceMessage(Fill(checkpointTimeFormat, Rounded(seconds)), 1.5f, Color::White());
@@ -212,6 +223,9 @@ RacerStats* RaceHud::Player() {
 void RaceHud::Update() {
   ShowStandings();
   ShowReadouts();
+  // Racers behind the player cross the line while the results show; their times fill in.
+  if (RaceController::instance && RaceController::instance->raceState() == RaceState::Complete)
+    ShowResults();
 }
 
 std::vector<RacerStats*> RaceHud::Ranking() {
@@ -248,7 +262,10 @@ void RaceHud::ShowReadouts() {
     SetLive(lapText,
             Fill(lapFormat, std::to_string(std::min(lap, total)) + "/" + std::to_string(total)));
   if (positionText) {
-    int racers = board_ ? board_->racersRacing : 1;
+    // Out of the race, the player's place is where it went out, among the whole field.
+    int racers =
+        board_ ? (me->knockedOut ? static_cast<int>(board_->racers.size()) : board_->racersRacing)
+               : 1;
     SetLive(positionText,
             Fill(positionFormat, std::to_string(me->rank) + "/" + std::to_string(racers)));
   }
@@ -270,30 +287,83 @@ void RaceHud::ShowReadouts() {
   }
 }
 
+std::vector<RacerStats*> RaceHud::ResultsOrder() {
+  std::vector<RacerStats*> order = Ranking();
+  std::vector<RacerStats*> out;
+  for (RacerStats* r : RacerStats::FindAll())
+    if (r->knockedOut) out.push_back(r);
+  // A knocked-out racer keeps the place it went out at, so the last to go ranks highest.
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RacerStats* a, const RacerStats* b) { return a->rank < b->rank; });
+  order.insert(order.end(), out.begin(), out.end());
+  return order;
+}
+
+std::string RaceHud::ResultOf(const RacerStats& r, const RacerStats* winner) const {
+  RaceController* race = RaceController::instance;
+  const RaceRules& rules = race->raceRules();
+  if (rules.showsScore && rules.score == RaceRules::Score::DriftPoints)
+    return Fill(resultsPointsFormat, Number(r.driftPoints));
+  if (rules.showsScore && rules.score == RaceRules::Score::SpeedTrapTotal)
+    return Fill(resultsSpeedFormat, Number(r.speedTrapTotal));
+  if (r.knockedOut) return resultsOutText;
+  // Only a racer that crossed the line has a race time; one whose race was ended for it (the
+  // replay switches every input off) is still on the road.
+  if (!r.finished || r.finishOrder <= 0) return noTimeText;
+  if (!winner || &r == winner) return Fill(resultsTimeFormat, race->FormatRaceTime(r.raceTime));
+  return Fill(resultsGapFormat, race->FormatRaceTime(std::max(0.f, r.raceTime - winner->raceTime)));
+}
+
+std::string RaceHud::PrizeText(const RacePrize& prize) const {
+  if (prize.empty()) return noPrizeText;
+  std::string text = prize.currency > 0 ? Fill(resultsPrizeFormat, FormatThousands(prize.currency))
+                                        : std::string();
+  for (const std::string& unlock : prize.unlocks) text += (text.empty() ? "" : " + ") + unlock;
+  return text;
+}
+
 void RaceHud::ShowResults() {
   RaceController* race = RaceController::instance;
-  if (!resultsText || !race) return;
-  std::vector<RacerStats*> order = Ranking();
+  if (resultsRows.empty() || !race) return;
+  std::vector<RacerStats*> order = ResultsOrder();
   const RaceRules& rules = race->raceRules();
   bool medals = rules.finishRank == RaceRules::FinishRank::Medal;
-  std::string lines;
-  for (size_t i = 0; i < order.size(); ++i) {
-    RacerStats* r = order[i];
-    if (i) lines += "\n";
-    // A race that pays by medal, not by place, says the medal.
-    std::string place = medals ? MedalText(r->driftPoints) : std::to_string(i + 1);
-    lines += place + "  " + r->racerName + "  ";
-    if (rules.showsScore && rules.score == RaceRules::Score::DriftPoints) {
-      lines += Fill(resultsPointsFormat, Number(r->driftPoints));
-    } else if (rules.showsScore && rules.score == RaceRules::Score::SpeedTrapTotal) {
-      lines += Fill(resultsSpeedFormat, Number(r->speedTrapTotal));
-    } else {
-      // The table is in finishing order; a bare time beside it reads as a race time.
-      lines += Fill(resultsBestLapFormat,
-                    r->bestLapTime > 0 ? race->FormatRaceTime(r->bestLapTime) : noTimeText);
+  const RacerStats* winner = nullptr;
+  if (!order.empty() && order.front()->finished && order.front()->finishOrder > 0)
+    winner = order.front();
+  std::vector<size_t> shown;  // index into order, per row
+  for (size_t i = 0; i < order.size() && i < resultsRows.size(); ++i) shown.push_back(i);
+  auto mine = std::find_if(order.begin(), order.end(),
+                           [](const RacerStats* r) { return r->CompareTag("Player"); });
+  if (mine != order.end() && static_cast<size_t>(mine - order.begin()) >= resultsRows.size())
+    shown.back() = static_cast<size_t>(mine - order.begin());
+  for (size_t row = 0; row < resultsRows.size(); ++row) {
+    ResultsRow& out = resultsRows[row];
+    GameObject* host = out.backing ? out.backing->gameObject() : nullptr;
+    if (row >= shown.size()) {
+      if (host && host->activeSelf()) host->SetActive(false);
+      continue;
     }
+    if (host && !host->activeSelf()) host->SetActive(true);
+    RacerStats& r = *order[shown[row]];
+    int place = static_cast<int>(shown[row]) + 1;
+    // A race that pays by medal, not by place, says the medal and pays for it.
+    if (medals) place = StandingsBoard::MedalRank(r.driftPoints);
+    Set(out.place, medals ? MedalText(r.driftPoints) : std::to_string(place));
+    Set(out.name, r.racerName);
+    Set(out.prize, PrizeText(race->PrizeOf(r, place)));
+    Set(out.result, ResultOf(r, winner));
+    if (out.backing)
+      out.backing->color = r.CompareTag("Player") ? resultsPlayerRowColor : resultsRowColor;
   }
-  resultsText->setText(lines);
+}
+
+void ResultsRow::Reflect(Reflector& r) {
+  r.Field("backing", backing);
+  r.Field("place", place);
+  r.Field("name", name);
+  r.Field("result", result);
+  r.Field("prize", prize);
 }
 
 void RaceHud::Reflect(Reflector& r) {
@@ -319,7 +389,9 @@ void RaceHud::Reflect(Reflector& r) {
   r.Field("scoreText", scoreText);
   r.Field("failTitleText", failTitleText);
   r.Field("failReasonText", failReasonText);
-  r.Field("resultsText", resultsText);
+  r.Field("resultsRows", resultsRows);
+  r.Field("resultsRowColor", resultsRowColor);
+  r.Field("resultsPlayerRowColor", resultsPlayerRowColor);
   r.Field("rewardCurrencyText", rewardCurrencyText);
   r.Field("rewardVehicleText", rewardVehicleText);
   r.Field("rewardTrackText", rewardTrackText);
@@ -340,11 +412,16 @@ void RaceHud::Reflect(Reflector& r) {
   r.Field("speedTrapFormat", speedTrapFormat);
   r.Field("noTimeText", noTimeText);
   r.Field("newBestTimeText", newBestTimeText);
+  r.Field("newBestLapFormat", newBestLapFormat);
   r.Field("checkpointTimeFormat", checkpointTimeFormat);
   r.Field("trapSpeedFormat", trapSpeedFormat);
   r.Field("resultsPointsFormat", resultsPointsFormat);
   r.Field("resultsSpeedFormat", resultsSpeedFormat);
-  r.Field("resultsBestLapFormat", resultsBestLapFormat);
+  r.Field("resultsTimeFormat", resultsTimeFormat);
+  r.Field("resultsGapFormat", resultsGapFormat);
+  r.Field("resultsOutText", resultsOutText);
+  r.Field("resultsPrizeFormat", resultsPrizeFormat);
+  r.Field("noPrizeText", noPrizeText);
   r.Field("medalNames", medalNames);
   r.Field("noMedalText", noMedalText);
   r.Method("RefreshStandings", &RaceHud::RefreshStandings);

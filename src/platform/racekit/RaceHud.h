@@ -16,6 +16,18 @@ namespace gl {
 
 class StandingsBoard;
 
+// One row of the results table: the racer's place, name, result (race time, gap to the winner or
+// the race's score) and prize, on a backing that marks the player's row.
+struct ResultsRow {
+  Ref<Image> backing;
+  Ref<Text> place;
+  Ref<Text> name;
+  Ref<Text> result;
+  Ref<Text> prize;
+
+  void Reflect(Reflector& r);
+};
+
 // The race HUD: the countdown, race messages, the racing read-outs of the player's racer, one
 // panel per race state and the controls on them (start, pause and resume, restart, exit).
 // Every widget is optional; a missing one is skipped.
@@ -50,8 +62,11 @@ class RaceHud : public Component {
   // The knocked-out panel.
   Ref<Text> failTitleText;
   Ref<Text> failReasonText;
-  // The complete panel.
-  Ref<Text> resultsText;
+  // The complete panel: a results row per racer, best first; rows no racer fills are hidden. A
+  // player placed below the last row takes that row, so the player's result always shows.
+  std::vector<ResultsRow> resultsRows;
+  Color resultsRowColor = Color::Clear();
+  Color resultsPlayerRowColor = Color::White();
   Ref<Text> rewardCurrencyText;
   Ref<Text> rewardVehicleText;
   Ref<Text> rewardTrackText;
@@ -81,13 +96,19 @@ class RaceHud : public Component {
   std::string speedTrapFormat;            // whole km/h summed over the speed traps
   std::string noTimeText;                 // in place of a time not yet taken
   std::string newBestTimeText;            // the message of a new track best (empty: no message)
+  std::string newBestLapFormat = " {}";   // the new best lap's time, after newBestTimeText
   std::string checkpointTimeFormat;       // the message of a checkpoint's added seconds, whole
   std::string trapSpeedFormat;            // the message of a speed trap's km/h, whole
-  // Results rows: "<place>  <name>  <score>". A drift race's place is the medal won (names
-  // gold first) or noMedalText, as the race pays by medal.
-  std::string resultsPointsFormat;   // whole drift points
-  std::string resultsSpeedFormat;    // whole km/h
-  std::string resultsBestLapFormat;  // a race time, or noTimeText
+  // Results rows. A drift race's place is the medal won (names gold first) or noMedalText, as
+  // the race pays by medal. The result of a race run to the line is the winner's race time and
+  // everyone else's gap to it; a racer still on the road has noTimeText.
+  std::string resultsPointsFormat;  // whole drift points
+  std::string resultsSpeedFormat;   // whole km/h
+  std::string resultsTimeFormat;    // the winner's race time
+  std::string resultsGapFormat;     // a race time behind the winner
+  std::string resultsOutText;       // a racer knocked out or eliminated
+  std::string resultsPrizeFormat;   // whole currency with thousands separators
+  std::string noPrizeText;          // a racer whose place pays nothing
   std::vector<std::string> medalNames;
   std::string noMedalText;
 
@@ -111,7 +132,7 @@ class RaceHud : public Component {
   // The stored best lap of this track through bestTimeFormat, or noTimeText.
   void RefreshBestTime();
   // The player's messages of a race: a new track best, a checkpoint's seconds, a trap's speed.
-  void ShowNewBestTime();
+  void ShowNewBestTime(float lapTime);
   void ShowCheckpointTime(float seconds);
   void ShowTrapSpeed(float kmh);
   // The results row's place of a drift score: the medal's name or noMedalText.
@@ -139,6 +160,11 @@ class RaceHud : public Component {
 
  private:
   std::vector<RacerStats*> Ranking();
+  // Everyone in the race for the results: the ranking, then the racers knocked out, the last to
+  // go out first.
+  std::vector<RacerStats*> ResultsOrder();
+  std::string ResultOf(const RacerStats& racer, const RacerStats* winner) const;
+  std::string PrizeText(const RacePrize& prize) const;
   void ShowStandings();
   void ShowReadouts();
   void ShowResults();

@@ -68,6 +68,7 @@ void RacerStats::Update() {
   RaceController* race = RaceController::instance;
   if (race && race->raceHasStarted() && racing()) {
     lapTime += Time::deltaTime();
+    raceTime += Time::deltaTime();
     TickTimer();
   } else if (race && !race->raceHasStarted()) {
     // On the grid and through the countdown the clock shows what it will start from.
@@ -180,7 +181,7 @@ void RacerStats::LapCompleted() {
       Prefs::SetString(racekeys::BestTime(scene), race->FormatRaceTime(lapTime));
       Prefs::SetFloat(floatKey, lapTime);
       if (auto* hud = Engine::Current()->FindObjectOfType<RaceHud>()) {
-        if (race->raceConfig().showsInfoMessages) hud->ShowNewBestTime();
+        if (race->raceConfig().showsInfoMessages) hud->ShowNewBestTime(lapTime);
         hud->RefreshBestTime();
       }
     }
@@ -237,6 +238,7 @@ void RacerStats::Reflect(Reflector& r) {
   r.Field("wrongWay", wrongWay);
   r.Field("bestLapTime", bestLapTime);
   r.Field("raceTimer", raceTimer);
+  r.Field("raceTime", raceTime);
   r.Field("speedTrapTotal", speedTrapTotal);
   r.Field("driftPoints", driftPoints);
   r.Method("FinishRace", &RacerStats::FinishRace);

@@ -37,6 +37,9 @@ class RacerStats : public Component {
   // seconds left counting down, from the race's initial checkpoint time in a checkpoint race and
   // its drift time limit in a timed drift race.
   float raceTimer = 0;
+  // Seconds raced since the start signal, whatever the timer type; it stops at the racer's
+  // finish, so a finished racer's is its race time.
+  float raceTime = 0;
   // The speeds taken at speed traps, summed, in km/h.
   float speedTrapTotal = 0;
   // Points banked from slides (DriftScorer).

@@ -1,5 +1,6 @@
 #include "shell/samples/DemoNarrator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -59,14 +60,26 @@ std::vector<std::string> DemoNarrator::OnEvent(const gl::Json& e) {
     if (EndsWith(path, "CountdownText") && !value.empty()) {
       say(value);
       if (value.find("GO") != std::string::npos) racing_ = true;
-    } else if (EndsWith(path, "FinishedText") || EndsWith(path, "/Lap") || EndsWith(path, "/BestLap") ||
-               EndsWith(path, "MessageText") || EndsWith(path, "RewardCurrency")) {
+    } else if (EndsWith(path, "FinishedText") || EndsWith(path, "/Lap") ||
+               EndsWith(path, "/BestLap") || EndsWith(path, "MessageText") ||
+               EndsWith(path, "RewardCurrency")) {
       // The HUD's own words for laps, best laps, messages and the reward, each time they change
       // to something (a blank best lap is no news).
-      if (!value.empty() && value.find("--:--") == std::string::npos && said_[path] != value) say(value);
+      // A two-line message (a new best over its lap time) reads as one line on the console.
+      std::string line = value;
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      if (!value.empty() && value.find("--:--") == std::string::npos && said_[path] != value)
+        say(line);
       said_[path] = value;
-    } else if (EndsWith(path, "/Results") && !value.empty()) {
-      say("results: " + OneLine(value));
+    } else if (size_t cell = path.rfind('/');
+               path.find("/Results/Row") != std::string::npos && cell != std::string::npos) {
+      // A results row is told once its result is in (the HUD writes the result last), so a
+      // racer still on the road waits until it crosses the line.
+      std::map<std::string, std::string>& row = rows_[path.substr(0, cell)];
+      std::string column = path.substr(cell + 1);
+      row[column] = value;
+      if (column == "Result" && !value.empty() && value.find("--:--") == std::string::npos)
+        say("results: " + row["Place"] + " " + row["Name"] + " " + value + " " + row["Prize"]);
     } else if (EndsWith(path, "Standings") && !value.empty()) {
       order_ = OneLine(value);
       if (racing_ && order_ != printedOrder_ && t - lastOrderAt_ >= kOrderEvery) {

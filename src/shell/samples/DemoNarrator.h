@@ -22,4 +22,6 @@ class DemoNarrator {
   double lastOrderAt_ = -1e9;
   std::string order_, printedOrder_;
   std::map<std::string, std::string> said_;
+  // The results table's cells by row path and column name.
+  std::map<std::string, std::map<std::string, std::string>> rows_;
 };

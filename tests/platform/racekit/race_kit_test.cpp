@@ -69,13 +69,14 @@ TEST(RacerStats, LapsAndBestLapKeys) {
   EXPECT_EQ(me.laps, 1);
   EXPECT_EQ(gl::Prefs::GetString("BestTimeFlow"), f.rm().FormatTime(me.lastLapTime));
   EXPECT_FLOAT_EQ(gl::Prefs::GetFloat("BestTimeFloatFlow"), me.lastLapTime);
-  EXPECT_EQ(f.Label("Canvas/Message"), "New best time!");
+  // The message carries the lap's time, the same the track's best read-out now shows.
+  EXPECT_EQ(f.Label("Canvas/Message"), "New best time! " + f.rm().FormatTime(me.lastLapTime));
   EXPECT_EQ(f.Label("Canvas/RacePanel/Best"), "Best " + f.rm().FormatTime(me.lastLapTime));
 
   // The same lap again, frame for frame: an equal time is not a new best.
   auto bestMessages = [&] {
     int n = 0;
-    for (auto& [frame, text] : f.Texts("Canvas/Message")) n += text == "New best time!";
+    for (auto& [frame, text] : f.Texts("Canvas/Message")) n += text.rfind("New best time!", 0) == 0;
     return n;
   };
   float best = me.lastLapTime;
@@ -101,7 +102,7 @@ TEST(RacerStats, LapsAndBestLapKeys) {
   auto* message = f.h.engine->activeScene().FindByPath("Canvas/Message")->GetComponent<gl::Text>();
   EXPECT_EQ(message->color, gl::Color::White());
   f.Until(gl::Time::unscaledTimeAsDouble() + 1.9);
-  EXPECT_EQ(message->text(), "New best time!");
+  EXPECT_EQ(message->text(), "New best time! " + f.rm().FormatTime(me.lastLapTime));
   f.Until(gl::Time::unscaledTimeAsDouble() + 0.2);
   EXPECT_EQ(message->text(), "");
 }
@@ -117,7 +118,8 @@ TEST(RacerStats, ABestLapOfAnotherKindCountsAsNone) {
   car.Drive(5, L + 5);
   ASSERT_EQ(f.playerStats().laps, 1);
   EXPECT_EQ(gl::Prefs::ReadFloat("BestTimeFloatFlow"), f.playerStats().lastLapTime);
-  EXPECT_EQ(f.Label("Canvas/Message"), "New best time!");
+  EXPECT_EQ(f.Label("Canvas/Message"),
+            "New best time! " + f.rm().FormatTime(f.playerStats().lastLapTime));
 }
 
 // The racer's clock by race type: up from the start; down from the initial checkpoint time,
