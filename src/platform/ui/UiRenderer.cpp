@@ -310,11 +310,29 @@ void UiRenderer::DrawLines(const LineDrawing& d, const UiRect& r, float scale) {
   for (const LineDrawing::Dot& dot : d.dots) Disc(at(dot.at), dot.radius * scale, dot.color);
 }
 
-void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int align,
-                           const UiRect& r, bool wrap, const Color& outlineColor, int outline) {
-  if (text.empty() || c.a <= 0) return;
+UiRect UiRenderer::GlyphBox(const UiRect& box, int px, int outline, bool onOwnFace) {
+  glm::vec2 in{float(outline), float(outline)};
+  if (onOwnFace) in.x += std::round(px * 0.15f);
+  UiRect g{box.min + in, box.max - in};
+  // A box too small for the margins keeps its centre line rather than turning inside out.
+  if (g.max.x < g.min.x) g.min.x = g.max.x = box.centre().x;
+  if (g.max.y < g.min.y) g.min.y = g.max.y = box.centre().y;
+  return g;
+}
+
+int UiRenderer::OutlinePixels(float width, const Color& color, float scale) {
+  if (width <= 0 || color.a <= 0) return 0;
   // Past a few pixels a rim stops helping and its mask gets costly to build.
+  return std::clamp(std::max(1, static_cast<int>(std::round(width * scale))), 0, 12);
+}
+
+void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int align,
+                           const UiRect& box, bool wrap, const Color& outlineColor, int outline,
+                           bool onOwnFace) {
+  if (text.empty() || c.a <= 0) return;
   outline = outlineColor.a > 0 ? std::clamp(outline, 0, 12) : 0;
+  // The glyphs are placed so their rim stays inside the box, and off the sides of its face.
+  const UiRect r = GlyphBox(box, px, outline, onOwnFace);
   int wrapWidth = wrap ? std::max(1, static_cast<int>(r.size().x)) : 0;
   // Light text gets a soft drop shadow so it reads over snow and sky as well as over panels.
   bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f;
@@ -464,12 +482,13 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
                   false);
       }
     }
-    if (auto* txt = o->GetComponent<Text>(); txt && txt->enabled())
+    if (auto* txt = o->GetComponent<Text>(); txt && txt->enabled()) {
+      const Image* face = o->GetComponent<Image>();
       DrawLabel(txt->text(), static_cast<int>(std::round(txt->fontSize * n.scale)), txt->color,
                 static_cast<int>(txt->alignment), r, true, txt->outlineColor,
-                txt->outlineWidth > 0
-                    ? std::max(1, static_cast<int>(std::round(txt->outlineWidth * n.scale)))
-                    : 0);
+                OutlinePixels(txt->outlineWidth, txt->outlineColor, n.scale),
+                face && face->enabled());
+    }
   }
   Flush();
   glDisable(GL_SCISSOR_TEST);
