@@ -397,6 +397,9 @@ def main():
         {"name": "VehicleSelect", "show": shown(top, vehicle_panel, stats, actions, item_price, *arrows)},
         {"name": "TrackSelect", "show": shown(top, track_panel, item_price, *arrows)},
         {"name": "Customize", "show": shown(top, customize_panel, stats, item_price)},
+        # With a finish in the cart: its BUY (or APPLY, in the same place) shows too.
+        {"name": "CustomizeCart", "show": shown(top, customize_panel, stats, item_price,
+                                                customize_panel.child("Actions/Choice/Buy"))},
         {"name": "Settings", "show": shown(top, settings_panel)},
         {"name": "Loading", "show": shown(loading_panel_node)},
         {"name": "LoadingRightSide", "show": shown(loading_right)},
