@@ -116,12 +116,7 @@ def showroom(scene):
     out.write("materials/GarageSky.json", {"shader": "Skybox/Procedural", "colors": {
         "_SkyTint": "#30405aff", "_HorizonColor": "#9aa4b0ff", "_GroundColor": "#2a2a2aff"},
         "floats": {"_Rotation": 0, "_Cloudiness": 0.1}})
-    scene.add(sk.Node("Sky", [sk.comp("RenderSettings", skyboxMaterial=sk.asset("materials/GarageSky"),
-                                      ambientLight="#6a7080ff")]))
-    scene.add(sk.Node("Sun", [sk.comp("Light", color="#fff2dcff", intensity=1.1, shadows="Hard")],
-                      rotation=[45, -30, 0]))
-    scene.add(sk.Node("MainCamera", [sk.comp("Camera", fieldOfView=50)], tag="MainCamera",
-                      position=[0, 2.6, -8.5], rotation=[12, 0, 0]))
+    sk.showroom_lighting(scene, [0, 2.6, -8.5], [12, 0, 0])
     room = scene.add(sk.Node("Showroom"))
     room.add(part("Floor", "plane", "GarageFloor", [0, 0, 0], [4, 1, 4]))
     room.add(part("Turntable", "cylinder", "GarageTurntable", [0, 0.1, 0], [6.5, 0.2, 6.5]))
