@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenInset.h"
 #include "platform/ui/ScreenStates.h"
@@ -135,6 +136,14 @@ std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* r
       // overlaps everything by design.
       const bool shade = seen.min.x <= e && seen.min.y <= e && seen.max.x >= screen.x - e &&
                          seen.max.y >= 0.8f * screen.y;
+      // Every option of a drop-down is drawn on the control once chosen: each must fit there.
+      if (auto* dd = dynamic_cast<gl::Dropdown*>(c)) {
+        const gl::UiRect box = gl::UiRenderer::OptionTextBox(r, n.scale);
+        for (const std::string& option : dd->options)
+          if (int w = meter.Width(option, gl::UiRenderer::OptionPixels(r)); w > box.size().x + e)
+            problems.push_back(path + ": option \"" + option + "\" is " + Px(w) +
+                               " wide where the control has room for " + Px(box.size().x));
+      }
       if (gl::Interactable(c)) {
         float side = std::min(r.size().x, r.size().y);
         if (side < minTarget)

@@ -320,6 +320,16 @@ UiRect UiRenderer::GlyphBox(const UiRect& box, int px, int outline, bool onOwnFa
   return g;
 }
 
+int UiRenderer::OptionPixels(const UiRect& row) {
+  // 0.4 of the row, as on the input field: at half its height "Very High" ran off a
+  // 250-pixel control.
+  return static_cast<int>(std::round(row.size().y * 0.4f));
+}
+
+UiRect UiRenderer::OptionTextBox(const UiRect& control, float scale) {
+  return {control.min + glm::vec2(10 * scale, 0), control.max - glm::vec2(28 * scale, 0)};
+}
+
 int UiRenderer::OutlinePixels(float width, const Color& color, float scale) {
   if (width <= 0 || color.a <= 0) return 0;
   // Past a few pixels a rim stops helping and its mask gets costly to build.
@@ -461,8 +471,7 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
           dd->options.empty()
               ? ""
               : dd->options[std::clamp(dd->value(), 0, int(dd->options.size()) - 1)];
-      UiRect inner{r.min + glm::vec2(10 * n.scale, 0), r.max - glm::vec2(28 * n.scale, 0)};
-      DrawLabel(label, static_cast<int>(std::round(r.size().y * 0.5f)), kLight, 3, inner, false);
+      DrawLabel(label, OptionPixels(r), kLight, 3, OptionTextBox(r, n.scale), false);
       DrawLabel("\u25BE", static_cast<int>(std::round(r.size().y * 0.5f)), kLight, 5,
                 {r.min, r.max - glm::vec2(8 * n.scale, 0)}, false);
     } else if (auto* in = dynamic_cast<InputField*>(sel)) {
@@ -499,9 +508,8 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
     for (size_t i = 0; i < items.size(); ++i) {
       bool current = static_cast<int>(i) == dd->value();
       Rect(items[i], current ? Color{0.25f, 0.25f, 0.3f, 1} : Color{0.16f, 0.16f, 0.19f, 1});
-      DrawLabel(dd->options[i], static_cast<int>(std::round(items[i].size().y * 0.5f)),
-                current ? kAccent : kLight, 3, {items[i].min + glm::vec2(10, 0), items[i].max},
-                false);
+      DrawLabel(dd->options[i], OptionPixels(items[i]), current ? kAccent : kLight, 3,
+                {items[i].min + glm::vec2(10, 0), items[i].max}, false);
     }
   }
   Flush();

@@ -38,6 +38,10 @@ class UiRenderer {
   // and 0.15 em in from the sides of a face the label is drawn on, so text never touches or
   // crosses the edge of its own backdrop.
   static UiRect GlyphBox(const UiRect& box, int pixelSize, int outline, bool onOwnFace);
+  // A drop-down's option text: its pixel size on a row (the control or a row of its open list),
+  // and where the chosen option's text lies on the control, clear of the arrow.
+  static int OptionPixels(const UiRect& row);
+  static UiRect OptionTextBox(const UiRect& control, float scale);
   // A label's outline in pixels as drawn: none without a visible colour, at most 12.
   static int OutlinePixels(float outlineWidth, const Color& outlineColor, float scale);
 
