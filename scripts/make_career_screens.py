@@ -181,12 +181,7 @@ def career_showroom(scene):
     """The room behind the car panel: a lit floor, a turntable and a back wall, as the garage's.
     The room rides on the car panel (world space, as the models do), so the challenge screen
     before it never shows it through its backdrop."""
-    scene.add(sk.Node("Sky", [sk.comp("RenderSettings", skyboxMaterial=sk.asset("materials/GarageSky"),
-                                      ambientLight="#6a7080ff")]))
-    scene.add(sk.Node("Sun", [sk.comp("Light", color="#fff2dcff", intensity=1.1, shadows="Hard")],
-                      rotation=[45, -30, 0]))
-    scene.add(sk.Node("MainCamera", [sk.comp("Camera", fieldOfView=50)], tag="MainCamera",
-                      position=[0, 2.2, -8], rotation=[5, 0, 0]))
+    sk.showroom_lighting(scene, [0, 2.2, -8], [5, 0, 0])
     room = sk.Node("Showroom")
     part = lambda name, mesh, mat, pos, scale: sk.Node(name, [
         sk.comp("MeshFilter", mesh=mesh), sk.comp("MeshRenderer", materials=[sk.asset("materials/" + mat)])],

@@ -17,6 +17,8 @@ TAP = 92
 BANNER = 102
 # How far below the middle the settings rows sit: clear of the logo above, the links below.
 SETTINGS_DROP = -45
+# The width of a heading set beside its grid's top row rather than above it.
+CAPTION_BESIDE = 90
 
 # The garage's vehicles in showroom order, from assets/content/cars.json: name (also its
 # ownership key), template, price, and whether it is owned from the start. Prices rise with the
@@ -122,12 +124,7 @@ def showroom(scene):
     out.write("materials/GarageSky.json", {"shader": "Skybox/Procedural", "colors": {
         "_SkyTint": "#30405aff", "_HorizonColor": "#9aa4b0ff", "_GroundColor": "#2a2a2aff"},
         "floats": {"_Rotation": 0, "_Cloudiness": 0.1}})
-    scene.add(sk.Node("Sky", [sk.comp("RenderSettings", skyboxMaterial=sk.asset("materials/GarageSky"),
-                                      ambientLight="#6a7080ff")]))
-    scene.add(sk.Node("Sun", [sk.comp("Light", color="#fff2dcff", intensity=1.1, shadows="Hard")],
-                      rotation=[45, -30, 0]))
-    scene.add(sk.Node("MainCamera", [sk.comp("Camera", fieldOfView=50)], tag="MainCamera",
-                      position=[0, 2.6, -8.5], rotation=[12, 0, 0]))
+    sk.showroom_lighting(scene, [0, 2.6, -8.5], [12, 0, 0])
     room = scene.add(sk.Node("Showroom"))
     room.add(part("Floor", "plane", "GarageFloor", [0, 0, 0], [4, 1, 4]))
     room.add(part("Turntable", "cylinder", "GarageTurntable", [0, 0.1, 0], [6.5, 0.2, 6.5]))
@@ -290,33 +287,43 @@ def main():
         return sk.Node("Chosen", [stretch()], [sk.Node("Edge%d" % i, [e, t.face("accentText")])
                                                for i, e in enumerate(edges)], active=False)
 
-    def swatches(name, caption, finishes, textures, method, columns, where):
+    def swatches(name, caption, finishes, textures, method, columns, where, beside=False):
+        """A grid of finish buttons under its caption, or with the caption beside its top row."""
         rows = (len(finishes) + columns - 1) // columns
-        grid = sk.Node("Grid", [pin("bottom", (columns * cell[0] + (columns - 1) * gap, rows * TAP + (rows - 1) * gap), (0, 0)),
+        grid = sk.Node("Grid", [pin("bottom-right" if beside else "bottom",
+                                    (columns * cell[0] + (columns - 1) * gap, rows * TAP + (rows - 1) * gap), (0, 0)),
                                 ui.grid_layout(cell, gap, columns=columns)])
         for (fid, fname, _, _), tex in zip(finishes, textures):
             grid.add(sk.Node(fname, [centered(cell), t.face("lightFace"), sk.comp("Button", onClick=[call(method, fid)])], [
                 sk.Node("Swatch", [sk.rect((0.5, 0.5), (0, 0), (cell[0] - 12, TAP - 12)),
                                    {"type": "Image", "sprite": sk.asset(tex[0])}]),
-                ui.label("Name", "fine", fname, backdrop="readoutBackdrop", where=pin("top", (cell[0] - 8, 30), (0, 4))),
-                ui.label("Price", "fine", "", backdrop="readoutBackdrop", where=pin("bottom", (cell[0] - 8, 30), (0, 4))),
+                # Across the whole cell: a name as long as "Chrome" needs it at every shape.
+                ui.label("Name", "fine", fname, backdrop="readoutBackdrop", where=pin("top", (cell[0], 30), (0, 4))),
+                ui.label("Price", "fine", "", backdrop="readoutBackdrop", where=pin("bottom", (cell[0], 30), (0, 4))),
                 chosen_frame()]))
+        if beside:
+            return sk.Node(name, [where], [ui.label("Caption", "body", caption, "MiddleRight",
+                                                    where=pin("top-left", (CAPTION_BESIDE, 40), (0, 0))), grid])
         return sk.Node(name, [where], [ui.label("Caption", "body", caption, where=pin("top", (300, 40), (0, 0))), grid])
 
-    def grid_size(n, columns):
+    def grid_size(n, columns, beside=False):
         rows = (n + columns - 1) // columns
-        return (columns * cell[0] + (columns - 1) * gap, 40 + gap + rows * TAP + (rows - 1) * gap)
+        w, h = columns * cell[0] + (columns - 1) * gap, rows * TAP + (rows - 1) * gap
+        return (w + gap + CAPTION_BESIDE, h) if beside else (w, 40 + gap + h)
 
-    # Four across keeps the paint's heading low, clear of the balance at the top right.
+    # The paints go four across, with their heading beside the top row, so on the widest screens
+    # (628 reference pixels tall) they stay below the balance; the rims take the bottom left, and
+    # the paint shop's BACK and APPLY or BUY sit at the top, between the title and SETTINGS,
+    # where the grids leave no room at the bottom of a 4:3 screen.
     paints = swatches("Paints", "Paint", PAINTS, paint_textures, "SelectColor", 4,
-                      pin("bottom-right", grid_size(len(PAINTS), 4), (edge, edge)))
+                      pin("bottom-right", grid_size(len(PAINTS), 4, True), (edge, edge)), True)
     rims_node = swatches("Rims", "Rims", RIMS, rim_textures, "SelectRim", 3,
                          pin("bottom-left", grid_size(len(RIMS), 3), (edge, edge)))
     customize_panel = canvas.add(ui.panel("CustomizePanel", [
         sk.Node("Colors", [stretch()], [paints, rims_node]),
-        sk.Node("Actions", [pin("bottom", (2 * 240 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
-            button("Back", "BACK", [call("Back")], centered((240, TAP))),
-            sk.Node("Choice", [centered((240, TAP))], [
+        sk.Node("Actions", [pin("top", (2 * 200 + gap, TAP), (0, BANNER)), ui.row_layout(gap)], [
+            button("Back", "BACK", [call("Back")], centered((200, TAP))),
+            sk.Node("Choice", [centered((200, TAP))], [
                 button("Apply", "APPLY", [call("ApplyCustomizationChanges")], stretch(), "primaryFace"),
                 button("Buy", "BUY", [call("Buy")], stretch(), "rewardFace")])])]))
 
@@ -406,6 +413,9 @@ def main():
         {"name": "VehicleSelect", "show": shown(top, vehicle_panel, stats, actions, item_price, *arrows)},
         {"name": "TrackSelect", "show": shown(top, track_panel, item_price, *arrows)},
         {"name": "Customize", "show": shown(top, customize_panel, stats, item_price)},
+        # With a finish in the cart: its BUY (or APPLY, in the same place) shows too.
+        {"name": "CustomizeCart", "show": shown(top, customize_panel, stats, item_price,
+                                                customize_panel.child("Actions/Choice/Buy"))},
         {"name": "Settings", "show": shown(top, settings_panel)},
         {"name": "Loading", "show": shown(loading_panel_node)},
         {"name": "LoadingRightSide", "show": shown(loading_right)},

@@ -9,6 +9,7 @@
 """
 from . import content, kit, ui
 from .placing import Placer, variant_of
+from .stage import showroom_lighting
 from .anchors import centered, pin, rect, stretch, stretch_band
 from .geometry import behind_on_loop, bilinear, r3, smooth_loop, yaw_deg
 from .node import Handle, Instance, Node, Outside, Scene, asset, comp, from_json, template, template_ref

@@ -190,11 +190,11 @@ def level_grid_cell(name, number=1, stars=0, locked=False, on_click=(), where=No
     # The level after the last one opened is still locked: its tag says it opens next, in the
     # dark of a notice rather than on a button's bright face, under the lock's shade.
     nxt = label("Next", "fine", "OPENS NEXT", color="accentText", backdrop="notice",
-                where=band("bottom", 56), active=False)
+                where=band("bottom", 60), active=False)
     return Node(name, [where or centered((160, 160)), t.face("lockedFace" if locked else "buttonFace"),
                        comp("Button", interactable=not locked, onClick=list(on_click))],
                 # The number keeps to the upper half, above the tag of the level that opens next.
-                [label("Number", "title", str(number), where=band("top", 60)),
+                [label("Number", "title", str(number), where=band("top", 56)),
                  Node("Lock", [stretch(), t.face("shade")], [nxt], active=locked),
                  Node("Open", [band("bottom", 12), t.face("progressFill")], active=False),
                  label("Stars", "small", "*" * stars, color="accentText", where=band("top", 30))])

@@ -79,7 +79,7 @@ TEST(ScreenLayout, EveryStateOfEveryScreenFitsEveryShape) {
 
 // The checks find each kind of fault they exist for, at every shape, and nothing on a sound
 // screen (a row of buttons, a greyed-out small button, a paragraph that wraps inside its box, a
-// scroll list whose rows lie beyond it).
+// scroll list whose rows lie beyond it, a shade that closes its panel).
 TEST(ScreenLayout, ChecksCatchEachFault) {
   EngineHarness h({}, true);
   ASSERT_TRUE(h.engine->LoadFirstScene(std::string(GRITLINE_TEST_FIXTURES) +
@@ -100,6 +100,8 @@ TEST(ScreenLayout, ChecksCatchEachFault) {
       {"TooSmall", "Canvas/TooSmall/Volume: a touch target"},
       {"TextTooWide", "Canvas/TextTooWide/Title: text \"CHAMPIONSHIP\" has a word"},
       {"TextSpills", "Canvas/TextSpills/Tip: text \"Hold the handbrake"},
+      // A readout's figure fits its box only flush to the edge of its own face.
+      {"TextOnFace", "Canvas/TextOnFace/Balance: text \"0\" has a word"},
       // Rows of a list run past the screen's bottom and over a button, but only inside the list
       // are they seen; a button over the rows in view still overlaps them.
       {"Scrolled", nullptr},

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScreenInset.h"
 #include "platform/ui/ScreenStates.h"
 #include "platform/ui/Text.h"
@@ -134,6 +136,14 @@ std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* r
       // overlaps everything by design.
       const bool shade = seen.min.x <= e && seen.min.y <= e && seen.max.x >= screen.x - e &&
                          seen.max.y >= 0.8f * screen.y;
+      // Every option of a drop-down is drawn on the control once chosen: each must fit there.
+      if (auto* dd = dynamic_cast<gl::Dropdown*>(c)) {
+        const gl::UiRect box = gl::UiRenderer::OptionTextBox(r, n.scale);
+        for (const std::string& option : dd->options)
+          if (int w = meter.Width(option, gl::UiRenderer::OptionPixels(r)); w > box.size().x + e)
+            problems.push_back(path + ": option \"" + option + "\" is " + Px(w) +
+                               " wide where the control has room for " + Px(box.size().x));
+      }
       if (gl::Interactable(c)) {
         float side = std::min(r.size().x, r.size().y);
         if (side < minTarget)
@@ -153,28 +163,33 @@ std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* r
         (!n.clip || !gl::Intersect(r, *n.clip).empty()))
       problems.push_back(path + ": text \"" + t->text() + "\" lies under the top banner (reaches " +
                          Px(r.max.y) + ", the band starts at " + Px(band) + ")");
-    // The renderer's pixel size and wrapping: see UiRenderer::DrawLabel.
+    // The renderer's pixel size, wrapping and the room its glyphs get (inside their outline,
+    // off the sides of a face the label is drawn on): see UiRenderer::DrawLabel.
     int px = std::clamp(static_cast<int>(std::round(t->fontSize * n.scale)), 4, 400);
+    const auto* face = n.object->GetComponent<gl::Image>();
+    const gl::UiRect room = gl::UiRenderer::GlyphBox(
+        r, px, gl::UiRenderer::OutlinePixels(t->outlineWidth, t->outlineColor, n.scale),
+        face && face->enabled());
     int widest = 0;
     for (const std::string& line : Split(t->text(), '\n'))
       widest = std::max(widest, meter.Width(line, px));
-    if (widest <= r.size().x + e) continue;
+    if (widest <= room.size().x + e) continue;
     std::string quoted = "\"" + t->text() + "\"";
     bool brokenWord = false;
     for (const std::string& line : Split(t->text(), '\n'))
       for (const std::string& word : Split(line, ' '))
-        if (meter.Width(word, px) > r.size().x + e) {
+        if (meter.Width(word, px) > room.size().x + e) {
           problems.push_back(path + ": text " + quoted + " has a word " +
-                             Px(meter.Width(word, px)) + " wide in a box " + Px(r.size().x) +
-                             " wide");
+                             Px(meter.Width(word, px)) + " wide in a box with room for " +
+                             Px(room.size().x));
           brokenWord = true;
         }
     if (brokenWord) continue;
-    int h = meter.WrappedHeight(t->text(), px, static_cast<int>(r.size().x));
-    if (h > r.size().y + e)
-      problems.push_back(path + ": text " + quoted + " is " + Px(widest) + " wide in a box " +
-                         Px(r.size().x) + " wide and wraps to " + Px(h) + " in a box " +
-                         Px(r.size().y) + " tall");
+    int h = meter.WrappedHeight(t->text(), px, static_cast<int>(room.size().x));
+    if (h > room.size().y + e)
+      problems.push_back(path + ": text " + quoted + " is " + Px(widest) +
+                         " wide in a box with room for " + Px(room.size().x) + " and wraps to " +
+                         Px(h) + " where it has " + Px(room.size().y));
   }
   return problems;
 }

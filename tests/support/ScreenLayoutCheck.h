@@ -34,10 +34,11 @@ class TextMeter {
   std::map<int, TTF_Font*> fonts_;
 };
 
-// The screen shapes a player may hold, all 720 pixels tall: 4:3, 16:10, 16:9, 19.5:9 and 21:9.
+// The screen shapes a player may hold: 4:3, 16:10, 16:9, 19.5:9 and 21:9 at 720 pixels tall, and
+// a desktop window of 1280x540, where a label's pixel size rounds differently from its box.
 inline const std::vector<glm::ivec2>& PlayerScreenShapes() {
-  static const std::vector<glm::ivec2> shapes = {
-      {960, 720}, {1152, 720}, {1280, 720}, {1560, 720}, {1680, 720}};
+  static const std::vector<glm::ivec2> shapes = {{960, 720},  {1152, 720}, {1280, 720},
+                                                 {1560, 720}, {1680, 720}, {1280, 540}};
   return shapes;
 }
 

@@ -319,12 +319,39 @@ void UiRenderer::DrawLines(const LineDrawing& d, const UiRect& r, float scale) {
   for (const LineDrawing::Dot& dot : d.dots) Disc(at(dot.at), dot.radius * scale, dot.color);
 }
 
-void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int align,
-                           const UiRect& r, bool wrap, const Color& outlineColor, int outline,
-                           const Color& backingColor, int backingPadding) {
-  if (text.empty() || c.a <= 0) return;
+UiRect UiRenderer::GlyphBox(const UiRect& box, int px, int outline, bool onOwnFace) {
+  glm::vec2 in{float(outline), float(outline)};
+  if (onOwnFace) in.x += std::round(px * 0.15f);
+  UiRect g{box.min + in, box.max - in};
+  // A box too small for the margins keeps its centre line rather than turning inside out.
+  if (g.max.x < g.min.x) g.min.x = g.max.x = box.centre().x;
+  if (g.max.y < g.min.y) g.min.y = g.max.y = box.centre().y;
+  return g;
+}
+
+int UiRenderer::OptionPixels(const UiRect& row) {
+  // 0.4 of the row, as on the input field: at half its height "Very High" ran off a
+  // 250-pixel control.
+  return static_cast<int>(std::round(row.size().y * 0.4f));
+}
+
+UiRect UiRenderer::OptionTextBox(const UiRect& control, float scale) {
+  return {control.min + glm::vec2(10 * scale, 0), control.max - glm::vec2(28 * scale, 0)};
+}
+
+int UiRenderer::OutlinePixels(float width, const Color& color, float scale) {
+  if (width <= 0 || color.a <= 0) return 0;
   // Past a few pixels a rim stops helping and its mask gets costly to build.
+  return std::clamp(std::max(1, static_cast<int>(std::round(width * scale))), 0, 12);
+}
+
+void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int align,
+                           const UiRect& box, bool wrap, const Color& outlineColor, int outline,
+                           bool onOwnFace, const Color& backingColor, int backingPadding) {
+  if (text.empty() || c.a <= 0) return;
   outline = outlineColor.a > 0 ? std::clamp(outline, 0, 12) : 0;
+  // The glyphs are placed so their rim stays inside the box, and off the sides of its face.
+  const UiRect r = GlyphBox(box, px, outline, onOwnFace);
   int wrapWidth = wrap ? std::max(1, static_cast<int>(r.size().x)) : 0;
   // Light text gets a soft drop shadow so it reads over snow and sky as well as over panels.
   bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f;
@@ -460,8 +487,7 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
           dd->options.empty()
               ? ""
               : dd->options[std::clamp(dd->value(), 0, int(dd->options.size()) - 1)];
-      UiRect inner{r.min + glm::vec2(10 * n.scale, 0), r.max - glm::vec2(28 * n.scale, 0)};
-      DrawLabel(label, static_cast<int>(std::round(r.size().y * 0.5f)), kLight, 3, inner, false);
+      DrawLabel(label, OptionPixels(r), kLight, 3, OptionTextBox(r, n.scale), false);
       DrawLabel("\u25BE", static_cast<int>(std::round(r.size().y * 0.5f)), kLight, 5,
                 {r.min, r.max - glm::vec2(8 * n.scale, 0)}, false);
     } else if (auto* in = dynamic_cast<InputField*>(sel)) {
@@ -481,14 +507,14 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
                   false);
       }
     }
-    if (auto* txt = o->GetComponent<Text>(); txt && txt->enabled())
+    if (auto* txt = o->GetComponent<Text>(); txt && txt->enabled()) {
+      const Image* face = o->GetComponent<Image>();
       DrawLabel(txt->text(), static_cast<int>(std::round(txt->fontSize * n.scale)), txt->color,
                 static_cast<int>(txt->alignment), r, true, txt->outlineColor,
-                txt->outlineWidth > 0
-                    ? std::max(1, static_cast<int>(std::round(txt->outlineWidth * n.scale)))
-                    : 0,
-                txt->backingColor,
+                OutlinePixels(txt->outlineWidth, txt->outlineColor, n.scale),
+                face && face->enabled(), txt->backingColor,
                 static_cast<int>(std::round(std::max(0.f, txt->backingPadding) * n.scale)));
+    }
   }
   Flush();
   glDisable(GL_SCISSOR_TEST);
@@ -499,9 +525,8 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
     for (size_t i = 0; i < items.size(); ++i) {
       bool current = static_cast<int>(i) == dd->value();
       Rect(items[i], current ? Color{0.25f, 0.25f, 0.3f, 1} : Color{0.16f, 0.16f, 0.19f, 1});
-      DrawLabel(dd->options[i], static_cast<int>(std::round(items[i].size().y * 0.5f)),
-                current ? kAccent : kLight, 3, {items[i].min + glm::vec2(10, 0), items[i].max},
-                false);
+      DrawLabel(dd->options[i], OptionPixels(items[i]), current ? kAccent : kLight, 3,
+                {items[i].min + glm::vec2(10, 0), items[i].max}, false);
     }
   }
   Flush();

@@ -34,6 +34,16 @@ class UiRenderer {
   bool hasFont() const { return !fontFile_.empty(); }
   // Where the DejaVu font lives on this machine; empty when it is not installed.
   static std::string FindFontFile();
+  // Where a label's glyphs may lie in its box: inside the rim of their outline (clamped as drawn),
+  // and 0.15 em in from the sides of a face the label is drawn on, so text never touches or
+  // crosses the edge of its own backdrop.
+  static UiRect GlyphBox(const UiRect& box, int pixelSize, int outline, bool onOwnFace);
+  // A drop-down's option text: its pixel size on a row (the control or a row of its open list),
+  // and where the chosen option's text lies on the control, clear of the arrow.
+  static int OptionPixels(const UiRect& row);
+  static UiRect OptionTextBox(const UiRect& control, float scale);
+  // A label's outline in pixels as drawn: none without a visible colour, at most 12.
+  static int OutlinePixels(float outlineWidth, const Color& outlineColor, float scale);
 
  private:
   struct TextTexture {
@@ -56,8 +66,8 @@ class UiRenderer {
   void Disc(glm::vec2 centre, float radius, const Color& c);
   void DrawLabel(const std::string& text, int pixelSize, const Color& c, int alignment,
                  const UiRect& r, bool wrap, const Color& outlineColor = Color::Clear(),
-                 int outline = 0, const Color& backingColor = Color::Clear(),
-                 int backingPadding = 0);
+                 int outline = 0, bool onOwnFace = false,
+                 const Color& backingColor = Color::Clear(), int backingPadding = 0);
   TTF_Font* Font(int pixelSize);
   // With a shadow offset, a soft dark copy lies `shadow` pixels down and right of the glyphs,
   // baked into the same texture so the label stays one quad to blend. With an outline, the
