@@ -156,7 +156,7 @@ RESULTS_COLUMNS = [("Place", 90, "MiddleCenter", "POS"), ("Name", 200, "MiddleLe
 
 def results_table():
     """The complete panel's table: a header, then one row per racer on a backing that RaceHud
-    colours, the player's row in the accent colour."""
+    colours, the player's row in the primary buttons' blue."""
     t = sk.theme()
     ui = sk.ui
     width = sum(w for _, w, _, _ in RESULTS_COLUMNS) + (len(RESULTS_COLUMNS) + 1) * t.space("gap")
