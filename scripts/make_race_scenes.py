@@ -156,7 +156,7 @@ RESULTS_COLUMNS = [("Place", 90, "MiddleCenter", "POS"), ("Name", 200, "MiddleLe
 
 def results_table():
     """The complete panel's table: a header, then one row per racer on a backing that RaceHud
-    colours, the player's row in the accent colour."""
+    colours, the player's row in the primary buttons' blue."""
     t = sk.theme()
     ui = sk.ui
     width = sum(w for _, w, _, _ in RESULTS_COLUMNS) + (len(RESULTS_COLUMNS) + 1) * t.space("gap")
@@ -173,10 +173,13 @@ def results_table():
         ui.column_layout(spacing, align="Start"))
 
 
-# The driving controls told on the grid of the player's first race: the keys, or the touch
-# pedals once the screen is touched (key, what it does).
+# The driving controls told on the grid of the player's first race: the keys, a game controller's
+# buttons while one is plugged in, or the touch pedals once the screen is touched (control, what
+# it does).
 CONTROL_KEYS = [("UP / W", "accelerate"), ("DOWN / S", "brake, reverse"), ("LEFT RIGHT / A D", "steer"),
                 ("SPACE", "handbrake"), ("N", "nitro"), ("R", "back on the road")]
+CONTROL_PAD = [("RT", "accelerate"), ("LT", "brake, reverse"), ("LEFT STICK", "steer"),
+               ("A", "handbrake"), ("B", "nitro"), ("START", "pause")]
 CONTROL_TOUCH = [("GAS", "hold to drive"), ("BRAKE", "slow down, reverse"), ("<  >", "steer")]
 
 
@@ -199,8 +202,9 @@ def controls_hint():
                 ui.label("Does", "fine", does, "MiddleRight", where=sk.stretch())])
             for i, (key, does) in enumerate(rows)], active=False)
 
-    hint = sk.Node("ControlsHint", [sk.stretch()], [panel("Keys", CONTROL_KEYS), panel("Touch", CONTROL_TOUCH)])
-    hint.with_component(sk.comp("ControlsHint", keysPanel=hint.child("Keys").ref(),
+    hint = sk.Node("ControlsHint", [sk.stretch()], [panel("Keys", CONTROL_KEYS), panel("Pad", CONTROL_PAD),
+                                                     panel("Touch", CONTROL_TOUCH)])
+    hint.with_component(sk.comp("ControlsHint", keysPanel=hint.child("Keys").ref(), padPanel=hint.child("Pad").ref(),
                                 touchPanel=hint.child("Touch").ref(), secondsAfterStart=4))
     return hint
 

@@ -7,7 +7,7 @@
 #include "progress/PrefKeys.h"
 
 void ControlsHint::Start() {
-  ShowPanels(false, false);
+  ShowPanels();
   if (gl::Prefs::HasKey(keys::ControlsHintShown)) return;
   // Stored as soon as it shows: a player who leaves the first race early has still seen it.
   gl::Prefs::SetInt(keys::ControlsHintShown, 1);
@@ -16,28 +16,34 @@ void ControlsHint::Start() {
 
 gl::Routine ControlsHint::ShowUntilUnderWay() {
   showing_ = true;
-  ShowPanels(gl::Input::touchCount() == 0, gl::Input::touchCount() > 0);
+  ShowPanels();
   co_await gl::WaitUntil{[] {
     gl::RaceController* race = gl::RaceController::instance;
     return !race || race->raceHasStarted();
   }};
   co_await gl::WaitForSeconds{secondsAfterStart};
   showing_ = false;
-  ShowPanels(false, false);
+  ShowPanels();
 }
 
-// A player who touches the screen drives by the pedals: the hint follows.
 void ControlsHint::Update() {
-  if (showing_ && gl::Input::touchCount() > 0) ShowPanels(false, true);
+  if (showing_) ShowPanels();
 }
 
-void ControlsHint::ShowPanels(bool keys, bool touch) {
-  if (keysPanel && keysPanel->activeSelf() != keys) keysPanel->SetActive(keys);
-  if (touchPanel && touchPanel->activeSelf() != touch) touchPanel->SetActive(touch);
+// A player who has touched the screen drives by the pedals; one with a controller plugged in,
+// by its buttons; anyone else by the keys. The hint follows as that changes.
+void ControlsHint::ShowPanels() {
+  touched_ = touched_ || (showing_ && gl::Input::touchCount() > 0);
+  bool touch = showing_ && touched_;
+  bool pad = showing_ && !touch && gl::Input::padConnected();
+  bool keys = showing_ && !touch && !pad;
+  for (auto [panel, on] : {std::pair{&keysPanel, keys}, {&padPanel, pad}, {&touchPanel, touch}})
+    if (*panel && (*panel)->activeSelf() != on) (*panel)->SetActive(on);
 }
 
 void ControlsHint::Reflect(gl::Reflector& r) {
   r.Field("keysPanel", keysPanel);
+  r.Field("padPanel", padPanel);
   r.Field("touchPanel", touchPanel);
   r.Field("secondsAfterStart", secondsAfterStart);
 }

@@ -41,6 +41,7 @@ TEST(ControlsHint, ShowsTheKeysOnTheFirstRacesGridOnly) {
     Race r;
     dir = r.h.dataDir;
     EXPECT_TRUE(r.Shown("Keys"));
+    EXPECT_FALSE(r.Shown("Pad"));
     EXPECT_FALSE(r.Shown("Touch"));
     EXPECT_EQ(gl::Prefs::GetInt("ControlsHintShown"), 1);
     for (int i = 0; i < 20 * 60 && !gl::RaceController::instance->raceHasStarted(); ++i)
@@ -57,13 +58,21 @@ TEST(ControlsHint, ShowsTheKeysOnTheFirstRacesGridOnly) {
   EXPECT_FALSE(again.Shown("Touch"));
 }
 
-// A player who touches the screen drives by the on-screen pedals: those are what the hint tells.
-TEST(ControlsHint, ATouchTurnsItToThePedals) {
+// The hint names what the player drives with: a plugged-in controller's buttons, and once the
+// screen has been touched the on-screen pedals, which then stay told.
+TEST(ControlsHint, AControllerOrATouchTurnsItToTheirControls) {
   Race r;
+  r.h.engine->input().SetPadConnected(true);
+  r.h.Frames(1);
+  EXPECT_TRUE(r.Shown("Pad"));
+  EXPECT_FALSE(r.Shown("Keys"));
   gl::Touch t;
   t.position = {640, 360};
   r.h.engine->input().SetTouches({t});
   r.h.Frames(1);
+  r.h.engine->input().SetTouches({});
+  r.h.Frames(1);
   EXPECT_TRUE(r.Shown("Touch"));
+  EXPECT_FALSE(r.Shown("Pad"));
   EXPECT_FALSE(r.Shown("Keys"));
 }

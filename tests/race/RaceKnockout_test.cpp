@@ -274,6 +274,22 @@ TEST(Results, TheWinnersTimeThenEachGapAsTheyCrossTheLine) {
   EXPECT_EQ(me->raceTime, at);
 }
 
+// A field larger than the table: the player placed below its last row takes that row, at its own
+// place, so its result is never left off.
+TEST(Results, APlayerBelowTheLastRowTakesIt) {
+  Race r(gl::Json{{"_raceType", "Circuit"}, {"totalRacers", 3}, {"totalLaps", 1}});
+  r.h.engine->FindObjectOfType<gl::RaceHud>()->resultsRows.resize(2);
+  r.player()->AddComponent<PathFollower>()->speed = 20;
+  auto opps = r.opponents();
+  opps[0]->gameObject()->AddComponent<PathFollower>()->speed = 40;
+  opps[1]->gameObject()->AddComponent<PathFollower>()->speed = 35;
+  double start = r.UntilStarted();
+  r.Until(start + 13);
+  ASSERT_EQ(r.rm()._raceState, gl::RaceState::Complete);
+  EXPECT_EQ(r.Row(1).substr(0, 3 + opps[0]->racerName.size()), "1  " + opps[0]->racerName);
+  EXPECT_EQ(r.Row(2).substr(0, 6), "3  You");
+}
+
 TEST(Checkpoints, TimerRunningOutKnocksThePlayerOut) {
   Race r(
       gl::Json{{"_raceType", "Checkpoints"}, {"initialCheckpointTime", 1.5}, {"totalRacers", 1}});

@@ -100,7 +100,8 @@ TEST(RaceHudLayout, ControlsHintKeepsClearOfTheDrivingControls) {
       others.push_back(i->gameObject());
   std::vector<glm::ivec2> screens = {{800, 600}, {1280, 720}, {2560, 1080}, {1024, 768}};
   for (glm::ivec2 s : PlayerScreenShapes()) screens.push_back(s);
-  for (const char* hint : {"Canvas/ControlsHint/Keys", "Canvas/ControlsHint/Touch"}) {
+  for (const char* hint :
+       {"Canvas/ControlsHint/Keys", "Canvas/ControlsHint/Pad", "Canvas/ControlsHint/Touch"}) {
     h.engine->FindPath(hint)->SetActive(true);
     for (glm::ivec2 s : screens) {
       std::string where =

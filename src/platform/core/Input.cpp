@@ -97,5 +97,6 @@ Touch Input::GetTouch(int i) {
 }
 glm::vec3 Input::acceleration() { return In().tilt(); }
 bool Input::tiltAvailable() { return In().tiltAvailable(); }
+bool Input::padConnected() { return In().padConnected(); }
 
 }  // namespace gl

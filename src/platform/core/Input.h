@@ -29,6 +29,8 @@ class InputState {
   void SetTilt(glm::vec3 acceleration) { tilt_ = acceleration; }
   // Whether a motion sensor feeds the tilt (a phone, a controller with an accelerometer).
   void SetTiltAvailable(bool available) { tiltAvailable_ = available; }
+  // Whether a game controller is plugged in, so screens can name its buttons.
+  void SetPadConnected(bool connected) { padConnected_ = connected; }
   // Extra axis input from a gamepad or on-screen control, added to the keys' value.
   void SetAxisExtra(const std::string& axis, float v) { axisExtra_[axis] = v; }
   // Engine side: turns the fed state into this frame's pressed and released sets.
@@ -54,6 +56,7 @@ class InputState {
   const std::vector<Touch>& touches() const { return touches_; }
   glm::vec3 tilt() const { return tilt_; }
   bool tiltAvailable() const { return tiltAvailable_; }
+  bool padConnected() const { return padConnected_; }
 
  private:
   // wentDown_ and wentUp_: keys fed down (up) since the last frame began, whatever they are now.
@@ -64,6 +67,7 @@ class InputState {
   std::vector<Touch> touches_;
   glm::vec3 tilt_{0, -1, 0};
   bool tiltAvailable_ = false;
+  bool padConnected_ = false;
   std::map<std::string, float> axisExtra_;
   bool backKeyTaken_ = false;
 
@@ -88,6 +92,8 @@ class Input {
   static glm::vec3 acceleration();
   // False where nothing can tilt (a desktop without a controller's motion sensor).
   static bool tiltAvailable();
+  // True while a game controller is plugged in.
+  static bool padConnected();
   // The device back key.
   static bool BackPressed() { return GetKeyDown(kBackKey); }
 };

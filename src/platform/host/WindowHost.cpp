@@ -328,6 +328,7 @@ void WindowHost::PumpEvents(Engine& engine) {
     }
   }
   in.SetTiltAvailable(tilt);
+  in.SetPadConnected(!m.pads.empty());
   in.SetAxisExtra("Horizontal", m.steer);
   in.SetAxisExtra("Vertical", m.throttle - m.brake);
 }

@@ -131,10 +131,11 @@ TTF_Font* UiRenderer::Font(int px) {
 }
 
 UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, int wrap, int shadow,
-                                             int outline) {
+                                             int outline, bool centreLines) {
   if (outline > 0) shadow = 0;
+  if (wrap <= 0) centreLines = false;
   std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(shadow) +
-                    "|" + std::to_string(outline) + "|" + text;
+                    "|" + std::to_string(outline) + "|" + (centreLines ? "c" : "l") + "|" + text;
   auto it = texts_.find(key);
   if (it != texts_.end()) {
     it->second.lastUsed = frame_;
@@ -143,6 +144,8 @@ UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, in
   TTF_Font* f = Font(px);
   if (!f) return nullptr;
   SDL_Color white{255, 255, 255, 255};
+  if (wrap > 0)
+    TTF_SetFontWrappedAlign(f, centreLines ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
   SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrap)
                             : TTF_RenderUTF8_Blended(f, text.c_str(), white);
   if (!s) return nullptr;
@@ -356,10 +359,10 @@ void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int 
   // Light text gets a soft drop shadow so it reads over snow and sky as well as over panels.
   bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f;
   int shadow = light && outline == 0 ? std::max(1, static_cast<int>(std::round(px / 18.f))) : 0;
-  TextTexture* t = TextFor(text, px, wrapWidth, shadow);
+  int col = align % 3, row = align / 3;  // UpperLeft = 0 .. LowerRight = 8
+  TextTexture* t = TextFor(text, px, wrapWidth, shadow, 0, col == 1);
   if (!t) return;
   glm::vec2 size(t->size - glm::ivec2(t->shadow));  // the glyphs' own box places the label
-  int col = align % 3, row = align / 3;             // UpperLeft = 0 .. LowerRight = 8
   glm::vec2 at;
   at.x = col == 0 ? r.min.x : col == 1 ? r.centre().x - size.x / 2 : r.max.x - size.x;
   at.y = row == 0 ? r.max.y - size.y : row == 1 ? r.centre().y - size.y / 2 : r.min.y;
@@ -371,7 +374,7 @@ void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int 
          {backingColor.r, backingColor.g, backingColor.b, backingColor.a * c.a});
   }
   if (outline > 0)
-    if (TextTexture* rim = TextFor(text, px, wrapWidth, 0, outline)) {
+    if (TextTexture* rim = TextFor(text, px, wrapWidth, 0, outline, col == 1)) {
       glm::vec2 rimAt = at - float(outline);
       Rect({rimAt, rimAt + glm::vec2(rim->size)}, outlineColor, rim->id);
     }

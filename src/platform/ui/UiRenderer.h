@@ -72,8 +72,10 @@ class UiRenderer {
   // With a shadow offset, a soft dark copy lies `shadow` pixels down and right of the glyphs,
   // baked into the same texture so the label stays one quad to blend. With an outline, the
   // texture is instead the glyphs' rim mask, drawn in its own colour beneath the glyphs.
+  // Wrapped lines of a centred label are each centred; every other label's lines start at its
+  // left, so columns (the standings' numbers) stay lined up.
   TextTexture* TextFor(const std::string& text, int pixelSize, int wrapWidth, int shadow = 0,
-                       int outline = 0);
+                       int outline = 0, bool centreLines = false);
 
   GlRenderer& gl_;
   std::unique_ptr<GlProgram> program_;
