@@ -107,7 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HudScene{"SnowRace", "SnowCircuit", 0, 12, kRacing},
                       HudScene{"SnowNewBestTime", "SnowCircuit", 0, 40, {"Canvas/MessageText"}},
                       HudScene{
-                          "SnowResults", "SnowCircuit", 0, 106, {"Canvas/CompletePanel/Results"}},
+                          "SnowResults",
+                          "SnowCircuit",
+                          0,
+                          106,
+                          {"Canvas/CompletePanel/Results/Row1/Name",
+                           "Canvas/CompletePanel/Results/Row1/Result"}},
                       HudScene{"SnowReplay",
                                "SnowCircuit",
                                0,

@@ -152,12 +152,25 @@ UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, in
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(s);
   if (!rgba) return nullptr;
+  auto inkAt = [&](int x, int y) {
+    return static_cast<uint8_t*>(rgba->pixels)[static_cast<size_t>(y) * rgba->pitch + x * 4 + 3];
+  };
+  // Centred lines come back on a surface as wide as the wrap; cropped to their ink, the label
+  // is placed (and a backing plate fitted) by the longest line, as an unwrapped one is.
+  int inkLeft = 0, inkWidth = rgba->w;
+  if (centreLines) {
+    int lo = rgba->w, hi = -1;
+    for (int y = 0; y < rgba->h; ++y)
+      for (int x = 0; x < rgba->w; ++x)
+        if (inkAt(x, y) > 0) lo = std::min(lo, x), hi = std::max(hi, x);
+    if (hi >= lo) inkLeft = lo, inkWidth = hi - lo + 1;
+  }
   // GL wants the bottom row first.
-  const int w = rgba->w + shadow + 2 * outline, h = rgba->h + shadow + 2 * outline;
+  const int w = inkWidth + shadow + 2 * outline, h = rgba->h + shadow + 2 * outline;
   std::vector<uint8_t> px8(static_cast<size_t>(w) * h * 4, 0);
   auto glyphAlpha = [&](int x, int y) -> int {  // top-down glyph coordinates
-    if (x < 0 || y < 0 || x >= rgba->w || y >= rgba->h) return 0;
-    return static_cast<uint8_t*>(rgba->pixels)[static_cast<size_t>(y) * rgba->pitch + x * 4 + 3];
+    if (x < 0 || y < 0 || x >= inkWidth || y >= rgba->h) return 0;
+    return inkAt(x + inkLeft, y);
   };
   // The rim: each pixel takes the strongest glyph pixel within the outline's radius, fading
   // over the last pixel so the edge stays smooth.
