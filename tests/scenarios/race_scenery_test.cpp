@@ -316,9 +316,16 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
   if (GetParam() != content::TrackWithRaceType("Drift")) {  // a drift is run alone
     EXPECT_GT(opponents, 0);
   }
-  // The marker is faded out right behind the car, in the chase view; the trackside view of
-  // the replay stands well away.
-  e.FindObjectOfType<gl::RaceCameraRig>()->ActivateCinematicCamera();
+  // The marker is gone in the chase view right behind the car, where it would float over the
+  // road ahead; the trackside view of the replay stands well away and shows it.
+  auto* rig = e.FindObjectOfType<gl::RaceCameraRig>();
+  rig->ActivatePlayerCamera();
+  h.Frames(1);
+  for (auto* m : e.FindObjectsOfType<gl::RacerMarker>())
+    if (m->racer && m->racer->CompareTag("Player")) {
+      EXPECT_EQ(m->opacity(), 0.f);
+    }
+  rig->ActivateCinematicCamera();
   h.Frames(1);
   bool markerDrawn = false;
   for (auto* m : e.FindObjectsOfType<gl::RacerMarker>())
