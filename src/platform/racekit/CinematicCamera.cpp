@@ -70,9 +70,12 @@ glm::vec3 CinematicCamera::SpotFor(int node) const {
 
 void CinematicCamera::OnEnable() {
   // A fresh spot for where the car is now, placed before the first frame this view draws:
-  // the spot left over from an earlier replay belongs to another stretch of the track.
+  // the spot left over from an earlier replay belongs to another stretch of the track. It is
+  // chosen again at the next LateUpdate, as a camera switched on while its scene loads sees
+  // the scenery only in part.
   spotNode_ = -1;
   LateUpdate();
+  spotNode_ = -1;
 }
 
 void CinematicCamera::LateUpdate() {

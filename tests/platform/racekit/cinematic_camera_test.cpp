@@ -116,3 +116,37 @@ TEST_P(ReplaySpots, StandClearAndSeeTheTrack) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(Scenes, ReplaySpots, ::testing::ValuesIn(content::TrackSceneNames()));
+
+// A camera switched on as its scene loads places itself before the scenery after it in the
+// file has joined the physics world; by the first drawn frame it has chosen again, clear of
+// the pillar that stands on its usual spot.
+TEST(CinematicCamera, ChoosesItsSpotAgainOnceTheSceneHasLoaded) {
+  EngineHarness h;
+  ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [
+    {"name": "Path", "components": [{"type": "PathCircuit"}], "children": [
+      {"name": "N0", "transform": {"position": [0, 0, 0]}},
+      {"name": "N1", "transform": {"position": [0, 0, 50]}},
+      {"name": "N2", "transform": {"position": [50, 0, 50]}},
+      {"name": "N3", "transform": {"position": [50, 0, 0]}}]},
+    {"name": "Car", "tag": "Player", "transform": {"position": [0, 0, 25]}},
+    {"name": "Cam", "components": [{"type": "CinematicCamera", "sideOffset": 14, "height": 6}]}]})"));
+  h.Frames(1);
+  glm::vec3 usual = h.engine->FindPath("Cam")->transform().position();
+  // The same scene with a pillar on that spot, written after the camera.
+  EngineHarness again;
+  ASSERT_TRUE(again.LoadSceneText(R"({"name": "T", "objects": [
+    {"name": "Path", "components": [{"type": "PathCircuit"}], "children": [
+      {"name": "N0", "transform": {"position": [0, 0, 0]}},
+      {"name": "N1", "transform": {"position": [0, 0, 50]}},
+      {"name": "N2", "transform": {"position": [50, 0, 50]}},
+      {"name": "N3", "transform": {"position": [50, 0, 0]}}]},
+    {"name": "Car", "tag": "Player", "transform": {"position": [0, 0, 25]}},
+    {"name": "Cam", "components": [{"type": "CinematicCamera", "sideOffset": 14, "height": 6}]},
+    {"name": "Pillar", "transform": {"position": [)" +
+                                  std::to_string(usual.x) + ", " + std::to_string(usual.y) + ", " +
+                                  std::to_string(usual.z) + R"(]},
+     "components": [{"type": "BoxCollider", "size": [3, 30, 3]}]}]})"));
+  again.Frames(1);
+  glm::vec3 spot = again.engine->FindPath("Cam")->transform().position();
+  EXPECT_GE(clearance::FromScenery(spot), kCarLength) << spot.x << " " << spot.y << " " << spot.z;
+}
