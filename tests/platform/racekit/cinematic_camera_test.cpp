@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ContentManifest.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -21,19 +23,26 @@ bool Clear(glm::vec3 from, glm::vec3 to) {
   // Cars (layer Racer) are not in the scene; anything else in the way blocks the view.
   return !Physics::Raycast(from, glm::normalize(d), &hit, glm::length(d));
 }
+
+// A square loop 50 m a side and the replay camera, with `before` and `after` it in the file.
+std::string Loop(const std::string& before = "", const std::string& after = "") {
+  return R"({"name": "T", "objects": [
+    {"name": "Path", "components": [{"type": "PathCircuit"}], "children": [
+      {"name": "N0", "transform": {"position": [0, 0, 0]}},
+      {"name": "N1", "transform": {"position": [0, 0, 50]}},
+      {"name": "N2", "transform": {"position": [50, 0, 50]}},
+      {"name": "N3", "transform": {"position": [50, 0, 0]}}]}, )" +
+         (before.empty() ? "" : before + ", ") +
+         R"({"name": "Cam", "components": [{"type": "CinematicCamera", "sideOffset": 14, "height": 6}]})" +
+         (after.empty() ? "" : ", " + after) + "]}";
+}
 }  // namespace
 
 // A wall between the camera's usual spot and the track sends it to the other side of the road;
 // with nothing in the way it keeps the usual spot.
 TEST(CinematicCamera, StandsWhereItCanSeeTheTrack) {
   EngineHarness h;
-  ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [
-    {"name": "Path", "components": [{"type": "PathCircuit"}], "children": [
-      {"name": "N0", "transform": {"position": [0, 0, 0]}},
-      {"name": "N1", "transform": {"position": [0, 0, 50]}},
-      {"name": "N2", "transform": {"position": [50, 0, 50]}},
-      {"name": "N3", "transform": {"position": [50, 0, 0]}}]},
-    {"name": "Cam", "components": [{"type": "CinematicCamera", "sideOffset": 14, "height": 6}]}]})"));
+  ASSERT_TRUE(h.LoadSceneText(Loop()));
   h.Frames(1);
   auto* cam = h.engine->FindPath("Cam")->GetComponent<CinematicCamera>();
   auto* path = h.engine->FindPath("Path")->GetComponent<PathCircuit>();
@@ -65,13 +74,7 @@ void PrintTo(const Crowd& c, std::ostream* os) { *os << c.what; }
 class CinematicCrowd : public ::testing::TestWithParam<Crowd> {};
 TEST_P(CinematicCrowd, StandsClearOfScenery) {
   EngineHarness h;
-  ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [
-    {"name": "Path", "components": [{"type": "PathCircuit"}], "children": [
-      {"name": "N0", "transform": {"position": [0, 0, 0]}},
-      {"name": "N1", "transform": {"position": [0, 0, 50]}},
-      {"name": "N2", "transform": {"position": [50, 0, 50]}},
-      {"name": "N3", "transform": {"position": [50, 0, 0]}}]},
-    {"name": "Cam", "components": [{"type": "CinematicCamera", "sideOffset": 14, "height": 6}]}]})"));
+  ASSERT_TRUE(h.LoadSceneText(Loop()));
   h.Frames(1);
   auto* cam = h.engine->FindPath("Cam")->GetComponent<CinematicCamera>();
   auto* path = h.engine->FindPath("Path")->GetComponent<PathCircuit>();
@@ -121,31 +124,18 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ReplaySpots, ::testing::ValuesIn(content::Track
 // file has joined the physics world; by the first drawn frame it has chosen again, clear of
 // the pillar that stands on its usual spot.
 TEST(CinematicCamera, ChoosesItsSpotAgainOnceTheSceneHasLoaded) {
+  const std::string car =
+      R"({"name": "Car", "tag": "Player", "transform": {"position": [0, 0, 25]}})";
   EngineHarness h;
-  ASSERT_TRUE(h.LoadSceneText(R"({"name": "T", "objects": [
-    {"name": "Path", "components": [{"type": "PathCircuit"}], "children": [
-      {"name": "N0", "transform": {"position": [0, 0, 0]}},
-      {"name": "N1", "transform": {"position": [0, 0, 50]}},
-      {"name": "N2", "transform": {"position": [50, 0, 50]}},
-      {"name": "N3", "transform": {"position": [50, 0, 0]}}]},
-    {"name": "Car", "tag": "Player", "transform": {"position": [0, 0, 25]}},
-    {"name": "Cam", "components": [{"type": "CinematicCamera", "sideOffset": 14, "height": 6}]}]})"));
+  ASSERT_TRUE(h.LoadSceneText(Loop(car)));
   h.Frames(1);
   glm::vec3 usual = h.engine->FindPath("Cam")->transform().position();
   // The same scene with a pillar on that spot, written after the camera.
   EngineHarness again;
-  ASSERT_TRUE(again.LoadSceneText(R"({"name": "T", "objects": [
-    {"name": "Path", "components": [{"type": "PathCircuit"}], "children": [
-      {"name": "N0", "transform": {"position": [0, 0, 0]}},
-      {"name": "N1", "transform": {"position": [0, 0, 50]}},
-      {"name": "N2", "transform": {"position": [50, 0, 50]}},
-      {"name": "N3", "transform": {"position": [50, 0, 0]}}]},
-    {"name": "Car", "tag": "Player", "transform": {"position": [0, 0, 25]}},
-    {"name": "Cam", "components": [{"type": "CinematicCamera", "sideOffset": 14, "height": 6}]},
-    {"name": "Pillar", "transform": {"position": [)" +
-                                  std::to_string(usual.x) + ", " + std::to_string(usual.y) + ", " +
-                                  std::to_string(usual.z) + R"(]},
-     "components": [{"type": "BoxCollider", "size": [3, 30, 3]}]}]})"));
+  ASSERT_TRUE(again.LoadSceneText(
+      Loop(car, R"({"name": "Pillar", "transform": {"position": [)" + std::to_string(usual.x) +
+                    ", " + std::to_string(usual.y) + ", " + std::to_string(usual.z) + R"(]},
+    "components": [{"type": "BoxCollider", "size": [3, 30, 3]}]})")));
   again.Frames(1);
   glm::vec3 spot = again.engine->FindPath("Cam")->transform().position();
   EXPECT_GE(clearance::FromScenery(spot), kCarLength) << spot.x << " " << spot.y << " " << spot.z;
