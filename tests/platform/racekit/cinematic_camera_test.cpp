@@ -67,6 +67,8 @@ struct Crowd {
   struct Block {
     glm::vec3 offset, size;
     bool across = false;  // offset from the usual spot's mirror image across the road
+    // offset from halfway between the usual spot and the road a car length past the node
+    bool past = false;
   };
   std::vector<Block> blocks;
 };
@@ -82,21 +84,27 @@ TEST_P(CinematicCrowd, StandsClearOfScenery) {
   glm::vec3 usual = cam->SpotFor(1);
   glm::vec3 mirror = 2.f * node1 - usual;
   mirror.y = usual.y;
+  glm::vec3 dir = path->DirectionAt(path->NodeDistance(1));
+  glm::vec3 lookAt = node1 + glm::vec3(0, cam->lookAtHeight, 0);
+  glm::vec3 past = (usual + lookAt + dir * cam->clearance) * 0.5f;
   for (const Crowd::Block& b : GetParam().blocks) {
     GameObject* g = h.engine->CreateGameObject("Block");
-    g->transform().localPosition = (b.across ? mirror : usual) + b.offset;
+    g->transform().localPosition = (b.past ? past : b.across ? mirror : usual) + b.offset;
     g->AddComponent<BoxCollider>()->size = b.size;
   }
   h.Frames(1);
   glm::vec3 spot = cam->SpotFor(1);
   EXPECT_GE(clearance::FromScenery(spot), kCarLength) << spot.x << " " << spot.y << " " << spot.z;
-  EXPECT_TRUE(Clear(spot, node1 + glm::vec3(0, cam->lookAtHeight, 0)));
+  // The car is in sight along the stretch it is filmed on, a car length either side too.
+  for (float along : {-1.f, 0.f, 1.f})
+    EXPECT_TRUE(Clear(spot, lookAt + dir * (along * kCarLength))) << along;
 }
 const Crowd kCrowds[] = {
     {"a pillar holding the spot", {{{0, 0, 0}, {3, 20, 3}}}},
     {"a post 2 m beside it", {{{2.5f, 0, 0}, {1, 20, 1}}}},
     {"a beam 3 m over it", {{{0, 3.5f, 0}, {40, 1, 2}}}},
     {"blocks on both sides", {{{0, 0, 0}, {6, 40, 6}}, {{0, 0, 0}, {6, 40, 6}, true}}},
+    {"a post just past the line to the node", {{{0, 0, 0}, {1, 40, 1}, false, true}}},
 };
 INSTANTIATE_TEST_SUITE_P(Scenery, CinematicCrowd, ::testing::ValuesIn(kCrowds));
 
