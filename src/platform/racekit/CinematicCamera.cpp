@@ -57,11 +57,11 @@ glm::vec3 CinematicCamera::SpotFor(int node) const {
     for (float side : {1.f, -1.f}) {
       glm::vec3 spot = base + right * (side * sideOffset) + glm::vec3(0, height * lift, 0);
       if (!Roomy(spot)) continue;
-      // The car is filmed along the stretch either side of the node, so the view must be clear
-      // to a car length before and after it too: a gantry's beam just off the line to the
-      // node would cut across the picture.
+      // The car is filmed on its way to the node and just past it, so the view must be clear
+      // to points a car length past it and one and three car lengths before it too: a beam
+      // just off the line to the node would cut across the picture.
       bool clear = true;
-      for (float along : {0.f, -1.f, 1.f})
+      for (float along : {0.f, -1.f, 1.f, -3.f})
         clear = clear && ClearView(spot, lookAt + dir * (along * clearance), mask);
       if (clear) return spot;
       if (!roomy) roomy = spot;

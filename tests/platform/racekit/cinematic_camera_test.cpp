@@ -64,11 +64,13 @@ TEST(CinematicCamera, StandsWhereItCanSeeTheTrack) {
 // nothing from a ray cast out of it, so it takes a check of the room round the camera.
 struct Crowd {
   const char* what;
+  // Where a block's offset counts from: the usual spot, its mirror image across the road, or
+  // halfway from the usual spot to the road a car length past the node or three car lengths
+  // before it.
+  enum class From { Spot, Mirror, HalfwayPast, HalfwayFarBefore };
   struct Block {
     glm::vec3 offset, size;
-    bool across = false;  // offset from the usual spot's mirror image across the road
-    // offset from halfway between the usual spot and the road a car length past the node
-    bool past = false;
+    From from = From::Spot;
   };
   std::vector<Block> blocks;
 };
@@ -86,25 +88,41 @@ TEST_P(CinematicCrowd, StandsClearOfScenery) {
   mirror.y = usual.y;
   glm::vec3 dir = path->DirectionAt(path->NodeDistance(1));
   glm::vec3 lookAt = node1 + glm::vec3(0, cam->lookAtHeight, 0);
-  glm::vec3 past = (usual + lookAt + dir * cam->clearance) * 0.5f;
+  auto anchor = [&](Crowd::From from) {
+    switch (from) {
+      case Crowd::From::Spot:
+        return usual;
+      case Crowd::From::Mirror:
+        return mirror;
+      case Crowd::From::HalfwayPast:
+        return (usual + lookAt + dir * cam->clearance) * 0.5f;
+      case Crowd::From::HalfwayFarBefore:
+        return (usual + lookAt - dir * (3 * cam->clearance)) * 0.5f;
+    }
+    return usual;
+  };
   for (const Crowd::Block& b : GetParam().blocks) {
     GameObject* g = h.engine->CreateGameObject("Block");
-    g->transform().localPosition = (b.past ? past : b.across ? mirror : usual) + b.offset;
+    g->transform().localPosition = anchor(b.from) + b.offset;
     g->AddComponent<BoxCollider>()->size = b.size;
   }
   h.Frames(1);
   glm::vec3 spot = cam->SpotFor(1);
   EXPECT_GE(clearance::FromScenery(spot), kCarLength) << spot.x << " " << spot.y << " " << spot.z;
-  // The car is in sight along the stretch it is filmed on, a car length either side too.
-  for (float along : {-1.f, 0.f, 1.f})
+  // The car is in sight along the stretch it is filmed on: up to three car lengths before the
+  // node and one past it.
+  for (float along : {-3.f, -1.f, 0.f, 1.f})
     EXPECT_TRUE(Clear(spot, lookAt + dir * (along * kCarLength))) << along;
 }
 const Crowd kCrowds[] = {
     {"a pillar holding the spot", {{{0, 0, 0}, {3, 20, 3}}}},
     {"a post 2 m beside it", {{{2.5f, 0, 0}, {1, 20, 1}}}},
     {"a beam 3 m over it", {{{0, 3.5f, 0}, {40, 1, 2}}}},
-    {"blocks on both sides", {{{0, 0, 0}, {6, 40, 6}}, {{0, 0, 0}, {6, 40, 6}, true}}},
-    {"a post just past the line to the node", {{{0, 0, 0}, {1, 40, 1}, false, true}}},
+    {"blocks on both sides",
+     {{{0, 0, 0}, {6, 40, 6}}, {{0, 0, 0}, {6, 40, 6}, Crowd::From::Mirror}}},
+    {"a post just past the line to the node", {{{0, 0, 0}, {1, 40, 1}, Crowd::From::HalfwayPast}}},
+    {"a post in the line to the road three car lengths before the node",
+     {{{0, 0, 0}, {1, 40, 1}, Crowd::From::HalfwayFarBefore}}},
 };
 INSTANTIATE_TEST_SUITE_P(Scenery, CinematicCrowd, ::testing::ValuesIn(kCrowds));
 
