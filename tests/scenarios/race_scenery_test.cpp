@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/racekit/PathCircuit.h"
+#include "platform/racekit/RaceCameraRig.h"
 #include "platform/racekit/RaceCheckpoint.h"
 #include "platform/racekit/RacerMarker.h"
 #include "platform/racekit/RacerStats.h"
@@ -21,6 +22,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/serialize/TemplateInstance.h"
+#include "platform/ui/Image.h"
 #include "support/EngineHarness.h"
 
 // Every race scene wears its own scenery: nothing of it (trees, rocks, fences, the arch's posts)
@@ -278,7 +280,7 @@ TEST_P(RaceScenery, RepeatedPropsArePlacedFromTemplates) {
 }
 
 // The player's car stands out: no opponent wears a paint of any car the player can drive, and
-// the player's marker is drawn from the grid on.
+// the player's marker is drawn, plainly from a view that stands back from the car.
 TEST_P(RaceScenery, ThePlayersCarStandsOut) {
   EngineHarness h;
   ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
@@ -297,7 +299,8 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
     std::string car = record.value("template", "");
     auto tmpl = gl::TemplateRef{"resources/vehicles/" + car}.Load();
     ASSERT_NE(tmpl, nullptr) << car;
-    gl::GameObject* g = e.InstantiateTemplate(*tmpl, car, glm::vec3(0, -100, 0), glm::quat(1, 0, 0, 0));
+    gl::GameObject* g =
+        e.InstantiateTemplate(*tmpl, car, glm::vec3(0, -100, 0), glm::quat(1, 0, 0, 0));
     auto p = paints(g);
     EXPECT_FALSE(p.empty()) << car;
     playerPaints.insert(p.begin(), p.end());
@@ -313,11 +316,23 @@ TEST_P(RaceScenery, ThePlayersCarStandsOut) {
   if (GetParam() != content::TrackWithRaceType("Drift")) {  // a drift is run alone
     EXPECT_GT(opponents, 0);
   }
+  // The marker is gone in the chase view right behind the car, where it would float over the
+  // road ahead; the trackside view of the replay stands well away and shows it.
+  auto* rig = e.FindObjectOfType<gl::RaceCameraRig>();
+  rig->ActivatePlayerCamera();
+  h.Frames(1);
+  for (auto* m : e.FindObjectsOfType<gl::RacerMarker>())
+    if (m->racer && m->racer->CompareTag("Player")) {
+      EXPECT_EQ(m->opacity(), 0.f);
+    }
+  rig->ActivateCinematicCamera();
+  h.Frames(1);
   bool markerDrawn = false;
   for (auto* m : e.FindObjectsOfType<gl::RacerMarker>())
     if (m->racer && m->racer->CompareTag("Player"))
-      for (auto* r : m->gameObject()->GetComponentsInChildren<gl::MeshRenderer>())
-        markerDrawn = markerDrawn || (r->isActiveAndEnabled() && !r->sharedMaterials().empty());
+      for (auto* img : m->gameObject()->GetComponentsInChildren<gl::Image>())
+        markerDrawn = markerDrawn ||
+                      (img->isActiveAndEnabled() && !img->sprite.empty() && m->opacity() > 0.5f);
   EXPECT_TRUE(markerDrawn);
 }
 

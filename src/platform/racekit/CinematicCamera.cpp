@@ -57,7 +57,13 @@ glm::vec3 CinematicCamera::SpotFor(int node) const {
     for (float side : {1.f, -1.f}) {
       glm::vec3 spot = base + right * (side * sideOffset) + glm::vec3(0, height * lift, 0);
       if (!Roomy(spot)) continue;
-      if (ClearView(spot, lookAt, mask)) return spot;
+      // The car is filmed on its way to the node and just past it, so the view must be clear
+      // to points a car length past it and one and three car lengths before it too: a beam
+      // just off the line to the node would cut across the picture.
+      bool clear = true;
+      for (float along : {0.f, -1.f, 1.f, -3.f})
+        clear = clear && ClearView(spot, lookAt + dir * (along * clearance), mask);
+      if (clear) return spot;
       if (!roomy) roomy = spot;
     }
   if (roomy) return *roomy;
@@ -70,9 +76,12 @@ glm::vec3 CinematicCamera::SpotFor(int node) const {
 
 void CinematicCamera::OnEnable() {
   // A fresh spot for where the car is now, placed before the first frame this view draws:
-  // the spot left over from an earlier replay belongs to another stretch of the track.
+  // the spot left over from an earlier replay belongs to another stretch of the track. It is
+  // chosen again at the next LateUpdate, as a camera switched on while its scene loads sees
+  // the scenery only in part.
   spotNode_ = -1;
   LateUpdate();
+  spotNode_ = -1;
 }
 
 void CinematicCamera::LateUpdate() {

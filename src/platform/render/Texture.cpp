@@ -20,7 +20,9 @@ namespace {
 struct TextureCache {
   std::map<std::string, std::weak_ptr<Texture>> byPath;
 };
-std::map<std::string, std::weak_ptr<Texture>>& Cache() { return Engine::Current()->State<TextureCache>().byPath; }
+std::map<std::string, std::weak_ptr<Texture>>& Cache() {
+  return Engine::Current()->State<TextureCache>().byPath;
+}
 
 uint32_t Hash(int x, int y, uint32_t seed) {
   uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
@@ -93,9 +95,8 @@ void Texture::ClearCache() {
 std::shared_ptr<Texture> Texture::FromPngBytes(const std::string& bytes, const std::string& file) {
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load(1);
-  unsigned char* data =
-      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                            static_cast<int>(bytes.size()), &w, &h, &n, 4);
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) {
     Log::Error("Texture " + file + " cannot be read: " + stbi_failure_reason());
     return nullptr;
@@ -105,6 +106,30 @@ std::shared_ptr<Texture> Texture::FromPngBytes(const std::string& bytes, const s
   stbi_image_free(data);
   return t;
 }
+
+namespace {
+// A marker's badge on a clear ground: a disc, or an arrow pointing down (a triangle with its
+// point at the bottom edge), filled with `fill` inside an outline `border` of the width wide.
+// Edges are smoothed over a pixel, so the badge stays clean when drawn small.
+Color Badge(bool disc, float u, float v, int size, float border, Color fill, Color outline) {
+  // Signed distance from the shape's edge, in texture widths, negative inside.
+  float d;
+  if (disc) {
+    d = glm::length(glm::vec2(u, v) - 0.5f) - 0.5f;
+  } else {
+    // Rows run up from the bottom: the point is at v = 0, the flat top at v = 1.
+    glm::vec2 p(std::abs(u - 0.5f), v);
+    glm::vec2 slope = glm::normalize(glm::vec2(1.f, -0.5f));  // the sides, seen from inside
+    d = std::max(glm::dot(p, slope), v - 1.f);
+  }
+  float px = 1.f / size;
+  float inShape = std::clamp(0.5f - d / px, 0.f, 1.f);
+  float inFill = std::clamp(0.5f - (d + border) / px, 0.f, 1.f);
+  Color c = Mix(outline, fill, inFill);
+  c.a *= inShape;
+  return c;
+}
+}  // namespace
 
 std::shared_ptr<Texture> Texture::FromDescription(const Json& d, const std::string& source) {
   if (!d.is_object()) {
@@ -155,9 +180,11 @@ std::shared_ptr<Texture> Texture::FromDescription(const Json& d, const std::stri
                   0.35f * TilingNoise(u * period * 2, v * period * 2, period * 2, seed + 7);
         size_t idx = std::min(colors.size() - 1, static_cast<size_t>(n * colors.size()));
         c = colors[idx];
+      } else if (kind == "disc" || kind == "arrow") {
+        c = Badge(kind == "disc", u, v, size, border, colors[0], colors[1]);
       } else {
         Log::Error("Texture " + source + ": unknown kind \"" + kind +
-                   "\" (solid, stripes, checks, noise, edged, camouflage)");
+                   "\" (solid, stripes, checks, noise, edged, camouflage, disc, arrow)");
         return nullptr;
       }
       t->SetPixel(x, y, c);
