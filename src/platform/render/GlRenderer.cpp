@@ -23,158 +23,14 @@
 namespace gl {
 namespace {
 
-// The lit shader in four builds (textured or not, shadowed or not), so no pixel pays for a
-// branch or a texture it does not use. Faces are flat, so light and ambient are worked out per
-// vertex; a pixel only fetches its texture and its shadow, and fogs by its distance.
-const char* kLitVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel, uViewProj, uLightViewProj;
-uniform mat3 uNormalMat;
-uniform float uTexScale;
-uniform int uUnlit;
-uniform vec3 uLightDir, uLightColor, uAmbient, uCamPos;
-uniform vec2 uFog;  // start, 1 / (end - start); a far start for no fog
-out vec2 vUv;
-out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shadowed); a: fog
-#ifdef SHADOWS
-out vec4 vLight;  // xyz: the point in the shadow map; w: how square the sun meets the face
-#endif
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vec3 n = normalize(uNormalMat * aNormal);
-  float ndl = max(dot(n, -uLightDir), 0.0);
-  vec3 ambient = uUnlit == 1 ? vec3(1.0) : uAmbient * (0.75 + 0.25 * n.y);
-  if (uUnlit == 1) ndl = 0.0;
-  // Fog per vertex: it only grows past the start distance, where faces are small on screen.
-  float fog = clamp((distance(w.xyz, uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
-#ifdef SHADOWS
-  vLit = vec4(ambient, fog);
-  // Orthographic light: no divide, and the slope bias is settled per vertex.
-  vec3 l = (uLightViewProj * w).xyz * 0.5 + 0.5;
-  vLight = vec4(l.xy, l.z - max(0.0015 * (1.0 - ndl), 0.0006), ndl);
-#else
-  vLit = vec4(ambient + uLightColor * ndl, fog);
-#endif
-  vUv = aUv * uTexScale;
-  gl_Position = uViewProj * w;
-})";
+// Every file the renderer and the UI compile from, read at start so a missing one shows at once.
+const std::vector<std::string> kShaderFiles = {
+    "lit.vert",      "lit.frag",        "depth.vert", "depth.frag",   "sky.vert",
+    "sky.frag",      "sky_behind.vert", "image.frag", "present.vert", "particle.vert",
+    "particle.frag", "ui.vert",         "ui.frag"};
 
-const char* kLitFs = R"(
-in vec2 vUv; in vec4 vLit;
-#ifdef SHADOWS
-in vec4 vLight;
-uniform sampler2DShadow uShadow;
-uniform float uShadowStrength;
-uniform vec3 uLightColor;
-#endif
-uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uFogColor;
-out vec4 frag;
-void main() {
-#ifdef TEXTURED
-  vec4 base = texture(uTex, vUv) * uColor;
-#else
-  vec4 base = uColor;
-#endif
-#ifdef SHADOWS
-  float lit = vLight.w * (1.0 - uShadowStrength * (1.0 - texture(uShadow, vLight.xyz)));
-  vec3 light = vLit.rgb + uLightColor * lit;
-#else
-  vec3 light = vLit.rgb;
-#endif
-  frag = vec4(mix(base.rgb * light, uFogColor, vLit.a), base.a);
-})";
-
-const char* kDepthVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uModel, uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); })";
-const char* kDepthFs = R"(#version 330 core
-void main() {})";
-
-// The sky is worked out on a picture a few times smaller than the screen: its gradient, clouds
-// and sun glow are soft, so one bilinear fetch a pixel shows the same sky for a fraction of the
-// cost. The view ray's two ends are linear across the screen; clouds come from a tiling noise
-// texture.
+// The sky is worked out on a picture this many times smaller than the screen.
 const int kSkyDivisor = 4;
-const char* kSkyVs = R"(#version 330 core
-uniform mat4 uInvViewProj;
-out vec3 vDir;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  // Both ends of the ray are affine in the screen position, so the ray interpolates exactly.
-  vec4 n = uInvViewProj * vec4(p, -1.0, 1.0), f = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDir = f.xyz / f.w - n.xyz / n.w;
-  gl_Position = vec4(p, 1.0, 1.0);
-})";
-const char* kSkyFs = R"(#version 330 core
-in vec3 vDir;
-uniform sampler2D uNoise;
-uniform vec3 uTop, uHorizon, uGround, uSunDir, uSunColor;
-uniform vec2 uRot;  // cos and sin of the sky's rotation
-uniform float uCloudiness;
-out vec4 frag;
-void main() {
-  vec3 d = normalize(vDir);
-  // The sky turns about the vertical axis; the sun turns with it.
-  vec3 rd = vec3(uRot.x * d.x - uRot.y * d.z, d.y, uRot.y * d.x + uRot.x * d.z);
-  float up = max(d.y, 0.0);
-  vec3 c = mix(uHorizon, uTop, sqrt(up));
-  vec2 cp = rd.xz / (max(rd.y, 0.0) + 0.12) * 0.2;
-  float cl = texture(uNoise, cp).r * 0.6 + texture(uNoise, cp * 2.3).r * 0.4;
-  cl = clamp((cl - 1.0 + uCloudiness) / uCloudiness, 0.0, 1.0) * clamp(up * 4.0, 0.0, 1.0);
-  c = mix(c, vec3(1.0), cl * 0.8);
-  c = mix(c, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
-  float s = max(dot(rd, uSunDir), 0.0), s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
-  c += uSunColor * (smoothstep(0.9986, 0.9994, s) * 3.0 + s8 * s4 * 0.25);
-  frag = vec4(c, 1.0);
-})";
-
-// A full-screen triangle on the far plane, drawn after the opaque world with the depth test so
-// only the pixels nothing covers fetch the small sky picture.
-const char* kSkyImageVs = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-})";
-
-// The scaled 3D view reaches the screen as a screen-sized rectangle of two triangles with a
-// plain copy of the texture: on the software renderer a little quicker than one oversized
-// triangle, and a scaling blit is no quicker than either.
-const char* kPresentVs = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  int i = gl_VertexID;
-  vec2 p = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : 0.0, i == 2 || i == 4 || i == 5 ? 1.0 : 0.0);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-})";
-const char* kImageFs = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uImage;
-out vec4 frag;
-void main() { frag = vec4(texture(uImage, vUv).rgb, 1.0); })";
-
-const char* kParticleVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv; out vec4 vColor;
-void main() { vUv = aUv; vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); })";
-const char* kParticleFs = R"(#version 330 core
-in vec2 vUv; in vec4 vColor;
-out vec4 frag;
-void main() {
-  float r = length(vUv * 2.0 - 1.0);
-  float a = smoothstep(1.0, 0.2, r);
-  frag = vec4(vColor.rgb, vColor.a * a);
-})";
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -233,12 +89,11 @@ bool BoxOutside(const std::array<glm::vec4, 6>& planes, glm::vec3 centre, glm::v
 }  // namespace
 
 GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed) {
-  std::string defs = "#version 330 core\n";
-  if (textured) defs += "#define TEXTURED\n";
-  if (shadowed) defs += "#define SHADOWS\n";
+  std::vector<std::string> defines;
+  if (textured) defines.push_back("TEXTURED");
+  if (shadowed) defines.push_back("SHADOWS");
   Lit l{};
-  l.program =
-      std::make_unique<GlProgram>((defs + kLitVs).c_str(), (defs + kLitFs).c_str(), "Standard");
+  l.program = shaders_.Program("lit.vert", "lit.frag", defines, "Standard");
   GlProgram& g = *l.program;
   if (!g.ok()) return l;
   l.model = g.Loc("uModel");
@@ -271,11 +126,11 @@ GlRenderer::Lit& GlRenderer::LitFor(bool textured, bool shadowed) {
 
 GlProgram& GlRenderer::ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
                                   const char* name) {
-  if (!p) p = std::make_unique<GlProgram>(vs, fs, name);
+  if (!p) p = shaders_.Program(vs, fs, {}, name);
   return *p;
 }
 
-GlRenderer::GlRenderer() {
+GlRenderer::GlRenderer(const std::string& shaderDir) : shaders_(shaderDir) {
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   std::string renderer = name ? name : "";
   software_ = renderer.find("llvmpipe") != std::string::npos ||
@@ -286,7 +141,7 @@ GlRenderer::GlRenderer() {
     Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   // Programs are built when first needed (a software renderer spends ~10 ms on each); the
   // fullest build of the lit shader is made now, so a driver that cannot take it shows at once.
-  ok_ = LitFor(true, true).program->ok();
+  ok_ = shaders_.Load(kShaderFiles) && LitFor(true, true).program->ok();
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white, true, false);
   std::vector<uint8_t> noise = CloudNoise();
@@ -435,7 +290,7 @@ void GlRenderer::EnsureShadowMap(int size) {
 
 bool GlRenderer::DrawSkyImage(const Material* sky, const Camera& cam, const glm::mat4& viewProj,
                               glm::vec3 sunDir, glm::ivec2 drawable) {
-  GlProgram& prog = ProgramFor(sky_, kSkyVs, kSkyFs, "Skybox/Procedural");
+  GlProgram& prog = ProgramFor(sky_, "sky.vert", "sky.frag", "Skybox/Procedural");
   if (!prog.ok()) return false;
   glm::ivec2 size = glm::max(drawable / kSkyDivisor, glm::ivec2(1));
   EnsureTarget(skyImage_, size, 0);
@@ -475,7 +330,7 @@ bool GlRenderer::DrawSkyImage(const Material* sky, const Camera& cam, const glm:
 }
 
 void GlRenderer::DrawSkyBehind() {
-  GlProgram& prog = ProgramFor(skyBehind_, kSkyImageVs, kImageFs, "SkyImage");
+  GlProgram& prog = ProgramFor(skyBehind_, "sky_behind.vert", "image.frag", "SkyImage");
   if (!prog.ok()) return;
   prog.Use();
   glActiveTexture(GL_TEXTURE0);
@@ -509,7 +364,7 @@ void GlRenderer::DrawBillboards(Engine&, const Camera& cam, const glm::mat4& vie
                              b.color.g, b.color.b, b.color.a});
     }
   };
-  GlProgram& prog = ProgramFor(particle_, kParticleVs, kParticleFs, "Particles");
+  GlProgram& prog = ProgramFor(particle_, "particle.vert", "particle.frag", "Particles");
   if (!prog.ok()) return;
   prog.Use();
   prog.Set("uViewProj", viewProj);
@@ -762,7 +617,7 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     glDepthFunc(GL_LESS);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
-    GlProgram& depth = ProgramFor(depth_, kDepthVs, kDepthFs, "ShadowDepth");
+    GlProgram& depth = ProgramFor(depth_, "depth.vert", "depth.frag", "ShadowDepth");
     depth.Use();
     if (depthModel_ < 0) {
       depthModel_ = depth.Loc("uModel");
@@ -854,7 +709,7 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
       glViewport(0, 0, drawable.x, drawable.y);
       glDisable(GL_DEPTH_TEST);
       glDepthMask(GL_FALSE);
-      ProgramFor(present_, kPresentVs, kImageFs, "Present").Use();
+      ProgramFor(present_, "present.vert", "image.frag", "Present").Use();
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, src->color);
       glBindVertexArray(emptyVao_);

@@ -9,6 +9,7 @@
 #include "platform/render/Billboard.h"
 #include "platform/render/DynamicScale.h"
 #include "platform/render/GlUtil.h"
+#include "platform/render/ShaderLibrary.h"
 
 namespace gl {
 
@@ -23,11 +24,13 @@ class Camera;
 // CPU side has not been drawn for a while.
 class GlRenderer {
  public:
-  GlRenderer();
+  // Shaders come from shaderDir; a file missing there leaves the renderer not ok.
+  explicit GlRenderer(const std::string& shaderDir = ShaderLibrary::DefaultDir());
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
   bool ok() const { return ok_; }
+  const ShaderLibrary& shaders() const { return shaders_; }
   // Mesa's CPU renderers: every pixel costs CPU time, so the quality level draws fewer.
   bool software() const { return software_; }
   void setSoftware(bool on) { software_ = on; }
@@ -119,6 +122,7 @@ class GlRenderer {
   void DrawBillboards(Engine& engine, const Camera& cam, const glm::mat4& viewProj);
   void Evict();
 
+  ShaderLibrary shaders_;
   bool ok_ = false;
   bool software_ = false;
   DynamicScale dynamic_;
