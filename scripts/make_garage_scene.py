@@ -115,7 +115,8 @@ def showroom(scene):
         "_SkyTint": "#30405aff", "_HorizonColor": "#9aa4b0ff", "_GroundColor": "#2a2a2aff"},
         "floats": {"_Rotation": 0, "_Cloudiness": 0.1}})
     scene.add(sk.Node("Sky", [sk.comp("RenderSettings", skyboxMaterial=sk.asset("materials/GarageSky"),
-                                      ambientLight="#6a7080ff")]))
+                                      ambientLight="#2a2e34ff", ambientSkyColor="#6a7488ff",
+                                      ambientGroundColor="#3a3e44ff")]))
     scene.add(sk.Node("Sun", [sk.comp("Light", color="#fff2dcff", intensity=1.1, shadows="Hard")],
                       rotation=[45, -30, 0]))
     scene.add(sk.Node("MainCamera", [sk.comp("Camera", fieldOfView=50)], tag="MainCamera",

@@ -1,24 +1,38 @@
 #include "lighting.glsl"
 #include "fog.glsl"
+#include "color.glsl"
 #ifdef SHADOWS
 #include "shadow.glsl"
 in vec4 vLight;
 #endif
+#ifdef PIXEL_LIGHT
+in vec3 vNormal;
+#endif
 in vec2 vUv;
 in vec4 vLit;
 uniform sampler2D uTex;
-uniform vec4 uColor;
+uniform vec4 uColor;  // linear
+uniform int uUnlit;
 out vec4 frag;
 void main() {
 #ifdef TEXTURED
-  vec4 base = texture(uTex, vUv) * uColor;
+  vec4 t = texture(uTex, vUv);
+  vec4 base = vec4(ToLinear(t.rgb), t.a) * uColor;
 #else
   vec4 base = uColor;
 #endif
+#ifdef PIXEL_LIGHT
+  vec3 n = normalize(vNormal);
+  float sun = uUnlit == 1 ? 0.0 : SunFacing(n);
 #ifdef SHADOWS
+  sun *= SunVisible(vLight.xyz);
+#endif
+  vec3 light = (uUnlit == 1 ? vec3(1.0) : Ambient(n)) + uLightColor * sun;
+#elif defined(SHADOWS)
   vec3 light = vLit.rgb + uLightColor * (vLight.w * SunVisible(vLight.xyz));
 #else
   vec3 light = vLit.rgb;
 #endif
-  frag = vec4(ApplyFog(base.rgb * light, vLit.a), base.a);
+  vec3 c = ApplyFog(base.rgb * light, vLit.a);
+  frag = vec4(uUnlit == 1 ? ToDisplayUntoned(c) : ToDisplay(c), base.a);
 }

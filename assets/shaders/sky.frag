@@ -1,4 +1,7 @@
-// Gradient, clouds from a tiling noise texture, and the sun's disc and glow.
+// Gradient, clouds from a tiling noise texture, and the sun's disc and glow. The gradient is
+// blended in the authored colours, as the sky was designed; the result is shown through the
+// same tone map as the lit world, so a fog of the horizon's colour meets it exactly.
+#include "color.glsl"
 in vec3 vDir;
 uniform sampler2D uNoise;
 uniform vec3 uTop, uHorizon, uGround, uSunDir, uSunColor;
@@ -18,5 +21,5 @@ void main() {
   c = mix(c, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
   float s = max(dot(rd, uSunDir), 0.0), s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
   c += uSunColor * (smoothstep(0.9986, 0.9994, s) * 3.0 + s8 * s4 * 0.25);
-  frag = vec4(c, 1.0);
+  frag = vec4(ToDisplay(ToLinear(c)), 1.0);
 }

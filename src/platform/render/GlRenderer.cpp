@@ -33,6 +33,10 @@ const std::vector<std::string> kShaderFiles = {
 const int kSkyDivisor = 4;
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+// An authored (gamma-encoded) colour as linear light, as the shaders' color.glsl decodes it.
+glm::vec3 Linear(const Color& c) {
+  return glm::pow(glm::max(Rgb(c), glm::vec3(0)), glm::vec3(2.2f));
+}
 
 // Triangles of the view sent between flushes on a software renderer: measured at 1280x720,
 // a flush every 3000 took 2 to 3 ms off a frame against one flush for the whole pass; much
@@ -88,10 +92,11 @@ bool BoxOutside(const std::array<glm::vec4, 6>& planes, glm::vec3 centre, glm::v
 
 }  // namespace
 
-GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed) {
+GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed, bool pixelLit) {
   std::vector<std::string> defines;
   if (textured) defines.push_back("TEXTURED");
   if (shadowed) defines.push_back("SHADOWS");
+  if (pixelLit) defines.push_back("PIXEL_LIGHT");
   Lit l{};
   l.program = shaders_.Program("lit.vert", "lit.frag", defines, "Standard");
   GlProgram& g = *l.program;
@@ -106,6 +111,8 @@ GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed) {
   l.lightDir = g.Loc("uLightDir");
   l.lightColor = g.Loc("uLightColor");
   l.ambient = g.Loc("uAmbient");
+  l.ambientSky = g.Loc("uAmbientSky");
+  l.ambientGround = g.Loc("uAmbientGround");
   l.camPos = g.Loc("uCamPos");
   l.fog = g.Loc("uFog");
   l.fogColor = g.Loc("uFogColor");
@@ -118,9 +125,9 @@ GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed) {
   return l;
 }
 
-GlRenderer::Lit& GlRenderer::LitFor(bool textured, bool shadowed) {
-  Lit& l = lit_[textured ? 1 : 0][shadowed ? 1 : 0];
-  if (!l.program) l = MakeLit(textured, shadowed);
+GlRenderer::Lit& GlRenderer::LitFor(bool textured, bool shadowed, bool pixelLit) {
+  Lit& l = lit_[textured ? 1 : 0][shadowed ? 1 : 0][pixelLit ? 1 : 0];
+  if (!l.program) l = MakeLit(textured, shadowed, pixelLit);
   return l;
 }
 
@@ -141,7 +148,7 @@ GlRenderer::GlRenderer(const std::string& shaderDir) : shaders_(shaderDir) {
     Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   // Programs are built when first needed (a software renderer spends ~10 ms on each); the
   // fullest build of the lit shader is made now, so a driver that cannot take it shows at once.
-  ok_ = shaders_.Load(kShaderFiles) && LitFor(true, true).program->ok();
+  ok_ = shaders_.Load(kShaderFiles) && LitFor(true, true, true).program->ok();
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white, true, false);
   std::vector<uint8_t> noise = CloudNoise();
@@ -483,18 +490,20 @@ void GlRenderer::BindLitFrame(Lit& l) {
   glUniform3fv(l.lightDir, 1, &light_.dir.x);
   glUniform3fv(l.lightColor, 1, &light_.color.x);
   glUniform3fv(l.ambient, 1, &light_.ambient.x);
+  glUniform3fv(l.ambientSky, 1, &light_.ambientSky.x);
+  glUniform3fv(l.ambientGround, 1, &light_.ambientGround.x);
   glUniform3fv(l.camPos, 1, &eye.x);
   glUniform2fv(l.fog, 1, &light_.fog.x);
   glUniform3fv(l.fogColor, 1, &light_.fogColor.x);
   glUniform1f(l.shadowStrength, light_.shadowStrength);
 }
 
-void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed) {
+void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed, bool pixelLit) {
   Lit* current = nullptr;
   const Material* lastMat = nullptr;
   for (const Item* it : items) {
     const Material& m = *it->material;
-    Lit& l = LitFor(m.mainTexture != nullptr, shadowed);
+    Lit& l = LitFor(m.mainTexture != nullptr, shadowed, pixelLit);
     if (!l.program->ok()) continue;
     if (&l != current) {
       if (l.boundFrame != frame_) {
@@ -510,7 +519,7 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed)
     glm::mat3 normalMat = glm::mat3(glm::inverseTranspose(it->model));
     glUniformMatrix3fv(l.normalMat, 1, GL_FALSE, &normalMat[0][0]);
     if (&m != lastMat) {
-      glm::vec4 c = m.color.vec();
+      glm::vec4 c(Linear(m.color), m.color.a);
       glUniform4fv(l.color, 1, &c.x);
       glUniform1f(l.texScale, m.mainTextureScale);
       glUniform1i(l.unlit, m.shaderKind() == ShaderKind::Unlit ? 1 : 0);
@@ -575,13 +584,15 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   RenderSettings* settings = RenderSettings::current();
   light_.dir =
       sun ? glm::normalize(sun->transform().forward()) : glm::normalize(glm::vec3(0.3f, -1, 0.4f));
-  light_.color = sun ? Rgb(sun->color) * sun->intensity : glm::vec3(0.9f);
-  light_.ambient = settings ? Rgb(settings->ambientLight) : glm::vec3(0.45f, 0.47f, 0.52f);
+  light_.color = sun ? Linear(sun->color) * sun->intensity : Linear({0.9f, 0.9f, 0.9f, 1});
+  light_.ambient = Linear(settings ? settings->ambientLight : Color{0.45f, 0.47f, 0.52f, 1});
+  light_.ambientSky = settings ? Linear(settings->ambientSkyColor) : glm::vec3(0);
+  light_.ambientGround = settings ? Linear(settings->ambientGroundColor) : glm::vec3(0);
   bool fog = settings && settings->fog && settings->fogEndDistance > settings->fogStartDistance;
   light_.fog = fog ? glm::vec2(settings->fogStartDistance,
                                1.f / (settings->fogEndDistance - settings->fogStartDistance))
                    : glm::vec2(1e30f, 0);
-  light_.fogColor = settings ? Rgb(settings->fogColor) : glm::vec3(0);
+  light_.fogColor = settings ? Linear(settings->fogColor) : glm::vec3(0);
   light_.shadowStrength = sun ? sun->shadowStrength : 0.f;
   std::shared_ptr<Material> skyMat = RenderSettings::skybox();
 
@@ -667,7 +678,7 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
   glActiveTexture(GL_TEXTURE0);
-  DrawItems(opaque_, shadows);
+  DrawItems(opaque_, shadows, q.pixelLighting);
   glFlush();
   EndPass(kOpaque);
   if (sky) DrawSkyBehind();
@@ -677,7 +688,7 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(transparent_, shadows);
+    DrawItems(transparent_, shadows, q.pixelLighting);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -98,15 +98,15 @@ class GlRenderer {
   struct Lit {
     std::unique_ptr<GlProgram> program;
     GLint model, normalMat, viewProj, lightViewProj, color, texScale, unlit, lightDir, lightColor,
-        ambient, camPos, fog, fogColor, tex, shadow, shadowStrength;
+        ambient, ambientSky, ambientGround, camPos, fog, fogColor, tex, shadow, shadowStrength;
     int64_t boundFrame = -1;  // the frame whose camera and light it was last given
   };
-  Lit& LitFor(bool textured, bool shadowed);
+  Lit& LitFor(bool textured, bool shadowed, bool pixelLit);
   GlProgram& ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
                         const char* name);
-  Lit MakeLit(bool textured, bool shadowed);
+  Lit MakeLit(bool textured, bool shadowed, bool pixelLit);
   void Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye);
-  void DrawItems(const std::vector<const Item*>& items, bool shadowed);
+  void DrawItems(const std::vector<const Item*>& items, bool shadowed, bool pixelLit);
 
   GpuMesh& MeshFor(const Mesh& m);
   void EnsureTarget(Target& t, glm::ivec2 size, int samples);
@@ -128,7 +128,7 @@ class GlRenderer {
   DynamicScale dynamic_;
   float lastScale_ = 1;
   int64_t frame_ = 0;
-  Lit lit_[2][2];  // [textured][shadowed]
+  Lit lit_[2][2][2];  // [textured][shadowed][pixelLit]
   std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;
@@ -139,8 +139,9 @@ class GlRenderer {
   std::vector<Billboard> billboards_;
   std::vector<float> particleVerts_;
   size_t particleCapacity_ = 0;
+  // The frame's light, every colour linear.
   struct FrameLight {
-    glm::vec3 dir, color, ambient, fogColor;
+    glm::vec3 dir, color, ambient, ambientSky, ambientGround, fogColor;
     glm::vec2 fog;
     float shadowStrength;
   } light_{};

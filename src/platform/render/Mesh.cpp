@@ -69,6 +69,21 @@ void Mesh::Facet() {
   for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint32_t>(i);
 }
 
+void Mesh::Smooth() {
+  std::vector<glm::vec3> sum(vertices.size(), glm::vec3(0));
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]],
+                 &c = vertices[indices[i + 2]];
+    glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::dot(n, a.normal + b.normal + c.normal) < 0) n = -n;
+    for (int k = 0; k < 3; ++k) sum[indices[i + k]] += n;
+  }
+  for (size_t v = 0; v < vertices.size(); ++v) {
+    float len = glm::length(sum[v]);
+    if (len > 1e-9f) vertices[v].normal = sum[v] / len;
+  }
+}
+
 std::shared_ptr<Mesh> Mesh::Box() {
   auto m = std::make_shared<Mesh>();
   m->name = "box";
@@ -255,7 +270,7 @@ std::shared_ptr<Mesh> Mesh::Terrain(const Texture* hm, glm::vec3 size, int res, 
       uint32_t a = z * (res + 1) + x, b = a + 1, c = a + res + 1, d = c + 1;
       for (uint32_t i : {a, c, d, a, d, b}) m->indices.push_back(i);
     }
-  m->Facet();
+  m->Smooth();
   m->RecalculateBounds();
   return m;
 }
@@ -272,7 +287,7 @@ std::shared_ptr<Mesh> Mesh::HeightGrid(const std::vector<glm::vec3>& pts, int re
       uint32_t a = z * res + x, b = a + 1, c = a + res, d = c + 1;
       for (uint32_t i : {a, c, b, b, c, d}) m->indices.push_back(i);
     }
-  m->Facet();
+  m->Smooth();
   m->RecalculateBounds();
   return m;
 }

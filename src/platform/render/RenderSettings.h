@@ -9,11 +9,17 @@
 namespace gl {
 
 // The look of a scene: its sky material, ambient light and distance fog. One per scene; the
-// static faces read the first active one, or defaults without any.
+// static faces read the first active one, or defaults without any. Colours are as authored
+// (gamma-encoded); the renderer turns them into linear light.
 class RenderSettings : public Component {
  public:
   AssetRef skyboxMaterial;
+  // Ambient light is ambientLight from all around, plus a hemisphere: ambientSkyColor on faces
+  // that look straight up, ambientGroundColor (the ground's bounce) on faces that look down,
+  // blended between. Black sky and ground leave the one flat colour.
   Color ambientLight{0.45f, 0.47f, 0.52f, 1.f};
+  Color ambientSkyColor{0, 0, 0, 1};
+  Color ambientGroundColor{0, 0, 0, 1};
   bool fog = true;
   Color fogColor{0.74f, 0.80f, 0.86f, 1.f};
   float fogStartDistance = 80;
