@@ -4,12 +4,13 @@ vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
 
 // Linear light to the screen. Up to the knee colours pass unchanged, so an authored colour
 // under plain light shows as authored; above it a shoulder rolls highlights (sun glints, a lit
-// white cloud) off towards white instead of clipping them flat.
+// white cloud) off towards white instead of clipping them flat. The shoulder is rational, not
+// exponential: one divide a pixel is what a software renderer can afford.
 vec3 ToneMap(vec3 c) {
-  const float knee = 0.6;
+  const float knee = 0.6, room = 1.0 - knee;
   vec3 over = max(c - knee, 0.0);
-  return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+  return min(c, vec3(knee)) + over * room / (over + room);
 }
-vec3 ToDisplay(vec3 linear) { return pow(ToneMap(linear), vec3(1.0 / 2.2)); }
-// For colours that are not lit (markers, unlit UI in the world): exactly the authored colour.
-vec3 ToDisplayUntoned(vec3 linear) { return pow(clamp(linear, 0.0, 1.0), vec3(1.0 / 2.2)); }
+// Tone-mapped (or, for colours that are not lit, clamped) linear light to the screen's values.
+vec3 Encode(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+vec3 ToDisplay(vec3 linear) { return Encode(ToneMap(linear)); }

@@ -16,8 +16,7 @@ uniform int uUnlit;
 out vec4 frag;
 void main() {
 #ifdef TEXTURED
-  vec4 t = texture(uTex, vUv);
-  vec4 base = vec4(ToLinear(t.rgb), t.a) * uColor;
+  vec4 base = texture(uTex, vUv) * uColor;  // an srgb texture: the fetch is linear already
 #else
   vec4 base = uColor;
 #endif
@@ -34,5 +33,7 @@ void main() {
   vec3 light = vLit.rgb;
 #endif
   vec3 c = ApplyFog(base.rgb * light, vLit.a);
-  frag = vec4(uUnlit == 1 ? ToDisplayUntoned(c) : ToDisplay(c), base.a);
+  // Unlit colours (markers) show exactly as authored. One Encode for both: a software renderer
+  // may work out both sides of a choice.
+  frag = vec4(Encode(uUnlit == 1 ? min(c, vec3(1.0)) : ToneMap(c)), base.a);
 }

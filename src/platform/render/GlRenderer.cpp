@@ -216,13 +216,13 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& m) {
   return g;
 }
 
-GLuint GlRenderer::TextureFor(const Texture* t) {
+GLuint GlRenderer::TextureFor(const Texture* t, bool srgb) {
   if (!t) return white_;
-  GpuTexture& g = textures_[t->id()];
+  GpuTexture& g = textures_[t->id() * 2 + (srgb ? 1 : 0)];
   g.lastUsed = frame_;
   if (g.id && g.version == t->version()) return g.id;
   if (g.id) glDeleteTextures(1, &g.id);
-  g.id = UploadTexture(t->width(), t->height(), t->pixels().data(), t->repeat, true);
+  g.id = UploadTexture(t->width(), t->height(), t->pixels().data(), t->repeat, true, srgb);
   g.version = t->version();
   return g.id;
 }
@@ -523,7 +523,7 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
       glUniform4fv(l.color, 1, &c.x);
       glUniform1f(l.texScale, m.mainTextureScale);
       glUniform1i(l.unlit, m.shaderKind() == ShaderKind::Unlit ? 1 : 0);
-      if (m.mainTexture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get()));
+      if (m.mainTexture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get(), true));
       lastMat = &m;
     }
     GpuMesh& g = MeshFor(*it->mesh);

@@ -38,8 +38,9 @@ class GlRenderer {
   // Draws the 3D view into the default framebuffer of drawableSize pixels, at the quality
   // level's render scale, anti-aliasing and shadows.
   void RenderWorld(Engine& engine, glm::ivec2 drawableSize);
-  // The GL texture of a CPU texture, uploaded (again) when needed; white for null.
-  GLuint TextureFor(const Texture* t);
+  // The GL texture of a CPU texture, uploaded (again) when needed; white for null. The lit
+  // world samples its textures as srgb (decoded to linear light); the UI as stored.
+  GLuint TextureFor(const Texture* t, bool srgb = false);
 
   // With dynamicScale on (the window does it), the 3D view's scale follows the frame times fed
   // to NoteFrame: once a second it moves within the quality level's range (its software scale
@@ -146,7 +147,7 @@ class GlRenderer {
     float shadowStrength;
   } light_{};
   std::unordered_map<uint64_t, GpuMesh> meshes_;
-  std::unordered_map<uint64_t, GpuTexture> textures_;
+  std::unordered_map<uint64_t, GpuTexture> textures_;  // by texture id * 2 + srgb
   GLuint white_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;

@@ -63,7 +63,8 @@ TEST_F(Lighting, PerPixelLightFollowsSmoothNormalsOnTheHighLevels) {
   dome->RecalculateBounds();
   MainCamera({0, 0, -10}, {0, 0, 0});
   Shape("Dome", dome, {0, 0, 0}, {1, 1, 1}, Plain(Color::White()));
-  Sun({0, 0, 0}, Color::White())->shadows = Light::LightShadows::None;
+  // Half a sun keeps both below the tone map's shoulder, which would squeeze them together.
+  Sun({0, 0, 0}, Color::White(), 0.5f)->shadows = Light::LightShadows::None;
   Settings()->ambientLight = Color::Black();
   Render(kLow);
   Px middle = At(w / 2, h / 2), corner = At(55, 35);
