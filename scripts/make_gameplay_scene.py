@@ -233,7 +233,7 @@ def environment(name, prefix, surface, seed):
     """One dressing of the shared ground: its collider surface, look, trees, rocks, sun and sky."""
     env = sk.Node(name)
     env.add(sk.Node("Sun", [sk.comp("Light", color="#fff0d8ff" if prefix != "Snow" else "#f0f4ffff",
-                                    intensity=1.0 if prefix != "Snow" else 0.8, shadows="Hard")], rotation=[50, -35, 0]))
+                                    intensity=1.0 if prefix != "Snow" else 0.8, shadows="Soft")], rotation=[50, -35, 0]))
     env.add(sk.Node("Sky", [sk.comp("RenderSettings", skyboxMaterial=sk.asset("materials/%sSky" % prefix),
                                     ambientLight="#2a2826ff" if prefix != "Snow" else "#3c4048ff",
                                     ambientSkyColor="#8a9ab4ff" if prefix != "Snow" else "#aab4c6ff",

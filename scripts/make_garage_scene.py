@@ -117,7 +117,7 @@ def showroom(scene):
     scene.add(sk.Node("Sky", [sk.comp("RenderSettings", skyboxMaterial=sk.asset("materials/GarageSky"),
                                       ambientLight="#2a2e34ff", ambientSkyColor="#6a7488ff",
                                       ambientGroundColor="#3a3e44ff")]))
-    scene.add(sk.Node("Sun", [sk.comp("Light", color="#fff2dcff", intensity=1.1, shadows="Hard")],
+    scene.add(sk.Node("Sun", [sk.comp("Light", color="#fff2dcff", intensity=1.1, shadows="Soft")],
                       rotation=[45, -30, 0]))
     scene.add(sk.Node("MainCamera", [sk.comp("Camera", fieldOfView=50)], tag="MainCamera",
                       position=[0, 2.6, -8.5], rotation=[12, 0, 0]))

@@ -285,7 +285,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
     kids = [
         {"name": "Sun", "transform": {"rotation": [50, -35, 0]},
          "components": [{"type": "Light", "color": t["Sun"],
-                         "intensity": t.get("SunIntensity", 1.0), "shadows": "Hard"}]},
+                         "intensity": t.get("SunIntensity", 1.0), "shadows": "Soft"}]},
         {"name": "Sky", "components": [{"type": "RenderSettings",
                                          "skyboxMaterial": {"asset": "materials/" + prefix + "Sky"},
                                          "ambientLight": t["Ambient"],

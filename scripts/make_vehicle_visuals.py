@@ -75,6 +75,14 @@ def nitro(z):
         {"name": "FlameR", "transform": {"position": [0.5, 0.05, z]}, "components": [dict(flame)]}]}
 
 
+def contact_shadow(ground_y, width, length, z=0.0):
+    """The soft shade under the body, so the car sits on the ground with or without the sun's
+    shadow map. It lies 30 cm above the visual tyres' lowest point, where the road's surface
+    meets them: the road is drawn a hand above the collider and the tyres sink into it."""
+    return {"name": "ContactShadow", "transform": {"position": [0, ground_y + 0.3, z]},
+            "components": [{"type": "ContactShadow", "width": width, "length": length}]}
+
+
 def visual(kids):
     # The parts never move against one another (the wheels do not turn on screen), so the batch
     # draws the whole model as one mesh per material.
@@ -127,6 +135,7 @@ def car(style, paint, rim, vc):
         kids.append(wheel(n, x, wy, z, r, w, rim))
         # Flared arches over the tyres, in the body's paint.
         kids.append(part("Arch" + n[5:], "arch", paint, [x, max(wy, 0.05), z], [w + 0.12, r * 2.6, r * 2.6]))
+    kids.append(contact_shadow(wy - r, 2 * half + 1.5, length + 1.6))
     kids += [part("LightBar", "box", "VehicleChassis", [0, 0.66 + cabin_h, 0.35 if style == "pickup" else 0.0],
                   [1.2, 0.08, 0.1]),
              part("SpotL", "cylinder", "VehicleHeadlight", [-0.3, 0.72 + cabin_h, 0.38 if style == "pickup" else 0.03],
@@ -152,6 +161,7 @@ def buggy(paint, rim):
     for n, x, z in (("WheelFL", -0.95, 1.2), ("WheelFR", 0.95, 1.2),
                     ("WheelRL", -0.95, -1.2), ("WheelRR", 0.95, -1.2)):
         kids.append(wheel(n, x, -0.2, z, 0.42, 0.4, rim))
+    kids.append(contact_shadow(-0.2 - 0.42, 3.2, 4.8))
     return visual(kids)
 
 
@@ -166,6 +176,7 @@ def bike(paint, rim):
         part("Taillight", "box", "VehicleTaillight", [0, 0.7, -0.8], [0.15, 0.08, 0.05]),
         wheel("WheelF", 0, 0.0, 1.0, 0.42, 0.18, rim),
         wheel("WheelR", 0, 0.0, -0.9, 0.42, 0.22, rim),
+        contact_shadow(-0.42, 1.2, 3.2, 0.05),
     ]
     return visual(kids)
 

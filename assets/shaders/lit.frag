@@ -3,7 +3,8 @@
 #include "color.glsl"
 #ifdef SHADOWS
 #include "shadow.glsl"
-in vec4 vLight;
+in vec3 vShadowNear;
+in vec4 vShadowFar;
 #endif
 #ifdef PIXEL_LIGHT
 in vec3 vNormal;
@@ -24,11 +25,11 @@ void main() {
   vec3 n = normalize(vNormal);
   float sun = uUnlit == 1 ? 0.0 : SunFacing(n);
 #ifdef SHADOWS
-  sun *= SunVisible(vLight.xyz);
+  sun *= SunVisible(vShadowNear, vShadowFar.xyz);
 #endif
   vec3 light = (uUnlit == 1 ? vec3(1.0) : Ambient(n)) + uLightColor * sun;
 #elif defined(SHADOWS)
-  vec3 light = vLit.rgb + uLightColor * (vLight.w * SunVisible(vLight.xyz));
+  vec3 light = vLit.rgb + uLightColor * (vShadowFar.w * SunVisible(vShadowNear, vShadowFar.xyz));
 #else
   vec3 light = vLit.rgb;
 #endif

@@ -8,7 +8,7 @@
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel, uViewProj, uLightViewProj;
+uniform mat4 uModel, uViewProj;
 uniform mat3 uNormalMat;
 uniform float uTexScale;
 uniform int uUnlit;
@@ -19,7 +19,10 @@ out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shado
 out vec3 vNormal;
 #endif
 #ifdef SHADOWS
-out vec4 vLight;  // xyz: the point in the shadow map; w: how square the sun meets the face
+uniform mat4 uShadowMat[2];  // world to the near and the far map
+uniform vec2 uShadowOffset;  // metres along the normal, near and far
+out vec3 vShadowNear;
+out vec4 vShadowFar;  // w: how square the sun meets the face
 #endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
@@ -37,9 +40,10 @@ void main() {
   vLit = vec4(ambient + uLightColor * ndl, fog);
 #endif
 #ifdef SHADOWS
-  // Orthographic light: no divide, and the slope bias is settled per vertex.
-  vec3 l = (uLightViewProj * w).xyz * 0.5 + 0.5;
-  vLight = vec4(l.xy, l.z - max(0.0015 * (1.0 - ndl), 0.0006), ndl);
+  // Orthographic light: no divide. Looked up off the surface along its normal, by a texel and
+  // a half of each map, so a face never shadows itself.
+  vShadowNear = (uShadowMat[0] * vec4(w.xyz + n * uShadowOffset.x, 1.0)).xyz;
+  vShadowFar = vec4((uShadowMat[1] * vec4(w.xyz + n * uShadowOffset.y, 1.0)).xyz, ndl);
 #endif
   vUv = aUv * uTexScale;
   gl_Position = uViewProj * w;

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Billboard.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -25,9 +26,9 @@ namespace {
 
 // Every file the renderer and the UI compile from, read at start so a missing one shows at once.
 const std::vector<std::string> kShaderFiles = {
-    "lit.vert",      "lit.frag",        "depth.vert", "depth.frag",   "sky.vert",
-    "sky.frag",      "sky_behind.vert", "image.frag", "present.vert", "particle.vert",
-    "particle.frag", "ui.vert",         "ui.frag"};
+    "lit.vert",      "lit.frag",        "depth.vert", "depth.frag",          "sky.vert",
+    "sky.frag",      "sky_behind.vert", "image.frag", "present.vert",        "particle.vert",
+    "particle.frag", "ui.vert",         "ui.frag",    "contact_shadow.vert", "contact_shadow.frag"};
 
 // The sky is worked out on a picture this many times smaller than the screen.
 const int kSkyDivisor = 4;
@@ -104,7 +105,10 @@ GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed, bool pixelLit)
   l.model = g.Loc("uModel");
   l.normalMat = g.Loc("uNormalMat");
   l.viewProj = g.Loc("uViewProj");
-  l.lightViewProj = g.Loc("uLightViewProj");
+  l.shadowMat = g.Loc("uShadowMat");
+  l.shadowOffset = g.Loc("uShadowOffset");
+  l.shadowTexel = g.Loc("uShadowTexel");
+  l.shadowSpread = g.Loc("uShadowSpread");
   l.color = g.Loc("uColor");
   l.texScale = g.Loc("uTexScale");
   l.unlit = g.Loc("uUnlit");
@@ -182,6 +186,8 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
+  if (contactVao_) glDeleteVertexArrays(1, &contactVao_);
+  if (contactVbo_) glDeleteBuffers(1, &contactVbo_);
   FreeTarget(scene_);
   FreeTarget(resolve_);
   FreeTarget(skyImage_);
@@ -271,6 +277,85 @@ void GlRenderer::EnsureTarget(Target& t, glm::ivec2 size, int samples) {
                std::to_string(samples) + " samples is incomplete");
 }
 
+bool GlRenderer::DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye,
+                                Light::LightShadows kind) {
+  EnsureShadowMap(size);
+  glm::vec3 upHint = std::fabs(light_.dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::vec3 fwd = cam.transform().forward();
+  // The near map holds a sphere round the first kNearShadow metres of the view, where the
+  // player's car is: a sphere, so its texels keep their size as the camera turns and a car's
+  // shadow keeps its shape. The far map holds a box round the road ahead.
+  float tanV = std::tan(glm::radians(cam.fieldOfView) * 0.5f), tanH = tanV * cam.aspect();
+  float k2 = tanV * tanV + tanH * tanH, n = cam.nearClipPlane, f = kNearShadow;
+  float along = std::min(f, (f + n) * (1 + k2) * 0.5f);
+  float nearRadius = std::sqrt((f - along) * (f - along) + f * f * k2);
+  glm::vec3 nearCentre = eye + fwd * along;
+  glm::vec3 farCentre =
+      eye + glm::normalize(glm::vec3(fwd.x, 0, fwd.z) + glm::vec3(1e-4f)) * (kFarShadow * 0.6f);
+  const glm::vec3 centres[2] = {nearCentre, farCentre};
+  const float halves[2] = {nearRadius, kFarShadow};
+  for (int i = 0; i < 2; ++i) {
+    glm::mat4 lv = glm::lookAtLH(centres[i] - light_.dir * 150.f, centres[i], upHint);
+    // Snapping to whole shadow texels keeps the edges still while the camera moves.
+    float texel = 2 * halves[i] / float(size);
+    glm::vec4 origin = lv * glm::vec4(0, 0, 0, 1);
+    glm::vec2 snap = glm::vec2(std::round(origin.x / texel), std::round(origin.y / texel)) * texel -
+                     glm::vec2(origin);
+    lv = glm::translate(glm::mat4(1), glm::vec3(snap, 0)) * lv;
+    cascadeViewProj_[i] =
+        glm::orthoLH_NO(-halves[i], halves[i], -halves[i], halves[i], 1.f, 300.f) * lv;
+    // From clip space to this map's half of the atlas: x in [i / 2, (i + 1) / 2], y and depth
+    // in [0, 1].
+    glm::mat4 toAtlas = glm::translate(glm::mat4(1), glm::vec3(0.25f + 0.5f * i, 0.5f, 0.5f)) *
+                        glm::scale(glm::mat4(1), glm::vec3(0.25f, 0.5f, 0.5f));
+    frameShadow_[i] = toAtlas * cascadeViewProj_[i];
+    // Receivers are looked up a texel and a half off their surface, along its normal: no acne
+    // on ground the sun grazes, and far less depth bias to lift shadows off their casters.
+    shadowOffsets_[i] = 1.5f * texel;
+    shadowSpread_[i] = std::max(1.5f, kShadowSoftness / texel);
+  }
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  GLint filter = kind == Light::LightShadows::Soft ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  GlProgram& depth = ProgramFor(depth_, "depth.vert", "depth.frag", "ShadowDepth");
+  if (!depth.ok()) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size * 2, size);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Slope-scaled bias on the casters: steep faces, whose depth changes fast across a texel,
+  // are pushed back the most.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.f);
+  depth.Use();
+  if (depthModel_ < 0) {
+    depthModel_ = depth.Loc("uModel");
+    depthLightViewProj_ = depth.Loc("uLightViewProj");
+  }
+  for (int i = 0; i < 2; ++i) {
+    glViewport(size * i, 0, size, size);
+    glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &cascadeViewProj_[i][0][0]);
+    const auto lightPlanes = FrustumPlanes(cascadeViewProj_[i]);
+    for (const Item* it : casters_) {
+      const Mesh& mesh = *it->shadowMesh;
+      glm::vec3 c = glm::vec3(it->model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
+      glm::vec3 h = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+      glm::mat3 m3(it->model);
+      glm::vec3 e = glm::abs(m3[0]) * h.x + glm::abs(m3[1]) * h.y + glm::abs(m3[2]) * h.z;
+      if (BoxOutside(lightPlanes, c, e)) continue;
+      glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &it->model[0][0]);
+      GpuMesh& g = MeshFor(mesh);
+      glBindVertexArray(g.vao);
+      glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
+}
+
 void GlRenderer::EnsureShadowMap(int size) {
   if (shadowTex_ && shadowSize_ == size) return;
   if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
@@ -278,15 +363,14 @@ void GlRenderer::EnsureShadowMap(int size) {
   shadowSize_ = size;
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
+  // Two maps side by side, near and far: one texture and one sampler for both.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size * 2, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  // Outside the light's box nothing is in shadow.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-  const float border[4] = {1, 1, 1, 1};
-  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  // No border colour (not in GL ES): the shader fades shadows out before the far map's edge.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -349,6 +433,58 @@ void GlRenderer::DrawSkyBehind() {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawContactShadows(const glm::mat4& viewProj) {
+  if (contactShadows_.empty()) return;
+  contactVerts_.clear();
+  for (const ContactShadow* cs : contactShadows_) {
+    const Transform& t = cs->transform();
+    glm::vec3 p = t.position(), x = t.right() * (cs->width * 0.5f),
+              z = t.forward() * (cs->length * 0.5f);
+    glm::vec3 corner[4] = {p - x - z, p + x - z, p + x + z, p - x + z};
+    glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+      contactVerts_.insert(contactVerts_.end(), {corner[i].x, corner[i].y, corner[i].z, uv[i].x,
+                                                 uv[i].y, std::clamp(cs->strength, 0.f, 1.f)});
+  }
+  GlProgram& prog =
+      ProgramFor(contactShadow_, "contact_shadow.vert", "contact_shadow.frag", "ContactShadow");
+  if (!prog.ok()) return;
+  prog.Use();
+  prog.Set("uViewProj", viewProj);
+  if (!contactVao_) {
+    glGenVertexArrays(1, &contactVao_);
+    glGenBuffers(1, &contactVbo_);
+    glBindVertexArray(contactVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, contactVbo_);
+    const GLsizei stride = sizeof(float) * 6;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(sizeof(float) * 3));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(sizeof(float) * 5));
+  }
+  glBindVertexArray(contactVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, contactVbo_);
+  glBufferData(GL_ARRAY_BUFFER, contactVerts_.size() * sizeof(float), contactVerts_.data(),
+               GL_STREAM_DRAW);
+  // Over the ground it lies on, never over the car above it: depth tested, pulled a little
+  // towards the camera so bumps in the ground do not cut through it, and not written.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2.f, -4.f);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(contactVerts_.size() / 6));
+  ++stats_.drawCalls;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
 }
 
 void GlRenderer::DrawBillboards(Engine&, const Camera& cam, const glm::mat4& viewProj) {
@@ -434,10 +570,12 @@ void GlRenderer::Evict() {
 void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye) {
   items_.clear();
   billboardSources_.clear();
+  contactShadows_.clear();
   const auto planes = FrustumPlanes(viewProj);
   for (Component* c : engine.components()) {
     if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* src = dynamic_cast<const BillboardSource*>(c)) billboardSources_.push_back(src);
+    if (auto* cs = dynamic_cast<const ContactShadow*>(c)) contactShadows_.push_back(cs);
     auto* r = dynamic_cast<MeshRenderer*>(c);
     if (!r || r->drawnInBatch) continue;
     auto* f = r->gameObject()->GetComponent<MeshFilter>();
@@ -482,11 +620,16 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
 }
 
 void GlRenderer::BindLitFrame(Lit& l) {
-  const glm::mat4 &viewProj = frameViewProj_, &lightViewProj = frameLightViewProj_;
+  const glm::mat4& viewProj = frameViewProj_;
   const glm::vec3 eye = frameEye_;
   l.program->Use();
   glUniformMatrix4fv(l.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glUniformMatrix4fv(l.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+  glUniformMatrix4fv(l.shadowMat, 2, GL_FALSE, &frameShadow_[0][0][0]);
+  glUniform2f(l.shadowOffset, shadowOffsets_[0], shadowOffsets_[1]);
+  glm::vec2 texel(0.5f / float(std::max(1, shadowSize_)), 1.f / float(std::max(1, shadowSize_)));
+  glUniform2fv(l.shadowTexel, 1, &texel.x);
+  glm::vec4 spread(texel * shadowSpread_[0], texel * shadowSpread_[1]);
+  glUniform4fv(l.shadowSpread, 1, &spread.x);
   glUniform3fv(l.lightDir, 1, &light_.dir.x);
   glUniform3fv(l.lightColor, 1, &light_.color.x);
   glUniform3fv(l.ambient, 1, &light_.ambient.x);
@@ -599,58 +742,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   Collect(engine, viewProj, eye);
   EndPass(kCollect);
 
-  bool shadows = q.shadowMapSize > 0 && sun && sun->shadows != Light::LightShadows::None;
-  glm::mat4 lightViewProj(1);
-  if (shadows) {
-    EnsureShadowMap(q.shadowMapSize);
-    // A box of light space around the stretch of road ahead of the camera.
-    const float half = 70;
-    glm::vec3 fwd = cam->transform().forward();
-    glm::vec3 focus =
-        eye + glm::normalize(glm::vec3(fwd.x, 0, fwd.z) + glm::vec3(1e-4f)) * (half * 0.6f);
-    glm::vec3 upHint = std::fabs(light_.dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 lv = glm::lookAtLH(focus - light_.dir * 150.f, focus, upHint);
-    // Snapping to whole shadow texels keeps the edges still while the camera moves.
-    float texel = 2 * half / q.shadowMapSize;
-    glm::vec4 origin = lv * glm::vec4(0, 0, 0, 1);
-    glm::vec2 snap = glm::vec2(std::round(origin.x / texel), std::round(origin.y / texel)) * texel -
-                     glm::vec2(origin);
-    lv = glm::translate(glm::mat4(1), glm::vec3(snap, 0)) * lv;
-    lightViewProj = glm::orthoLH_NO(-half, half, -half, half, 1.f, 400.f) * lv;
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    GLint filter = sun->shadows == Light::LightShadows::Soft ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.f);
-    GlProgram& depth = ProgramFor(depth_, "depth.vert", "depth.frag", "ShadowDepth");
-    depth.Use();
-    if (depthModel_ < 0) {
-      depthModel_ = depth.Loc("uModel");
-      depthLightViewProj_ = depth.Loc("uLightViewProj");
-    }
-    glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
-    const auto lightPlanes = FrustumPlanes(lightViewProj);
-    for (const Item* it : casters_) {
-      const Mesh& mesh = *it->shadowMesh;
-      glm::vec3 c = glm::vec3(it->model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
-      glm::vec3 h = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
-      glm::mat3 m3(it->model);
-      glm::vec3 e = glm::abs(m3[0]) * h.x + glm::abs(m3[1]) * h.y + glm::abs(m3[2]) * h.z;
-      if (BoxOutside(lightPlanes, c, e)) continue;
-      glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &it->model[0][0]);
-      GpuMesh& g = MeshFor(mesh);
-      glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-      ++stats_.drawCalls;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
+  bool shadows = q.shadowMapSize > 0 && sun && sun->shadows != Light::LightShadows::None &&
+                 DrawShadowMaps(q.shadowMapSize, *cam, eye, sun->shadows);
   // Flushing hands the finished pass to the driver's threads while this one goes on.
   glFlush();
   EndPass(kShadow);
@@ -673,7 +766,6 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   if (cam->clearFlags != Camera::ClearFlags::Nothing) glClear(clear);
 
   frameViewProj_ = viewProj;
-  frameLightViewProj_ = lightViewProj;
   frameEye_ = eye;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
@@ -681,6 +773,7 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   DrawItems(opaque_, shadows, q.pixelLighting);
   glFlush();
   EndPass(kOpaque);
+  DrawContactShadows(viewProj);
   if (sky) DrawSkyBehind();
   glDepthFunc(GL_LESS);
   EndPass(kSky);

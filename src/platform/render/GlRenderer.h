@@ -9,6 +9,7 @@
 #include "platform/render/Billboard.h"
 #include "platform/render/DynamicScale.h"
 #include "platform/render/GlUtil.h"
+#include "platform/render/Light.h"
 #include "platform/render/ShaderLibrary.h"
 
 namespace gl {
@@ -18,6 +19,7 @@ class Mesh;
 class Texture;
 class Material;
 class Camera;
+class ContactShadow;
 
 // Draws the world through the main camera with GL 3.3 core. Needs a current context for its
 // whole life. GPU copies of meshes and textures are made on first use and dropped when their
@@ -98,8 +100,9 @@ class GlRenderer {
   // One build of the lit shader and its uniform locations, looked up once.
   struct Lit {
     std::unique_ptr<GlProgram> program;
-    GLint model, normalMat, viewProj, lightViewProj, color, texScale, unlit, lightDir, lightColor,
-        ambient, ambientSky, ambientGround, camPos, fog, fogColor, tex, shadow, shadowStrength;
+    GLint model, normalMat, viewProj, shadowMat, shadowOffset, shadowTexel, shadowSpread, color,
+        texScale, unlit, lightDir, lightColor, ambient, ambientSky, ambientGround, camPos, fog,
+        fogColor, tex, shadow, shadowStrength;
     int64_t boundFrame = -1;  // the frame whose camera and light it was last given
   };
   Lit& LitFor(bool textured, bool shadowed, bool pixelLit);
@@ -113,14 +116,27 @@ class GlRenderer {
   void EnsureTarget(Target& t, glm::ivec2 size, int samples);
   void FreeTarget(Target& t);
   void EnsureShadowMap(int size);
+  // Draws the casters into the near and far shadow maps; false when the depth shader is missing.
+  bool DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye, Light::LightShadows kind);
+  // Metres of the view the near shadow map covers, and the far map's half size.
+  static constexpr float kNearShadow = 14, kFarShadow = 70;
+  glm::mat4 cascadeViewProj_[2]{glm::mat4(1), glm::mat4(1)};
+  glm::mat4 frameShadow_[2]{glm::mat4(1), glm::mat4(1)};  // world to atlas coordinates
+  float shadowOffsets_[2] = {0, 0};                       // metres along the normal
+  float shadowSpread_[2] = {1.5f, 1.5f};                  // the filter's step, in texels
+  // How far a shadow's edge spreads on the ground, in metres: a sun a degree wide over a
+  // car's body.
+  static constexpr float kShadowSoftness = 0.05f;
   // Leaves the sky picture drawn and the 3D view's target unbound; false when there is none.
   bool DrawSkyImage(const Material* sky, const Camera& cam, const glm::mat4& viewProj,
                     glm::vec3 sunDir, glm::ivec2 drawable);
   void DrawSkyBehind();
   void BindLitFrame(Lit& l);
-  glm::mat4 frameViewProj_{1}, frameLightViewProj_{1};
+  glm::mat4 frameViewProj_{1};
   glm::vec3 frameEye_{0};
   void DrawBillboards(Engine& engine, const Camera& cam, const glm::mat4& viewProj);
+  // The soft patches under cars, all in one draw, after the opaque world.
+  void DrawContactShadows(const glm::mat4& viewProj);
   void Evict();
 
   ShaderLibrary shaders_;
@@ -130,13 +146,16 @@ class GlRenderer {
   float lastScale_ = 1;
   int64_t frame_ = 0;
   Lit lit_[2][2][2];  // [textured][shadowed][pixelLit]
-  std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_;
+  std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_, contactShadow_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;
   // Kept from frame to frame so drawing allocates nothing once the scene is warm.
   std::vector<Item> items_;
   std::vector<const Item*> opaque_, transparent_, casters_;
   std::vector<const BillboardSource*> billboardSources_;
+  std::vector<const ContactShadow*> contactShadows_;
+  std::vector<float> contactVerts_;
+  GLuint contactVao_ = 0, contactVbo_ = 0;
   std::vector<Billboard> billboards_;
   std::vector<float> particleVerts_;
   size_t particleCapacity_ = 0;

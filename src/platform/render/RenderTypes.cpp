@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -21,6 +22,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<RenderSettings>("RenderSettings");
   TypeRegistry::Register<ParticleEmitter>("ParticleEmitter");
+  TypeRegistry::Register<ContactShadow>("ContactShadow");
 }
 
 }  // namespace gl
