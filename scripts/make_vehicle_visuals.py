@@ -29,15 +29,21 @@ def body_styles():
     return styles
 
 
+# Finishes: paint under a clear coat, bare metal rims, dark glass that mirrors the sky (the
+# cabin is its windows), matte rubber and chassis.
+GLASS = {"_Glossiness": 0.92}
+RIM = {"_Metallic": 1.0, "_Glossiness": 0.65}
+PAINT = {"_Glossiness": 0.3, "_ClearCoat": 1.0}
+
 MATERIALS = {
-    "VehicleCabin": {"shader": "Standard", "color": "#28323cff"},
+    "VehicleCabin": {"shader": "Standard", "color": "#28323cff", "floats": GLASS},
     "VehicleChassis": {"shader": "Standard", "color": "#3a3a3aff"},
     "VehicleTyre": {"shader": "Standard", "color": "#ffffffff",
                     "mainTexture": {"kind": "checks", "count": 16, "size": 32,
                                     "colors": ["#1c1c1cff", "#2a2a2aff"]}},
     # The computer drivers' rims; each player vehicle has its own (Rim + name), which the garage
     # refinishes.
-    "VehicleRim": {"shader": "Standard", "color": "#b4b4b4ff"},
+    "VehicleRim": {"shader": "Standard", "color": "#b4b4b4ff", "floats": RIM},
     "VehicleHeadlight": {"shader": "Unlit", "color": "#fff4c0ff"},
     "VehicleTaillight": {"shader": "Unlit", "color": "#e01010ff"},
 }
@@ -191,11 +197,13 @@ def main():
     for name, tex in paint_of.items():
         out.write("textures/Paint%s.json" % name, dict(tex, size=64))
         out.write("materials/Paint%s.json" % name, {"shader": "Standard", "color": "#ffffffff",
-                                                     "mainTexture": {"asset": "textures/Paint" + name}})
+                                                     "mainTexture": {"asset": "textures/Paint" + name},
+                                                     "floats": PAINT})
     out.write(RIM_TEXTURE + ".json", {"kind": "solid", "size": 8, "colors": ["#b4b4b4ff"]})
     for car_record in sk.content.cars():
         out.write("materials/Rim%s.json" % car_record["template"], {"shader": "Standard", "color": "#ffffffff",
-                                                                    "mainTexture": {"asset": RIM_TEXTURE}})
+                                                                    "mainTexture": {"asset": RIM_TEXTURE},
+                                                                    "floats": RIM})
     styles = body_styles()
     dressed = {}
     ai_stem = lambda stem: stem not in {c["template"] for c in sk.content.cars()}

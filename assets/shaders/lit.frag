@@ -8,6 +8,11 @@ in vec4 vShadowFar;
 #endif
 #ifdef PIXEL_LIGHT
 in vec3 vNormal;
+in vec3 vWorld;
+#endif
+#ifdef GLOSSY
+#include "gloss.glsl"
+uniform vec3 uCamPos;
 #endif
 in vec2 vUv;
 in vec4 vLit;
@@ -28,12 +33,19 @@ void main() {
   sun *= SunVisible(vShadowNear, vShadowFar.xyz);
 #endif
   vec3 light = (uUnlit == 1 ? vec3(1.0) : Ambient(n)) + uLightColor * sun;
+#ifdef GLOSSY
+  vec3 lit = Glossy(base.rgb, light, sun, n, normalize(uCamPos - vWorld));
+#endif
 #elif defined(SHADOWS)
   vec3 light = vLit.rgb + uLightColor * (vShadowFar.w * SunVisible(vShadowNear, vShadowFar.xyz));
 #else
   vec3 light = vLit.rgb;
 #endif
+#ifdef GLOSSY
+  vec3 c = ApplyFog(lit, vLit.a);
+#else
   vec3 c = ApplyFog(base.rgb * light, vLit.a);
+#endif
   // Unlit colours (markers) show exactly as authored. One Encode for both: a software renderer
   // may work out both sides of a choice.
   frag = vec4(Encode(uUnlit == 1 ? min(c, vec3(1.0)) : ToneMap(c)), base.a);

@@ -1,6 +1,6 @@
 // The lit shader in builds by #define, so no pixel pays for a branch or a texture it does not
-// use: TEXTURED, SHADOWS, and PIXEL_LIGHT, which works light out per pixel from the
-// interpolated normal. Without it light is worked out per vertex, the cheap form: the same on
+// use: TEXTURED, SHADOWS, PIXEL_LIGHT, which works light out per pixel from the interpolated
+// normal, and GLOSSY (with PIXEL_LIGHT), for surfaces that mirror the sky. Without it light is worked out per vertex, the cheap form: the same on
 // flat faces, coarser on smooth ones. A pixel always fetches its texture and its shadow, and
 // fogs by its distance.
 #include "lighting.glsl"
@@ -17,6 +17,7 @@ out vec2 vUv;
 out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shadowed); a: fog
 #ifdef PIXEL_LIGHT
 out vec3 vNormal;
+out vec3 vWorld;
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowMat[2];  // world to the near and the far map
@@ -33,6 +34,7 @@ void main() {
   float fog = FogAmount(distance(w.xyz, uCamPos));
 #ifdef PIXEL_LIGHT
   vNormal = n;
+  vWorld = w.xyz;
   vLit = vec4(0.0, 0.0, 0.0, fog);
 #elif defined(SHADOWS)
   vLit = vec4(ambient, fog);

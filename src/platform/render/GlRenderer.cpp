@@ -34,6 +34,22 @@ const std::vector<std::string> kShaderFiles = {
 const int kSkyDivisor = 4;
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// The procedural sky's gradient, as authored.
+struct SkyColors {
+  Color top, horizon, ground;
+};
+SkyColors SkyColorsOf(const Material* sky, const Camera& cam) {
+  SkyColors c{{0.29f, 0.53f, 0.85f, 1}, {0.81f, 0.88f, 0.94f, 1}, {0.43f, 0.36f, 0.28f, 1}};
+  if (!sky) {
+    c.top = cam.backgroundColor;
+    return c;
+  }
+  c.top = sky->GetColor("_SkyTint", c.top);
+  c.horizon = sky->GetColor("_HorizonColor", c.horizon);
+  c.ground = sky->GetColor("_GroundColor", c.ground);
+  return c;
+}
 // An authored (gamma-encoded) colour as linear light, as the shaders' color.glsl decodes it.
 glm::vec3 Linear(const Color& c) {
   return glm::pow(glm::max(Rgb(c), glm::vec3(0)), glm::vec3(2.2f));
@@ -93,11 +109,12 @@ bool BoxOutside(const std::array<glm::vec4, 6>& planes, glm::vec3 centre, glm::v
 
 }  // namespace
 
-GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed, bool pixelLit) {
+GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed, bool pixelLit, bool glossy) {
   std::vector<std::string> defines;
   if (textured) defines.push_back("TEXTURED");
   if (shadowed) defines.push_back("SHADOWS");
   if (pixelLit) defines.push_back("PIXEL_LIGHT");
+  if (glossy) defines.push_back("GLOSSY");
   Lit l{};
   l.program = shaders_.Program("lit.vert", "lit.frag", defines, "Standard");
   GlProgram& g = *l.program;
@@ -123,15 +140,21 @@ GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed, bool pixelLit)
   l.tex = g.Loc("uTex");
   l.shadow = g.Loc("uShadow");
   l.shadowStrength = g.Loc("uShadowStrength");
+  l.skyTop = g.Loc("uSkyTop");
+  l.skyHorizon = g.Loc("uSkyHorizon");
+  l.skyGround = g.Loc("uSkyGround");
+  l.metallic = g.Loc("uMetallic");
+  l.glossiness = g.Loc("uGlossiness");
+  l.clearCoat = g.Loc("uClearCoat");
   g.Use();
   glUniform1i(l.tex, 0);
   glUniform1i(l.shadow, 1);
   return l;
 }
 
-GlRenderer::Lit& GlRenderer::LitFor(bool textured, bool shadowed, bool pixelLit) {
-  Lit& l = lit_[textured ? 1 : 0][shadowed ? 1 : 0][pixelLit ? 1 : 0];
-  if (!l.program) l = MakeLit(textured, shadowed, pixelLit);
+GlRenderer::Lit& GlRenderer::LitFor(bool textured, bool shadowed, bool pixelLit, bool glossy) {
+  Lit& l = lit_[textured ? 1 : 0][shadowed ? 1 : 0][pixelLit ? 1 : 0][glossy ? 1 : 0];
+  if (!l.program) l = MakeLit(textured, shadowed, pixelLit, glossy);
   return l;
 }
 
@@ -152,7 +175,7 @@ GlRenderer::GlRenderer(const std::string& shaderDir) : shaders_(shaderDir) {
     Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   // Programs are built when first needed (a software renderer spends ~10 ms on each); the
   // fullest build of the lit shader is made now, so a driver that cannot take it shows at once.
-  ok_ = shaders_.Load(kShaderFiles) && LitFor(true, true, true).program->ok();
+  ok_ = shaders_.Load(kShaderFiles) && LitFor(true, true, true, true).program->ok();
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white, true, false);
   std::vector<uint8_t> noise = CloudNoise();
@@ -390,17 +413,12 @@ bool GlRenderer::DrawSkyImage(const Material* sky, const Camera& cam, const glm:
   glDisable(GL_DEPTH_TEST);
   prog.Use();
   prog.Set("uInvViewProj", glm::inverse(viewProj));
-  Color top{0.29f, 0.53f, 0.85f, 1}, horizon{0.81f, 0.88f, 0.94f, 1},
-      ground{0.43f, 0.36f, 0.28f, 1};
+  SkyColors colors = SkyColorsOf(sky, cam);
+  const Color &top = colors.top, &horizon = colors.horizon, &ground = colors.ground;
   float rotation = 0, cloudiness = 0.45f;
   if (sky) {
-    top = sky->GetColor("_SkyTint", top);
-    horizon = sky->GetColor("_HorizonColor", horizon);
-    ground = sky->GetColor("_GroundColor", ground);
     rotation = sky->GetFloat("_Rotation", 0);
     cloudiness = sky->GetFloat("_Cloudiness", cloudiness);
-  } else {
-    top = cam.backgroundColor;
   }
   float r = glm::radians(rotation);
   prog.Set("uTop", Rgb(top));
@@ -639,6 +657,9 @@ void GlRenderer::BindLitFrame(Lit& l) {
   glUniform2fv(l.fog, 1, &light_.fog.x);
   glUniform3fv(l.fogColor, 1, &light_.fogColor.x);
   glUniform1f(l.shadowStrength, light_.shadowStrength);
+  glUniform3fv(l.skyTop, 1, &light_.skyTop.x);
+  glUniform3fv(l.skyHorizon, 1, &light_.skyHorizon.x);
+  glUniform3fv(l.skyGround, 1, &light_.skyGround.x);
 }
 
 void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed, bool pixelLit) {
@@ -646,7 +667,10 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
   const Material* lastMat = nullptr;
   for (const Item* it : items) {
     const Material& m = *it->material;
-    Lit& l = LitFor(m.mainTexture != nullptr, shadowed, pixelLit);
+    // Glossy surfaces (paint, rims, glass) mirror the sky and catch the sun; the cheap levels
+    // shade them matte.
+    bool glossy = pixelLit && m.glossy();
+    Lit& l = LitFor(m.mainTexture != nullptr, shadowed, pixelLit, glossy);
     if (!l.program->ok()) continue;
     if (&l != current) {
       if (l.boundFrame != frame_) {
@@ -667,6 +691,11 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
       glUniform1f(l.texScale, m.mainTextureScale);
       glUniform1i(l.unlit, m.shaderKind() == ShaderKind::Unlit ? 1 : 0);
       if (m.mainTexture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get(), true));
+      if (glossy) {
+        glUniform1f(l.metallic, std::clamp(m.GetFloat("_Metallic"), 0.f, 1.f));
+        glUniform1f(l.glossiness, std::clamp(m.GetFloat("_Glossiness"), 0.f, 1.f));
+        glUniform1f(l.clearCoat, std::clamp(m.GetFloat("_ClearCoat"), 0.f, 1.f));
+      }
       lastMat = &m;
     }
     GpuMesh& g = MeshFor(*it->mesh);
@@ -738,6 +767,10 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   light_.fogColor = settings ? Linear(settings->fogColor) : glm::vec3(0);
   light_.shadowStrength = sun ? sun->shadowStrength : 0.f;
   std::shared_ptr<Material> skyMat = RenderSettings::skybox();
+  SkyColors skyColors = SkyColorsOf(skyMat.get(), *cam);
+  light_.skyTop = Linear(skyColors.top);
+  light_.skyHorizon = Linear(skyColors.horizon);
+  light_.skyGround = Linear(skyColors.ground);
 
   Collect(engine, viewProj, eye);
   EndPass(kCollect);

@@ -102,13 +102,14 @@ class GlRenderer {
     std::unique_ptr<GlProgram> program;
     GLint model, normalMat, viewProj, shadowMat, shadowOffset, shadowTexel, shadowSpread, color,
         texScale, unlit, lightDir, lightColor, ambient, ambientSky, ambientGround, camPos, fog,
-        fogColor, tex, shadow, shadowStrength;
+        fogColor, tex, shadow, shadowStrength, skyTop, skyHorizon, skyGround, metallic, glossiness,
+        clearCoat;
     int64_t boundFrame = -1;  // the frame whose camera and light it was last given
   };
-  Lit& LitFor(bool textured, bool shadowed, bool pixelLit);
+  Lit& LitFor(bool textured, bool shadowed, bool pixelLit, bool glossy);
   GlProgram& ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
                         const char* name);
-  Lit MakeLit(bool textured, bool shadowed, bool pixelLit);
+  Lit MakeLit(bool textured, bool shadowed, bool pixelLit, bool glossy);
   void Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye);
   void DrawItems(const std::vector<const Item*>& items, bool shadowed, bool pixelLit);
 
@@ -145,7 +146,7 @@ class GlRenderer {
   DynamicScale dynamic_;
   float lastScale_ = 1;
   int64_t frame_ = 0;
-  Lit lit_[2][2][2];  // [textured][shadowed][pixelLit]
+  Lit lit_[2][2][2][2];  // [textured][shadowed][pixelLit][glossy]
   std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_, contactShadow_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;
@@ -162,6 +163,7 @@ class GlRenderer {
   // The frame's light, every colour linear.
   struct FrameLight {
     glm::vec3 dir, color, ambient, ambientSky, ambientGround, fogColor;
+    glm::vec3 skyTop, skyHorizon, skyGround;  // what glossy surfaces mirror
     glm::vec2 fog;
     float shadowStrength;
   } light_{};

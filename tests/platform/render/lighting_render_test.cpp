@@ -75,5 +75,59 @@ TEST_F(Lighting, PerPixelLightFollowsSmoothNormalsOnTheHighLevels) {
   EXPECT_GT(middle.r, corner.r + 20) << middle.r << " vs " << corner.r;
 }
 
+// Glossy finishes mirror the scene's sky: a black glossy floor seen edge-on mirrors far more of
+// it than a black glossy wall seen face-on (Fresnel); a metal tints what it mirrors with its
+// own colour, paint under a clear coat does not; matte surfaces, and every surface on a cheap
+// level, mirror nothing. No sun and no ambient, so all the light seen is mirrored sky.
+TEST_F(Lighting, GlossyFinishesMirrorTheSkyByFresnelAndMetalTintsIt) {
+  MainCamera({0, 1, -10}, {0, 1, 0});
+  Sun({50, 0, 0}, Color::White(), 0)->shadows = Light::LightShadows::None;
+  RenderSettings* rs = Settings();
+  rs->skyboxMaterial.path = "materials/Sky";
+  rs->ambientLight = Color::Black();
+  struct Finish {
+    const char* name;
+    Color color;
+    float metallic, glossiness, clearCoat;
+  } finishes[] = {
+      {"matte", Color::Black(), 0, 0, 0},
+      {"glass", Color::Black(), 0, 1, 0},
+      {"paint", {0.8f, 0.05f, 0.05f, 1}, 0, 0.3f, 1},
+      {"metal", {0.9f, 0.1f, 0.1f, 1}, 1, 0.8f, 0},
+  };
+  auto floor = Plain(Color::Black()), wall = Plain(Color::Black());
+  Shape("Floor", Mesh::Plane(), {0, 0, 0}, {10, 1, 10}, floor);
+  Shape("Wall", Mesh::Box(), {0, 2.2f, 0}, {3, 1.6f, 0.2f}, wall);
+  for (const Finish& f : finishes) {
+    for (auto& m : {floor, wall}) {
+      m->color = f.color;
+      m->SetFloat("_Metallic", f.metallic);
+      m->SetFloat("_Glossiness", f.glossiness);
+      m->SetFloat("_ClearCoat", f.clearCoat);
+    }
+    Render(kLow);
+    Px lowFloor = At(w / 2, 45), lowWall = At(w / 2, 80);
+    Render(kHigh);
+    Px grazed = At(w / 2, 45), faceOn = At(w / 2, 80);
+    if (f.glossiness == 0) {
+      EXPECT_EQ(grazed.sum(), 0) << f.name;
+      EXPECT_EQ(faceOn.sum(), 0) << f.name;
+      continue;
+    }
+    // The cheap levels shade every finish matte: black, or the paint's red in no light.
+    EXPECT_EQ(lowFloor.sum(), 0) << f.name;
+    EXPECT_EQ(lowWall.sum(), 0) << f.name;
+    if (f.metallic == 0) {
+      EXPECT_GT(grazed.sum(), faceOn.sum() + 150)
+          << f.name << ": " << grazed.sum() << " edge-on vs " << faceOn.sum() << " face-on";
+      // The fixture's sky is blue over a pale horizon; red paint does not tint it.
+      EXPECT_GT(grazed.b, grazed.r) << f.name << " mirrors the sky as it is";
+    } else {
+      EXPECT_GT(faceOn.r, faceOn.b + 60) << f.name << " mirrors the sky in its own red";
+      EXPECT_GT(faceOn.r, 100) << f.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gl
