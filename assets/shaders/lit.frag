@@ -9,6 +9,7 @@ in vec4 vShadowFar;
 #ifdef PIXEL_LIGHT
 in vec3 vNormal;
 in vec3 vWorld;
+in float vOcclusion;
 #endif
 #ifdef GLOSSY
 #include "gloss.glsl"
@@ -32,7 +33,7 @@ void main() {
 #ifdef SHADOWS
   sun *= SunVisible(vShadowNear, vShadowFar.xyz);
 #endif
-  vec3 light = (uUnlit == 1 ? vec3(1.0) : Ambient(n)) + uLightColor * sun;
+  vec3 light = (uUnlit == 1 ? vec3(1.0) : Ambient(n) * vOcclusion) + uLightColor * sun;
 #ifdef GLOSSY
   vec3 lit = Glossy(base.rgb, light, sun, n, normalize(uCamPos - vWorld));
 #endif

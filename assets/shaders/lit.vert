@@ -8,6 +8,7 @@
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 4) in float aOcclusion;  // of the sky: it dims the ambient only
 uniform mat4 uModel, uViewProj;
 uniform mat3 uNormalMat;
 uniform float uTexScale;
@@ -18,6 +19,7 @@ out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shado
 #ifdef PIXEL_LIGHT
 out vec3 vNormal;
 out vec3 vWorld;
+out float vOcclusion;
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowMat[2];  // world to the near and the far map
@@ -29,12 +31,13 @@ void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
   float ndl = uUnlit == 1 ? 0.0 : SunFacing(n);
-  vec3 ambient = uUnlit == 1 ? vec3(1.0) : Ambient(n);
+  vec3 ambient = uUnlit == 1 ? vec3(1.0) : Ambient(n) * aOcclusion;
   // Fog per vertex: it only grows past the start distance, where faces are small on screen.
   float fog = FogAmount(distance(w.xyz, uCamPos));
 #ifdef PIXEL_LIGHT
   vNormal = n;
   vWorld = w.xyz;
+  vOcclusion = uUnlit == 1 ? 1.0 : aOcclusion;
   vLit = vec4(0.0, 0.0, 0.0, fog);
 #elif defined(SHADOWS)
   vLit = vec4(ambient, fog);

@@ -240,6 +240,9 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& m) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, occlusion)));
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(m.indices.size());
   return g;

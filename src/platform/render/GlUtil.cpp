@@ -38,6 +38,7 @@ GlProgram::GlProgram(const char* vs, const char* fs, const char* name) {
   glBindAttribLocation(id_, 1, "aNormal");
   glBindAttribLocation(id_, 2, "aUv");
   glBindAttribLocation(id_, 3, "aColor");
+  glBindAttribLocation(id_, 4, "aOcclusion");
   glLinkProgram(id_);
   glDeleteShader(v);
   glDeleteShader(f);

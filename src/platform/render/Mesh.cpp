@@ -84,6 +84,20 @@ void Mesh::Smooth() {
   }
 }
 
+void Mesh::BakeOcclusion() {
+  if (vertices.empty()) return;
+  float lo = vertices[0].position.y, hi = lo;
+  for (const Vertex& v : vertices) {
+    lo = std::min(lo, v.position.y);
+    hi = std::max(hi, v.position.y);
+  }
+  float height = std::max(hi - lo, 1e-4f);
+  for (Vertex& v : vertices) {
+    float up = glm::smoothstep(0.f, 0.5f, (v.position.y - lo) / height);
+    v.occlusion = (0.55f + 0.45f * up) * (0.85f + 0.15f * v.normal.y);
+  }
+}
+
 std::shared_ptr<Mesh> Mesh::Box() {
   auto m = std::make_shared<Mesh>();
   m->name = "box";
@@ -301,6 +315,14 @@ std::shared_ptr<Mesh> Mesh::BuiltIn(const std::string& name) {
       "bevel");
   static auto arch = Arch();
   static auto wheel = Cylinder(16);
+  // The solid shapes get their simple occlusion once. Not the plane (flat: nothing shades it)
+  // nor the wheel, which lies on its side, so its own "down" is an axle end.
+  static bool baked = [&] {
+    for (Mesh* m : {box.get(), cylinder.get(), sphere.get(), wedge.get(), bevel.get(), arch.get()})
+      m->BakeOcclusion();
+    return true;
+  }();
+  (void)baked;
   if (name == "box" || name == "cube") return box;
   if (name == "cylinder") return cylinder;
   if (name == "wedge") return wedge;

@@ -13,6 +13,9 @@ struct Vertex {
   glm::vec3 position;
   glm::vec3 normal;
   glm::vec2 uv;
+  // How much of the sky reaches this point (1 all of it, 0 none): darker under a body, in a
+  // wheel arch, at a trunk's foot. Models bring it baked; the built-in shapes a simple one.
+  float occlusion = 1.f;
 };
 
 // Triangles on the CPU; the renderer uploads them once per `id`.
@@ -30,6 +33,10 @@ class Mesh {
   // Gives every shared vertex the area-weighted average of its triangles' normals, each turned
   // the way the vertex's old normal points: ground that rolls instead of breaking into facets.
   void Smooth();
+  // A simple occlusion for a generated shape, in its own space: the lower in its height a
+  // vertex is, the darker (a part sitting on another, a trunk's foot), and faces that look
+  // down darker still (under a body, inside an arch).
+  void BakeOcclusion();
 
   // Unit shapes centred on the origin: box 1x1x1, cylinder and sphere of diameter 1 (the
   // cylinder stands along +Y, height 1), plane 10x10 on the XZ plane facing +Y.
