@@ -42,6 +42,8 @@ THEMES = {
         "Sky": {"_SkyTint": "#5c80a8ff", "_HorizonColor": "#c4ccc4ff", "_GroundColor": "#3c4030ff"},
         "Ambient": "#262826ff", "AmbientSky": "#7a8a9aff", "AmbientGround": "#3c4430ff",
         "Fog": "#b8c2baff", "Sun": "#fff0dcff",
+        # Mist lies in the valley: low ground fogs sooner.
+        "HeightFog": {"fogHeight": 0, "fogHeightDensity": 1.5, "fogHeightFalloff": 15},
         "Pines": True,
     },
     "Snow": {
@@ -292,7 +294,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
                                          "ambientSkyColor": t["AmbientSky"],
                                          "ambientGroundColor": t["AmbientGround"], "fog": True,
                                          "fogColor": t["Fog"], "fogStartDistance": 90,
-                                         "fogEndDistance": 420}]},
+                                         "fogEndDistance": 420, **t.get("HeightFog", {})}]},
         # The road lies a hand above the collider the wheels touch and the visible ground a hand
         # below it, so neither pokes through the other between the ground's samples.
         part("Road", "road", prefix + "Road", [0, 0, 0], pathSource={"ref": "/Path"},

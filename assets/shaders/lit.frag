@@ -13,6 +13,8 @@ in float vOcclusion;
 #endif
 #ifdef GLOSSY
 #include "gloss.glsl"
+#endif
+#ifdef PIXEL_LIGHT
 uniform vec3 uCamPos;
 #endif
 in vec2 vUv;
@@ -42,10 +44,15 @@ void main() {
 #else
   vec3 light = vLit.rgb;
 #endif
-#ifdef GLOSSY
-  vec3 c = ApplyFog(lit, vLit.a);
+#ifdef PIXEL_LIGHT
+  float fog = FogAmount(distance(vWorld, uCamPos), vWorld.y);
 #else
-  vec3 c = ApplyFog(base.rgb * light, vLit.a);
+  float fog = vLit.a;
+#endif
+#ifdef GLOSSY
+  vec3 c = ApplyFog(lit, fog);
+#else
+  vec3 c = ApplyFog(base.rgb * light, fog);
 #endif
   // Unlit colours (markers) show exactly as authored. One Encode for both: a software renderer
   // may work out both sides of a choice.

@@ -32,8 +32,13 @@ void main() {
   vec3 n = normalize(uNormalMat * aNormal);
   float ndl = uUnlit == 1 ? 0.0 : SunFacing(n);
   vec3 ambient = uUnlit == 1 ? vec3(1.0) : Ambient(n) * aOcclusion;
-  // Fog per vertex: it only grows past the start distance, where faces are small on screen.
-  float fog = FogAmount(distance(w.xyz, uCamPos));
+  // Fog per vertex on the cheap levels: it only grows past the start distance, where faces
+  // are small on screen. The per-pixel levels fog each pixel.
+#ifdef PIXEL_LIGHT
+  float fog = 0.0;
+#else
+  float fog = FogAmount(distance(w.xyz, uCamPos), w.y);
+#endif
 #ifdef PIXEL_LIGHT
   vNormal = n;
   vWorld = w.xyz;

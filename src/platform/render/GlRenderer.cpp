@@ -137,6 +137,7 @@ GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed, bool pixelLit,
   l.camPos = g.Loc("uCamPos");
   l.fog = g.Loc("uFog");
   l.fogColor = g.Loc("uFogColor");
+  l.fogHeight = g.Loc("uFogHeight");
   l.tex = g.Loc("uTex");
   l.shadow = g.Loc("uShadow");
   l.shadowStrength = g.Loc("uShadowStrength");
@@ -659,6 +660,7 @@ void GlRenderer::BindLitFrame(Lit& l) {
   glUniform3fv(l.camPos, 1, &eye.x);
   glUniform2fv(l.fog, 1, &light_.fog.x);
   glUniform3fv(l.fogColor, 1, &light_.fogColor.x);
+  glUniform3fv(l.fogHeight, 1, &light_.fogHeight.x);
   glUniform1f(l.shadowStrength, light_.shadowStrength);
   glUniform3fv(l.skyTop, 1, &light_.skyTop.x);
   glUniform3fv(l.skyHorizon, 1, &light_.skyHorizon.x);
@@ -767,10 +769,20 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   light_.fog = fog ? glm::vec2(settings->fogStartDistance,
                                1.f / (settings->fogEndDistance - settings->fogStartDistance))
                    : glm::vec2(1e30f, 0);
-  light_.fogColor = settings ? Linear(settings->fogColor) : glm::vec3(0);
+  light_.fogHeight =
+      fog && settings->fogHeightDensity > 0
+          ? glm::vec3(settings->fogHeight, std::max(settings->fogHeightFalloff, 0.01f),
+                      settings->fogHeightDensity)
+          : glm::vec3(0, 1, 0);
   light_.shadowStrength = sun ? sun->shadowStrength : 0.f;
   std::shared_ptr<Material> skyMat = RenderSettings::skybox();
   SkyColors skyColors = SkyColorsOf(skyMat.get(), *cam);
+  // Fog in the sky's own horizon colour, so far ground melts into the sky with no seam.
+  bool skyFog = settings && settings->fogColorFromSky && skyMat &&
+                cam->clearFlags == Camera::ClearFlags::Skybox;
+  light_.fogColor = skyFog     ? Linear(skyColors.horizon)
+                    : settings ? Linear(settings->fogColor)
+                               : glm::vec3(0);
   light_.skyTop = Linear(skyColors.top);
   light_.skyHorizon = Linear(skyColors.horizon);
   light_.skyGround = Linear(skyColors.ground);

@@ -102,8 +102,8 @@ class GlRenderer {
     std::unique_ptr<GlProgram> program;
     GLint model, normalMat, viewProj, shadowMat, shadowOffset, shadowTexel, shadowSpread, color,
         texScale, unlit, lightDir, lightColor, ambient, ambientSky, ambientGround, camPos, fog,
-        fogColor, tex, shadow, shadowStrength, skyTop, skyHorizon, skyGround, metallic, glossiness,
-        clearCoat;
+        fogColor, fogHeight, tex, shadow, shadowStrength, skyTop, skyHorizon, skyGround, metallic,
+        glossiness, clearCoat;
     int64_t boundFrame = -1;  // the frame whose camera and light it was last given
   };
   Lit& LitFor(bool textured, bool shadowed, bool pixelLit, bool glossy);
@@ -165,6 +165,7 @@ class GlRenderer {
     glm::vec3 dir, color, ambient, ambientSky, ambientGround, fogColor;
     glm::vec3 skyTop, skyHorizon, skyGround;  // what glossy surfaces mirror
     glm::vec2 fog;
+    glm::vec3 fogHeight;  // world height, falloff (m), extra thickness (0: none)
     float shadowStrength;
   } light_{};
   std::unordered_map<uint64_t, GpuMesh> meshes_;

@@ -234,8 +234,12 @@ void RenderSettings::Reflect(Reflector& r) {
   r.Field("ambientGroundColor", ambientGroundColor);
   r.Field("fog", fog);
   r.Field("fogColor", fogColor);
+  r.Field("fogColorFromSky", fogColorFromSky);
   r.Field("fogStartDistance", fogStartDistance);
   r.Field("fogEndDistance", fogEndDistance);
+  r.Field("fogHeight", fogHeight);
+  r.Field("fogHeightDensity", fogHeightDensity);
+  r.Field("fogHeightFalloff", fogHeightFalloff);
   if (r.mode() == Reflector::Mode::Read) resolved_ = false;
 }
 
