@@ -241,6 +241,8 @@ def environment(name, prefix, surface, seed):
                                     fog=True,
                                     fogColor="#d0c4aaff" if prefix != "Snow" else "#e4e8f0ff",
                                     fogStartDistance=90, fogEndDistance=420)]))
+    if prefix == "Snow":
+        env.add(sk.Node("SnowFall", [sk.comp("SnowFall")]))
     collider = env.add(sk.Node("Terrain", [sk.comp("TerrainCollider", resolution=RES, size=[SIZE, 1.0, SIZE],
                                                    surface=surface,
                                                    heightsAsset=sk.asset("terrain/GamePlay"))],

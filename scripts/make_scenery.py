@@ -54,7 +54,7 @@ THEMES = {
         "Sky": {"_SkyTint": "#8aa4c4ff", "_HorizonColor": "#e8eef4ff", "_GroundColor": "#c8ccd4ff"},
         # Overcast: a weaker sun, and more of the light from the sky and the snow's bounce.
         "Ambient": "#3c4048ff", "AmbientSky": "#aab4c6ff", "AmbientGround": "#b8bec8ff",
-        "Fog": "#e4e8f0ff", "Sun": "#f0f4ffff", "SunIntensity": 0.8,
+        "Fog": "#e4e8f0ff", "Sun": "#f0f4ffff", "SunIntensity": 0.8, "SnowFall": True,
     },
 }
 
@@ -284,7 +284,9 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
         out.write("materials/%s.json" % mat_name, m)
 
     rng = random.Random(seed)
-    kids = [
+    # Falling snow round the camera, on the levels that can afford it.
+    weather = [{"name": "SnowFall", "components": [{"type": "SnowFall"}]}] if t.get("SnowFall") else []
+    kids = weather + [
         {"name": "Sun", "transform": {"rotation": [50, -35, 0]},
          "components": [{"type": "Light", "color": t["Sun"],
                          "intensity": t.get("SunIntensity", 1.0), "shadows": "Soft"}]},

@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/render/Billboard.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ContactShadow.h"
@@ -20,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SnowFall.h"
 
 namespace gl {
 namespace {
@@ -28,7 +30,8 @@ namespace {
 const std::vector<std::string> kShaderFiles = {
     "lit.vert",      "lit.frag",        "depth.vert", "depth.frag",          "sky.vert",
     "sky.frag",      "sky_behind.vert", "image.frag", "present.vert",        "particle.vert",
-    "particle.frag", "ui.vert",         "ui.frag",    "contact_shadow.vert", "contact_shadow.frag"};
+    "particle.frag", "ui.vert",         "ui.frag",    "contact_shadow.vert", "contact_shadow.frag",
+    "snow.vert",     "snow.frag"};
 
 // The sky is worked out on a picture this many times smaller than the screen.
 const int kSkyDivisor = 4;
@@ -212,6 +215,8 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &particleVbo_);
   if (contactVao_) glDeleteVertexArrays(1, &contactVao_);
   if (contactVbo_) glDeleteBuffers(1, &contactVbo_);
+  if (snowVao_) glDeleteVertexArrays(1, &snowVao_);
+  if (snowVbo_) glDeleteBuffers(1, &snowVbo_);
   FreeTarget(scene_);
   FreeTarget(resolve_);
   FreeTarget(skyImage_);
@@ -509,6 +514,60 @@ void GlRenderer::DrawContactShadows(const glm::mat4& viewProj) {
   glBindVertexArray(0);
 }
 
+void GlRenderer::DrawSnow(const SnowFall& snow, const Camera& cam, const glm::mat4& viewProj) {
+  int flakes = std::clamp(snow.flakes, 0, 20000);
+  if (flakes == 0 || snow.area <= 0) return;
+  GlProgram& prog = ProgramFor(snow_, "snow.vert", "snow.frag", "SnowFall");
+  if (!prog.ok()) return;
+  if (!snowVao_) {
+    glGenVertexArrays(1, &snowVao_);
+    glGenBuffers(1, &snowVbo_);
+  }
+  glBindVertexArray(snowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, snowVbo_);
+  if (flakes != snowFlakes_) {
+    // Seeds from a fixed sequence: the same snow at every run.
+    std::vector<float> v;
+    v.reserve(size_t(flakes) * 30);
+    uint32_t h = 0x2545f491u;
+    auto next = [&] {
+      h ^= h << 13;
+      h ^= h >> 17;
+      h ^= h << 5;
+      return float(h & 0xffffff) / float(0x1000000);
+    };
+    const float corner[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < flakes; ++i) {
+      float sx = next(), sy = next(), sz = next();
+      for (auto& c : corner) v.insert(v.end(), {sx, sy, sz, c[0], c[1]});
+    }
+    glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 5, nullptr);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 5,
+                          reinterpret_cast<void*>(sizeof(float) * 3));
+    snowFlakes_ = flakes;
+  }
+  prog.Use();
+  prog.Set("uViewProj", viewProj);
+  prog.Set("uCamPos", cam.transform().position());
+  prog.Set("uRight", cam.transform().right());
+  prog.Set("uUp", cam.transform().up());
+  prog.Set("uTime", float(std::fmod(Time::timeAsDouble(), 3600.0)));
+  prog.Set("uArea", snow.area);
+  prog.Set("uFall", snow.fallSpeed);
+  prog.Set("uSize", snow.size);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDrawArrays(GL_TRIANGLES, 0, flakes * 6);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
 void GlRenderer::DrawBillboards(Engine&, const Camera& cam, const glm::mat4& viewProj) {
   billboards_.clear();
   for (const BillboardSource* src : billboardSources_) src->CollectBillboards(billboards_);
@@ -593,11 +652,13 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
   items_.clear();
   billboardSources_.clear();
   contactShadows_.clear();
+  snowFall_ = nullptr;
   const auto planes = FrustumPlanes(viewProj);
   for (Component* c : engine.components()) {
     if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* src = dynamic_cast<const BillboardSource*>(c)) billboardSources_.push_back(src);
     if (auto* cs = dynamic_cast<const ContactShadow*>(c)) contactShadows_.push_back(cs);
+    if (auto* s = dynamic_cast<const SnowFall*>(c); s && !snowFall_) snowFall_ = s;
     auto* r = dynamic_cast<MeshRenderer*>(c);
     if (!r || r->drawnInBatch) continue;
     auto* f = r->gameObject()->GetComponent<MeshFilter>();
@@ -835,6 +896,8 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   }
   EndPass(kTransparent);
   DrawBillboards(engine, *cam, viewProj);
+  if (snowFall_ && engine.qualityLevel >= snowFall_->minQuality)
+    DrawSnow(*snowFall_, *cam, viewProj);
   glBindVertexArray(0);
   EndPass(kParticles);
 

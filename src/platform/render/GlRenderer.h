@@ -20,6 +20,7 @@ class Texture;
 class Material;
 class Camera;
 class ContactShadow;
+class SnowFall;
 
 // Draws the world through the main camera with GL 3.3 core. Needs a current context for its
 // whole life. GPU copies of meshes and textures are made on first use and dropped when their
@@ -138,6 +139,7 @@ class GlRenderer {
   void DrawBillboards(Engine& engine, const Camera& cam, const glm::mat4& viewProj);
   // The soft patches under cars, all in one draw, after the opaque world.
   void DrawContactShadows(const glm::mat4& viewProj);
+  void DrawSnow(const SnowFall& snow, const Camera& cam, const glm::mat4& viewProj);
   void Evict();
 
   ShaderLibrary shaders_;
@@ -147,7 +149,7 @@ class GlRenderer {
   float lastScale_ = 1;
   int64_t frame_ = 0;
   Lit lit_[2][2][2][2];  // [textured][shadowed][pixelLit][glossy]
-  std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_, contactShadow_;
+  std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_, contactShadow_, snow_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;
   // Kept from frame to frame so drawing allocates nothing once the scene is warm.
@@ -157,6 +159,9 @@ class GlRenderer {
   std::vector<const ContactShadow*> contactShadows_;
   std::vector<float> contactVerts_;
   GLuint contactVao_ = 0, contactVbo_ = 0;
+  const SnowFall* snowFall_ = nullptr;  // the scene's first, this frame
+  GLuint snowVao_ = 0, snowVbo_ = 0;
+  int snowFlakes_ = 0;  // how many flakes the buffer holds
   std::vector<Billboard> billboards_;
   std::vector<float> particleVerts_;
   size_t particleCapacity_ = 0;

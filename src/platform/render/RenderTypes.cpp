@@ -9,6 +9,7 @@
 #include "platform/render/MovingBatch.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SnowFall.h"
 #include "platform/render/StaticBatch.h"
 
 namespace gl {
@@ -23,6 +24,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<RenderSettings>("RenderSettings");
   TypeRegistry::Register<ParticleEmitter>("ParticleEmitter");
   TypeRegistry::Register<ContactShadow>("ContactShadow");
+  TypeRegistry::Register<SnowFall>("SnowFall");
 }
 
 }  // namespace gl

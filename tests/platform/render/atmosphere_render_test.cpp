@@ -1,7 +1,9 @@
-// Distance and height fog: far ground takes the sky's horizon colour, so it meets the sky with
-// no seam, and on the per-pixel levels each pixel fogs by its own distance.
+// The atmosphere: distance and height fog, and falling snow. Far ground takes the sky's horizon
+// colour, so it meets the sky with no seam, and on the per-pixel levels each pixel fogs by its
+// own distance.
 #include <gtest/gtest.h>
 
+#include "platform/render/SnowFall.h"
 #include "support/OffscreenWindow.h"
 
 namespace gl {
@@ -103,6 +105,22 @@ TEST_F(Fog, LowGroundFogsSoonerUnderHeightFog) {
     EXPECT_GT(low.sum(), high.sum() + 100) << level;
     EXPECT_NEAR(high.sum(), highPlain.sum(), 6) << level;
   }
+}
+
+// Falling snow shows round the camera from its minimum level up, and not below it.
+TEST_F(Fog, SnowFallsOnTheLevelsThatAffordIt) {
+  MainCamera({0, 2, 0}, {0, 2, 10});
+  engine_->CreateGameObject("Snow")->AddComponent<SnowFall>()->flakes = 4000;
+  auto flakesSeen = [&] {
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) n += At(x, y).sum() > 150 ? 1 : 0;
+    return n;
+  };
+  Render(3);
+  EXPECT_GT(flakesSeen(), 10);
+  Render(2);
+  EXPECT_EQ(flakesSeen(), 0);
 }
 
 }  // namespace
