@@ -3,6 +3,10 @@
 // pixel. Each case runs on a per-vertex level (Low) and a per-pixel one (High).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/render/ContactShadow.h"
+#include "platform/render/SnowFall.h"
 #include "support/OffscreenWindow.h"
 
 namespace gl {
@@ -126,6 +130,38 @@ TEST_F(Lighting, GlossyFinishesMirrorTheSkyByFresnelAndMetalTintsIt) {
       EXPECT_GT(faceOn.r, faceOn.b + 60) << f.name << " mirrors the sky in its own red";
       EXPECT_GT(faceOn.r, 100) << f.name;
     }
+  }
+}
+
+// Every quality level draws a picture: a small scene of sky, ground, a glossy box, a contact
+// shade and snow is neither black nor one flat colour on any of them.
+TEST_F(Lighting, EveryLevelDrawsAPictureThatIsNeitherBlackNorUniform) {
+  Camera* cam = MainCamera({0, 3, -8}, {0, 0.5f, 0});
+  cam->clearFlags = Camera::ClearFlags::Skybox;
+  Shape("Ground", Mesh::BuiltIn("plane"), {0, 0, 0}, {4, 1, 4}, Plain({0.5f, 0.4f, 0.3f, 1}));
+  auto paint = Plain({0.7f, 0.1f, 0.1f, 1});
+  paint->SetFloat("_ClearCoat", 1);
+  Shape("Box", Mesh::BuiltIn("box"), {0, 0.6f, 0}, {2, 1.2f, 4}, paint)
+      ->AddComponent<ContactShadow>();
+  engine_->CreateGameObject("Snow")->AddComponent<SnowFall>();
+  Sun({50, -35, 0}, Color::White());
+  RenderSettings* rs = Settings();
+  rs->skyboxMaterial.path = "materials/Sky";
+  rs->ambientSkyColor = {0.4f, 0.45f, 0.55f, 1};
+  rs->ambientGroundColor = {0.3f, 0.25f, 0.2f, 1};
+  for (int level = 0; level <= 5; ++level) {
+    Render(level);
+    double sum = 0, sq = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        double v = At(x, y).sum() / 3.0;
+        sum += v;
+        sq += v * v;
+      }
+    double n = double(w) * h, mean = sum / n,
+           spread = std::sqrt(std::max(0.0, sq / n - mean * mean));
+    EXPECT_GT(mean, 40) << "level " << level;
+    EXPECT_GT(spread, 15) << "level " << level;
   }
 }
 
