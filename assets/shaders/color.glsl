@@ -11,6 +11,12 @@ vec3 ToneMap(vec3 c) {
   vec3 over = max(c - knee, 0.0);
   return min(c, vec3(knee)) + over * room / (over + room);
 }
-// Tone-mapped (or, for colours that are not lit, clamped) linear light to the screen's values.
-vec3 Encode(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+// Tone-mapped (or, for colours that are not lit, clamped) linear light to the screen's values:
+// c to the power 1 / 2.2, within 1 % over the whole range (3 levels of 255 in the deepest
+// shadows), for one square root instead of a pow: a software renderer pays for a pow with a log
+// and an exp on every pixel. 1 stays exactly 1.
+vec3 Encode(vec3 c) {
+  vec3 s = sqrt(max(c, 0.0));
+  return s * (1.14 - 0.14 * s);
+}
 vec3 ToDisplay(vec3 linear) { return Encode(ToneMap(linear)); }
