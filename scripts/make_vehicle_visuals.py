@@ -32,7 +32,8 @@ def body_styles():
 # Finishes: paint under a clear coat, bare metal rims, dark glass that mirrors the sky (the
 # cabin is its windows), matte rubber and chassis.
 GLASS = {"_Glossiness": 0.92}
-RIM = {"_Metallic": 1.0, "_Glossiness": 0.65}
+# Rims are part metal: a bare metal mirrors only, and in the dark garage turned black.
+RIM = {"_Metallic": 0.6, "_Glossiness": 0.6}
 PAINT = {"_Glossiness": 0.3, "_ClearCoat": 1.0}
 
 MATERIALS = {
