@@ -242,11 +242,16 @@ def environment(name, prefix, surface, seed):
     """One dressing of the shared ground: its collider surface, look, trees, rocks, sun and sky."""
     env = sk.Node(name)
     env.add(sk.Node("Sun", [sk.comp("Light", color="#fff0d8ff" if prefix != "Snow" else "#f0f4ffff",
-                                    intensity=1.0, shadows="Hard")], rotation=[50, -35, 0]))
+                                    intensity=1.0 if prefix != "Snow" else 0.8, shadows="Soft")], rotation=[50, -35, 0]))
     env.add(sk.Node("Sky", [sk.comp("RenderSettings", skyboxMaterial=sk.asset("materials/%sSky" % prefix),
-                                    ambientLight="#8c8478ff" if prefix != "Snow" else "#a8b0c0ff", fog=True,
+                                    ambientLight="#2a2826ff" if prefix != "Snow" else "#3c4048ff",
+                                    ambientSkyColor="#8a9ab4ff" if prefix != "Snow" else "#aab4c6ff",
+                                    ambientGroundColor="#7a6248ff" if prefix != "Snow" else "#b8bec8ff",
+                                    fog=True,
                                     fogColor="#d0c4aaff" if prefix != "Snow" else "#e4e8f0ff",
                                     fogStartDistance=90, fogEndDistance=420)]))
+    if prefix == "Snow":
+        env.add(sk.Node("SnowFall", [sk.comp("SnowFall")]))
     collider = env.add(sk.Node("Terrain", [sk.comp("TerrainCollider", resolution=RES, size=[SIZE, 1.0, SIZE],
                                                    surface=surface,
                                                    heightsAsset=sk.asset("terrain/GamePlay"))],

@@ -20,7 +20,8 @@ THEMES = {
         "Marker": ["#f0f0f0ff", "#d02828ff"],
         "Leaves": "#3e6a2aff", "LeavesTop": "#4f7d32ff", "Rock": "#857a6cff",
         "Sky": {"_SkyTint": "#4f86c8ff", "_HorizonColor": "#d8c8a8ff", "_GroundColor": "#6a5030ff"},
-        "Ambient": "#8c8478ff", "Fog": "#d0c4aaff", "Sun": "#fff0d8ff",
+        "Ambient": "#2a2826ff", "AmbientSky": "#8a9ab4ff", "AmbientGround": "#7a6248ff",
+        "Fog": "#d0c4aaff", "Sun": "#fff0d8ff",
     },
     "Quarry": {
         "Road": {"kind": "edged", "colors": ["#6a6866ff", "#8a8782ff", "#e8e4dcff"], "scale": 10},
@@ -28,7 +29,8 @@ THEMES = {
         "Marker": ["#f0f0f0ff", "#e07018ff"],
         "Leaves": "#4a6a2eff", "LeavesTop": "#5c7a36ff", "Rock": "#9a8e7cff",
         "Sky": {"_SkyTint": "#5a8cc8ff", "_HorizonColor": "#e0ccaaff", "_GroundColor": "#7a5c38ff"},
-        "Ambient": "#948a7aff", "Fog": "#d8c8a8ff", "Sun": "#fff2dcff",
+        "Ambient": "#2c2a28ff", "AmbientSky": "#90a0b8ff", "AmbientGround": "#8a7050ff",
+        "Fog": "#d8c8a8ff", "Sun": "#fff2dcff",
     },
     # A pine forest: a pale dirt road on a dark mossy floor, so the road reads from far off
     # under the trees; a cool, hazy sky.
@@ -38,7 +40,10 @@ THEMES = {
         "Marker": ["#f0f0f0ff", "#f0a018ff"],
         "Leaves": "#1e3a22ff", "LeavesTop": "#2a4c2cff", "Rock": "#7a766cff",
         "Sky": {"_SkyTint": "#5c80a8ff", "_HorizonColor": "#c4ccc4ff", "_GroundColor": "#3c4030ff"},
-        "Ambient": "#848a80ff", "Fog": "#b8c2baff", "Sun": "#fff0dcff",
+        "Ambient": "#262826ff", "AmbientSky": "#7a8a9aff", "AmbientGround": "#3c4430ff",
+        "Fog": "#b8c2baff", "Sun": "#fff0dcff",
+        # Mist lies in the valley: low ground fogs sooner.
+        "HeightFog": {"fogHeight": 0, "fogHeightDensity": 1.5, "fogHeightFalloff": 15},
         "Pines": True,
     },
     "Snow": {
@@ -47,7 +52,9 @@ THEMES = {
         "Marker": ["#202020ff", "#e02020ff"],
         "Leaves": "#24442eff", "LeavesTop": "#eef2f8ff", "Rock": "#6c7078ff",
         "Sky": {"_SkyTint": "#8aa4c4ff", "_HorizonColor": "#e8eef4ff", "_GroundColor": "#c8ccd4ff"},
-        "Ambient": "#a8b0c0ff", "Fog": "#e4e8f0ff", "Sun": "#f0f4ffff",
+        # Overcast: a weaker sun, and more of the light from the sky and the snow's bounce.
+        "Ambient": "#3c4048ff", "AmbientSky": "#aab4c6ff", "AmbientGround": "#b8bec8ff",
+        "Fog": "#e4e8f0ff", "Sun": "#f0f4ffff", "SunIntensity": 0.8, "SnowFall": True,
     },
 }
 
@@ -277,14 +284,19 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
         out.write("materials/%s.json" % mat_name, m)
 
     rng = random.Random(seed)
-    kids = [
+    # Falling snow round the camera, on the levels that can afford it.
+    weather = [{"name": "SnowFall", "components": [{"type": "SnowFall"}]}] if t.get("SnowFall") else []
+    kids = weather + [
         {"name": "Sun", "transform": {"rotation": [50, -35, 0]},
-         "components": [{"type": "Light", "color": t["Sun"], "intensity": 1.0, "shadows": "Hard"}]},
+         "components": [{"type": "Light", "color": t["Sun"],
+                         "intensity": t.get("SunIntensity", 1.0), "shadows": "Soft"}]},
         {"name": "Sky", "components": [{"type": "RenderSettings",
                                          "skyboxMaterial": {"asset": "materials/" + prefix + "Sky"},
-                                         "ambientLight": t["Ambient"], "fog": True,
+                                         "ambientLight": t["Ambient"],
+                                         "ambientSkyColor": t["AmbientSky"],
+                                         "ambientGroundColor": t["AmbientGround"], "fog": True,
                                          "fogColor": t["Fog"], "fogStartDistance": 90,
-                                         "fogEndDistance": 420}]},
+                                         "fogEndDistance": 420, **t.get("HeightFog", {})}]},
         # The road lies a hand above the collider the wheels touch and the visible ground a hand
         # below it, so neither pokes through the other between the ground's samples.
         part("Road", "road", prefix + "Road", [0, 0, 0], pathSource={"ref": "/Path"},

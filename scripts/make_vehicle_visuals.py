@@ -29,15 +29,22 @@ def body_styles():
     return styles
 
 
+# Finishes: paint under a clear coat, bare metal rims, dark glass that mirrors the sky (the
+# cabin is its windows), matte rubber and chassis.
+GLASS = {"_Glossiness": 0.92}
+# Rims are part metal: a bare metal mirrors only, and in the dark garage turned black.
+RIM = {"_Metallic": 0.6, "_Glossiness": 0.6}
+PAINT = {"_Glossiness": 0.3, "_ClearCoat": 1.0}
+
 MATERIALS = {
-    "VehicleCabin": {"shader": "Standard", "color": "#28323cff"},
+    "VehicleCabin": {"shader": "Standard", "color": "#28323cff", "floats": GLASS},
     "VehicleChassis": {"shader": "Standard", "color": "#3a3a3aff"},
     "VehicleTyre": {"shader": "Standard", "color": "#ffffffff",
                     "mainTexture": {"kind": "checks", "count": 16, "size": 32,
                                     "colors": ["#1c1c1cff", "#2a2a2aff"]}},
     # The computer drivers' rims; each player vehicle has its own (Rim + name), which the garage
     # refinishes.
-    "VehicleRim": {"shader": "Standard", "color": "#b4b4b4ff"},
+    "VehicleRim": {"shader": "Standard", "color": "#b4b4b4ff", "floats": RIM},
     "VehicleHeadlight": {"shader": "Unlit", "color": "#fff4c0ff"},
     "VehicleTaillight": {"shader": "Unlit", "color": "#e01010ff"},
 }
@@ -73,6 +80,14 @@ def nitro(z):
     return {"name": "Nitro", "children": [
         {"name": "FlameL", "transform": {"position": [-0.5, 0.05, z]}, "components": [dict(flame)]},
         {"name": "FlameR", "transform": {"position": [0.5, 0.05, z]}, "components": [dict(flame)]}]}
+
+
+def contact_shadow(ground_y, width, length, z=0.0):
+    """The soft shade under the body, so the car sits on the ground with or without the sun's
+    shadow map. It lies 30 cm above the visual tyres' lowest point, where the road's surface
+    meets them: the road is drawn a hand above the collider and the tyres sink into it."""
+    return {"name": "ContactShadow", "transform": {"position": [0, ground_y + 0.3, z]},
+            "components": [{"type": "ContactShadow", "width": width, "length": length}]}
 
 
 def visual(kids):
@@ -127,6 +142,7 @@ def car(style, paint, rim, vc):
         kids.append(wheel(n, x, wy, z, r, w, rim))
         # Flared arches over the tyres, in the body's paint.
         kids.append(part("Arch" + n[5:], "arch", paint, [x, max(wy, 0.05), z], [w + 0.12, r * 2.6, r * 2.6]))
+    kids.append(contact_shadow(wy - r, 2 * half + 1.5, length + 1.6))
     kids += [part("LightBar", "box", "VehicleChassis", [0, 0.66 + cabin_h, 0.35 if style == "pickup" else 0.0],
                   [1.2, 0.08, 0.1]),
              part("SpotL", "cylinder", "VehicleHeadlight", [-0.3, 0.72 + cabin_h, 0.38 if style == "pickup" else 0.03],
@@ -152,6 +168,7 @@ def buggy(paint, rim):
     for n, x, z in (("WheelFL", -0.95, 1.2), ("WheelFR", 0.95, 1.2),
                     ("WheelRL", -0.95, -1.2), ("WheelRR", 0.95, -1.2)):
         kids.append(wheel(n, x, -0.2, z, 0.42, 0.4, rim))
+    kids.append(contact_shadow(-0.2 - 0.42, 3.2, 4.8))
     return visual(kids)
 
 
@@ -166,6 +183,7 @@ def bike(paint, rim):
         part("Taillight", "box", "VehicleTaillight", [0, 0.7, -0.8], [0.15, 0.08, 0.05]),
         wheel("WheelF", 0, 0.0, 1.0, 0.42, 0.18, rim),
         wheel("WheelR", 0, 0.0, -0.9, 0.42, 0.22, rim),
+        contact_shadow(-0.42, 1.2, 3.2, 0.05),
     ]
     return visual(kids)
 
@@ -180,11 +198,13 @@ def main():
     for name, tex in paint_of.items():
         out.write("textures/Paint%s.json" % name, dict(tex, size=64))
         out.write("materials/Paint%s.json" % name, {"shader": "Standard", "color": "#ffffffff",
-                                                     "mainTexture": {"asset": "textures/Paint" + name}})
+                                                     "mainTexture": {"asset": "textures/Paint" + name},
+                                                     "floats": PAINT})
     out.write(RIM_TEXTURE + ".json", {"kind": "solid", "size": 8, "colors": ["#b4b4b4ff"]})
     for car_record in sk.content.cars():
         out.write("materials/Rim%s.json" % car_record["template"], {"shader": "Standard", "color": "#ffffffff",
-                                                                    "mainTexture": {"asset": RIM_TEXTURE}})
+                                                                    "mainTexture": {"asset": RIM_TEXTURE},
+                                                                    "floats": RIM})
     styles = body_styles()
     dressed = {}
     ai_stem = lambda stem: stem not in {c["template"] for c in sk.content.cars()}

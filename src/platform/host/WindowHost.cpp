@@ -21,6 +21,7 @@
 #include "platform/host/StartupClock.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/ShaderLibrary.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 
@@ -138,8 +139,11 @@ bool WindowHost::Open(std::string* error) {
   if (!impl_->context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
   SDL_GL_SetSwapInterval(options_.vsync && options_.screenshot.empty() ? 1 : 0);
-  impl_->renderer = std::make_unique<GlRenderer>();
-  if (!impl_->renderer->ok()) return fail("the shaders do not compile on this GL driver");
+  impl_->renderer = std::make_unique<GlRenderer>(
+      options_.shaderDir.empty() ? ShaderLibrary::DefaultDir() : options_.shaderDir);
+  if (!impl_->renderer->ok())
+    return fail("the shaders in " + impl_->renderer->shaders().dir() +
+                " cannot be read or do not compile on this GL driver");
   impl_->uiRenderer = std::make_unique<UiRenderer>(*impl_->renderer);
   impl_->ui.textInputSwitch = &SwitchTextInput;
   SDL_StopTextInput();
@@ -408,6 +412,8 @@ class DrawStep : public Subsystem {
 int RunWindow(const HostOptions& o, const WindowOptions& window) {
   WindowOptions w = window;
   if (!w.screenshot.empty()) w.invisibleOk = true;
+  // Another asset folder (an older checkout's, say) brings its own shaders.
+  if (w.shaderDir.empty() && !o.assetDir.empty()) w.shaderDir = o.assetDir + "/shaders";
   if (!o.transcript.empty() && !Transcript::OpenFile(o.transcript)) {
     std::fprintf(stderr, "gritline: cannot write the transcript %s\n", o.transcript.c_str());
     return kExitBadArguments;

@@ -25,6 +25,8 @@ struct WindowOptions {
   bool invisibleOk = false;
   // Play runs: print how long the first frame took to appear after start-up, then quit.
   bool startupTime = false;
+  // The GLSL files the renderer compiles; empty: the shaders of the build's own assets.
+  std::string shaderDir;
 };
 
 // Exit code when no window can be opened (no display and no offscreen driver).

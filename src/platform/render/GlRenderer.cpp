@@ -11,172 +11,52 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/render/Billboard.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SnowFall.h"
 
 namespace gl {
 namespace {
 
-// The lit shader in four builds (textured or not, shadowed or not), so no pixel pays for a
-// branch or a texture it does not use. Faces are flat, so light and ambient are worked out per
-// vertex; a pixel only fetches its texture and its shadow, and fogs by its distance.
-const char* kLitVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel, uViewProj, uLightViewProj;
-uniform mat3 uNormalMat;
-uniform float uTexScale;
-uniform int uUnlit;
-uniform vec3 uLightDir, uLightColor, uAmbient, uCamPos;
-uniform vec2 uFog;  // start, 1 / (end - start); a far start for no fog
-out vec2 vUv;
-out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shadowed); a: fog
-#ifdef SHADOWS
-out vec4 vLight;  // xyz: the point in the shadow map; w: how square the sun meets the face
-#endif
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vec3 n = normalize(uNormalMat * aNormal);
-  float ndl = max(dot(n, -uLightDir), 0.0);
-  vec3 ambient = uUnlit == 1 ? vec3(1.0) : uAmbient * (0.75 + 0.25 * n.y);
-  if (uUnlit == 1) ndl = 0.0;
-  // Fog per vertex: it only grows past the start distance, where faces are small on screen.
-  float fog = clamp((distance(w.xyz, uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
-#ifdef SHADOWS
-  vLit = vec4(ambient, fog);
-  // Orthographic light: no divide, and the slope bias is settled per vertex.
-  vec3 l = (uLightViewProj * w).xyz * 0.5 + 0.5;
-  vLight = vec4(l.xy, l.z - max(0.0015 * (1.0 - ndl), 0.0006), ndl);
-#else
-  vLit = vec4(ambient + uLightColor * ndl, fog);
-#endif
-  vUv = aUv * uTexScale;
-  gl_Position = uViewProj * w;
-})";
+// Every file the renderer and the UI compile from, read at start so a missing one shows at once.
+const std::vector<std::string> kShaderFiles = {
+    "lit.vert",      "lit.frag",        "depth.vert", "depth.frag",          "sky.vert",
+    "sky.frag",      "sky_behind.vert", "image.frag", "present.vert",        "particle.vert",
+    "particle.frag", "ui.vert",         "ui.frag",    "contact_shadow.vert", "contact_shadow.frag",
+    "snow.vert",     "snow.frag"};
 
-const char* kLitFs = R"(
-in vec2 vUv; in vec4 vLit;
-#ifdef SHADOWS
-in vec4 vLight;
-uniform sampler2DShadow uShadow;
-uniform float uShadowStrength;
-uniform vec3 uLightColor;
-#endif
-uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uFogColor;
-out vec4 frag;
-void main() {
-#ifdef TEXTURED
-  vec4 base = texture(uTex, vUv) * uColor;
-#else
-  vec4 base = uColor;
-#endif
-#ifdef SHADOWS
-  float lit = vLight.w * (1.0 - uShadowStrength * (1.0 - texture(uShadow, vLight.xyz)));
-  vec3 light = vLit.rgb + uLightColor * lit;
-#else
-  vec3 light = vLit.rgb;
-#endif
-  frag = vec4(mix(base.rgb * light, uFogColor, vLit.a), base.a);
-})";
-
-const char* kDepthVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uModel, uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); })";
-const char* kDepthFs = R"(#version 330 core
-void main() {})";
-
-// The sky is worked out on a picture a few times smaller than the screen: its gradient, clouds
-// and sun glow are soft, so one bilinear fetch a pixel shows the same sky for a fraction of the
-// cost. The view ray's two ends are linear across the screen; clouds come from a tiling noise
-// texture.
+// The sky is worked out on a picture this many times smaller than the screen.
 const int kSkyDivisor = 4;
-const char* kSkyVs = R"(#version 330 core
-uniform mat4 uInvViewProj;
-out vec3 vDir;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  // Both ends of the ray are affine in the screen position, so the ray interpolates exactly.
-  vec4 n = uInvViewProj * vec4(p, -1.0, 1.0), f = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDir = f.xyz / f.w - n.xyz / n.w;
-  gl_Position = vec4(p, 1.0, 1.0);
-})";
-const char* kSkyFs = R"(#version 330 core
-in vec3 vDir;
-uniform sampler2D uNoise;
-uniform vec3 uTop, uHorizon, uGround, uSunDir, uSunColor;
-uniform vec2 uRot;  // cos and sin of the sky's rotation
-uniform float uCloudiness;
-out vec4 frag;
-void main() {
-  vec3 d = normalize(vDir);
-  // The sky turns about the vertical axis; the sun turns with it.
-  vec3 rd = vec3(uRot.x * d.x - uRot.y * d.z, d.y, uRot.y * d.x + uRot.x * d.z);
-  float up = max(d.y, 0.0);
-  vec3 c = mix(uHorizon, uTop, sqrt(up));
-  vec2 cp = rd.xz / (max(rd.y, 0.0) + 0.12) * 0.2;
-  float cl = texture(uNoise, cp).r * 0.6 + texture(uNoise, cp * 2.3).r * 0.4;
-  cl = clamp((cl - 1.0 + uCloudiness) / uCloudiness, 0.0, 1.0) * clamp(up * 4.0, 0.0, 1.0);
-  c = mix(c, vec3(1.0), cl * 0.8);
-  c = mix(c, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
-  float s = max(dot(rd, uSunDir), 0.0), s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
-  c += uSunColor * (smoothstep(0.9986, 0.9994, s) * 3.0 + s8 * s4 * 0.25);
-  frag = vec4(c, 1.0);
-})";
-
-// A full-screen triangle on the far plane, drawn after the opaque world with the depth test so
-// only the pixels nothing covers fetch the small sky picture.
-const char* kSkyImageVs = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-})";
-
-// The scaled 3D view reaches the screen as a screen-sized rectangle of two triangles with a
-// plain copy of the texture: on the software renderer a little quicker than one oversized
-// triangle, and a scaling blit is no quicker than either.
-const char* kPresentVs = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  int i = gl_VertexID;
-  vec2 p = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : 0.0, i == 2 || i == 4 || i == 5 ? 1.0 : 0.0);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-})";
-const char* kImageFs = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uImage;
-out vec4 frag;
-void main() { frag = vec4(texture(uImage, vUv).rgb, 1.0); })";
-
-const char* kParticleVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv; out vec4 vColor;
-void main() { vUv = aUv; vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); })";
-const char* kParticleFs = R"(#version 330 core
-in vec2 vUv; in vec4 vColor;
-out vec4 frag;
-void main() {
-  float r = length(vUv * 2.0 - 1.0);
-  float a = smoothstep(1.0, 0.2, r);
-  frag = vec4(vColor.rgb, vColor.a * a);
-})";
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// The procedural sky's gradient, as authored.
+struct SkyColors {
+  Color top, horizon, ground;
+};
+SkyColors SkyColorsOf(const Material* sky, const Camera& cam) {
+  SkyColors c{{0.29f, 0.53f, 0.85f, 1}, {0.81f, 0.88f, 0.94f, 1}, {0.43f, 0.36f, 0.28f, 1}};
+  if (!sky) {
+    c.top = cam.backgroundColor;
+    return c;
+  }
+  c.top = sky->GetColor("_SkyTint", c.top);
+  c.horizon = sky->GetColor("_HorizonColor", c.horizon);
+  c.ground = sky->GetColor("_GroundColor", c.ground);
+  return c;
+}
+// An authored (gamma-encoded) colour as linear light, as the shaders' color.glsl decodes it.
+glm::vec3 Linear(const Color& c) {
+  return glm::pow(glm::max(Rgb(c), glm::vec3(0)), glm::vec3(2.2f));
+}
 
 // Triangles of the view sent between flushes on a software renderer: measured at 1280x720,
 // a flush every 3000 took 2 to 3 ms off a frame against one flush for the whole pass; much
@@ -232,50 +112,63 @@ bool BoxOutside(const std::array<glm::vec4, 6>& planes, glm::vec3 centre, glm::v
 
 }  // namespace
 
-GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed) {
-  std::string defs = "#version 330 core\n";
-  if (textured) defs += "#define TEXTURED\n";
-  if (shadowed) defs += "#define SHADOWS\n";
+GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed, bool pixelLit, bool glossy) {
+  std::vector<std::string> defines;
+  if (textured) defines.push_back("TEXTURED");
+  if (shadowed) defines.push_back("SHADOWS");
+  if (pixelLit) defines.push_back("PIXEL_LIGHT");
+  if (glossy) defines.push_back("GLOSSY");
   Lit l{};
-  l.program =
-      std::make_unique<GlProgram>((defs + kLitVs).c_str(), (defs + kLitFs).c_str(), "Standard");
+  l.program = shaders_.Program("lit.vert", "lit.frag", defines, "Standard");
   GlProgram& g = *l.program;
   if (!g.ok()) return l;
   l.model = g.Loc("uModel");
   l.normalMat = g.Loc("uNormalMat");
   l.viewProj = g.Loc("uViewProj");
-  l.lightViewProj = g.Loc("uLightViewProj");
+  l.shadowMat = g.Loc("uShadowMat");
+  l.shadowOffset = g.Loc("uShadowOffset");
+  l.shadowTexel = g.Loc("uShadowTexel");
+  l.shadowSpread = g.Loc("uShadowSpread");
   l.color = g.Loc("uColor");
   l.texScale = g.Loc("uTexScale");
   l.unlit = g.Loc("uUnlit");
   l.lightDir = g.Loc("uLightDir");
   l.lightColor = g.Loc("uLightColor");
   l.ambient = g.Loc("uAmbient");
+  l.ambientSky = g.Loc("uAmbientSky");
+  l.ambientGround = g.Loc("uAmbientGround");
   l.camPos = g.Loc("uCamPos");
   l.fog = g.Loc("uFog");
   l.fogColor = g.Loc("uFogColor");
+  l.fogHeight = g.Loc("uFogHeight");
   l.tex = g.Loc("uTex");
   l.shadow = g.Loc("uShadow");
   l.shadowStrength = g.Loc("uShadowStrength");
+  l.skyTop = g.Loc("uSkyTop");
+  l.skyHorizon = g.Loc("uSkyHorizon");
+  l.skyGround = g.Loc("uSkyGround");
+  l.metallic = g.Loc("uMetallic");
+  l.glossiness = g.Loc("uGlossiness");
+  l.clearCoat = g.Loc("uClearCoat");
   g.Use();
   glUniform1i(l.tex, 0);
   glUniform1i(l.shadow, 1);
   return l;
 }
 
-GlRenderer::Lit& GlRenderer::LitFor(bool textured, bool shadowed) {
-  Lit& l = lit_[textured ? 1 : 0][shadowed ? 1 : 0];
-  if (!l.program) l = MakeLit(textured, shadowed);
+GlRenderer::Lit& GlRenderer::LitFor(bool textured, bool shadowed, bool pixelLit, bool glossy) {
+  Lit& l = lit_[textured ? 1 : 0][shadowed ? 1 : 0][pixelLit ? 1 : 0][glossy ? 1 : 0];
+  if (!l.program) l = MakeLit(textured, shadowed, pixelLit, glossy);
   return l;
 }
 
 GlProgram& GlRenderer::ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
                                   const char* name) {
-  if (!p) p = std::make_unique<GlProgram>(vs, fs, name);
+  if (!p) p = shaders_.Program(vs, fs, {}, name);
   return *p;
 }
 
-GlRenderer::GlRenderer() {
+GlRenderer::GlRenderer(const std::string& shaderDir) : shaders_(shaderDir) {
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   std::string renderer = name ? name : "";
   software_ = renderer.find("llvmpipe") != std::string::npos ||
@@ -286,7 +179,7 @@ GlRenderer::GlRenderer() {
     Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   // Programs are built when first needed (a software renderer spends ~10 ms on each); the
   // fullest build of the lit shader is made now, so a driver that cannot take it shows at once.
-  ok_ = LitFor(true, true).program->ok();
+  ok_ = shaders_.Load(kShaderFiles) && LitFor(true, true, true, true).program->ok();
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white, true, false);
   std::vector<uint8_t> noise = CloudNoise();
@@ -320,6 +213,10 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
+  if (contactVao_) glDeleteVertexArrays(1, &contactVao_);
+  if (contactVbo_) glDeleteBuffers(1, &contactVbo_);
+  if (snowVao_) glDeleteVertexArrays(1, &snowVao_);
+  if (snowVbo_) glDeleteBuffers(1, &snowVbo_);
   FreeTarget(scene_);
   FreeTarget(resolve_);
   FreeTarget(skyImage_);
@@ -349,18 +246,21 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& m) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, occlusion)));
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(m.indices.size());
   return g;
 }
 
-GLuint GlRenderer::TextureFor(const Texture* t) {
+GLuint GlRenderer::TextureFor(const Texture* t, bool srgb) {
   if (!t) return white_;
-  GpuTexture& g = textures_[t->id()];
+  GpuTexture& g = textures_[t->id() * 2 + (srgb ? 1 : 0)];
   g.lastUsed = frame_;
   if (g.id && g.version == t->version()) return g.id;
   if (g.id) glDeleteTextures(1, &g.id);
-  g.id = UploadTexture(t->width(), t->height(), t->pixels().data(), t->repeat, true);
+  g.id = UploadTexture(t->width(), t->height(), t->pixels().data(), t->repeat, true, srgb);
   g.version = t->version();
   return g.id;
 }
@@ -409,6 +309,85 @@ void GlRenderer::EnsureTarget(Target& t, glm::ivec2 size, int samples) {
                std::to_string(samples) + " samples is incomplete");
 }
 
+bool GlRenderer::DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye,
+                                Light::LightShadows kind) {
+  EnsureShadowMap(size);
+  glm::vec3 upHint = std::fabs(light_.dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::vec3 fwd = cam.transform().forward();
+  // The near map holds a sphere round the first kNearShadow metres of the view, where the
+  // player's car is: a sphere, so its texels keep their size as the camera turns and a car's
+  // shadow keeps its shape. The far map holds a box round the road ahead.
+  float tanV = std::tan(glm::radians(cam.fieldOfView) * 0.5f), tanH = tanV * cam.aspect();
+  float k2 = tanV * tanV + tanH * tanH, n = cam.nearClipPlane, f = kNearShadow;
+  float along = std::min(f, (f + n) * (1 + k2) * 0.5f);
+  float nearRadius = std::sqrt((f - along) * (f - along) + f * f * k2);
+  glm::vec3 nearCentre = eye + fwd * along;
+  glm::vec3 farCentre =
+      eye + glm::normalize(glm::vec3(fwd.x, 0, fwd.z) + glm::vec3(1e-4f)) * (kFarShadow * 0.6f);
+  const glm::vec3 centres[2] = {nearCentre, farCentre};
+  const float halves[2] = {nearRadius, kFarShadow};
+  for (int i = 0; i < 2; ++i) {
+    glm::mat4 lv = glm::lookAtLH(centres[i] - light_.dir * 150.f, centres[i], upHint);
+    // Snapping to whole shadow texels keeps the edges still while the camera moves.
+    float texel = 2 * halves[i] / float(size);
+    glm::vec4 origin = lv * glm::vec4(0, 0, 0, 1);
+    glm::vec2 snap = glm::vec2(std::round(origin.x / texel), std::round(origin.y / texel)) * texel -
+                     glm::vec2(origin);
+    lv = glm::translate(glm::mat4(1), glm::vec3(snap, 0)) * lv;
+    cascadeViewProj_[i] =
+        glm::orthoLH_NO(-halves[i], halves[i], -halves[i], halves[i], 1.f, 300.f) * lv;
+    // From clip space to this map's half of the atlas: x in [i / 2, (i + 1) / 2], y and depth
+    // in [0, 1].
+    glm::mat4 toAtlas = glm::translate(glm::mat4(1), glm::vec3(0.25f + 0.5f * i, 0.5f, 0.5f)) *
+                        glm::scale(glm::mat4(1), glm::vec3(0.25f, 0.5f, 0.5f));
+    frameShadow_[i] = toAtlas * cascadeViewProj_[i];
+    // Receivers are looked up a texel and a half off their surface, along its normal: no acne
+    // on ground the sun grazes, and far less depth bias to lift shadows off their casters.
+    shadowOffsets_[i] = 1.5f * texel;
+    shadowSpread_[i] = std::max(1.5f, kShadowSoftness / texel);
+  }
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  GLint filter = kind == Light::LightShadows::Soft ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  GlProgram& depth = ProgramFor(depth_, "depth.vert", "depth.frag", "ShadowDepth");
+  if (!depth.ok()) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size * 2, size);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Slope-scaled bias on the casters: steep faces, whose depth changes fast across a texel,
+  // are pushed back the most.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.f);
+  depth.Use();
+  if (depthModel_ < 0) {
+    depthModel_ = depth.Loc("uModel");
+    depthLightViewProj_ = depth.Loc("uLightViewProj");
+  }
+  for (int i = 0; i < 2; ++i) {
+    glViewport(size * i, 0, size, size);
+    glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &cascadeViewProj_[i][0][0]);
+    const auto lightPlanes = FrustumPlanes(cascadeViewProj_[i]);
+    for (const Item* it : casters_) {
+      const Mesh& mesh = *it->shadowMesh;
+      glm::vec3 c = glm::vec3(it->model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
+      glm::vec3 h = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+      glm::mat3 m3(it->model);
+      glm::vec3 e = glm::abs(m3[0]) * h.x + glm::abs(m3[1]) * h.y + glm::abs(m3[2]) * h.z;
+      if (BoxOutside(lightPlanes, c, e)) continue;
+      glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &it->model[0][0]);
+      GpuMesh& g = MeshFor(mesh);
+      glBindVertexArray(g.vao);
+      glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
+}
+
 void GlRenderer::EnsureShadowMap(int size) {
   if (shadowTex_ && shadowSize_ == size) return;
   if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
@@ -416,15 +395,14 @@ void GlRenderer::EnsureShadowMap(int size) {
   shadowSize_ = size;
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
+  // Two maps side by side, near and far: one texture and one sampler for both.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size * 2, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  // Outside the light's box nothing is in shadow.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-  const float border[4] = {1, 1, 1, 1};
-  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  // No border colour (not in GL ES): the shader fades shadows out before the far map's edge.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -435,7 +413,7 @@ void GlRenderer::EnsureShadowMap(int size) {
 
 bool GlRenderer::DrawSkyImage(const Material* sky, const Camera& cam, const glm::mat4& viewProj,
                               glm::vec3 sunDir, glm::ivec2 drawable) {
-  GlProgram& prog = ProgramFor(sky_, kSkyVs, kSkyFs, "Skybox/Procedural");
+  GlProgram& prog = ProgramFor(sky_, "sky.vert", "sky.frag", "Skybox/Procedural");
   if (!prog.ok()) return false;
   glm::ivec2 size = glm::max(drawable / kSkyDivisor, glm::ivec2(1));
   EnsureTarget(skyImage_, size, 0);
@@ -444,17 +422,12 @@ bool GlRenderer::DrawSkyImage(const Material* sky, const Camera& cam, const glm:
   glDisable(GL_DEPTH_TEST);
   prog.Use();
   prog.Set("uInvViewProj", glm::inverse(viewProj));
-  Color top{0.29f, 0.53f, 0.85f, 1}, horizon{0.81f, 0.88f, 0.94f, 1},
-      ground{0.43f, 0.36f, 0.28f, 1};
+  SkyColors colors = SkyColorsOf(sky, cam);
+  const Color &top = colors.top, &horizon = colors.horizon, &ground = colors.ground;
   float rotation = 0, cloudiness = 0.45f;
   if (sky) {
-    top = sky->GetColor("_SkyTint", top);
-    horizon = sky->GetColor("_HorizonColor", horizon);
-    ground = sky->GetColor("_GroundColor", ground);
     rotation = sky->GetFloat("_Rotation", 0);
     cloudiness = sky->GetFloat("_Cloudiness", cloudiness);
-  } else {
-    top = cam.backgroundColor;
   }
   float r = glm::radians(rotation);
   prog.Set("uTop", Rgb(top));
@@ -475,7 +448,7 @@ bool GlRenderer::DrawSkyImage(const Material* sky, const Camera& cam, const glm:
 }
 
 void GlRenderer::DrawSkyBehind() {
-  GlProgram& prog = ProgramFor(skyBehind_, kSkyImageVs, kImageFs, "SkyImage");
+  GlProgram& prog = ProgramFor(skyBehind_, "sky_behind.vert", "image.frag", "SkyImage");
   if (!prog.ok()) return;
   prog.Use();
   glActiveTexture(GL_TEXTURE0);
@@ -487,6 +460,112 @@ void GlRenderer::DrawSkyBehind() {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawContactShadows(const glm::mat4& viewProj) {
+  if (contactShadows_.empty()) return;
+  contactVerts_.clear();
+  for (const ContactShadow* cs : contactShadows_) {
+    const Transform& t = cs->transform();
+    glm::vec3 p = t.position(), x = t.right() * (cs->width * 0.5f),
+              z = t.forward() * (cs->length * 0.5f);
+    glm::vec3 corner[4] = {p - x - z, p + x - z, p + x + z, p - x + z};
+    glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+      contactVerts_.insert(contactVerts_.end(), {corner[i].x, corner[i].y, corner[i].z, uv[i].x,
+                                                 uv[i].y, std::clamp(cs->strength, 0.f, 1.f)});
+  }
+  GlProgram& prog =
+      ProgramFor(contactShadow_, "contact_shadow.vert", "contact_shadow.frag", "ContactShadow");
+  if (!prog.ok()) return;
+  prog.Use();
+  prog.Set("uViewProj", viewProj);
+  if (!contactVao_) {
+    glGenVertexArrays(1, &contactVao_);
+    glGenBuffers(1, &contactVbo_);
+    glBindVertexArray(contactVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, contactVbo_);
+    const GLsizei stride = sizeof(float) * 6;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(sizeof(float) * 3));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(sizeof(float) * 5));
+  }
+  glBindVertexArray(contactVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, contactVbo_);
+  glBufferData(GL_ARRAY_BUFFER, contactVerts_.size() * sizeof(float), contactVerts_.data(),
+               GL_STREAM_DRAW);
+  // Over the ground it lies on, never over the car above it: depth tested, pulled a little
+  // towards the camera so bumps in the ground do not cut through it, and not written.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2.f, -4.f);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(contactVerts_.size() / 6));
+  ++stats_.drawCalls;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawSnow(const SnowFall& snow, const Camera& cam, const glm::mat4& viewProj) {
+  int flakes = std::clamp(snow.flakes, 0, 20000);
+  if (flakes == 0 || snow.area <= 0) return;
+  GlProgram& prog = ProgramFor(snow_, "snow.vert", "snow.frag", "SnowFall");
+  if (!prog.ok()) return;
+  if (!snowVao_) {
+    glGenVertexArrays(1, &snowVao_);
+    glGenBuffers(1, &snowVbo_);
+  }
+  glBindVertexArray(snowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, snowVbo_);
+  if (flakes != snowFlakes_) {
+    // Seeds from a fixed sequence: the same snow at every run.
+    std::vector<float> v;
+    v.reserve(size_t(flakes) * 30);
+    uint32_t h = 0x2545f491u;
+    auto next = [&] {
+      h ^= h << 13;
+      h ^= h >> 17;
+      h ^= h << 5;
+      return float(h & 0xffffff) / float(0x1000000);
+    };
+    const float corner[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < flakes; ++i) {
+      float sx = next(), sy = next(), sz = next();
+      for (auto& c : corner) v.insert(v.end(), {sx, sy, sz, c[0], c[1]});
+    }
+    glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 5, nullptr);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 5,
+                          reinterpret_cast<void*>(sizeof(float) * 3));
+    snowFlakes_ = flakes;
+  }
+  prog.Use();
+  prog.Set("uViewProj", viewProj);
+  prog.Set("uCamPos", cam.transform().position());
+  prog.Set("uRight", cam.transform().right());
+  prog.Set("uUp", cam.transform().up());
+  prog.Set("uTime", float(std::fmod(Time::timeAsDouble(), 3600.0)));
+  prog.Set("uArea", snow.area);
+  prog.Set("uFall", snow.fallSpeed);
+  prog.Set("uSize", snow.size);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDrawArrays(GL_TRIANGLES, 0, flakes * 6);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
 }
 
 void GlRenderer::DrawBillboards(Engine&, const Camera& cam, const glm::mat4& viewProj) {
@@ -509,7 +588,7 @@ void GlRenderer::DrawBillboards(Engine&, const Camera& cam, const glm::mat4& vie
                              b.color.g, b.color.b, b.color.a});
     }
   };
-  GlProgram& prog = ProgramFor(particle_, kParticleVs, kParticleFs, "Particles");
+  GlProgram& prog = ProgramFor(particle_, "particle.vert", "particle.frag", "Particles");
   if (!prog.ok()) return;
   prog.Use();
   prog.Set("uViewProj", viewProj);
@@ -572,10 +651,14 @@ void GlRenderer::Evict() {
 void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye) {
   items_.clear();
   billboardSources_.clear();
+  contactShadows_.clear();
+  snowFall_ = nullptr;
   const auto planes = FrustumPlanes(viewProj);
   for (Component* c : engine.components()) {
     if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* src = dynamic_cast<const BillboardSource*>(c)) billboardSources_.push_back(src);
+    if (auto* cs = dynamic_cast<const ContactShadow*>(c)) contactShadows_.push_back(cs);
+    if (auto* s = dynamic_cast<const SnowFall*>(c); s && !snowFall_) snowFall_ = s;
     auto* r = dynamic_cast<MeshRenderer*>(c);
     if (!r || r->drawnInBatch) continue;
     auto* f = r->gameObject()->GetComponent<MeshFilter>();
@@ -620,26 +703,40 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
 }
 
 void GlRenderer::BindLitFrame(Lit& l) {
-  const glm::mat4 &viewProj = frameViewProj_, &lightViewProj = frameLightViewProj_;
+  const glm::mat4& viewProj = frameViewProj_;
   const glm::vec3 eye = frameEye_;
   l.program->Use();
   glUniformMatrix4fv(l.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glUniformMatrix4fv(l.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+  glUniformMatrix4fv(l.shadowMat, 2, GL_FALSE, &frameShadow_[0][0][0]);
+  glUniform2f(l.shadowOffset, shadowOffsets_[0], shadowOffsets_[1]);
+  glm::vec2 texel(0.5f / float(std::max(1, shadowSize_)), 1.f / float(std::max(1, shadowSize_)));
+  glUniform2fv(l.shadowTexel, 1, &texel.x);
+  glm::vec4 spread(texel * shadowSpread_[0], texel * shadowSpread_[1]);
+  glUniform4fv(l.shadowSpread, 1, &spread.x);
   glUniform3fv(l.lightDir, 1, &light_.dir.x);
   glUniform3fv(l.lightColor, 1, &light_.color.x);
   glUniform3fv(l.ambient, 1, &light_.ambient.x);
+  glUniform3fv(l.ambientSky, 1, &light_.ambientSky.x);
+  glUniform3fv(l.ambientGround, 1, &light_.ambientGround.x);
   glUniform3fv(l.camPos, 1, &eye.x);
   glUniform2fv(l.fog, 1, &light_.fog.x);
   glUniform3fv(l.fogColor, 1, &light_.fogColor.x);
+  glUniform3fv(l.fogHeight, 1, &light_.fogHeight.x);
   glUniform1f(l.shadowStrength, light_.shadowStrength);
+  glUniform3fv(l.skyTop, 1, &light_.skyTop.x);
+  glUniform3fv(l.skyHorizon, 1, &light_.skyHorizon.x);
+  glUniform3fv(l.skyGround, 1, &light_.skyGround.x);
 }
 
-void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed) {
+void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed, bool pixelLit) {
   Lit* current = nullptr;
   const Material* lastMat = nullptr;
   for (const Item* it : items) {
     const Material& m = *it->material;
-    Lit& l = LitFor(m.mainTexture != nullptr, shadowed);
+    // Glossy surfaces (paint, rims, glass) mirror the sky and catch the sun; the cheap levels
+    // shade them matte.
+    bool glossy = pixelLit && m.glossy();
+    Lit& l = LitFor(m.mainTexture != nullptr, shadowed, pixelLit, glossy);
     if (!l.program->ok()) continue;
     if (&l != current) {
       if (l.boundFrame != frame_) {
@@ -655,11 +752,16 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed)
     glm::mat3 normalMat = glm::mat3(glm::inverseTranspose(it->model));
     glUniformMatrix3fv(l.normalMat, 1, GL_FALSE, &normalMat[0][0]);
     if (&m != lastMat) {
-      glm::vec4 c = m.color.vec();
+      glm::vec4 c(Linear(m.color), m.color.a);
       glUniform4fv(l.color, 1, &c.x);
       glUniform1f(l.texScale, m.mainTextureScale);
       glUniform1i(l.unlit, m.shaderKind() == ShaderKind::Unlit ? 1 : 0);
-      if (m.mainTexture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get()));
+      if (m.mainTexture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get(), true));
+      if (glossy) {
+        glUniform1f(l.metallic, std::clamp(m.GetFloat("_Metallic"), 0.f, 1.f));
+        glUniform1f(l.glossiness, std::clamp(m.GetFloat("_Glossiness"), 0.f, 1.f));
+        glUniform1f(l.clearCoat, std::clamp(m.GetFloat("_ClearCoat"), 0.f, 1.f));
+      }
       lastMat = &m;
     }
     GpuMesh& g = MeshFor(*it->mesh);
@@ -720,71 +822,37 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   RenderSettings* settings = RenderSettings::current();
   light_.dir =
       sun ? glm::normalize(sun->transform().forward()) : glm::normalize(glm::vec3(0.3f, -1, 0.4f));
-  light_.color = sun ? Rgb(sun->color) * sun->intensity : glm::vec3(0.9f);
-  light_.ambient = settings ? Rgb(settings->ambientLight) : glm::vec3(0.45f, 0.47f, 0.52f);
+  light_.color = sun ? Linear(sun->color) * sun->intensity : Linear({0.9f, 0.9f, 0.9f, 1});
+  light_.ambient = Linear(settings ? settings->ambientLight : Color{0.45f, 0.47f, 0.52f, 1});
+  light_.ambientSky = settings ? Linear(settings->ambientSkyColor) : glm::vec3(0);
+  light_.ambientGround = settings ? Linear(settings->ambientGroundColor) : glm::vec3(0);
   bool fog = settings && settings->fog && settings->fogEndDistance > settings->fogStartDistance;
   light_.fog = fog ? glm::vec2(settings->fogStartDistance,
                                1.f / (settings->fogEndDistance - settings->fogStartDistance))
                    : glm::vec2(1e30f, 0);
-  light_.fogColor = settings ? Rgb(settings->fogColor) : glm::vec3(0);
+  light_.fogHeight =
+      fog && settings->fogHeightDensity > 0
+          ? glm::vec3(settings->fogHeight, std::max(settings->fogHeightFalloff, 0.01f),
+                      settings->fogHeightDensity)
+          : glm::vec3(0, 1, 0);
   light_.shadowStrength = sun ? sun->shadowStrength : 0.f;
   std::shared_ptr<Material> skyMat = RenderSettings::skybox();
+  SkyColors skyColors = SkyColorsOf(skyMat.get(), *cam);
+  // Fog in the sky's own horizon colour, so far ground melts into the sky with no seam.
+  bool skyFog = settings && settings->fogColorFromSky && skyMat &&
+                cam->clearFlags == Camera::ClearFlags::Skybox;
+  light_.fogColor = skyFog     ? Linear(skyColors.horizon)
+                    : settings ? Linear(settings->fogColor)
+                               : glm::vec3(0);
+  light_.skyTop = Linear(skyColors.top);
+  light_.skyHorizon = Linear(skyColors.horizon);
+  light_.skyGround = Linear(skyColors.ground);
 
   Collect(engine, viewProj, eye);
   EndPass(kCollect);
 
-  bool shadows = q.shadowMapSize > 0 && sun && sun->shadows != Light::LightShadows::None;
-  glm::mat4 lightViewProj(1);
-  if (shadows) {
-    EnsureShadowMap(q.shadowMapSize);
-    // A box of light space around the stretch of road ahead of the camera.
-    const float half = 70;
-    glm::vec3 fwd = cam->transform().forward();
-    glm::vec3 focus =
-        eye + glm::normalize(glm::vec3(fwd.x, 0, fwd.z) + glm::vec3(1e-4f)) * (half * 0.6f);
-    glm::vec3 upHint = std::fabs(light_.dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 lv = glm::lookAtLH(focus - light_.dir * 150.f, focus, upHint);
-    // Snapping to whole shadow texels keeps the edges still while the camera moves.
-    float texel = 2 * half / q.shadowMapSize;
-    glm::vec4 origin = lv * glm::vec4(0, 0, 0, 1);
-    glm::vec2 snap = glm::vec2(std::round(origin.x / texel), std::round(origin.y / texel)) * texel -
-                     glm::vec2(origin);
-    lv = glm::translate(glm::mat4(1), glm::vec3(snap, 0)) * lv;
-    lightViewProj = glm::orthoLH_NO(-half, half, -half, half, 1.f, 400.f) * lv;
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    GLint filter = sun->shadows == Light::LightShadows::Soft ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.f);
-    GlProgram& depth = ProgramFor(depth_, kDepthVs, kDepthFs, "ShadowDepth");
-    depth.Use();
-    if (depthModel_ < 0) {
-      depthModel_ = depth.Loc("uModel");
-      depthLightViewProj_ = depth.Loc("uLightViewProj");
-    }
-    glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
-    const auto lightPlanes = FrustumPlanes(lightViewProj);
-    for (const Item* it : casters_) {
-      const Mesh& mesh = *it->shadowMesh;
-      glm::vec3 c = glm::vec3(it->model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
-      glm::vec3 h = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
-      glm::mat3 m3(it->model);
-      glm::vec3 e = glm::abs(m3[0]) * h.x + glm::abs(m3[1]) * h.y + glm::abs(m3[2]) * h.z;
-      if (BoxOutside(lightPlanes, c, e)) continue;
-      glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &it->model[0][0]);
-      GpuMesh& g = MeshFor(mesh);
-      glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-      ++stats_.drawCalls;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
+  bool shadows = q.shadowMapSize > 0 && sun && sun->shadows != Light::LightShadows::None &&
+                 DrawShadowMaps(q.shadowMapSize, *cam, eye, sun->shadows);
   // Flushing hands the finished pass to the driver's threads while this one goes on.
   glFlush();
   EndPass(kShadow);
@@ -807,14 +875,14 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
   if (cam->clearFlags != Camera::ClearFlags::Nothing) glClear(clear);
 
   frameViewProj_ = viewProj;
-  frameLightViewProj_ = lightViewProj;
   frameEye_ = eye;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
   glActiveTexture(GL_TEXTURE0);
-  DrawItems(opaque_, shadows);
+  DrawItems(opaque_, shadows, q.pixelLighting);
   glFlush();
   EndPass(kOpaque);
+  DrawContactShadows(viewProj);
   if (sky) DrawSkyBehind();
   glDepthFunc(GL_LESS);
   EndPass(kSky);
@@ -822,12 +890,14 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(transparent_, shadows);
+    DrawItems(transparent_, shadows, q.pixelLighting);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
   EndPass(kTransparent);
   DrawBillboards(engine, *cam, viewProj);
+  if (snowFall_ && engine.qualityLevel >= snowFall_->minQuality)
+    DrawSnow(*snowFall_, *cam, viewProj);
   glBindVertexArray(0);
   EndPass(kParticles);
 
@@ -854,7 +924,7 @@ void GlRenderer::RenderWorld(Engine& engine, glm::ivec2 drawable) {
       glViewport(0, 0, drawable.x, drawable.y);
       glDisable(GL_DEPTH_TEST);
       glDepthMask(GL_FALSE);
-      ProgramFor(present_, kPresentVs, kImageFs, "Present").Use();
+      ProgramFor(present_, "present.vert", "image.frag", "Present").Use();
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, src->color);
       glBindVertexArray(emptyVao_);

@@ -9,6 +9,8 @@
 #include "platform/render/Billboard.h"
 #include "platform/render/DynamicScale.h"
 #include "platform/render/GlUtil.h"
+#include "platform/render/Light.h"
+#include "platform/render/ShaderLibrary.h"
 
 namespace gl {
 
@@ -17,17 +19,21 @@ class Mesh;
 class Texture;
 class Material;
 class Camera;
+class ContactShadow;
+class SnowFall;
 
 // Draws the world through the main camera with GL 3.3 core. Needs a current context for its
 // whole life. GPU copies of meshes and textures are made on first use and dropped when their
 // CPU side has not been drawn for a while.
 class GlRenderer {
  public:
-  GlRenderer();
+  // Shaders come from shaderDir; a file missing there leaves the renderer not ok.
+  explicit GlRenderer(const std::string& shaderDir = ShaderLibrary::DefaultDir());
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
   bool ok() const { return ok_; }
+  const ShaderLibrary& shaders() const { return shaders_; }
   // Mesa's CPU renderers: every pixel costs CPU time, so the quality level draws fewer.
   bool software() const { return software_; }
   void setSoftware(bool on) { software_ = on; }
@@ -35,8 +41,9 @@ class GlRenderer {
   // Draws the 3D view into the default framebuffer of drawableSize pixels, at the quality
   // level's render scale, anti-aliasing and shadows.
   void RenderWorld(Engine& engine, glm::ivec2 drawableSize);
-  // The GL texture of a CPU texture, uploaded (again) when needed; white for null.
-  GLuint TextureFor(const Texture* t);
+  // The GL texture of a CPU texture, uploaded (again) when needed; white for null. The lit
+  // world samples its textures as srgb (decoded to linear light); the UI as stored.
+  GLuint TextureFor(const Texture* t, bool srgb = false);
 
   // With dynamicScale on (the window does it), the 3D view's scale follows the frame times fed
   // to NoteFrame: once a second it moves within the quality level's range (its software scale
@@ -94,54 +101,80 @@ class GlRenderer {
   // One build of the lit shader and its uniform locations, looked up once.
   struct Lit {
     std::unique_ptr<GlProgram> program;
-    GLint model, normalMat, viewProj, lightViewProj, color, texScale, unlit, lightDir, lightColor,
-        ambient, camPos, fog, fogColor, tex, shadow, shadowStrength;
+    GLint model, normalMat, viewProj, shadowMat, shadowOffset, shadowTexel, shadowSpread, color,
+        texScale, unlit, lightDir, lightColor, ambient, ambientSky, ambientGround, camPos, fog,
+        fogColor, fogHeight, tex, shadow, shadowStrength, skyTop, skyHorizon, skyGround, metallic,
+        glossiness, clearCoat;
     int64_t boundFrame = -1;  // the frame whose camera and light it was last given
   };
-  Lit& LitFor(bool textured, bool shadowed);
+  Lit& LitFor(bool textured, bool shadowed, bool pixelLit, bool glossy);
   GlProgram& ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
                         const char* name);
-  Lit MakeLit(bool textured, bool shadowed);
+  Lit MakeLit(bool textured, bool shadowed, bool pixelLit, bool glossy);
   void Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye);
-  void DrawItems(const std::vector<const Item*>& items, bool shadowed);
+  void DrawItems(const std::vector<const Item*>& items, bool shadowed, bool pixelLit);
 
   GpuMesh& MeshFor(const Mesh& m);
   void EnsureTarget(Target& t, glm::ivec2 size, int samples);
   void FreeTarget(Target& t);
   void EnsureShadowMap(int size);
+  // Draws the casters into the near and far shadow maps; false when the depth shader is missing.
+  bool DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye, Light::LightShadows kind);
+  // Metres of the view the near shadow map covers, and the far map's half size.
+  static constexpr float kNearShadow = 14, kFarShadow = 70;
+  glm::mat4 cascadeViewProj_[2]{glm::mat4(1), glm::mat4(1)};
+  glm::mat4 frameShadow_[2]{glm::mat4(1), glm::mat4(1)};  // world to atlas coordinates
+  float shadowOffsets_[2] = {0, 0};                       // metres along the normal
+  float shadowSpread_[2] = {1.5f, 1.5f};                  // the filter's step, in texels
+  // How far a shadow's edge spreads on the ground, in metres: a sun a degree wide over a
+  // car's body.
+  static constexpr float kShadowSoftness = 0.05f;
   // Leaves the sky picture drawn and the 3D view's target unbound; false when there is none.
   bool DrawSkyImage(const Material* sky, const Camera& cam, const glm::mat4& viewProj,
                     glm::vec3 sunDir, glm::ivec2 drawable);
   void DrawSkyBehind();
   void BindLitFrame(Lit& l);
-  glm::mat4 frameViewProj_{1}, frameLightViewProj_{1};
+  glm::mat4 frameViewProj_{1};
   glm::vec3 frameEye_{0};
   void DrawBillboards(Engine& engine, const Camera& cam, const glm::mat4& viewProj);
+  // The soft patches under cars, all in one draw, after the opaque world.
+  void DrawContactShadows(const glm::mat4& viewProj);
+  void DrawSnow(const SnowFall& snow, const Camera& cam, const glm::mat4& viewProj);
   void Evict();
 
+  ShaderLibrary shaders_;
   bool ok_ = false;
   bool software_ = false;
   DynamicScale dynamic_;
   float lastScale_ = 1;
   int64_t frame_ = 0;
-  Lit lit_[2][2];  // [textured][shadowed]
-  std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_;
+  Lit lit_[2][2][2][2];  // [textured][shadowed][pixelLit][glossy]
+  std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_, contactShadow_, snow_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;
   // Kept from frame to frame so drawing allocates nothing once the scene is warm.
   std::vector<Item> items_;
   std::vector<const Item*> opaque_, transparent_, casters_;
   std::vector<const BillboardSource*> billboardSources_;
+  std::vector<const ContactShadow*> contactShadows_;
+  std::vector<float> contactVerts_;
+  GLuint contactVao_ = 0, contactVbo_ = 0;
+  const SnowFall* snowFall_ = nullptr;  // the scene's first, this frame
+  GLuint snowVao_ = 0, snowVbo_ = 0;
+  int snowFlakes_ = 0;  // how many flakes the buffer holds
   std::vector<Billboard> billboards_;
   std::vector<float> particleVerts_;
   size_t particleCapacity_ = 0;
+  // The frame's light, every colour linear.
   struct FrameLight {
-    glm::vec3 dir, color, ambient, fogColor;
+    glm::vec3 dir, color, ambient, ambientSky, ambientGround, fogColor;
+    glm::vec3 skyTop, skyHorizon, skyGround;  // what glossy surfaces mirror
     glm::vec2 fog;
+    glm::vec3 fogHeight;  // world height, falloff (m), extra thickness (0: none)
     float shadowStrength;
   } light_{};
   std::unordered_map<uint64_t, GpuMesh> meshes_;
-  std::unordered_map<uint64_t, GpuTexture> textures_;
+  std::unordered_map<uint64_t, GpuTexture> textures_;  // by texture id * 2 + srgb
   GLuint white_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;

@@ -38,6 +38,7 @@ GlProgram::GlProgram(const char* vs, const char* fs, const char* name) {
   glBindAttribLocation(id_, 1, "aNormal");
   glBindAttribLocation(id_, 2, "aUv");
   glBindAttribLocation(id_, 3, "aColor");
+  glBindAttribLocation(id_, 4, "aOcclusion");
   glLinkProgram(id_);
   glDeleteShader(v);
   glDeleteShader(f);
@@ -66,12 +67,13 @@ GLint GlProgram::Loc(const char* u) {
   return l;
 }
 
-GLuint UploadTexture(int w, int h, const void* rgba, bool repeat, bool mipmaps) {
+GLuint UploadTexture(int w, int h, const void* rgba, bool repeat, bool mipmaps, bool srgb) {
+  const GLint format = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -94,7 +96,7 @@ GLuint UploadTexture(int w, int h, const void* rgba, bool repeat, bool mipmaps) 
                       level[(size_t(y1) * lw + x0) * 4 + c] + level[(size_t(y1) * lw + x1) * 4 + c];
             next[(size_t(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
           }
-      glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+      glTexImage2D(GL_TEXTURE_2D, mip, format, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
       level.swap(next);
       lw = nw;
       lh = nh;

@@ -32,6 +32,8 @@ class GlProgram {
 };
 
 // Uploads RGBA8 pixels into a new texture (bottom row first); linear filtering with mipmaps.
-GLuint UploadTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps);
+// An srgb texture holds gamma-encoded colours that the sampler hands a shader as linear light.
+GLuint UploadTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps,
+                     bool srgb = false);
 
 }  // namespace gl

@@ -39,6 +39,12 @@ class Material {
   Color GetColor(const std::string& prop, Color fallback = Color::White()) const;
   void SetColor(const std::string& prop, const Color& c);
   const std::map<std::string, float>& floats() const { return floats_; }
+  // Whether the surface mirrors the sky and catches the sun: any of the floats "_Metallic" (0
+  // a plastic or paint, 1 bare metal whose reflection takes its colour), "_Glossiness" (0
+  // matte, 1 a mirror) or "_ClearCoat" (a glossy varnish over the base, as on car paint) set.
+  bool glossy() const {
+    return GetFloat("_Metallic") > 0 || GetFloat("_Glossiness") > 0 || GetFloat("_ClearCoat") > 0;
+  }
 
   // Drawn after the opaque ones, back to front, blended by alpha.
   bool transparent() const {

@@ -69,6 +69,35 @@ void Mesh::Facet() {
   for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint32_t>(i);
 }
 
+void Mesh::Smooth() {
+  std::vector<glm::vec3> sum(vertices.size(), glm::vec3(0));
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]],
+                 &c = vertices[indices[i + 2]];
+    glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::dot(n, a.normal + b.normal + c.normal) < 0) n = -n;
+    for (int k = 0; k < 3; ++k) sum[indices[i + k]] += n;
+  }
+  for (size_t v = 0; v < vertices.size(); ++v) {
+    float len = glm::length(sum[v]);
+    if (len > 1e-9f) vertices[v].normal = sum[v] / len;
+  }
+}
+
+void Mesh::BakeOcclusion() {
+  if (vertices.empty()) return;
+  float lo = vertices[0].position.y, hi = lo;
+  for (const Vertex& v : vertices) {
+    lo = std::min(lo, v.position.y);
+    hi = std::max(hi, v.position.y);
+  }
+  float height = std::max(hi - lo, 1e-4f);
+  for (Vertex& v : vertices) {
+    float up = glm::smoothstep(0.f, 0.5f, (v.position.y - lo) / height);
+    v.occlusion = (0.55f + 0.45f * up) * (0.85f + 0.15f * v.normal.y);
+  }
+}
+
 std::shared_ptr<Mesh> Mesh::Box() {
   auto m = std::make_shared<Mesh>();
   m->name = "box";
@@ -255,7 +284,7 @@ std::shared_ptr<Mesh> Mesh::Terrain(const Texture* hm, glm::vec3 size, int res, 
       uint32_t a = z * (res + 1) + x, b = a + 1, c = a + res + 1, d = c + 1;
       for (uint32_t i : {a, c, d, a, d, b}) m->indices.push_back(i);
     }
-  m->Facet();
+  m->Smooth();
   m->RecalculateBounds();
   return m;
 }
@@ -272,7 +301,7 @@ std::shared_ptr<Mesh> Mesh::HeightGrid(const std::vector<glm::vec3>& pts, int re
       uint32_t a = z * res + x, b = a + 1, c = a + res, d = c + 1;
       for (uint32_t i : {a, c, b, b, c, d}) m->indices.push_back(i);
     }
-  m->Facet();
+  m->Smooth();
   m->RecalculateBounds();
   return m;
 }
@@ -286,6 +315,14 @@ std::shared_ptr<Mesh> Mesh::BuiltIn(const std::string& name) {
       "bevel");
   static auto arch = Arch();
   static auto wheel = Cylinder(16);
+  // The solid shapes get their simple occlusion once. Not the plane (flat: nothing shades it)
+  // nor the wheel, which lies on its side, so its own "down" is an axle end.
+  static bool baked = [&] {
+    for (Mesh* m : {box.get(), cylinder.get(), sphere.get(), wedge.get(), bevel.get(), arch.get()})
+      m->BakeOcclusion();
+    return true;
+  }();
+  (void)baked;
   if (name == "box" || name == "cube") return box;
   if (name == "cylinder") return cylinder;
   if (name == "wedge") return wedge;

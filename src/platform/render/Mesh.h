@@ -13,6 +13,9 @@ struct Vertex {
   glm::vec3 position;
   glm::vec3 normal;
   glm::vec2 uv;
+  // How much of the sky reaches this point (1 all of it, 0 none): darker under a body, in a
+  // wheel arch, at a trunk's foot. Models bring it baked; the built-in shapes a simple one.
+  float occlusion = 1.f;
 };
 
 // Triangles on the CPU; the renderer uploads them once per `id`.
@@ -27,6 +30,13 @@ class Mesh {
   void RecalculateBounds();
   // Gives every triangle its own corners and face normal: the faceted low-poly look.
   void Facet();
+  // Gives every shared vertex the area-weighted average of its triangles' normals, each turned
+  // the way the vertex's old normal points: ground that rolls instead of breaking into facets.
+  void Smooth();
+  // A simple occlusion for a generated shape, in its own space: the lower in its height a
+  // vertex is, the darker (a part sitting on another, a trunk's foot), and faces that look
+  // down darker still (under a body, inside an arch).
+  void BakeOcclusion();
 
   // Unit shapes centred on the origin: box 1x1x1, cylinder and sphere of diameter 1 (the
   // cylinder stands along +Y, height 1), plane 10x10 on the XZ plane facing +Y.
@@ -45,11 +55,11 @@ class Mesh {
   // `across` strips side by side let a ribbon draped over ground follow its camber.
   static std::shared_ptr<Mesh> Ribbon(const std::vector<glm::vec3>& points, float width,
                                       bool closed, int across = 1);
-  // A faceted grid `size.x` by `size.z` centred on the origin, heights from the red channel of
+  // A smooth grid `size.x` by `size.z` centred on the origin, heights from the red channel of
   // the heightmap times `size.y` (or gentle noise without one).
   static std::shared_ptr<Mesh> Terrain(const Texture* heightmap, glm::vec3 size, int resolution,
                                        uint32_t seed);
-  // A faceted grid over world-space samples (samples x samples, row by row along X), split on
+  // A smooth grid over world-space samples (samples x samples, row by row along X), split on
   // the same diagonal as the physics height field so the two surfaces agree.
   static std::shared_ptr<Mesh> HeightGrid(const std::vector<glm::vec3>& points, int samples);
   // By name (shared): "box", "cylinder", "sphere", "plane", "wedge" (full height at -z sloping

@@ -40,8 +40,8 @@ void AppendTransformed(Mesh& dst, const Mesh& src, const glm::mat4& m) {
   for (const Vertex& v : src.vertices) {
     glm::vec3 normal = n * v.normal;
     float len = glm::length(normal);
-    dst.vertices.push_back(
-        {glm::vec3(m * glm::vec4(v.position, 1)), len > 1e-9f ? normal / len : normal, v.uv});
+    dst.vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1)),
+                            len > 1e-9f ? normal / len : normal, v.uv, v.occlusion});
   }
   for (uint32_t i : src.indices) dst.indices.push_back(base + i);
 }

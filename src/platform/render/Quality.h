@@ -10,6 +10,9 @@ struct QualityProfile {
   float softwareRenderScale;
   int shadowMapSize;  // 0: no shadows
   int msaaSamples;    // 0: none
+  // Light worked out per pixel from the interpolated normal (smooth meshes shade smoothly);
+  // off, per vertex, which costs a software renderer far less.
+  bool pixelLighting;
 };
 
 QualityProfile QualityProfileFor(int level);

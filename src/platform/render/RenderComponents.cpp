@@ -230,21 +230,27 @@ void RenderSettings::setSkybox(std::shared_ptr<Material> m) {
 void RenderSettings::Reflect(Reflector& r) {
   r.Field("skyboxMaterial", skyboxMaterial);
   r.Field("ambientLight", ambientLight);
+  r.Field("ambientSkyColor", ambientSkyColor);
+  r.Field("ambientGroundColor", ambientGroundColor);
   r.Field("fog", fog);
   r.Field("fogColor", fogColor);
+  r.Field("fogColorFromSky", fogColorFromSky);
   r.Field("fogStartDistance", fogStartDistance);
   r.Field("fogEndDistance", fogEndDistance);
+  r.Field("fogHeight", fogHeight);
+  r.Field("fogHeightDensity", fogHeightDensity);
+  r.Field("fogHeightFalloff", fogHeightFalloff);
   if (r.mode() == Reflector::Mode::Read) resolved_ = false;
 }
 
 QualityProfile QualityProfileFor(int level) {
   static constexpr QualityProfile kLevels[] = {
-      {0.5f, 0.4f, 0, 0},     // Very Low
-      {0.67f, 0.5f, 0, 0},    // Low
-      {0.85f, 0.55f, 0, 0},   // Medium
-      {1.f, 0.6f, 1024, 0},   // High
-      {1.f, 0.75f, 2048, 2},  // Very High
-      {1.f, 1.f, 2048, 4},    // Ultra
+      {0.5f, 0.4f, 0, 0, false},    // Very Low
+      {0.67f, 0.5f, 0, 0, false},   // Low
+      {0.85f, 0.55f, 0, 0, false},  // Medium
+      {1.f, 0.6f, 1024, 0, true},   // High
+      {1.f, 0.75f, 2048, 2, true},  // Very High
+      {1.f, 1.f, 2048, 4, true},    // Ultra
   };
   return kLevels[std::clamp(level, 0, 5)];
 }

@@ -2,12 +2,14 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MovingBatch.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SnowFall.h"
 #include "platform/render/StaticBatch.h"
 
 namespace gl {
@@ -21,6 +23,8 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<RenderSettings>("RenderSettings");
   TypeRegistry::Register<ParticleEmitter>("ParticleEmitter");
+  TypeRegistry::Register<ContactShadow>("ContactShadow");
+  TypeRegistry::Register<SnowFall>("SnowFall");
 }
 
 }  // namespace gl

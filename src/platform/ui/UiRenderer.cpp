@@ -26,22 +26,6 @@
 namespace gl {
 namespace {
 
-const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv; out vec4 vColor;
-void main() {
-  vUv = aUv; vColor = aColor;
-  gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
-})";
-const char* kUiFs = R"(#version 330 core
-in vec2 vUv; in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 frag;
-void main() { frag = texture(uTex, vUv) * vColor; })";
-
 Color Tinted(Color c, WidgetState s) {
   float k = 1;
   switch (s) {
@@ -88,7 +72,7 @@ std::string UiRenderer::FindFontFile() {
 }
 
 UiRenderer::UiRenderer(GlRenderer& r) : gl_(r) {
-  program_ = std::make_unique<GlProgram>(kUiVs, kUiFs, "UI");
+  program_ = gl_.shaders().Program("ui.vert", "ui.frag", {}, "UI");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "app/AllTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
@@ -530,6 +533,45 @@ TEST_F(WindowRender, PluggedInControllerDrives) {
   frame();
   frame();
   EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0) << "an unplugged pad lets go of the wheel";
+}
+
+// A shader file that is missing or does not compile stops the window from opening with a line
+// naming it, rather than drawing a black world.
+TEST(WindowShaders, AMissingOrBrokenShaderFileIsNamed) {
+  namespace fs = std::filesystem;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  struct Case {
+    const char* file;
+    const char* text;  // null: the file is left out
+    const char* logged;
+  } cases[] = {
+      {"particle.frag", nullptr, "particle.frag cannot be read"},
+      {"lit.frag", "void main() { frag = ; }\n", "Shader Standard does not compile"},
+  };
+  for (const Case& c : cases) {
+    fs::path dir = fs::temp_directory_path() / ("gritline_shader_fault_" + std::string(c.file));
+    fs::remove_all(dir);
+    fs::copy(fs::path(GRITLINE_ASSET_DIR) / "shaders", dir);
+    if (c.text)
+      std::ofstream(dir / c.file) << c.text;
+    else
+      fs::remove(dir / c.file);
+    WindowOptions w;
+    w.width = 64;
+    w.height = 64;
+    w.screenshot = "test";
+    w.shaderDir = dir.string();
+    LogCapture log;
+    WindowHost host(w);
+    std::string why;
+    bool opened = host.Open(&why);
+    fs::remove_all(dir);
+    if (!opened && why.find("shaders") == std::string::npos)
+      GTEST_SKIP() << "no GL context under the offscreen driver: " << why;
+    EXPECT_FALSE(opened) << c.file;
+    EXPECT_NE(why.find(dir.string()), std::string::npos) << why;
+    EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+  }
 }
 
 }  // namespace

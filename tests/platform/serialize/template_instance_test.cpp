@@ -67,7 +67,7 @@ TEST(TemplateInstance, PlacesSceneryThatFollowsTheScenePath) {
     auto* tf = terrainT->gameObject()->GetComponent<MeshFilter>();
     auto tmesh = tf->sharedMesh();
     ASSERT_NE(tmesh, nullptr);
-    EXPECT_EQ(tmesh->vertices.size(), 2u * 2u * 2u * 3u);  // four faceted cells
+    EXPECT_EQ(tmesh->vertices.size(), 3u * 3u);  // four smooth cells share their corners
     bool centre = false;
     for (const Vertex& v : tmesh->vertices) {
       glm::vec3 w = terrainT->TransformPoint(v.position);

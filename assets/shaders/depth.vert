@@ -1,0 +1,4 @@
+// Depth only, into the sun's shadow map.
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel, uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }

@@ -1,0 +1,100 @@
+// The sun's shadow and the contact shade under cars, drawn and read back.
+#include <gtest/gtest.h>
+
+#include "platform/render/ContactShadow.h"
+#include "platform/render/Quality.h"
+#include "support/OffscreenWindow.h"
+
+namespace gl {
+namespace {
+
+class Shadows : public test::OffscreenWindow {
+ protected:
+  // Grey ground seen from straight above, lit by a sun from straight above.
+  void Ground() {
+    MainCamera({0, 12, 0}, {0, 0, 0.001f});
+    Shape("Ground", Mesh::Plane(), {0, 0, 0}, {4, 1, 4}, Plain({0.6f, 0.6f, 0.6f, 1}));
+    sun_ = Sun({90, 0, 0}, Color::White());
+    Settings()->ambientLight = {0.3f, 0.3f, 0.3f, 1};
+  }
+  Light* sun_ = nullptr;
+};
+
+// Under a car the ground darkens on every level, whether the sun casts shadows there or not.
+TEST_F(Shadows, ContactShadeDarkensTheGroundUnderACarOnEveryLevel) {
+  Ground();
+  GameObject* car = engine_->CreateGameObject("Car");
+  car->transform().localPosition = {0, 0.04f, 0};
+  car->AddComponent<ContactShadow>();
+  for (int level = 0; level <= 5; ++level) {
+    Render(level);
+    Px under = At(w / 2, h / 2), away = At(w / 2 + 50, h / 2);
+    EXPECT_LT(under.sum() + 60, away.sum()) << "level " << level;
+  }
+  // Shadows off: only the shade.
+  sun_->shadows = Light::LightShadows::None;
+  Render(3);
+  EXPECT_LT(At(w / 2, h / 2).sum() + 60, At(w / 2 + 50, h / 2).sum());
+}
+
+// A slab three metres over the ground, the sun 45 degrees up, and a camera zoomed in on where
+// its shadow's edge crosses the ground, as the chase view sees the shadow of the car ahead: the
+// edge passes through shades between lit and shadowed on every level that casts shadows, Hard
+// or Soft, instead of stepping from one to the other.
+TEST_F(Shadows, ShadowEdgeIsSoftOnTheLevelsThatCastShadows) {
+  Ground();
+  engine_->FindPath("Camera")->GetComponent<Camera>()->fieldOfView = 10;
+  sun_->transform().setEulerAngles({45, 0, 0});
+  // Its shadow covers x 0 to 3 and z -1.5 to 1.5: the edge runs up the middle of the view.
+  Shape("Slab", Mesh::Box(), {1.5f, 3, -3}, {3, 0.2f, 3}, Plain(Color::White()));
+  for (Light::LightShadows kind : {Light::LightShadows::Hard, Light::LightShadows::Soft}) {
+    sun_->shadows = kind;
+    for (int level = 3; level <= 5; ++level) {
+      Render(level);
+      // The darkest and brightest ground along a row across the edge, then how many pixels
+      // of it lie well between them.
+      int lo = 999, hi = 0, between = 0;
+      const int y = h / 2;
+      for (int x = 0; x < w; ++x) {
+        lo = std::min(lo, At(x, y).sum());
+        hi = std::max(hi, At(x, y).sum());
+      }
+      ASSERT_GT(hi - lo, 60) << "no shadow on level " << level;
+      for (int x = 0; x < w; ++x) {
+        int s = At(x, y).sum();
+        if (s > lo + (hi - lo) / 5 && s < hi - (hi - lo) / 5) ++between;
+      }
+      EXPECT_GE(between, 3) << "level " << level
+                            << (kind == Light::LightShadows::Soft ? " soft" : " hard");
+    }
+  }
+}
+
+// The sun grazing flat ground and a box standing on it: the open ground is one even shade (no
+// acne), and the shadow starts at the box's foot (no gap under it).
+TEST_F(Shadows, NoAcneOnGrazedGroundAndNoGapAtACastersFoot) {
+  Ground();
+  sun_->transform().setEulerAngles({15, 90, 0});  // low, shining along +x
+  Shape("Box", Mesh::Box(), {0, 1, 0}, {1, 2, 1}, Plain(Color::White()));
+  Render(3);
+  // Open ground on the sunny side (-x) of the box, across the whole height of the view.
+  int lo = 999, hi = 0;
+  for (int y = 5; y < h - 5; y += 3)
+    for (int x = 5; x < 45; x += 3) {
+      lo = std::min(lo, At(x, y).sum());
+      hi = std::max(hi, At(x, y).sum());
+    }
+  EXPECT_LE(hi - lo, 6) << "acne: ground from " << lo << " to " << hi;
+  // Just past the box's shadowed side (+x) the ground is in shadow.
+  int foot = 0;
+  for (int x = w / 2; x < w; ++x)
+    if (At(x, h / 2).sum() > 0 && At(x, h / 2).sum() < lo - 40) {
+      foot = x;
+      break;
+    }
+  EXPECT_GT(foot, 0);
+  EXPECT_LT(foot, w / 2 + 12) << "the shadow starts " << foot - w / 2 << " px from the middle";
+}
+
+}  // namespace
+}  // namespace gl
