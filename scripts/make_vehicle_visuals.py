@@ -75,6 +75,30 @@ def nitro(z):
         {"name": "FlameR", "transform": {"position": [0.5, 0.05, z]}, "components": [dict(flame)]}]}
 
 
+def effects(z):
+    """What the wheels throw up and leave (fed by the car's WheelEffects at each wheel) and the
+    exhaust's smoke, beside the left nitro pipe. Dust hangs and spreads; spray is heavier and
+    falls back; smoke rises."""
+    dust = {"type": "ParticleEmitter", "lifetime": 1.4, "startSpeed": 1.6, "startSize": 0.9,
+            "sizeGrowth": 2.2, "color": "#a48c6c78", "additive": False, "gravity": 0.5,
+            "drag": 1.6, "spread": 40, "fadeIn": 0.12, "maxParticles": 96}
+    spray = {"type": "ParticleEmitter", "lifetime": 0.9, "startSpeed": 2.4, "startSize": 0.5,
+             "sizeGrowth": 1.6, "color": "#eef3fbb0", "additive": False, "gravity": 5,
+             "drag": 1.2, "spread": 30, "fadeIn": 0.08, "maxParticles": 80}
+    smoke = {"type": "ParticleEmitter", "lifetime": 0.9, "startSpeed": 1.2, "startSize": 0.18,
+             "sizeGrowth": 2.5, "color": "#4c4c4c48", "additive": False, "emissionRate": 14,
+             "gravity": -0.8, "drag": 2, "spread": 20, "fadeIn": 0.1, "maxParticles": 16}
+    return {"name": "Effects", "components": [{"type": "TyreMarks", "maxQuads": 256}], "children": [
+        {"name": "Dust", "components": [dust]},
+        {"name": "Spray", "components": [spray]},
+        {"name": "Exhaust", "transform": {"position": [-0.5, 0.05, z]}, "components": [smoke]}]}
+
+
+WHEEL_EFFECTS = {"type": "WheelEffects", "dust": {"ref": "Visual/Effects/Dust"},
+                 "spray": {"ref": "Visual/Effects/Spray"}, "exhaust": {"ref": "Visual/Effects/Exhaust"},
+                 "tyreMarks": {"ref": "Visual/Effects"}}
+
+
 def visual(kids):
     # The parts never move against one another (the wheels do not turn on screen), so the batch
     # draws the whole model as one mesh per material.
@@ -121,6 +145,7 @@ def car(style, paint, rim, vc):
             part("RollBarR", "box", "VehicleChassis", [0.75, 0.6 + cabin_h / 2, -0.55], [0.08, cabin_h, 0.08]),
         ]
     kids.append(nitro(-length / 2 - 0.2))
+    kids.append(effects(-length / 2 - 0.2))
     w = 0.42 if big else 0.36
     for n, x, z in (("WheelFL", -half - 0.05, front), ("WheelFR", half + 0.05, front),
                     ("WheelRL", -half - 0.05, rear), ("WheelRR", half + 0.05, rear)):
@@ -198,6 +223,8 @@ def main():
         if "VehicleController" in comps:
             vis = car(styles[stem], paint, rim, comps["VehicleController"])
             comps["VehicleController"]["nitroGroup"] = {"ref": "Visual/Nitro"}
+            d["components"] = [c for c in d["components"] if c["type"] != "WheelEffects"]
+            d["components"].append(dict(WHEEL_EFFECTS))
         elif "BikeDrive" in comps:
             vis = bike(paint, rim)
         else:

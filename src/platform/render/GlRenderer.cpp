@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/TyreMarks.h"
 
 namespace gl {
 namespace {
@@ -173,7 +174,7 @@ out vec4 frag;
 void main() {
   float r = length(vUv * 2.0 - 1.0);
   float a = smoothstep(1.0, 0.2, r);
-  frag = vec4(vColor.rgb, vColor.a * a);
+  frag = vColor * a;  // premultiplied
 })";
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
@@ -292,20 +293,6 @@ GlRenderer::GlRenderer() {
   std::vector<uint8_t> noise = CloudNoise();
   noise_ = UploadTexture(64, 64, noise.data(), true, true);
   glGenVertexArrays(1, &emptyVao_);
-  glGenVertexArrays(1, &particleVao_);
-  glGenBuffers(1, &particleVbo_);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  const GLsizei stride = sizeof(float) * 9;
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(sizeof(float) * 3));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(sizeof(float) * 5));
-  glBindVertexArray(0);
 }
 
 GlRenderer::~GlRenderer() {
@@ -318,8 +305,6 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &noise_);
   glDeleteVertexArrays(1, &emptyVao_);
-  glDeleteVertexArrays(1, &particleVao_);
-  glDeleteBuffers(1, &particleVbo_);
   FreeTarget(scene_);
   FreeTarget(resolve_);
   FreeTarget(skyImage_);
@@ -492,49 +477,13 @@ void GlRenderer::DrawSkyBehind() {
 void GlRenderer::DrawBillboards(Engine&, const Camera& cam, const glm::mat4& viewProj) {
   billboards_.clear();
   for (const BillboardSource* src : billboardSources_) src->CollectBillboards(billboards_);
-  if (billboards_.empty()) return;
-  glm::vec3 right = cam.transform().right(), up = cam.transform().up(),
-            eye = cam.transform().position();
-  std::sort(billboards_.begin(), billboards_.end(), [&](const Billboard& a, const Billboard& b) {
-    return glm::distance2(a.position, eye) > glm::distance2(b.position, eye);
-  });
-  auto emit = [&](const Billboard& b) {
-    glm::vec3 r = right * (b.size * 0.5f), u = up * (b.size * 0.5f);
-    glm::vec3 corner[4] = {b.position - r - u, b.position + r - u, b.position + r + u,
-                           b.position - r + u};
-    glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i : {0, 1, 2, 0, 2, 3}) {
-      particleVerts_.insert(particleVerts_.end(),
-                            {corner[i].x, corner[i].y, corner[i].z, uv[i].x, uv[i].y, b.color.r,
-                             b.color.g, b.color.b, b.color.a});
-    }
-  };
+  stats_.particles = int(billboards_.size());
+  if (billboards_.empty() && markSources_.empty()) return;
   GlProgram& prog = ProgramFor(particle_, kParticleVs, kParticleFs, "Particles");
   if (!prog.ok()) return;
-  prog.Use();
-  prog.Set("uViewProj", viewProj);
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  for (bool additive : {false, true}) {
-    particleVerts_.clear();
-    for (auto& b : billboards_)
-      if (b.additive == additive) emit(b);
-    if (particleVerts_.empty()) continue;
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    size_t bytes = particleVerts_.size() * sizeof(float);
-    // The buffer only grows; each frame orphans and refills it.
-    if (bytes > particleCapacity_) {
-      particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
-      glBufferData(GL_ARRAY_BUFFER, particleCapacity_, nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleVerts_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / 9));
-    ++stats_.drawCalls;
-  }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  const Transform& t = cam.transform();
+  stats_.drawCalls += particlePass_.Draw(prog, {viewProj, t.position(), t.right(), t.up()},
+                                         billboards_, markSources_);
 }
 
 void GlRenderer::EndPass(Pass p) {
@@ -572,10 +521,12 @@ void GlRenderer::Evict() {
 void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye) {
   items_.clear();
   billboardSources_.clear();
+  markSources_.clear();
   const auto planes = FrustumPlanes(viewProj);
   for (Component* c : engine.components()) {
     if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* src = dynamic_cast<const BillboardSource*>(c)) billboardSources_.push_back(src);
+    if (auto* m = dynamic_cast<const TyreMarks*>(c)) markSources_.push_back(m);
     auto* r = dynamic_cast<MeshRenderer*>(c);
     if (!r || r->drawnInBatch) continue;
     auto* f = r->gameObject()->GetComponent<MeshFilter>();

@@ -9,6 +9,7 @@
 #include "platform/render/Billboard.h"
 #include "platform/render/DynamicScale.h"
 #include "platform/render/GlUtil.h"
+#include "platform/render/ParticlePass.h"
 
 namespace gl {
 
@@ -17,6 +18,7 @@ class Mesh;
 class Texture;
 class Material;
 class Camera;
+class TyreMarks;
 
 // Draws the world through the main camera with GL 3.3 core. Needs a current context for its
 // whole life. GPU copies of meshes and textures are made on first use and dropped when their
@@ -53,6 +55,7 @@ class GlRenderer {
   struct Stats {
     int drawCalls = 0;
     int triangles = 0;
+    int particles = 0;  // live particles drawn
   };
   const Stats& stats() const { return stats_; }
 
@@ -133,8 +136,8 @@ class GlRenderer {
   std::vector<const Item*> opaque_, transparent_, casters_;
   std::vector<const BillboardSource*> billboardSources_;
   std::vector<Billboard> billboards_;
-  std::vector<float> particleVerts_;
-  size_t particleCapacity_ = 0;
+  std::vector<const TyreMarks*> markSources_;
+  ParticlePass particlePass_;
   struct FrameLight {
     glm::vec3 dir, color, ambient, fogColor;
     glm::vec2 fog;
@@ -144,7 +147,6 @@ class GlRenderer {
   std::unordered_map<uint64_t, GpuTexture> textures_;
   GLuint white_ = 0;
   GLuint emptyVao_ = 0;
-  GLuint particleVao_ = 0, particleVbo_ = 0;
   // skyImage_ holds the sky worked out at a fraction of the screen's size.
   Target scene_, resolve_, skyImage_;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/StaticBatch.h"
+#include "platform/render/TyreMarks.h"
 
 namespace gl {
 
@@ -21,6 +22,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<RenderSettings>("RenderSettings");
   TypeRegistry::Register<ParticleEmitter>("ParticleEmitter");
+  TypeRegistry::Register<TyreMarks>("TyreMarks");
 }
 
 }  // namespace gl
