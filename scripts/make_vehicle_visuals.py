@@ -75,23 +75,23 @@ def nitro(z):
         {"name": "FlameR", "transform": {"position": [0.5, 0.05, z]}, "components": [dict(flame)]}]}
 
 
-def effects(z):
+def effects(z, x=-0.5):
     """What the wheels throw up and leave (fed by the car's WheelEffects at each wheel) and the
     exhaust's smoke, beside the left nitro pipe. Dust hangs and spreads; spray is heavier and
     falls back; smoke rises."""
     dust = {"type": "ParticleEmitter", "lifetime": 1.4, "startSpeed": 1.6, "startSize": 0.9,
-            "sizeGrowth": 2.2, "color": "#a48c6c78", "additive": False, "gravity": 0.5,
+            "sizeGrowth": 2.2, "color": "#d6c29e70", "additive": False, "gravity": 0.5,
             "drag": 1.6, "spread": 40, "fadeIn": 0.12, "maxParticles": 96}
     spray = {"type": "ParticleEmitter", "lifetime": 0.9, "startSpeed": 2.4, "startSize": 0.5,
-             "sizeGrowth": 1.6, "color": "#eef3fbb0", "additive": False, "gravity": 5,
+             "sizeGrowth": 1.6, "color": "#f8fbffc0", "additive": False, "gravity": 5,
              "drag": 1.2, "spread": 30, "fadeIn": 0.08, "maxParticles": 80}
-    smoke = {"type": "ParticleEmitter", "lifetime": 0.9, "startSpeed": 1.2, "startSize": 0.18,
-             "sizeGrowth": 2.5, "color": "#4c4c4c48", "additive": False, "emissionRate": 14,
+    smoke = {"type": "ParticleEmitter", "lifetime": 0.6, "startSpeed": 1.2, "startSize": 0.18,
+             "sizeGrowth": 2.5, "color": "#9a9a9a38", "additive": False, "emissionRate": 14,
              "gravity": -0.8, "drag": 2, "spread": 20, "fadeIn": 0.1, "maxParticles": 16}
     return {"name": "Effects", "components": [{"type": "TyreMarks", "maxQuads": 256}], "children": [
         {"name": "Dust", "components": [dust]},
         {"name": "Spray", "components": [spray]},
-        {"name": "Exhaust", "transform": {"position": [-0.5, 0.05, z]}, "components": [smoke]}]}
+        {"name": "Exhaust", "transform": {"position": [x, 0.05, z]}, "components": [smoke]}]}
 
 
 WHEEL_EFFECTS = {"type": "WheelEffects", "dust": {"ref": "Visual/Effects/Dust"},
@@ -177,6 +177,7 @@ def buggy(paint, rim):
     for n, x, z in (("WheelFL", -0.95, 1.2), ("WheelFR", 0.95, 1.2),
                     ("WheelRL", -0.95, -1.2), ("WheelRR", 0.95, -1.2)):
         kids.append(wheel(n, x, -0.2, z, 0.42, 0.4, rim))
+    kids.append(effects(-1.75))
     return visual(kids)
 
 
@@ -191,6 +192,7 @@ def bike(paint, rim):
         part("Taillight", "box", "VehicleTaillight", [0, 0.7, -0.8], [0.15, 0.08, 0.05]),
         wheel("WheelF", 0, 0.0, 1.0, 0.42, 0.18, rim),
         wheel("WheelR", 0, 0.0, -0.9, 0.42, 0.22, rim),
+        effects(-0.9, 0.15),
     ]
     return visual(kids)
 
@@ -223,12 +225,12 @@ def main():
         if "VehicleController" in comps:
             vis = car(styles[stem], paint, rim, comps["VehicleController"])
             comps["VehicleController"]["nitroGroup"] = {"ref": "Visual/Nitro"}
-            d["components"] = [c for c in d["components"] if c["type"] != "WheelEffects"]
-            d["components"].append(dict(WHEEL_EFFECTS))
         elif "BikeDrive" in comps:
             vis = bike(paint, rim)
         else:
             vis = buggy(paint, rim)
+        d["components"] = [c for c in d["components"] if c["type"] != "WheelEffects"]
+        d["components"].append(dict(WHEEL_EFFECTS))
         kids = [c for c in d.get("children", []) if c.get("name") != "Visual"]
         d["children"] = kids + [vis]
         dressed[stem] = d

@@ -261,6 +261,7 @@ VehicleController::WheelContact VehicleController::wheelContact(int i) const {
                                                   chassis_->getCenterOfMassPosition());
   c.slide = std::fabs(v.dot(w.m_raycastInfo.m_wheelAxleWS));
   c.skid = std::clamp(1.f - float(w.m_skidInfo), 0.f, 1.f);
+  c.surface = surfaces_[size_t(i & 3)];
   return c;
 }
 

@@ -69,15 +69,9 @@ class VehicleController : public Component, public DriveControl {
   bool nitroActive() const { return nitroLeft_ > 0; }
   float cornerGrip() const override;
   float brakeDecel() const override;
-  // What wheel i does on the ground, for the effects that follow it (dust, spray, marks).
-  struct WheelContact {
-    bool grounded = false;
-    glm::vec3 point{0}, normal{0, 1, 0};
-    float slide = 0;  // m/s the tyre slides across the ground, sideways
-    float skid = 0;   // 0 gripping .. 1 the tyre has let go along or across
-  };
-  WheelContact wheelContact(int i) const;
-  float throttleInput() const { return canControl ? throttleIn_ : 0.f; }
+  int wheelCount() const override { return 4; }
+  WheelContact wheelContact(int i) const override;
+  float throttleInput() const override { return canControl ? throttleIn_ : 0.f; }
 
   void SetInputs(float steer, float throttle, float brake, bool handbrake) override;
   void FireNitro() override;

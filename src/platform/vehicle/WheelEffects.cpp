@@ -9,7 +9,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Quality.h"
 #include "platform/render/TyreMarks.h"
-#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/DriveControl.h"
 
 namespace gl {
 namespace {
@@ -24,25 +24,31 @@ bool Loose(SurfaceType s) {
 }
 bool Snowy(SurfaceType s) { return s == SurfaceType::Snow || s == SurfaceType::SnowRoad; }
 
+DriveControl* DriveOf(GameObject* g) {
+  for (auto& c : g->components())
+    if (auto* d = dynamic_cast<DriveControl*>(c.get())) return d;
+  return nullptr;
+}
+
 }  // namespace
 
 float WheelEffects::Slide(int i) const {
-  auto* car = gameObject()->GetComponent<VehicleController>();
+  DriveControl* car = DriveOf(gameObject());
   if (!car) return 0;
-  VehicleController::WheelContact c = car->wheelContact(i);
+  DriveControl::WheelContact c = car->wheelContact(i);
   if (!c.grounded) return 0;
   return std::max(std::clamp(c.slide / std::max(fullSlide, 0.1f), 0.f, 1.f), c.skid);
 }
 
 float WheelEffects::Plume(int i) const {
-  auto* car = gameObject()->GetComponent<VehicleController>();
+  DriveControl* car = DriveOf(gameObject());
   if (!car || !car->wheelContact(i).grounded) return 0;
   float rolling = std::clamp(std::fabs(car->speed()) / std::max(fullSpeed, 0.1f), 0.f, 1.f);
   return Slide(i) + rolling * speedShare;
 }
 
 void WheelEffects::Update() {
-  auto* car = gameObject()->GetComponent<VehicleController>();
+  DriveControl* car = DriveOf(gameObject());
   float dt = Time::deltaTime();
   if (!car || dt <= 0) return;
   Engine* engine = Engine::Current();
@@ -53,8 +59,9 @@ void WheelEffects::Update() {
   auto* sprayE = On<ParticleEmitter>(spray);
   auto* rb = gameObject()->GetComponent<Rigidbody>();
   glm::vec3 vel = rb ? rb->velocity() : glm::vec3(0);
-  for (int i = 0; i < 4; ++i) {
-    VehicleController::WheelContact c = car->wheelContact(i);
+  int wheels = std::min(car->wheelCount(), int(carry_.size()));
+  for (int i = 0; i < wheels; ++i) {
+    DriveControl::WheelContact c = car->wheelContact(i);
     if (!c.grounded) {
       if (marks) marks->Lift(i);
       continue;
@@ -66,13 +73,13 @@ void WheelEffects::Update() {
       else
         marks->Lift(i);
     }
-    SurfaceType s = car->wheelSurface(i);
+    SurfaceType s = c.surface;
     ParticleEmitter* e = Loose(s) ? dustE : Snowy(s) ? sprayE : nullptr;
     if (!e) {
       carry_[size_t(i)] = 0;
       continue;
     }
-    bool front = i < 2;
+    bool front = wheels == 4 && i < 2;
     float k = Plume(i) * (front ? 0.5f : 1.f);
     int n = ParticleEmitter::Due(rate * k * q.effectRate, dt, carry_[size_t(i)]);
     if (n <= 0) continue;

@@ -11,8 +11,9 @@ class GameObject;
 
 // What a car's wheels throw up and leave behind: dust from loose ground (dirt, dirt roads,
 // gravel), spray from snow, both growing with how hard the tyres slide and how fast the car
-// goes; tyre marks where they slide; and exhaust smoke that follows the throttle. Reads the
-// VehicleController on its object; only looks, it never touches the car.
+// goes; tyre marks where they slide; and exhaust smoke that follows the throttle. Reads the drive
+// controller on its object (the raycast car's four wheels, an arcade drive's contact); only
+// looks, it never touches the car.
 class WheelEffects : public Component {
  public:
   Ref<GameObject> dust;       // a ParticleEmitter, fed at the wheels on loose ground

@@ -20,16 +20,16 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 
-// The player's Rover, dressed as the game dresses it, on a flat field of one surface.
+// A player's car, dressed as the game dresses it, on a flat field of one surface.
 struct Field {
   Engine e;
   GameObject* car = nullptr;
-  VehicleController* drive = nullptr;
+  DriveControl* drive = nullptr;
   WheelEffects* fx = nullptr;
   ParticleEmitter *dust = nullptr, *spray = nullptr;
   TyreMarks* marks = nullptr;
 
-  Field(SurfaceType surface, int quality) {
+  Field(SurfaceType surface, int quality, const std::string& name = "Rover") {
     RegisterAllTypes();
     e.qualityLevel = quality;
     GameObject* g = e.CreateGameObject("Ground");
@@ -38,11 +38,12 @@ struct Field {
     auto* box = g->AddComponent<BoxCollider>();
     box->size = {2000, 1, 2000};
     box->surface = surface;
-    auto tmpl = TemplateRef{"resources/vehicles/Rover"}.Load();
+    auto tmpl = TemplateRef{"resources/vehicles/" + name}.Load();
     if (!tmpl) return;
-    car = e.InstantiateTemplate(*tmpl, "Rover", {0, 1.2f, 0}, glm::quat(1, 0, 0, 0));
+    car = e.InstantiateTemplate(*tmpl, name, {0, 1.2f, 0}, glm::quat(1, 0, 0, 0));
     if (auto* input = car->GetComponent<PlayerInput>()) input->setEnabled(false);
-    drive = car->GetComponent<VehicleController>();
+    for (auto& c : car->components())
+      if (auto* d = dynamic_cast<DriveControl*>(c.get())) drive = d;
     fx = car->GetComponent<WheelEffects>();
     if (!fx) return;
     dust = fx->dust->GetComponent<ParticleEmitter>();
@@ -50,6 +51,7 @@ struct Field {
     marks = fx->tyreMarks->GetComponent<TyreMarks>();
   }
   bool ok() const { return drive && fx && dust && spray && marks; }
+  int rearWheel() const { return drive->wheelCount() == 4 ? 2 : 0; }
   void Drive(double seconds, float steer, float throttle, bool handbrake = false) {
     for (int i = 0; i < int(seconds / kDt + 0.5); ++i) {
       drive->SetInputs(steer, throttle, 0, handbrake);
@@ -69,26 +71,31 @@ struct Field {
 
 // Standing still a car throws nothing up; sliding it throws dust off loose ground and spray off
 // snow, never the other, and behind it; on a sealed road neither, though the slide marks every
-// surface.
+// surface. The raycast car's four wheels and the arcade drives' contact alike.
 TEST(WheelEffects, LooseGroundDustsSnowSpraysRoadMarksOnly) {
   struct Case {
+    const char* car;
     SurfaceType surface;
     bool dust, spray;
   };
-  for (Case c : {Case{SurfaceType::Dirt, true, false}, Case{SurfaceType::Gravel, true, false},
-                 Case{SurfaceType::DirtRoad, true, false}, Case{SurfaceType::Snow, false, true},
-                 Case{SurfaceType::Road, false, false}}) {
-    SCOPED_TRACE(int(c.surface));
-    Field f(c.surface, 3);
+  for (Case c : {Case{"Rover", SurfaceType::Dirt, true, false},
+                 Case{"Rover", SurfaceType::Gravel, true, false},
+                 Case{"Rover", SurfaceType::DirtRoad, true, false},
+                 Case{"Rover", SurfaceType::Snow, false, true},
+                 Case{"Rover", SurfaceType::Road, false, false},
+                 Case{"Buggy", SurfaceType::Dirt, true, false},
+                 Case{"Trailbike", SurfaceType::Snow, false, true}}) {
+    SCOPED_TRACE(std::string(c.car) + " on " + std::to_string(int(c.surface)));
+    Field f(c.surface, 3, c.car);
     ASSERT_TRUE(f.ok());
     f.Drive(1.5, 0, 0);
     EXPECT_EQ(f.dust->aliveCount() + f.spray->aliveCount(), 0) << "standing still";
     EXPECT_EQ(f.marks->liveQuads(), 0);
-    EXPECT_FLOAT_EQ(f.fx->Plume(2), 0);
+    EXPECT_FLOAT_EQ(f.fx->Plume(f.rearWheel()), 0);
     f.Drive(3, 0, 1);
-    float rolling = f.fx->Plume(2);
+    float rolling = f.fx->Plume(f.rearWheel());
     f.Drive(0.8, 1, 1, true);
-    float sliding = f.fx->Plume(2);
+    float sliding = f.fx->Plume(f.rearWheel());
     EXPECT_GT(sliding, rolling + 0.2f);
     EXPECT_GT(rolling, 0.f);
     EXPECT_EQ(f.dust->aliveCount() > 10, c.dust);
