@@ -72,7 +72,12 @@ int ParticlePass::Draw(GlProgram& program, const Frame& f, std::vector<Billboard
     }
   }
   if (!verts_.empty()) {
+    // Pulled toward the camera in depth as well as lifted: a quad that chords a crest of the
+    // ground would otherwise sink into it in patches.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -2.f);
     Submit(verts_.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
     ++calls;
   }
 
