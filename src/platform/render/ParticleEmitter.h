@@ -64,6 +64,8 @@ class ParticleEmitter : public Component, public BillboardSource {
   static int Budget();
 
   void Update() override;
+  // A hidden emitter's particles are not drawn; they go, so they hold none of the budget.
+  void OnDisable() override { Clear(); }
   void Reflect(Reflector& r) override;
   void CollectBillboards(std::vector<Billboard>& out) const override;
 

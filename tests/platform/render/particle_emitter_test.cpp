@@ -56,7 +56,8 @@ TEST(ParticleEmitter, RateGravityDragAndFadeIn) {
 
 // However many emitters ask, the live particles of the scene never pass the level's budget:
 // continuous effects stop at three quarters, bursts (the nitro flame) may use the rest. The
-// particles scatter by the emitters' own generator, leaving the race's seeded one untouched.
+// particles scatter by the emitters' own generator, leaving the race's seeded one untouched; a
+// hidden emitter gives its particles back.
 TEST(ParticleEmitter, TheBudgetHoldsAndTheRaceRandomIsUntouched) {
   for (int level : {1, 3, 5}) {
     SCOPED_TRACE(level);
@@ -80,6 +81,10 @@ TEST(ParticleEmitter, TheBudgetHoldsAndTheRaceRandomIsUntouched) {
     for (auto* p : all) p->Emit(50);
     EXPECT_EQ(ParticleEmitter::liveTotal(), budget);
     EXPECT_EQ(Random::NextU32(), expected);
+    int held = all[0]->aliveCount();
+    ASSERT_GT(held, 0);
+    all[0]->gameObject()->SetActive(false);
+    EXPECT_EQ(ParticleEmitter::liveTotal(), budget - held) << "a hidden emitter holds none";
   }
   EXPECT_EQ(ParticleEmitter::liveTotal(), 0) << "destroyed emitters give their particles back";
 }
