@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
 namespace gl {
@@ -24,8 +25,12 @@ void ChaseCamera::LateUpdate() {
     if (!tracked_ || glm::length(moved) > 25.f) moved = glm::vec3(0);
     tracked_ = true;
     last_ = at;
-    float fall = -moved.y / dt;
-    float flat = glm::length(glm::vec2(moved.x, moved.z)) / dt;
+    // A body's own velocity where it has one: what moved in a frame follows how many physics
+    // steps the frame took, and a frame of one step after one of three reads as a landing.
+    glm::vec3 v = moved / dt;
+    if (auto* rb = target->GetComponent<Rigidbody>(); rb && !rb->isKinematic) v = rb->velocity();
+    float fall = -v.y;
+    float flat = glm::length(glm::vec2(v.x, v.z));
     // Speed over about a tenth of a second, so a bump or a frame's jitter does not pump the view.
     speed_ += (flat - speed_) * std::min(1.f, dt * 10.f);
     // A fall stopped short: the car has met the ground. The harder, the deeper the dip.

@@ -42,8 +42,8 @@ class ChaseCamera : public Component {
   void Reflect(Reflector& r) override;
 
  private:
-  // The target's place last frame, and its falling speed then: its motion is read from where
-  // it goes, so the camera follows any car (physics, arcade, a replay's recorded poses).
+  // The target's place last frame, and its falling speed then: its motion is its body's
+  // velocity, or without a moving body read from where it goes (a replay's recorded poses).
   bool tracked_ = false;
   glm::vec3 last_{0};
   float fall_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/racekit/ChaseCamera.h"
 #include "platform/racekit/CinematicCamera.h"
 #include "platform/render/Camera.h"
@@ -88,5 +89,25 @@ TEST(ChaseCamera, ALandingThumpsTheViewAndSettles) {
     v.Move({0, 0, 0}, kDt);
     v.Move({0, 0, 0}, 0.2f);
     EXPECT_NEAR(v.chase->thump(), 0, 0.01f);
+  }
+}
+
+// A car running steadily down a slope never thumps the view, at any frame rate: at 200 frames a
+// second every other frame has no physics step, and a frame's motion is no measure of speed.
+TEST(ChaseCamera, ASteadyDescentIsNoLandingAtAnyFrameRate) {
+  for (float fps : {60.f, 200.f, 75.f}) {
+    SCOPED_TRACE(fps);
+    Views v;
+    auto* rb = v.car->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    v.h.Frames(1, kDt);
+    rb->setVelocity({0, -6, 20});
+    float deepest = 0;
+    for (int i = 0; i < int(fps * 2); ++i) {
+      v.h.Frames(1, 1 / fps);
+      deepest = std::max(deepest, v.chase->thump());
+    }
+    EXPECT_LT(deepest, 1e-3f);
+    EXPECT_NEAR(v.chase->widening(), 12 * (20.f - 8) / (40 - 8), 0.3f);  // at 20 m/s flat
   }
 }
