@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"
@@ -45,6 +46,20 @@ float WheelEffects::Plume(int i) const {
   if (!car || !car->wheelContact(i).grounded) return 0;
   float rolling = std::clamp(std::fabs(car->speed()) / std::max(fullSpeed, 0.1f), 0.f, 1.f);
   return Slide(i) + rolling * speedShare;
+}
+
+void WheelEffects::Start() {
+  auto check = [&](const char* field, GameObject* g, bool has, const char* type) {
+    if (g && !has)
+      Log::Warning("WheelEffects on " + gameObject()->path() + ": " + field + " names " +
+                   g->path() + ", which has no " + type);
+  };
+  check("dust", dust, dust && dust->GetComponent<ParticleEmitter>(), "ParticleEmitter");
+  check("spray", spray, spray && spray->GetComponent<ParticleEmitter>(), "ParticleEmitter");
+  check("exhaust", exhaust, exhaust && exhaust->GetComponent<ParticleEmitter>(), "ParticleEmitter");
+  check("tyreMarks", tyreMarks, tyreMarks && tyreMarks->GetComponent<TyreMarks>(), "TyreMarks");
+  if (!DriveOf(gameObject()))
+    Log::Warning("WheelEffects on " + gameObject()->path() + ": no drive controller to follow");
 }
 
 void WheelEffects::Update() {

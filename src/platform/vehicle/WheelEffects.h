@@ -35,6 +35,9 @@ class WheelEffects : public Component {
   float Plume(int i) const;
   float Slide(int i) const;
 
+  // A reference that names an object without the component it should carry is a fault in the
+  // car's data: said once here, and that effect is left out.
+  void Start() override;
   void Update() override;
   void Reflect(Reflector& r) override;
 

@@ -5,6 +5,7 @@
 #include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/racekit/PlayerInput.h"
 #include "platform/render/ParticleEmitter.h"
@@ -132,4 +133,21 @@ TEST(WheelEffects, CheaperLevelsThrowLessAndTheBudgetHolds) {
   EXPECT_EQ(dustAt[0], 0);
   EXPECT_GT(dustAt[1], 0);
   EXPECT_LT(dustAt[1] * 3, dustAt[3]);
+}
+
+// Effects whose references name the wrong objects say so once, by name, and the car drives on
+// with what is left.
+TEST(WheelEffects, AMisnamedEffectIsLoggedAndLeftOut) {
+  LogCapture log;
+  Field f(SurfaceType::Dirt, 3);
+  ASSERT_TRUE(f.ok());
+  f.fx->dust = f.fx->tyreMarks;  // an object without a ParticleEmitter
+  f.fx->Start();
+  EXPECT_TRUE(
+      log.Contains("WheelEffects on Rover(Clone): dust names "
+                   "Rover(Clone)/Visual/Effects, which has no ParticleEmitter"));
+  EXPECT_EQ(log.Count("WheelEffects on"), 1);
+  f.Drive(3, 0, 1);
+  f.Drive(0.8, 1, 1, true);
+  EXPECT_GT(f.marks->liveQuads(), 4);
 }
