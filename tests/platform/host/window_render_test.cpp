@@ -319,8 +319,9 @@ TEST_F(WindowRender, ParticlesAreDrawnWhileTheyLive) {
   EXPECT_EQ(lit(), 0);
 }
 
-// On the cheap level as on the full one, tyre marks darken the ground under them in one draw
-// call, and dust (blended over) and a flame (adding light) show in one more, sorted together.
+// On every quality level, from the cheapest to the fullest, tyre marks darken the ground under
+// them in one draw call, and dust (blended over) and a flame (adding light) show in one more,
+// sorted together.
 class WindowRenderAtLevel : public WindowRender, public ::testing::WithParamInterface<int> {};
 TEST_P(WindowRenderAtLevel, TyreMarksDustAndFlameDrawInTwoCalls) {
   engine_->qualityLevel = GetParam();
@@ -365,7 +366,7 @@ TEST_P(WindowRenderAtLevel, TyreMarksDustAndFlameDrawInTwoCalls) {
   EXPECT_EQ(host_->renderer().stats().particles, 2);
   EXPECT_EQ(host_->renderer().stats().drawCalls, bareCalls + 2);
 }
-INSTANTIATE_TEST_SUITE_P(LowAndHigh, WindowRenderAtLevel, ::testing::Values(1, 3));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, WindowRenderAtLevel, ::testing::Range(0, 6));
 
 // A list clips its rows to its viewport: a row scrolled out is not drawn, not even over the
 // screen beside the list. The wheel, fed through the window, scrolls the list under the mouse.
