@@ -1,6 +1,6 @@
 // Frame time of the window host drawing the DirtCircuit race with six cars at 1280x720 under
 // the offscreen driver (Mesa's software renderer where there is no GPU), the time each pass
-// takes, and the time from start to the first frame shown.
+// takes, the live particles, and the time from start to the first frame shown.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -105,6 +105,8 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["scale_3d"] = scaleSum / double(ms.size());
   state.counters["draws"] = host.renderer().stats().drawCalls;
   state.counters["tris"] = host.renderer().stats().triangles;
+  // Live particles drawn in the last frame: the pack's dust, spray, exhaust and flames.
+  state.counters["particles"] = host.renderer().stats().particles;
   if (state.range(1)) {
     double n = double(ms.size());
     // Game logic and physics; issuing the draws (world and UI); the swap and waiting for it.

@@ -111,6 +111,8 @@ def showroom_model(name, template):
     """The template's look, standing on the turntable, with one collider the press ray hits."""
     d = out.read_json("resources/vehicles/%s.json" % template)
     visual = next(c for c in d.get("children", []) if c.get("name") == "Visual")
+    # A car on a turntable is switched off: no exhaust smoke, nothing for wheels to mark.
+    visual = dict(visual, children=[c for c in visual["children"] if c.get("name") != "Effects"])
     node = sk.Node(name, [sk.comp("BoxCollider", size=[2.2, 1.8, 4.6], center=[0, 0.5, 0])],
                    position=[0, 0.75, 0], rotation=[0, 210, 0])
     node.add(sk.from_json(visual))

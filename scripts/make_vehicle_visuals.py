@@ -90,6 +90,30 @@ def contact_shadow(ground_y, width, length, z=0.0):
             "components": [{"type": "ContactShadow", "width": width, "length": length}]}
 
 
+def effects(z, x=-0.5):
+    """What the wheels throw up and leave (fed by the car's WheelEffects at each wheel) and the
+    exhaust's smoke, beside the left nitro pipe. Dust hangs and spreads; spray is heavier and
+    falls back; smoke rises."""
+    dust = {"type": "ParticleEmitter", "lifetime": 1.4, "startSpeed": 1.6, "startSize": 0.9,
+            "sizeGrowth": 2.2, "color": "#d6c29e70", "additive": False, "gravity": 0.5,
+            "drag": 1.6, "spread": 40, "fadeIn": 0.12, "maxParticles": 96}
+    spray = {"type": "ParticleEmitter", "lifetime": 0.9, "startSpeed": 2.4, "startSize": 0.5,
+             "sizeGrowth": 1.6, "color": "#f8fbffc0", "additive": False, "gravity": 5,
+             "drag": 1.2, "spread": 30, "fadeIn": 0.08, "maxParticles": 80}
+    smoke = {"type": "ParticleEmitter", "lifetime": 0.6, "startSpeed": 1.2, "startSize": 0.18,
+             "sizeGrowth": 2.5, "color": "#9a9a9a38", "additive": False, "emissionRate": 14,
+             "gravity": -0.8, "drag": 2, "spread": 20, "fadeIn": 0.1, "maxParticles": 16}
+    return {"name": "Effects", "components": [{"type": "TyreMarks", "maxQuads": 256}], "children": [
+        {"name": "Dust", "components": [dust]},
+        {"name": "Spray", "components": [spray]},
+        {"name": "Exhaust", "transform": {"position": [x, 0.05, z]}, "components": [smoke]}]}
+
+
+WHEEL_EFFECTS = {"type": "WheelEffects", "dust": {"ref": "Visual/Effects/Dust"},
+                 "spray": {"ref": "Visual/Effects/Spray"}, "exhaust": {"ref": "Visual/Effects/Exhaust"},
+                 "tyreMarks": {"ref": "Visual/Effects"}}
+
+
 def visual(kids):
     # The parts never move against one another (the wheels do not turn on screen), so the batch
     # draws the whole model as one mesh per material.
@@ -136,6 +160,7 @@ def car(style, paint, rim, vc):
             part("RollBarR", "box", "VehicleChassis", [0.75, 0.6 + cabin_h / 2, -0.55], [0.08, cabin_h, 0.08]),
         ]
     kids.append(nitro(-length / 2 - 0.2))
+    kids.append(effects(-length / 2 - 0.2))
     w = 0.42 if big else 0.36
     for n, x, z in (("WheelFL", -half - 0.05, front), ("WheelFR", half + 0.05, front),
                     ("WheelRL", -half - 0.05, rear), ("WheelRR", half + 0.05, rear)):
@@ -169,6 +194,7 @@ def buggy(paint, rim):
                     ("WheelRL", -0.95, -1.2), ("WheelRR", 0.95, -1.2)):
         kids.append(wheel(n, x, -0.2, z, 0.42, 0.4, rim))
     kids.append(contact_shadow(-0.2 - 0.42, 3.2, 4.8))
+    kids.append(effects(-1.75))
     return visual(kids)
 
 
@@ -184,6 +210,7 @@ def bike(paint, rim):
         wheel("WheelF", 0, 0.0, 1.0, 0.42, 0.18, rim),
         wheel("WheelR", 0, 0.0, -0.9, 0.42, 0.22, rim),
         contact_shadow(-0.42, 1.2, 3.2, 0.05),
+        effects(-0.9, 0.15),
     ]
     return visual(kids)
 
@@ -222,6 +249,8 @@ def main():
             vis = bike(paint, rim)
         else:
             vis = buggy(paint, rim)
+        d["components"] = [c for c in d["components"] if c["type"] != "WheelEffects"]
+        d["components"].append(dict(WHEEL_EFFECTS))
         kids = [c for c in d.get("children", []) if c.get("name") != "Visual"]
         d["children"] = kids + [vis]
         dressed[stem] = d

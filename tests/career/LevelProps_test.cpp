@@ -99,6 +99,38 @@ TEST(LevelProps, CameraPresetsKeepTheNitroHeightAndAngle) {
   }
 }
 
+// The presets set the chase view's distance and angle; its widening with speed comes on top of
+// whichever preset holds, and the camera stands at the preset's distance behind the car.
+TEST(LevelProps, CameraPresetsTakeTheSpeedWideningOnTop) {
+  Props p({{{"name", "Car"}},
+           {{"name", "PlayerCamera"},
+            {"components",
+             {{{"type", "Camera"}}, {{"type", "ChaseCamera"}, {"target", {{"ref", "Car"}}}}}}},
+           {{"name", "Controls"},
+            {"components",
+             {{{"type", "CameraControlManager"}, {"Player_Camera", {{"ref", "PlayerCamera"}}}}}}}});
+  auto* controls = p.find("Controls")->GetComponent<CameraControlManager>();
+  auto* chase = p.find("PlayerCamera")->GetComponent<gl::ChaseCamera>();
+  auto* cam = p.find("PlayerCamera")->GetComponent<gl::Camera>();
+  gl::GameObject* car = p.find("Car");
+  auto drive = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      car->transform().setPosition(car->transform().position() + glm::vec3(0, 0, 50.f / 60));
+      p.h.Frames(1);
+    }
+  };
+  drive(180);  // 50 m/s: past the full widening
+  controls->On_Nitro_Click();
+  drive(1);
+  EXPECT_NEAR(cam->fieldOfView, 70 + chase->speedWiden, 0.2f);
+  controls->On_Race_Click();
+  drive(1);
+  EXPECT_NEAR(cam->fieldOfView, 70 + chase->speedWiden, 0.2f);
+  glm::vec3 behind = car->transform().position() - cam->transform().position();
+  EXPECT_NEAR(behind.z, 15, 1e-3f);
+  EXPECT_NEAR(-behind.y, chase->height, 1e-3f);
+}
+
 TEST(LevelProps, AHeldCrateGoesFreeTwoSecondsAfterTheStartControlWasUsed) {
   for (bool storedBefore : {false, true}) {
     EngineHarness h({}, true);

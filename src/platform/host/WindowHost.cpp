@@ -351,8 +351,10 @@ void WindowHost::DrawOverlay(glm::ivec2 size) {
   if (m.overlayAge-- <= 0) {
     const GlRenderer& r = *m.renderer;
     char line[160];
-    std::snprintf(line, sizeof line, "frame %.1f ms\n3D scale %.2f\ndraws %d\ntriangles %d",
-                  r.lastFrameMs(), r.renderScale(), r.stats().drawCalls, r.stats().triangles);
+    std::snprintf(line, sizeof line,
+                  "frame %.1f ms\n3D scale %.2f\ndraws %d\ntriangles %d\nparticles %d",
+                  r.lastFrameMs(), r.renderScale(), r.stats().drawCalls, r.stats().triangles,
+                  r.stats().particles);
     m.overlayText = line;
     m.overlayAge = 15;
   }

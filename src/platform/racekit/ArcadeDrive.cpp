@@ -64,6 +64,9 @@ void ArcadeDrive::FixedUpdate() {
   bool handbrake = canControl && handbrake_;
   if (nitroLeft_ > 0) nitroLeft_ -= dt;
   if (!grounded_) return;
+  groundPoint_ = hit.point;
+  groundNormal_ = hit.normal;
+  groundSurface_ = hit.surface;
 
   float compression = rideHeight - hit.distance;
   float vUp = glm::dot(vel, up);
@@ -94,6 +97,22 @@ void ArcadeDrive::FixedUpdate() {
   float sign = vf < -0.5f ? -1.f : 1.f;
   float yaw = glm::radians(turnRate) * steer * std::clamp(std::abs(vf) / 4.f, 0.f, 1.f) * sign;
   rb->setAngularVelocity(glm::cross(up, wantUp) * 8.f + hit.normal * yaw);
+}
+
+DriveControl::WheelContact ArcadeDrive::wheelContact(int i) const {
+  WheelContact c;
+  int n = Wheels();
+  if (!grounded_ || !rb_ || i < 0 || i >= n) return c;
+  const Transform& t = transform();
+  glm::vec3 side = n > 1 ? t.right() * (i == 0 ? -0.75f : 0.75f) : glm::vec3(0);
+  glm::vec3 at = t.position() - t.forward() * 1.1f + side;
+  // Onto the ground under the body.
+  c.point = at - groundNormal_ * glm::dot(at - groundPoint_, groundNormal_);
+  c.normal = groundNormal_;
+  c.grounded = true;
+  c.slide = std::fabs(glm::dot(rb_->velocity(), t.right()));
+  c.surface = groundSurface_;
+  return c;
 }
 
 void ArcadeDrive::Reflect(Reflector& r) {

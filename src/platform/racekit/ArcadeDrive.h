@@ -37,6 +37,11 @@ class ArcadeDrive : public Component, public DriveControl {
   bool inputEnabled() const override { return canControl; }
   void SetInputEnabled(bool on) override { canControl = on; }
   bool grounded() const { return grounded_; }
+  // Its body rides on one spring; the effects see two rear wheels where that meets the ground
+  // (one for a bike), sliding as the body does.
+  int wheelCount() const override { return Wheels(); }
+  WheelContact wheelContact(int i) const override;
+  float throttleInput() const override { return canControl ? throttle_ : 0.f; }
 
   void FixedUpdate() override;
   void Reflect(Reflector& r) override;
@@ -44,6 +49,7 @@ class ArcadeDrive : public Component, public DriveControl {
  protected:
   // The bike leans into its turns; the car stays flat.
   virtual float LeanAngle() const { return 0; }
+  virtual int Wheels() const { return 2; }
 
  private:
   Rigidbody* body();
@@ -51,6 +57,8 @@ class ArcadeDrive : public Component, public DriveControl {
   float steer_ = 0, throttle_ = 0, brake_ = 0;
   bool handbrake_ = false;
   bool grounded_ = false;
+  glm::vec3 groundPoint_{0}, groundNormal_{0, 1, 0};
+  SurfaceType groundSurface_ = SurfaceType::Road;
   float nitroLeft_ = 0;
 };
 

@@ -12,6 +12,7 @@ class BikeDrive : public ArcadeDrive {
 
  protected:
   float LeanAngle() const override;
+  int Wheels() const override { return 1; }
 };
 
 }  // namespace gl

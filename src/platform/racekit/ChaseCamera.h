@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
@@ -8,7 +10,10 @@ namespace gl {
 class GameObject;
 
 // Follows the player's car from behind and above. It moves in the late update, after the
-// cars have moved, so the view never lags a frame behind its target.
+// cars have moved, so the view never lags a frame behind its target. The view widens as the car
+// gathers speed and dips when the car lands from a jump; both come on top of the distance,
+// height and field of view set on it (the career's presets set those), and both belong to this
+// view alone, never to the replay's trackside ones.
 class ChaseCamera : public Component {
  public:
   Ref<GameObject> target;
@@ -20,9 +25,31 @@ class ChaseCamera : public Component {
   float lookAtHeight = 1.f;
   // Vertical, degrees; applied to the Camera on the same object.
   float fieldOfView = 60.f;
+  // Degrees added to fieldOfView at widenFullSpeed (m/s) and above, from none at widenFromSpeed.
+  float speedWiden = 12.f;
+  float widenFromSpeed = 8.f;
+  float widenFullSpeed = 40.f;
+  // Metres the view dips per m/s of falling speed when the car lands, and the most it dips.
+  float landingThump = 0.045f;
+  float maxThump = 0.6f;
 
+  // What is added to fieldOfView now, and how far the view is dipped now.
+  float widening() const { return widen_; }
+  float thump() const { return dip_; }
+
+  void OnEnable() override;
   void LateUpdate() override;
   void Reflect(Reflector& r) override;
+
+ private:
+  // The target's place last frame, and its falling speed then: its motion is its body's
+  // velocity, or without a moving body read from where it goes (a replay's recorded poses).
+  bool tracked_ = false;
+  glm::vec3 last_{0};
+  float fall_ = 0;
+  float speed_ = 0;
+  float widen_ = 0;
+  float dip_ = 0, dipRate_ = 0;
 };
 
 }  // namespace gl

@@ -22,6 +22,7 @@
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SnowFall.h"
+#include "platform/render/TyreMarks.h"
 
 namespace gl {
 namespace {
@@ -185,20 +186,6 @@ GlRenderer::GlRenderer(const std::string& shaderDir) : shaders_(shaderDir) {
   std::vector<uint8_t> noise = CloudNoise();
   noise_ = UploadTexture(64, 64, noise.data(), true, true);
   glGenVertexArrays(1, &emptyVao_);
-  glGenVertexArrays(1, &particleVao_);
-  glGenBuffers(1, &particleVbo_);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  const GLsizei stride = sizeof(float) * 9;
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(sizeof(float) * 3));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(sizeof(float) * 5));
-  glBindVertexArray(0);
 }
 
 GlRenderer::~GlRenderer() {
@@ -211,8 +198,6 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &noise_);
   glDeleteVertexArrays(1, &emptyVao_);
-  glDeleteVertexArrays(1, &particleVao_);
-  glDeleteBuffers(1, &particleVbo_);
   if (contactVao_) glDeleteVertexArrays(1, &contactVao_);
   if (contactVbo_) glDeleteBuffers(1, &contactVbo_);
   if (snowVao_) glDeleteVertexArrays(1, &snowVao_);
@@ -571,49 +556,13 @@ void GlRenderer::DrawSnow(const SnowFall& snow, const Camera& cam, const glm::ma
 void GlRenderer::DrawBillboards(Engine&, const Camera& cam, const glm::mat4& viewProj) {
   billboards_.clear();
   for (const BillboardSource* src : billboardSources_) src->CollectBillboards(billboards_);
-  if (billboards_.empty()) return;
-  glm::vec3 right = cam.transform().right(), up = cam.transform().up(),
-            eye = cam.transform().position();
-  std::sort(billboards_.begin(), billboards_.end(), [&](const Billboard& a, const Billboard& b) {
-    return glm::distance2(a.position, eye) > glm::distance2(b.position, eye);
-  });
-  auto emit = [&](const Billboard& b) {
-    glm::vec3 r = right * (b.size * 0.5f), u = up * (b.size * 0.5f);
-    glm::vec3 corner[4] = {b.position - r - u, b.position + r - u, b.position + r + u,
-                           b.position - r + u};
-    glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i : {0, 1, 2, 0, 2, 3}) {
-      particleVerts_.insert(particleVerts_.end(),
-                            {corner[i].x, corner[i].y, corner[i].z, uv[i].x, uv[i].y, b.color.r,
-                             b.color.g, b.color.b, b.color.a});
-    }
-  };
+  stats_.particles = int(billboards_.size());
+  if (billboards_.empty() && markSources_.empty()) return;
   GlProgram& prog = ProgramFor(particle_, "particle.vert", "particle.frag", "Particles");
   if (!prog.ok()) return;
-  prog.Use();
-  prog.Set("uViewProj", viewProj);
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  for (bool additive : {false, true}) {
-    particleVerts_.clear();
-    for (auto& b : billboards_)
-      if (b.additive == additive) emit(b);
-    if (particleVerts_.empty()) continue;
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    size_t bytes = particleVerts_.size() * sizeof(float);
-    // The buffer only grows; each frame orphans and refills it.
-    if (bytes > particleCapacity_) {
-      particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
-      glBufferData(GL_ARRAY_BUFFER, particleCapacity_, nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleVerts_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / 9));
-    ++stats_.drawCalls;
-  }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  const Transform& t = cam.transform();
+  stats_.drawCalls += particlePass_.Draw(prog, {viewProj, t.position(), t.right(), t.up()},
+                                         billboards_, markSources_);
 }
 
 void GlRenderer::EndPass(Pass p) {
@@ -653,12 +602,14 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
   billboardSources_.clear();
   contactShadows_.clear();
   snowFall_ = nullptr;
+  markSources_.clear();
   const auto planes = FrustumPlanes(viewProj);
   for (Component* c : engine.components()) {
     if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* src = dynamic_cast<const BillboardSource*>(c)) billboardSources_.push_back(src);
     if (auto* cs = dynamic_cast<const ContactShadow*>(c)) contactShadows_.push_back(cs);
     if (auto* s = dynamic_cast<const SnowFall*>(c); s && !snowFall_) snowFall_ = s;
+    if (auto* m = dynamic_cast<const TyreMarks*>(c)) markSources_.push_back(m);
     auto* r = dynamic_cast<MeshRenderer*>(c);
     if (!r || r->drawnInBatch) continue;
     auto* f = r->gameObject()->GetComponent<MeshFilter>();

@@ -11,6 +11,7 @@
 #include "platform/render/GlUtil.h"
 #include "platform/render/Light.h"
 #include "platform/render/ShaderLibrary.h"
+#include "platform/render/ParticlePass.h"
 
 namespace gl {
 
@@ -21,6 +22,7 @@ class Material;
 class Camera;
 class ContactShadow;
 class SnowFall;
+class TyreMarks;
 
 // Draws the world through the main camera with GL 3.3 core. Needs a current context for its
 // whole life. GPU copies of meshes and textures are made on first use and dropped when their
@@ -60,6 +62,7 @@ class GlRenderer {
   struct Stats {
     int drawCalls = 0;
     int triangles = 0;
+    int particles = 0;  // live particles drawn
   };
   const Stats& stats() const { return stats_; }
 
@@ -163,8 +166,8 @@ class GlRenderer {
   GLuint snowVao_ = 0, snowVbo_ = 0;
   int snowFlakes_ = 0;  // how many flakes the buffer holds
   std::vector<Billboard> billboards_;
-  std::vector<float> particleVerts_;
-  size_t particleCapacity_ = 0;
+  std::vector<const TyreMarks*> markSources_;
+  ParticlePass particlePass_;
   // The frame's light, every colour linear.
   struct FrameLight {
     glm::vec3 dir, color, ambient, ambientSky, ambientGround, fogColor;
@@ -177,7 +180,6 @@ class GlRenderer {
   std::unordered_map<uint64_t, GpuTexture> textures_;  // by texture id * 2 + srgb
   GLuint white_ = 0;
   GLuint emptyVao_ = 0;
-  GLuint particleVao_ = 0, particleVbo_ = 0;
   // skyImage_ holds the sky worked out at a fraction of the screen's size.
   Target scene_, resolve_, skyImage_;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;

@@ -18,3 +18,18 @@ struct QualityProfile {
 QualityProfile QualityProfileFor(int level);
 
 }  // namespace gl
+
+namespace gl {
+
+// What a quality level spends on effects. Bursts (the nitro flame) may fill the whole particle
+// budget; the continuous effects (dust, spray, exhaust) stop at three quarters of it so a burst
+// always has room.
+struct EffectsProfile {
+  int particleBudget;  // live particles of all emitters at once
+  float effectRate;    // share of the wheels' and exhausts' full emission rates
+  bool tyreMarks;
+};
+
+EffectsProfile EffectsProfileFor(int level);
+
+}  // namespace gl

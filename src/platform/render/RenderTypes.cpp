@@ -11,6 +11,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SnowFall.h"
 #include "platform/render/StaticBatch.h"
+#include "platform/render/TyreMarks.h"
 
 namespace gl {
 
@@ -25,6 +26,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<ParticleEmitter>("ParticleEmitter");
   TypeRegistry::Register<ContactShadow>("ContactShadow");
   TypeRegistry::Register<SnowFall>("SnowFall");
+  TypeRegistry::Register<TyreMarks>("TyreMarks");
 }
 
 }  // namespace gl

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "platform/physics/Collider.h"
+
 namespace gl {
 
 // What every drivable controller offers its drivers (the player's keys, the computer driver)
@@ -21,6 +23,19 @@ class DriveControl {
   // it now; 0 when the controller cannot tell, and a driver goes by its own figures.
   virtual float cornerGrip() const { return 0; }
   virtual float brakeDecel() const { return 0; }
+  // What wheel i does on the ground, for the effects that follow it (dust, spray, marks); a
+  // controller without wheels of its own reports where its body meets the ground.
+  struct WheelContact {
+    bool grounded = false;
+    glm::vec3 point{0}, normal{0, 1, 0};
+    float slide = 0;  // m/s the tyre slides across the ground, sideways
+    float skid = 0;   // 0 gripping .. 1 the tyre has let go along or across
+    SurfaceType surface = SurfaceType::Road;
+  };
+  virtual int wheelCount() const { return 0; }
+  virtual WheelContact wheelContact(int) const { return {}; }
+  // The throttle the driver holds now (0 while the input switch is off), 0..1.
+  virtual float throttleInput() const { return 0; }
   virtual bool inputEnabled() const = 0;
   virtual void SetInputEnabled(bool on) = 0;
 };

@@ -249,6 +249,22 @@ int VehicleController::wheelsGrounded() const {
   return n;
 }
 
+VehicleController::WheelContact VehicleController::wheelContact(int i) const {
+  WheelContact c;
+  if (!vehicle_ || !chassis_ || i < 0 || i >= vehicle_->getNumWheels()) return c;
+  const btWheelInfo& w = vehicle_->getWheelInfo(i);
+  if (!w.m_raycastInfo.m_isInContact) return c;
+  c.grounded = true;
+  c.point = ToGlm(w.m_raycastInfo.m_contactPointWS);
+  c.normal = ToGlm(w.m_raycastInfo.m_contactNormalWS);
+  btVector3 v = chassis_->getVelocityInLocalPoint(w.m_raycastInfo.m_contactPointWS -
+                                                  chassis_->getCenterOfMassPosition());
+  c.slide = std::fabs(v.dot(w.m_raycastInfo.m_wheelAxleWS));
+  c.skid = std::clamp(1.f - float(w.m_skidInfo), 0.f, 1.f);
+  c.surface = surfaces_[size_t(i & 3)];
+  return c;
+}
+
 bool VehicleController::overturned() const { return transform().up().y < 0.3f; }
 
 void VehicleController::Reflect(Reflector& r) {

@@ -69,6 +69,9 @@ class VehicleController : public Component, public DriveControl {
   bool nitroActive() const { return nitroLeft_ > 0; }
   float cornerGrip() const override;
   float brakeDecel() const override;
+  int wheelCount() const override { return 4; }
+  WheelContact wheelContact(int i) const override;
+  float throttleInput() const override { return canControl ? throttleIn_ : 0.f; }
 
   void SetInputs(float steer, float throttle, float brake, bool handbrake) override;
   void FireNitro() override;

@@ -2,9 +2,13 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelEffects.h"
 
 namespace gl {
 
-void RegisterVehicleTypes() { TypeRegistry::Register<VehicleController>("VehicleController"); }
+void RegisterVehicleTypes() {
+  TypeRegistry::Register<VehicleController>("VehicleController");
+  TypeRegistry::Register<WheelEffects>("WheelEffects");
+}
 
 }  // namespace gl

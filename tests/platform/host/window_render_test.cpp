@@ -18,6 +18,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/StaticBatch.h"
+#include "platform/render/TyreMarks.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColumnLayout.h"
 #include "platform/ui/Image.h"
@@ -367,6 +368,55 @@ TEST_F(WindowRender, ParticlesAreDrawnWhileTheyLive) {
   Render();
   EXPECT_EQ(lit(), 0);
 }
+
+// On every quality level, from the cheapest to the fullest, tyre marks darken the ground under
+// them in one draw call, and dust (blended over) and a flame (adding light) show in one more,
+// sorted together.
+class WindowRenderAtLevel : public WindowRender, public ::testing::WithParamInterface<int> {};
+TEST_P(WindowRenderAtLevel, TyreMarksDustAndFlameDrawInTwoCalls) {
+  engine_->qualityLevel = GetParam();
+  Camera* cam = MainCamera({0, 5, -7});
+  cam->transform().LookAt({0, 0, 0});
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color::Black();
+  auto ground = std::make_shared<Material>("Standard");
+  ground->color = {0.5f, 0.5f, 0.5f, 1};
+  Shape("Ground", "plane", {0, 0, 0}, {40, 1, 40}, ground);
+  Render();
+  std::vector<uint8_t> bare = pixels_;
+  int bareCalls = host_->renderer().stats().drawCalls;
+  auto changed = [&](const std::vector<uint8_t>& before, int sign) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < before.size(); i += 4)
+      n += sign * (int(pixels_[i + 1]) - int(before[i + 1])) > 15;
+    return n;
+  };
+
+  auto* marks = engine_->CreateGameObject("Marks")->AddComponent<TyreMarks>();
+  marks->width = 0.5f;
+  for (float x = -3; x <= 3; x += 0.5f) marks->Mark(0, {x, 0, 0}, {0, 1, 0}, 1);
+  Render();
+  EXPECT_GT(changed(bare, -1), 200) << "darkened by the marks";
+  EXPECT_EQ(changed(bare, +1), 0);
+  EXPECT_EQ(host_->renderer().stats().drawCalls, bareCalls + 1);
+  std::vector<uint8_t> marked = pixels_;
+
+  auto* dust = engine_->CreateGameObject("Dust")->AddComponent<ParticleEmitter>();
+  dust->additive = false;
+  dust->color = {0.95f, 0.9f, 0.8f, 0.9f};
+  dust->startSize = 1.5f;
+  dust->lifetime = 5;
+  dust->EmitAt({-1.5f, 0.8f, 1}, {0, 0, 0}, 1);
+  auto* flame = engine_->CreateGameObject("Flame")->AddComponent<ParticleEmitter>();
+  flame->startSize = 1.5f;
+  flame->lifetime = 5;
+  flame->EmitAt({1.5f, 0.8f, 1}, {0, 0, 0}, 1);
+  Render();
+  EXPECT_GT(changed(marked, +1), 300) << "lightened by dust and flame";
+  EXPECT_EQ(host_->renderer().stats().particles, 2);
+  EXPECT_EQ(host_->renderer().stats().drawCalls, bareCalls + 2);
+}
+INSTANTIATE_TEST_SUITE_P(EveryLevel, WindowRenderAtLevel, ::testing::Range(0, 6));
 
 // A list clips its rows to its viewport: a row scrolled out is not drawn, not even over the
 // screen beside the list. The wheel, fed through the window, scrolls the list under the mouse.

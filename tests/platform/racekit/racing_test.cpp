@@ -169,7 +169,9 @@ TEST(ArcadeDrive, CarAndBikeDriveAndFireTheirNitroEmitters) {
     EXPECT_TRUE(drive->grounded()) << name;
     EXPECT_GT(drive->speed(), 10.f) << name;
     EXPECT_GT(car->transform().up().y, 0.9f) << name;
-    auto emitters = car->GetComponentsInChildren<ParticleEmitter>();
+    // The nitro group's flames; the car's dust and exhaust are other emitters.
+    ASSERT_TRUE(drive->nitroGroup);
+    auto emitters = drive->nitroGroup->GetComponentsInChildren<ParticleEmitter>();
     ASSERT_FALSE(emitters.empty());
     drive->FireNitro();
     for (auto* em : emitters) EXPECT_EQ(em->aliveCount(), 1) << name;
