@@ -41,10 +41,11 @@ def ground(x, z):
 
 MATERIALS = {
     # Unlit, so a gate keeps its bright face against the sun as well as with it. A gate driven
-    # through turns green, one passed by dark red: where it was stays readable.
+    # through turns green, one passed by grey (not the finish arch's dark red): where it was
+    # stays readable.
     "LevelGate": {"shader": "Unlit", "color": "#ff7a10ff"},
     "LevelGateCleared": {"shader": "Unlit", "color": "#3cc850ff"},
-    "LevelGateMissed": {"shader": "Unlit", "color": "#701818ff"},
+    "LevelGateMissed": {"shader": "Unlit", "color": "#5c5c5cff"},
     "LevelGateMarker": {"shader": "Unlit", "color": "#ffe030ff"},
     "LevelCrate": {"shader": "Standard", "color": "#b0803cff"},
     "LevelRamp": {"shader": "Standard", "color": "#6c6c70ff"},
@@ -308,6 +309,8 @@ def level_canvas():
     gates = race.add(ui.panel("GatesBox", where=pin("top", (230, 56), (110 + gap + 115, top + 60)),
                               backdrop="readoutBackdrop", active=None))
     gates.add(kit.label("Caption", "caption", "GATES", "MiddleLeft", where=pin("left", (110, 56), (14, 0))))
+    gates.add(kit.label("Missed", "caption", "MISSED", "MiddleLeft", color="accentText",
+                        where=pin("left", (110, 56), (14, 0)), active=False))
     gates.add(kit.label("Count", "clock", "", "MiddleRight", where=pin("right", (96, 56), (14, 0))))
     race.add(button("Pause", "II", [call("PauseFunctio")],
                     pin("top-left", (side, side), (edge, top))))
@@ -389,8 +392,11 @@ def main():
         "MeshRenderer", materials=[sk.asset("materials/LevelGateMarker")], castShadows=False)],
         transform={"position": [x, 1.23, 0], "rotation": [0, 0, roll], "scale": [0.7, 3.0, 0.3]})
     marker = sk.Node("NextGateMarker", children=[arm("Left", -0.86, 35), arm("Right", 0.86, -35)])
+    gates = p["race"].child("GatesBox")
     guide = sk.Node("GateGuide", [sk.comp("GateGuide", marker=marker.ref(), markerHeight=5.2,
-                                          gateCount=text(p["race"].child("GatesBox/Count")))])
+                                          finishMarkerHeight=8.2, gateCount=text(gates.child("Count")),
+                                          gateCaption=gates.child("Caption").ref(),
+                                          missedNotice=gates.child("Missed").ref())])
     scene.add(gm, guide, marker, dirt, snow, levels, player)
 
     hud = sk.Instance("Canvas", "templates/race/RaceHud")

@@ -63,21 +63,33 @@ void GateGuide::Pass(const glm::vec3& from, const glm::vec3& to) {
     if (std::abs(across) > reach) continue;
     // Reaching a later gate leaves every gate before it behind, driven round or cut off.
     for (int k = next_; k < g; ++k)
-      if (LevelGate* skipped = gates_[size_t(k)].get()) {
-        skipped->SetState(LevelGate::State::Missed);
-        gl::Log::Info("GateGuide: " + skipped->gameObject()->name + " passed by");
-      }
+      if (LevelGate* skipped = gates_[size_t(k)].get()) Missed(*skipped);
     if (std::abs(across) <= gate->halfWidth) {
       gate->SetState(LevelGate::State::Cleared);
       ++cleared_;
     } else {
-      gate->SetState(LevelGate::State::Missed);
-      gl::Log::Info("GateGuide: " + gate->gameObject()->name + " passed by");
+      Missed(*gate);
     }
     next_ = g + 1;
     ShowCount();
     return;
   }
+}
+
+void GateGuide::Missed(LevelGate& gate) {
+  gate.SetState(LevelGate::State::Missed);
+  gl::Log::Info("GateGuide: " + gate.gameObject()->name + " passed by");
+  if (missedNotice) StartCoroutine(ShowMissed());
+}
+
+gl::Routine GateGuide::ShowMissed() {
+  int mine = ++notices_;
+  if (gateCaption) gateCaption->SetActive(false);
+  missedNotice->SetActive(true);
+  co_await gl::WaitForSeconds{noticeSeconds};
+  if (mine != notices_) co_return;
+  if (missedNotice) missedNotice->SetActive(false);
+  if (gateCaption) gateCaption->SetActive(true);
 }
 
 void GateGuide::PlaceMarker() {
@@ -116,6 +128,9 @@ void GateGuide::Reflect(gl::Reflector& r) {
   r.Field("course", course);
   r.Field("marker", marker);
   r.Field("gateCount", gateCount);
+  r.Field("gateCaption", gateCaption);
+  r.Field("missedNotice", missedNotice);
+  r.Field("noticeSeconds", noticeSeconds);
   r.Field("markerHeight", markerHeight);
   r.Field("finishMarkerHeight", finishMarkerHeight);
   r.Field("reach", reach);

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
 
 // Shows a newcomer the way along a career course: a marker floats over the next gate (over
@@ -18,6 +19,11 @@ class GateGuide : public gl::Component {
   gl::Ref<gl::GameObject> course;
   gl::Ref<gl::GameObject> marker;
   gl::Ref<gl::Text> gateCount;
+  // Shown in the caption's place for noticeSeconds of game time as a gate is passed by, so the
+  // player hears of it even with the gate out of sight.
+  gl::Ref<gl::GameObject> gateCaption;
+  gl::Ref<gl::GameObject> missedNotice;
+  float noticeSeconds = 2.f;
   float markerHeight = 6.f;         // m above the foot of the next gate
   float finishMarkerHeight = 9.5f;  // m above the foot of the finish arch
   // A crossing of a gate's line further than this (m) from the gate is another stretch of the
@@ -37,6 +43,8 @@ class GateGuide : public gl::Component {
   void Pass(const glm::vec3& from, const glm::vec3& to);
   void PlaceMarker();
   void ShowCount();
+  void Missed(LevelGate& gate);
+  gl::Routine ShowMissed();
 
   bool gathered_ = false;
   std::vector<gl::Ref<LevelGate>> gates_;
@@ -47,4 +55,5 @@ class GateGuide : public gl::Component {
   int next_ = 0;
   int cleared_ = 0;
   float bob_ = 0;
+  int notices_ = 0;  // the latest notice shown; an older one's end leaves it up
 };

@@ -46,6 +46,8 @@ gl::Json CourseScene() {
            {{{"name", "Course"}, {"children", gates}},
             {{"name", "Marker"}},
             {{"name", "Count"}, {"components", {{{"type", "Text"}}}}},
+            {{"name", "Caption"}},
+            {{"name", "Missed"}, {"active", false}},
             {{"name", "Car"}, {"tag", "Player"}},
             {{"name", "Guide"},
              {"components",
@@ -53,6 +55,8 @@ gl::Json CourseScene() {
                 {"course", {{"ref", "Course"}}},
                 {"marker", {{"ref", "Marker"}}},
                 {"gateCount", {{"ref", "Count"}, {"component", "Text"}}},
+                {"gateCaption", {{"ref", "Caption"}}},
+                {"missedNotice", {{"ref", "Missed"}}},
                 {"markerHeight", 5},
                 {"finishMarkerHeight", 9}}}}}}}};
 }
@@ -160,4 +164,25 @@ TEST(GateGuide, ARespawnAcrossAGateIsNoPass) {
   course.Drive({{0, 30}, {0, 45}});
   EXPECT_EQ(course.gate(0).state(), S::Missed);
   EXPECT_EQ(course.count(), "1/3");
+}
+
+// A gate passed by is told at once, in the caption's place, for two seconds; a second one
+// passed by meanwhile keeps the notice up for its own two seconds.
+TEST(GateGuide, APassedByGateIsToldOnTheHud) {
+  Course course;
+  ASSERT_TRUE(course.loaded);
+  GateGuide& guide = course.guide();
+  auto shown = [&](const char* name) {
+    return (std::string(name) == "Missed" ? guide.missedNotice : guide.gateCaption)->activeSelf();
+  };
+  course.Drive({{0, 0}, {12, 20}});
+  EXPECT_TRUE(shown("Missed"));
+  EXPECT_FALSE(shown("Caption"));
+  course.h.Frames(60);
+  course.Drive({{12, 20}, {12, 40}});  // 40 frames: the middle gate passed by too
+  course.h.Frames(60);
+  EXPECT_TRUE(shown("Missed"));  // 2.7 s after the first, 1 s after the second
+  course.h.Frames(61);
+  EXPECT_FALSE(shown("Missed"));
+  EXPECT_TRUE(shown("Caption"));
 }
