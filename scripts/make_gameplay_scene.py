@@ -20,6 +20,7 @@ kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
 SIZE, RES = 440.0, 45  # the ground's side in metres and its samples per side
 COURSE_HALF = 150  # courses stay inside this square, the scenery outside it
 GATE_HALF = 7.5  # m from a gate's centre to each post
+RUN_IN = 12.0  # m of path behind the start
 LEVELS = sk.content.levels()
 
 
@@ -168,8 +169,34 @@ def level_content(levels, level, pts):
     # line through the finish arch is straight and the racers' smoothed path does not cut it.
     ex, ez = direction(pts, len(pts) - 1)
     run_out = [(pts[-1][0] + ex * 26 * k, pts[-1][1] + ez * 26 * k) for k in (1, 2)]
-    for k, (x, z) in enumerate(pts + run_out):
-        path.add(sk.Node("Node%d" % k, transform={"position": r3((x, ground(x, z) + 0.3, z))}))
+    # It starts a little behind the start, so the stretch that closes it ends behind the car:
+    # were it to end at the start, a car on the grid would be as near the end of the path as its
+    # beginning, count as at the end, and a respawn there would put it past the finish.
+    sx, sz = direction(pts, 0)
+    run_in = [(pts[0][0] - sx * RUN_IN, pts[0][1] - sz * RUN_IN)]
+    # The way back comes round behind the start, by whichever side keeps it furthest from the
+    # start, in even steps: one long span between short ones bends the smoothed path into loops
+    # round its ends.
+    def clearance(a, b):
+        (px, pz), (ax, az), (bx, bz) = pts[0], a, b
+        abx, abz = bx - ax, bz - az
+        t = max(0.0, min(1.0, ((px - ax) * abx + (pz - az) * abz) / (abx * abx + abz * abz)))
+        return math.hypot(ax + abx * t - px, az + abz * t - pz)
+
+    behind = max(((pts[0][0] - sx * 40 + sz * 50 * side, pts[0][1] - sz * 40 - sx * 50 * side)
+                  for side in (-1, 1)), key=lambda w: clearance(run_out[-1], w))
+
+    def steps(a, b):
+        n = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1]) / 26))
+        return [(a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n) for k in range(1, n + 1)]
+
+    way_back = steps(run_out[-1], behind) + steps(behind, run_in[0])[:-1]
+    course = run_in + pts + run_out + way_back
+    for k, (x, z) in enumerate(course):
+        # Facing along the course: a car put back on a node drives on the way it faces.
+        dx, dz = direction(course, k)
+        path.add(sk.Node("Node%d" % k, transform={"position": r3((x, ground(x, z) + 0.3, z)),
+                                                  "rotation": [0, round(yaw_deg((dx, 0, dz)), 3), 0]}))
     dx, dz = direction(pts, 0)
     root.add(sk.Node("SpawnPoint", transform={"position": r3((pts[0][0], ground(*pts[0]) + 0.9, pts[0][1])),
                                               "rotation": [0, round(yaw_deg((dx, 0, dz)), 3), 0]}))
