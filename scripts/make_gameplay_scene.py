@@ -4,7 +4,7 @@ make_scenery.py, whose race templates and materials it reuses).
 
 Every level of assets/content/levels.json shares one stretch of rolling ground; GameManager keeps the chosen one and
 dresses the ground as dirt or snow by the stored mode. Each level is a course from its start to
-a finish arch, marked by gate posts, with the props its difficulty brings: held crates, ramps,
+a finish arch through a line of gates, with the props its difficulty brings: held crates, ramps,
 fire gates and a late sliding barrier. The path through the gates is what the autopilot and the
 race follow."""
 import math
