@@ -419,12 +419,18 @@ def main():
         "MeshRenderer", materials=[sk.asset("materials/LevelGateMarker")], castShadows=False)],
         transform={"position": [x, 1.23, 0], "rotation": [0, 0, roll], "scale": [0.7, 3.0, 0.3]})
     marker = sk.Node("NextGateMarker", children=[arm("Left", -0.86, 35), arm("Right", 0.86, -35)])
+    # A chevron over the car pointing the way to the next gate when the car heads well away
+    # from it; GateGuide turns it to face the camera and rolls it toward the gate.
+    up_arm = lambda name, x, roll: sk.Node(name, [sk.comp("MeshFilter", mesh="box"), sk.comp(
+        "MeshRenderer", materials=[sk.asset("materials/LevelGateMarker")], castShadows=False)],
+        transform={"position": [x, 0, 0], "rotation": [0, 0, roll], "scale": [0.3, 1.2, 0.15]})
+    arrow = sk.Node("GuideArrow", active=False, children=[up_arm("Left", -0.34, -35), up_arm("Right", 0.34, 35)])
     gates = p["race"].child("GatesBox")
     guide = sk.Node("GateGuide", [sk.comp("GateGuide", marker=marker.ref(), markerHeight=5.2,
                                           finishMarkerHeight=8.2, gateCount=text(gates.child("Count")),
                                           gateCaption=gates.child("Caption").ref(),
-                                          missedNotice=gates.child("Missed").ref())])
-    scene.add(gm, guide, marker, dirt, snow, levels, player)
+                                          missedNotice=gates.child("Missed").ref(), arrow=arrow.ref())])
+    scene.add(gm, guide, marker, arrow, dirt, snow, levels, player)
 
     hud = sk.Instance("Canvas", "templates/race/RaceHud")
     # The level keeps its own pause, results and clock; the race HUD gives the countdown and the

@@ -24,6 +24,12 @@ class GateGuide : public gl::Component {
   gl::Ref<gl::GameObject> gateCaption;
   gl::Ref<gl::GameObject> missedNotice;
   float noticeSeconds = 2.f;
+  // Over the car, seen face on, pointing the way to the next gate (up: ahead, sideways:
+  // turn that way, down: behind) whenever that lies more than arrowAngle (degrees) off the
+  // car's heading: the marker alone is no help once it is out of sight.
+  gl::Ref<gl::GameObject> arrow;
+  float arrowHeight = 3.f;  // m above the car's origin
+  float arrowAngle = 35.f;
   float markerHeight = 6.f;         // m above the foot of the next gate
   float finishMarkerHeight = 9.5f;  // m above the foot of the finish arch
   // A crossing of a gate's line further than this (m) from the gate is another stretch of the
@@ -41,7 +47,8 @@ class GateGuide : public gl::Component {
  private:
   void Gather();
   void Pass(const glm::vec3& from, const glm::vec3& to);
-  void PlaceMarker();
+  void ShowTheWay();
+  void PointArrow(gl::GameObject* target);
   void ShowCount();
   void Missed(LevelGate& gate);
   gl::Routine ShowMissed();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ gl::Json CourseScene() {
           {"objects",
            {{{"name", "Course"}, {"children", gates}},
             {{"name", "Marker"}},
+            {{"name", "Arrow"}, {"active", false}},
             {{"name", "Count"}, {"components", {{{"type", "Text"}}}}},
             {{"name", "Caption"}},
             {{"name", "Missed"}, {"active", false}},
@@ -57,6 +59,7 @@ gl::Json CourseScene() {
                 {"gateCount", {{"ref", "Count"}, {"component", "Text"}}},
                 {"gateCaption", {{"ref", "Caption"}}},
                 {"missedNotice", {{"ref", "Missed"}}},
+                {"arrow", {{"ref", "Arrow"}}},
                 {"markerHeight", 5},
                 {"finishMarkerHeight", 9}}}}}}}};
 }
@@ -185,4 +188,26 @@ TEST(GateGuide, APassedByGateIsToldOnTheHud) {
   course.h.Frames(61);
   EXPECT_FALSE(shown("Missed"));
   EXPECT_TRUE(shown("Caption"));
+}
+
+// Heading well away from the next gate, the car carries an arrow pointing toward it; heading
+// for it, none.
+TEST(GateGuide, AnArrowPointsTheWayWhenTheCarHeadsAway) {
+  Course course;
+  ASSERT_TRUE(course.loaded);
+  GateGuide& guide = course.guide();
+  gl::Transform& car = gl::GameObject::Find("Car")->transform();
+  auto arrowShown = [&] { return guide.arrow->activeSelf(); };
+  course.Drive({{0, 0}, {0, 5}});  // facing +z, the first gate 15 m ahead
+  EXPECT_FALSE(arrowShown());
+  car.setPosition({40, 0.5f, 20});  // level with the gate, 40 m to its right, still facing +z
+  course.h.Frames(1);
+  ASSERT_TRUE(arrowShown());
+  // No camera here, so the arrow faces +z: its up is where it points, to the left.
+  glm::vec3 points = guide.arrow->transform().rotation() * glm::vec3(0, 1, 0);
+  EXPECT_NEAR(points.x, -1, 0.01);
+  EXPECT_NEAR(guide.arrow->transform().position().x, 40, 1e-3);
+  car.setRotation(glm::angleAxis(glm::radians(-90.f), glm::vec3(0, 1, 0)));  // now facing it
+  course.h.Frames(1);
+  EXPECT_FALSE(arrowShown());
 }
