@@ -2,7 +2,7 @@
 // A driver with only the keys, as a practised player drives: full lock or none toward a point
 // ahead on a line `offset` metres right of the path, full throttle, and the brake key when the
 // bend ahead is sharper than `grip` (m/s^2 of cornering) allows at this speed. A clumsy driver
-// (a newcomer) sees the way later and lifts off the throttle whenever it steers.
+// (a newcomer) steers late and lifts off the throttle in bends it sees late.
 #include <algorithm>
 #include <cmath>
 #include <deque>

@@ -4,7 +4,7 @@ make_scenery.py, whose race templates and materials it reuses).
 
 Every level of assets/content/levels.json shares one stretch of rolling ground; GameManager keeps the chosen one and
 dresses the ground as dirt or snow by the stored mode. Each level is a course from its start to
-a finish arch, marked by gate posts, with the props its difficulty brings: held crates, ramps,
+a finish arch through a line of gates, with the props its difficulty brings: held crates, ramps,
 fire gates and a late sliding barrier. The path through the gates is what the autopilot and the
 race follow."""
 import math
@@ -20,6 +20,7 @@ kit, ui, pin, centered = sk.kit, sk.ui, sk.pin, sk.centered
 SIZE, RES = 440.0, 45  # the ground's side in metres and its samples per side
 COURSE_HALF = 150  # courses stay inside this square, the scenery outside it
 GATE_HALF = 7.5  # m from a gate's centre to each post
+RUN_IN = 12.0  # m of path behind the start
 LEVELS = sk.content.levels()
 
 
@@ -41,10 +42,11 @@ def ground(x, z):
 
 MATERIALS = {
     # Unlit, so a gate keeps its bright face against the sun as well as with it. A gate driven
-    # through turns green, one passed by dark red: where it was stays readable.
+    # through turns green, one passed by grey (not the finish arch's dark red): where it was
+    # stays readable.
     "LevelGate": {"shader": "Unlit", "color": "#ff7a10ff"},
     "LevelGateCleared": {"shader": "Unlit", "color": "#3cc850ff"},
-    "LevelGateMissed": {"shader": "Unlit", "color": "#701818ff"},
+    "LevelGateMissed": {"shader": "Unlit", "color": "#5c5c5cff"},
     "LevelGateMarker": {"shader": "Unlit", "color": "#ffe030ff"},
     "LevelCrate": {"shader": "Standard", "color": "#b0803cff"},
     "LevelRamp": {"shader": "Standard", "color": "#6c6c70ff"},
@@ -167,8 +169,34 @@ def level_content(levels, level, pts):
     # line through the finish arch is straight and the racers' smoothed path does not cut it.
     ex, ez = direction(pts, len(pts) - 1)
     run_out = [(pts[-1][0] + ex * 26 * k, pts[-1][1] + ez * 26 * k) for k in (1, 2)]
-    for k, (x, z) in enumerate(pts + run_out):
-        path.add(sk.Node("Node%d" % k, transform={"position": r3((x, ground(x, z) + 0.3, z))}))
+    # It starts a little behind the start, so the stretch that closes it ends behind the car:
+    # were it to end at the start, a car on the grid would be as near the end of the path as its
+    # beginning, count as at the end, and a respawn there would put it past the finish.
+    sx, sz = direction(pts, 0)
+    run_in = [(pts[0][0] - sx * RUN_IN, pts[0][1] - sz * RUN_IN)]
+    # The way back comes round behind the start, by whichever side keeps it furthest from the
+    # start, in even steps: one long span between short ones bends the smoothed path into loops
+    # round its ends.
+    def clearance(a, b):
+        (px, pz), (ax, az), (bx, bz) = pts[0], a, b
+        abx, abz = bx - ax, bz - az
+        t = max(0.0, min(1.0, ((px - ax) * abx + (pz - az) * abz) / (abx * abx + abz * abz)))
+        return math.hypot(ax + abx * t - px, az + abz * t - pz)
+
+    behind = max(((pts[0][0] - sx * 40 + sz * 50 * side, pts[0][1] - sz * 40 - sx * 50 * side)
+                  for side in (-1, 1)), key=lambda w: clearance(run_out[-1], w))
+
+    def steps(a, b):
+        n = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1]) / 26))
+        return [(a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n) for k in range(1, n + 1)]
+
+    way_back = steps(run_out[-1], behind) + steps(behind, run_in[0])[:-1]
+    course = run_in + pts + run_out + way_back
+    for k, (x, z) in enumerate(course):
+        # Facing along the course: a car put back on a node drives on the way it faces.
+        dx, dz = direction(course, k)
+        path.add(sk.Node("Node%d" % k, transform={"position": r3((x, ground(x, z) + 0.3, z)),
+                                                  "rotation": [0, round(yaw_deg((dx, 0, dz)), 3), 0]}))
     dx, dz = direction(pts, 0)
     root.add(sk.Node("SpawnPoint", transform={"position": r3((pts[0][0], ground(*pts[0]) + 0.9, pts[0][1])),
                                               "rotation": [0, round(yaw_deg((dx, 0, dz)), 3), 0]}))
@@ -313,6 +341,8 @@ def level_canvas():
     gates = race.add(ui.panel("GatesBox", where=pin("top", (230, 56), (110 + gap + 115, top + 60)),
                               backdrop="hudBackdrop", active=None))
     gates.add(kit.label("Caption", "caption", "GATES", "MiddleLeft", where=pin("left", (110, 56), (14, 0))))
+    gates.add(kit.label("Missed", "caption", "MISSED", "MiddleLeft", color="accentText",
+                        where=pin("left", (110, 56), (14, 0)), active=False))
     gates.add(kit.label("Count", "clock", "", "MiddleRight", where=pin("right", (96, 56), (14, 0))))
     # Over the scenery, so edged to show on dark ground as on snow.
     race.add(kit.edged(button("Pause", "II", [call("PauseFunctio")],
@@ -397,9 +427,18 @@ def main():
         "MeshRenderer", materials=[sk.asset("materials/LevelGateMarker")], castShadows=False)],
         transform={"position": [x, 1.23, 0], "rotation": [0, 0, roll], "scale": [0.7, 3.0, 0.3]})
     marker = sk.Node("NextGateMarker", children=[arm("Left", -0.86, 35), arm("Right", 0.86, -35)])
+    # A chevron over the car pointing the way to the next gate when the car heads well away
+    # from it; GateGuide turns it to face the camera and rolls it toward the gate.
+    up_arm = lambda name, x, roll: sk.Node(name, [sk.comp("MeshFilter", mesh="box"), sk.comp(
+        "MeshRenderer", materials=[sk.asset("materials/LevelGateMarker")], castShadows=False)],
+        transform={"position": [x, 0, 0], "rotation": [0, 0, roll], "scale": [0.3, 1.2, 0.15]})
+    arrow = sk.Node("GuideArrow", active=False, children=[up_arm("Left", -0.34, -35), up_arm("Right", 0.34, 35)])
+    gates = p["race"].child("GatesBox")
     guide = sk.Node("GateGuide", [sk.comp("GateGuide", marker=marker.ref(), markerHeight=5.2,
-                                          gateCount=text(p["race"].child("GatesBox/Count")))])
-    scene.add(gm, guide, marker, dirt, snow, levels, player)
+                                          finishMarkerHeight=8.2, gateCount=text(gates.child("Count")),
+                                          gateCaption=gates.child("Caption").ref(),
+                                          missedNotice=gates.child("Missed").ref(), arrow=arrow.ref())])
+    scene.add(gm, guide, marker, arrow, dirt, snow, levels, player)
 
     hud = sk.Instance("Canvas", "templates/race/RaceHud")
     # The level keeps its own pause, results and clock; the race HUD gives the countdown and the

@@ -48,7 +48,7 @@ void GateGuide::Update() {
     last_ = now;
     hasLast_ = true;
   }
-  PlaceMarker();
+  ShowTheWay();
 }
 
 void GateGuide::Pass(const glm::vec3& from, const glm::vec3& to) {
@@ -63,16 +63,12 @@ void GateGuide::Pass(const glm::vec3& from, const glm::vec3& to) {
     if (std::abs(across) > reach) continue;
     // Reaching a later gate leaves every gate before it behind, driven round or cut off.
     for (int k = next_; k < g; ++k)
-      if (LevelGate* skipped = gates_[size_t(k)].get()) {
-        skipped->SetState(LevelGate::State::Missed);
-        gl::Log::Info("GateGuide: " + skipped->gameObject()->name + " passed by");
-      }
+      if (LevelGate* skipped = gates_[size_t(k)].get()) Missed(*skipped);
     if (std::abs(across) <= gate->halfWidth) {
       gate->SetState(LevelGate::State::Cleared);
       ++cleared_;
     } else {
-      gate->SetState(LevelGate::State::Missed);
-      gl::Log::Info("GateGuide: " + gate->gameObject()->name + " passed by");
+      Missed(*gate);
     }
     next_ = g + 1;
     ShowCount();
@@ -80,8 +76,23 @@ void GateGuide::Pass(const glm::vec3& from, const glm::vec3& to) {
   }
 }
 
-void GateGuide::PlaceMarker() {
-  if (!marker) return;
+void GateGuide::Missed(LevelGate& gate) {
+  gate.SetState(LevelGate::State::Missed);
+  gl::Log::Info("GateGuide: " + gate.gameObject()->name + " passed by");
+  if (missedNotice) StartCoroutine(ShowMissed());
+}
+
+gl::Routine GateGuide::ShowMissed() {
+  int mine = ++notices_;
+  if (gateCaption) gateCaption->SetActive(false);
+  missedNotice->SetActive(true);
+  co_await gl::WaitForSeconds{noticeSeconds};
+  if (mine != notices_) co_return;
+  if (missedNotice) missedNotice->SetActive(false);
+  if (gateCaption) gateCaption->SetActive(true);
+}
+
+void GateGuide::ShowTheWay() {
   gl::GameObject* target = nullptr;
   float height = markerHeight;
   for (int g = next_; g < total() && !target; ++g)
@@ -90,10 +101,12 @@ void GateGuide::PlaceMarker() {
     target = finish_.get();
     height = finishMarkerHeight;
   }
+  PointArrow(target);
   if (!target) {
-    if (marker->activeSelf()) marker->SetActive(false);
+    if (marker && marker->activeSelf()) marker->SetActive(false);
     return;
   }
+  if (!marker) return;
   if (!marker->activeSelf()) marker->SetActive(true);
   // A slow bob draws the eye; unscaled, so it still moves on the pause panel's slowed time.
   bob_ = std::fmod(bob_ + float(gl::Time::unscaledDeltaTime()) * 3.f, 6.2831853f);
@@ -108,6 +121,33 @@ void GateGuide::PlaceMarker() {
   }
 }
 
+void GateGuide::PointArrow(gl::GameObject* target) {
+  if (!arrow) return;
+  bool show = false;
+  if (target && car_) {
+    gl::Transform& car = car_->transform();
+    glm::vec3 to = target->transform().position() - car.position();
+    glm::vec3 ahead = car.forward();
+    // How far round (radians, + to the right) the car would have to turn to face the target.
+    float off = std::remainder(std::atan2(to.x, to.z) - std::atan2(ahead.x, ahead.z), 6.2831853f);
+    show = std::abs(glm::degrees(off)) > arrowAngle;
+    if (show) {
+      glm::vec3 at = car.position() + glm::vec3(0, arrowHeight, 0);
+      float facing = 0;
+      if (gl::Camera* cam = gl::Camera::main()) {
+        glm::vec3 away = at - cam->transform().position();
+        facing = std::atan2(away.x, away.z);
+      }
+      // Turned the way the camera looks, the arrow's up is the way ahead and its right the
+      // camera's; rolled by the turn, it points it.
+      arrow->transform().setPosition(at);
+      arrow->transform().setRotation(glm::angleAxis(facing, glm::vec3(0, 1, 0)) *
+                                     glm::angleAxis(-off, glm::vec3(0, 0, 1)));
+    }
+  }
+  if (arrow->activeSelf() != show) arrow->SetActive(show);
+}
+
 void GateGuide::ShowCount() {
   if (gateCount) gateCount->setText(std::to_string(cleared_) + "/" + std::to_string(total()));
 }
@@ -116,6 +156,12 @@ void GateGuide::Reflect(gl::Reflector& r) {
   r.Field("course", course);
   r.Field("marker", marker);
   r.Field("gateCount", gateCount);
+  r.Field("gateCaption", gateCaption);
+  r.Field("missedNotice", missedNotice);
+  r.Field("noticeSeconds", noticeSeconds);
+  r.Field("arrow", arrow);
+  r.Field("arrowHeight", arrowHeight);
+  r.Field("arrowAngle", arrowAngle);
   r.Field("markerHeight", markerHeight);
   r.Field("finishMarkerHeight", finishMarkerHeight);
   r.Field("reach", reach);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,10 @@ gl::Json CourseScene() {
           {"objects",
            {{{"name", "Course"}, {"children", gates}},
             {{"name", "Marker"}},
+            {{"name", "Arrow"}, {"active", false}},
             {{"name", "Count"}, {"components", {{{"type", "Text"}}}}},
+            {{"name", "Caption"}},
+            {{"name", "Missed"}, {"active", false}},
             {{"name", "Car"}, {"tag", "Player"}},
             {{"name", "Guide"},
              {"components",
@@ -53,6 +57,9 @@ gl::Json CourseScene() {
                 {"course", {{"ref", "Course"}}},
                 {"marker", {{"ref", "Marker"}}},
                 {"gateCount", {{"ref", "Count"}, {"component", "Text"}}},
+                {"gateCaption", {{"ref", "Caption"}}},
+                {"missedNotice", {{"ref", "Missed"}}},
+                {"arrow", {{"ref", "Arrow"}}},
                 {"markerHeight", 5},
                 {"finishMarkerHeight", 9}}}}}}}};
 }
@@ -160,4 +167,47 @@ TEST(GateGuide, ARespawnAcrossAGateIsNoPass) {
   course.Drive({{0, 30}, {0, 45}});
   EXPECT_EQ(course.gate(0).state(), S::Missed);
   EXPECT_EQ(course.count(), "1/3");
+}
+
+// A gate passed by is told at once, in the caption's place, for two seconds; a second one
+// passed by meanwhile keeps the notice up for its own two seconds.
+TEST(GateGuide, APassedByGateIsToldOnTheHud) {
+  Course course;
+  ASSERT_TRUE(course.loaded);
+  GateGuide& guide = course.guide();
+  auto shown = [&](const char* name) {
+    return (std::string(name) == "Missed" ? guide.missedNotice : guide.gateCaption)->activeSelf();
+  };
+  course.Drive({{0, 0}, {12, 20}});
+  EXPECT_TRUE(shown("Missed"));
+  EXPECT_FALSE(shown("Caption"));
+  course.h.Frames(60);
+  course.Drive({{12, 20}, {12, 40}});  // 40 frames: the middle gate passed by too
+  course.h.Frames(60);
+  EXPECT_TRUE(shown("Missed"));  // 2.7 s after the first, 1 s after the second
+  course.h.Frames(61);
+  EXPECT_FALSE(shown("Missed"));
+  EXPECT_TRUE(shown("Caption"));
+}
+
+// Heading well away from the next gate, the car carries an arrow pointing toward it; heading
+// for it, none.
+TEST(GateGuide, AnArrowPointsTheWayWhenTheCarHeadsAway) {
+  Course course;
+  ASSERT_TRUE(course.loaded);
+  GateGuide& guide = course.guide();
+  gl::Transform& car = gl::GameObject::Find("Car")->transform();
+  auto arrowShown = [&] { return guide.arrow->activeSelf(); };
+  course.Drive({{0, 0}, {0, 5}});  // facing +z, the first gate 15 m ahead
+  EXPECT_FALSE(arrowShown());
+  car.setPosition({40, 0.5f, 20});  // level with the gate, 40 m to its right, still facing +z
+  course.h.Frames(1);
+  ASSERT_TRUE(arrowShown());
+  // No camera here, so the arrow faces +z: its up is where it points, to the left.
+  glm::vec3 points = guide.arrow->transform().rotation() * glm::vec3(0, 1, 0);
+  EXPECT_NEAR(points.x, -1, 0.01);
+  EXPECT_NEAR(guide.arrow->transform().position().x, 40, 1e-3);
+  car.setRotation(glm::angleAxis(glm::radians(-90.f), glm::vec3(0, 1, 0)));  // now facing it
+  course.h.Frames(1);
+  EXPECT_FALSE(arrowShown());
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ContentManifest.h"
 #include "career/GameManager.h"
 #include "career/Level_Complete_Collider.h"
 #include "platform/core/Engine.h"
@@ -111,5 +112,28 @@ TEST(CareerFinish, TheArchCompletesTheLevelHoweverItIsReached) {
     } else {
       EXPECT_NEAR(r.crossedAt, a.across, 1.5f);  // the car came through where it meant to
     }
+  }
+}
+
+// A car put back on the path from the grid stays at the start of its course. The course's path
+// closes behind the start; when it closed at the start itself, a car on the grid counted as at
+// the end of the path, and a respawn there put it past the finish.
+TEST(CareerFinish, ARespawnOnTheGridStaysAtTheStart) {
+  for (int level = 0; level < content::LevelCount(); ++level) {
+    SCOPED_TRACE(level);
+    gl::EngineOptions o;
+    o.seed = 1;
+    EngineHarness h(o, true);
+    save_data::instance().CurrentLevel = level;
+    ASSERT_TRUE(h.engine->LoadFirstScene("GamePlay"));
+    for (int f = 0; f < 60 * 10 && !(RaceManager::instance && RaceManager::instance->raceStarted);
+         ++f)
+      h.Frames(1);
+    gl::GameObject* car = gl::GameObject::FindWithTag("Player");
+    ASSERT_TRUE(car && RaceManager::instance && RaceManager::instance->raceStarted);
+    glm::vec3 start = car->transform().position();
+    RaceManager::instance->RequestRespawn(car);
+    h.Frames(1);
+    EXPECT_LT(glm::length(car->transform().position() - start), 15.f);
   }
 }
