@@ -22,6 +22,8 @@ THEMES = {
         "Sky": {"_SkyTint": "#4f86c8ff", "_HorizonColor": "#d8c8a8ff", "_GroundColor": "#6a5030ff"},
         "Ambient": "#2a2826ff", "AmbientSky": "#8a9ab4ff", "AmbientGround": "#7a6248ff",
         "Fog": "#d0c4aaff", "Sun": "#fff0d8ff",
+        "Terrain": {"Dirt": "#94723fff", "Road": "#6e4e30ff", "Verge": "#b89464ff", "Grass": "#5e6a2cff",
+                    "Snow": "#eef2f8ff", "grass": 0.55, "snow": 0},
     },
     "Quarry": {
         "Road": {"kind": "edged", "colors": ["#6a6866ff", "#8a8782ff", "#e8e4dcff"], "scale": 10},
@@ -31,6 +33,8 @@ THEMES = {
         "Sky": {"_SkyTint": "#5a8cc8ff", "_HorizonColor": "#e0ccaaff", "_GroundColor": "#7a5c38ff"},
         "Ambient": "#2c2a28ff", "AmbientSky": "#90a0b8ff", "AmbientGround": "#8a7050ff",
         "Fog": "#d8c8a8ff", "Sun": "#fff2dcff",
+        "Terrain": {"Dirt": "#b89060ff", "Road": "#7c7a76ff", "Verge": "#d0ba94ff", "Grass": "#7a7a3cff",
+                    "Snow": "#eef2f8ff", "grass": 0.3, "snow": 0},
     },
     # A pine forest: a pale dirt road on a dark mossy floor, so the road reads from far off
     # under the trees; a cool, hazy sky.
@@ -42,6 +46,9 @@ THEMES = {
         "Sky": {"_SkyTint": "#5c80a8ff", "_HorizonColor": "#c4ccc4ff", "_GroundColor": "#3c4030ff"},
         "Ambient": "#262826ff", "AmbientSky": "#7a8a9aff", "AmbientGround": "#3c4430ff",
         "Fog": "#b8c2baff", "Sun": "#fff0dcff",
+        # Bare soil between the moss, needles by the road.
+        "Terrain": {"Dirt": "#4e3e28ff", "Road": "#94704aff", "Verge": "#6c5636ff", "Grass": "#3a4822ff",
+                    "Snow": "#eef2f8ff", "grass": 0.8, "snow": 0},
         # Mist lies in the valley: low ground fogs sooner.
         "HeightFog": {"fogHeight": 0, "fogHeightDensity": 1.5, "fogHeightFalloff": 15},
         "Pines": True,
@@ -55,6 +62,9 @@ THEMES = {
         # Overcast: a weaker sun, and more of the light from the sky and the snow's bounce.
         "Ambient": "#3c4048ff", "AmbientSky": "#aab4c6ff", "AmbientGround": "#b8bec8ff",
         "Fog": "#e4e8f0ff", "Sun": "#f0f4ffff", "SunIntensity": 0.8, "SnowFall": True,
+        # Snow over most of the ground, packed grey at the road, dark earth where it has blown off.
+        "Terrain": {"Dirt": "#6a5c4cff", "Road": "#8c929eff", "Verge": "#c4ccd8ff", "Grass": "#4c5a3cff",
+                    "Snow": "#e8ecf2ff", "grass": 0.35, "snow": 1},
     },
 }
 
@@ -263,7 +273,26 @@ def pine(h, prefix):
         for k, (y, w, d) in enumerate(tiers)]
 
 
-def build(name, theme, t, layout, trees_n, rocks_n, seed):
+def terrain_material(scene, t, loop, ground, seed):
+    """The track's own ground material: its splat follows this track's road, in its theme's
+    layer colours, so two tracks of one theme each get their own."""
+    tt = t["Terrain"]
+    size = ground.size
+    out.write_bytes("textures/terrain/%s.png" % scene,
+                    sk.splat.make(loop, ground.origin, size, ground.road_width, tt["grass"], tt["snow"], seed))
+    out.write("materials/terrain/%s.json" % scene, {
+        "shader": "Standard", "color": tt["Dirt"],
+        "splatTexture": {"asset": "textures/terrain/" + scene},
+        "detailTexture": {"kind": "noise", "colors": ["#5c5c5cff", "#a4a4a4ff"], "scale": 24, "size": 128},
+        "colors": {"_RoadColor": tt["Road"], "_VergeColor": tt["Verge"], "_GrassColor": tt["Grass"],
+                   "_SnowColor": tt["Snow"]},
+        # Metres: the splat covers the terrain collider; the detail tiles every 4 m.
+        "floats": {"_SplatX": ground.origin[0], "_SplatZ": ground.origin[2], "_SplatSizeX": size[0],
+                   "_SplatSizeZ": size[2], "_DetailScale": 0.25}})
+    return "terrain/" + scene
+
+
+def build(name, scene, theme, t, layout, trees_n, rocks_n, seed):
     nodes, loop, ground = layout
     road_width = ground.road_width
     prefix = theme
@@ -282,6 +311,8 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
     }
     for mat_name, m in mats.items():
         out.write("materials/%s.json" % mat_name, m)
+
+    terrain = terrain_material(scene, t, loop, ground, seed)
 
     rng = random.Random(seed)
     # Falling snow round the camera, on the levels that can afford it.
@@ -303,7 +334,7 @@ def build(name, theme, t, layout, trees_n, rocks_n, seed):
              groundSource={"ref": "/Terrain"}, groundOffset=0.08, width=road_width, closed=True,
              shadows=False),
         # The ground only takes shadows: casting them would fill the whole shadow map.
-        part("Terrain", "terrain", prefix + "Ground", [0, 0, 0], groundSource={"ref": "/Terrain"},
+        part("Terrain", "terrain", terrain, [0, 0, 0], groundSource={"ref": "/Terrain"},
              groundOffset=-0.08, shadows=False),
         # Beyond the terrain: a plane of 90 m cells, fine enough for fog worked out per vertex.
         part("Outskirts", "plane", prefix + "Ground", [0, -0.1, 0], scale=[90, 1, 90], shadows=False),
@@ -403,7 +434,7 @@ def main():
         if s["theme"] not in THEMES:
             raise SystemExit("assets/content/tracks.json: %s asks for the scenery theme %s, which "
                              "make_scenery.py does not have" % (track["scene"], s["theme"]))
-        build(s["template"], s["theme"], THEMES[s["theme"]], scene_layout(track["scene"]), s["trees"],
+        build(s["template"], track["scene"], s["theme"], THEMES[s["theme"]], scene_layout(track["scene"]), s["trees"],
               s["rocks"], s["seed"])
 
 

@@ -18,13 +18,19 @@ in float vOcclusion;
 uniform vec3 uCamPos;
 #endif
 in vec2 vUv;
+#ifdef TERRAIN
+#include "terrain.glsl"
+in vec2 vSplatUv;
+#endif
 in vec4 vLit;
 uniform sampler2D uTex;
 uniform vec4 uColor;  // linear
 uniform int uUnlit;
 out vec4 frag;
 void main() {
-#ifdef TEXTURED
+#ifdef TERRAIN
+  vec4 base = vec4(TerrainColor(vSplatUv, vUv), 1.0) * uColor;
+#elif defined(TEXTURED)
   vec4 base = texture(uTex, vUv) * uColor;  // an srgb texture: the fetch is linear already
 #else
   vec4 base = uColor;

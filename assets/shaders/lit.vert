@@ -2,7 +2,8 @@
 // use: TEXTURED, SHADOWS, PIXEL_LIGHT, which works light out per pixel from the interpolated
 // normal, and GLOSSY (with PIXEL_LIGHT), for surfaces that mirror the sky. Without it light is worked out per vertex, the cheap form: the same on
 // flat faces, coarser on smooth ones. A pixel always fetches its texture and its shadow, and
-// fogs by its distance.
+// fogs by its distance. TERRAIN (instead of TEXTURED) blends the ground's layers by a splat laid
+// over the world's xz plane, and DETAIL adds a fine tiling texture over it.
 #include "lighting.glsl"
 #include "fog.glsl"
 layout(location = 0) in vec3 aPos;
@@ -15,6 +16,10 @@ uniform float uTexScale;
 uniform int uUnlit;
 uniform vec3 uCamPos;
 out vec2 vUv;
+#ifdef TERRAIN
+uniform vec4 uSplat;  // the splat's corner in world xz, 1 / the metres it covers
+out vec2 vSplatUv;
+#endif
 out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shadowed); a: fog
 #ifdef PIXEL_LIGHT
 out vec3 vNormal;
@@ -55,6 +60,13 @@ void main() {
   vShadowNear = (uShadowMat[0] * vec4(w.xyz + n * uShadowOffset.x, 1.0)).xyz;
   vShadowFar = vec4((uShadowMat[1] * vec4(w.xyz + n * uShadowOffset.y, 1.0)).xyz, ndl);
 #endif
+#ifdef TERRAIN
+  vSplatUv = (w.xz - uSplat.xy) * uSplat.zw;
+  // The detail follows the world, not the mesh, so the ground, however it was cut, shows one
+  // grain at one size.
+  vUv = w.xz * uTexScale;
+#else
   vUv = aUv * uTexScale;
+#endif
   gl_Position = uViewProj * w;
 }

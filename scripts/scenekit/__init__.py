@@ -7,7 +7,7 @@
     hud.with_component(sk.comp("RaceHud", lapText=lap.ref("Text")))   # "Lap", never retyped
     out.write("templates/race/RaceHud.json", hud)
 """
-from . import content, kit, ui
+from . import content, kit, splat, ui
 from .placing import Placer, variant_of
 from .stage import showroom_lighting
 from .anchors import centered, pin, rect, stretch, stretch_band

@@ -67,6 +67,12 @@ class Output:
         p.write_text(text)
         self.written.append(rel)
 
+    def write_bytes(self, rel, data):
+        p = self.path(rel)
+        p.parent.mkdir(parents=True, exist_ok=True)
+        p.write_bytes(data)
+        self.written.append(rel)
+
     def read_json(self, rel):
         """A file an earlier generator wrote under the same root (so a run into an empty folder
         cannot quietly read the checked-in copy instead)."""

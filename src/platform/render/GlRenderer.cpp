@@ -34,6 +34,9 @@ const std::vector<std::string> kShaderFiles = {
     "particle.frag", "ui.vert",         "ui.frag",    "contact_shadow.vert", "contact_shadow.frag",
     "snow.vert",     "snow.frag"};
 
+// Texture units beside the main texture (0) and the shadow map (1).
+constexpr int kSplatUnit = 2, kDetailUnit = 3;
+
 // The sky is worked out on a picture this many times smaller than the screen.
 const int kSkyDivisor = 4;
 
@@ -113,9 +116,17 @@ bool BoxOutside(const std::array<glm::vec4, 6>& planes, glm::vec3 centre, glm::v
 
 }  // namespace
 
-GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed, bool pixelLit, bool glossy) {
+GlRenderer::Surface GlRenderer::SurfaceOf(const Material& m) {
+  if (m.splatTexture) return Surface::Terrain;
+  return m.mainTexture ? Surface::Textured : Surface::Plain;
+}
+
+GlRenderer::Lit GlRenderer::MakeLit(Surface surface, bool shadowed, bool pixelLit, bool glossy) {
   std::vector<std::string> defines;
-  if (textured) defines.push_back("TEXTURED");
+  if (surface == Surface::Textured) defines.push_back("TEXTURED");
+  // The cheap levels read the splat alone: one fetch a pixel, as a plain texture costs.
+  if (surface == Surface::Terrain) defines.push_back("TERRAIN");
+  if (surface == Surface::Terrain && pixelLit) defines.push_back("DETAIL");
   if (shadowed) defines.push_back("SHADOWS");
   if (pixelLit) defines.push_back("PIXEL_LIGHT");
   if (glossy) defines.push_back("GLOSSY");
@@ -151,16 +162,55 @@ GlRenderer::Lit GlRenderer::MakeLit(bool textured, bool shadowed, bool pixelLit,
   l.metallic = g.Loc("uMetallic");
   l.glossiness = g.Loc("uGlossiness");
   l.clearCoat = g.Loc("uClearCoat");
+  l.splat = g.Loc("uSplat");
+  l.dirt = g.Loc("uDirt");
+  l.road = g.Loc("uRoad");
+  l.verge = g.Loc("uVerge");
+  l.grass = g.Loc("uGrass");
+  l.snow = g.Loc("uSnow");
+  l.detail = g.Loc("uDetail");
   g.Use();
   glUniform1i(l.tex, 0);
   glUniform1i(l.shadow, 1);
+  glUniform1i(g.Loc("uSplatTex"), kSplatUnit);
+  glUniform1i(g.Loc("uDetailTex"), kDetailUnit);
   return l;
 }
 
-GlRenderer::Lit& GlRenderer::LitFor(bool textured, bool shadowed, bool pixelLit, bool glossy) {
-  Lit& l = lit_[textured ? 1 : 0][shadowed ? 1 : 0][pixelLit ? 1 : 0][glossy ? 1 : 0];
-  if (!l.program) l = MakeLit(textured, shadowed, pixelLit, glossy);
+GlRenderer::Lit& GlRenderer::LitFor(Surface surface, bool shadowed, bool pixelLit, bool glossy) {
+  Lit& l = lit_[int(surface)][shadowed ? 1 : 0][pixelLit ? 1 : 0][glossy ? 1 : 0];
+  if (!l.program) l = MakeLit(surface, shadowed, pixelLit, glossy);
   return l;
+}
+
+void GlRenderer::BindSurface(const Lit& l, const Material& m, Surface surface, bool pixelLit) {
+  if (surface == Surface::Textured)
+    glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get(), true));
+  if (surface != Surface::Terrain) return;
+  // A splat that covers no ground is drawn as if it lay over a metre, not divided by zero.
+  float sx = m.GetFloat("_SplatSizeX", 1), sz = m.GetFloat("_SplatSizeZ", 1);
+  glUniform4f(l.splat, m.GetFloat("_SplatX"), m.GetFloat("_SplatZ"), 1.f / std::max(sx, 1e-3f),
+              1.f / std::max(sz, 1e-3f));
+  const std::pair<GLint, const char*> layers[] = {{l.road, "_RoadColor"},
+                                                  {l.verge, "_VergeColor"},
+                                                  {l.grass, "_GrassColor"},
+                                                  {l.snow, "_SnowColor"}};
+  for (auto [loc, name] : layers) {
+    glm::vec3 c = Linear(m.GetColor(name, m.color));
+    glUniform3fv(loc, 1, &c.x);
+  }
+  // The material's colour is the dirt layer; the tint uColor multiplies stays white.
+  glm::vec3 dirt = Linear(m.color);
+  glUniform3fv(l.dirt, 1, &dirt.x);
+  glUniform1f(l.texScale, m.GetFloat("_DetailScale", 1));
+  glActiveTexture(GL_TEXTURE0 + kSplatUnit);
+  glBindTexture(GL_TEXTURE_2D, TextureFor(m.splatTexture.get(), false));
+  if (pixelLit) {
+    glUniform1f(l.detail, m.detailTexture ? 1.f : 0.f);
+    glActiveTexture(GL_TEXTURE0 + kDetailUnit);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(m.detailTexture.get(), false));
+  }
+  glActiveTexture(GL_TEXTURE0);
 }
 
 GlProgram& GlRenderer::ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
@@ -180,7 +230,7 @@ GlRenderer::GlRenderer(const std::string& shaderDir) : shaders_(shaderDir) {
     Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   // Programs are built when first needed (a software renderer spends ~10 ms on each); the
   // fullest build of the lit shader is made now, so a driver that cannot take it shows at once.
-  ok_ = shaders_.Load(kShaderFiles) && LitFor(true, true, true, true).program->ok();
+  ok_ = shaders_.Load(kShaderFiles) && LitFor(Surface::Textured, true, true, true).program->ok();
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white, true, false);
   std::vector<uint8_t> noise = CloudNoise();
@@ -645,7 +695,7 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
   // Near to far, so the depth test turns away hidden pixels before they are shaded; textured
   // and plain builds of the shader each draw their share in one run.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) {
-    bool ta = a->material->mainTexture != nullptr, tb = b->material->mainTexture != nullptr;
+    int ta = int(SurfaceOf(*a->material)), tb = int(SurfaceOf(*b->material));
     if (ta != tb) return ta < tb;
     return a->distance < b->distance;
   });
@@ -687,7 +737,8 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
     // Glossy surfaces (paint, rims, glass) mirror the sky and catch the sun; the cheap levels
     // shade them matte.
     bool glossy = pixelLit && m.glossy();
-    Lit& l = LitFor(m.mainTexture != nullptr, shadowed, pixelLit, glossy);
+    Surface surface = SurfaceOf(m);
+    Lit& l = LitFor(surface, shadowed, pixelLit, glossy);
     if (!l.program->ok()) continue;
     if (&l != current) {
       if (l.boundFrame != frame_) {
@@ -703,11 +754,12 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
     glm::mat3 normalMat = glm::mat3(glm::inverseTranspose(it->model));
     glUniformMatrix3fv(l.normalMat, 1, GL_FALSE, &normalMat[0][0]);
     if (&m != lastMat) {
-      glm::vec4 c(Linear(m.color), m.color.a);
+      glm::vec4 c = surface == Surface::Terrain ? glm::vec4(1, 1, 1, m.color.a)
+                                                : glm::vec4(Linear(m.color), m.color.a);
       glUniform4fv(l.color, 1, &c.x);
       glUniform1f(l.texScale, m.mainTextureScale);
       glUniform1i(l.unlit, m.shaderKind() == ShaderKind::Unlit ? 1 : 0);
-      if (m.mainTexture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get(), true));
+      BindSurface(l, m, surface, pixelLit);
       if (glossy) {
         glUniform1f(l.metallic, std::clamp(m.GetFloat("_Metallic"), 0.f, 1.f));
         glUniform1f(l.glossiness, std::clamp(m.GetFloat("_Glossiness"), 0.f, 1.f));

@@ -10,8 +10,8 @@
 #include "platform/render/DynamicScale.h"
 #include "platform/render/GlUtil.h"
 #include "platform/render/Light.h"
-#include "platform/render/ShaderLibrary.h"
 #include "platform/render/ParticlePass.h"
+#include "platform/render/ShaderLibrary.h"
 
 namespace gl {
 
@@ -107,13 +107,17 @@ class GlRenderer {
     GLint model, normalMat, viewProj, shadowMat, shadowOffset, shadowTexel, shadowSpread, color,
         texScale, unlit, lightDir, lightColor, ambient, ambientSky, ambientGround, camPos, fog,
         fogColor, fogHeight, tex, shadow, shadowStrength, skyTop, skyHorizon, skyGround, metallic,
-        glossiness, clearCoat;
+        glossiness, clearCoat, splat, dirt, road, verge, grass, snow, detail;
     int64_t boundFrame = -1;  // the frame whose camera and light it was last given
   };
-  Lit& LitFor(bool textured, bool shadowed, bool pixelLit, bool glossy);
+  // What a surface's colour comes from: its colour alone, its main texture, or a ground splat.
+  enum class Surface { Plain, Textured, Terrain };
+  static Surface SurfaceOf(const Material& m);
+  Lit& LitFor(Surface surface, bool shadowed, bool pixelLit, bool glossy);
   GlProgram& ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
                         const char* name);
-  Lit MakeLit(bool textured, bool shadowed, bool pixelLit, bool glossy);
+  Lit MakeLit(Surface surface, bool shadowed, bool pixelLit, bool glossy);
+  void BindSurface(const Lit& l, const Material& m, Surface surface, bool pixelLit);
   void Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye);
   void DrawItems(const std::vector<const Item*>& items, bool shadowed, bool pixelLit);
 
@@ -151,7 +155,7 @@ class GlRenderer {
   DynamicScale dynamic_;
   float lastScale_ = 1;
   int64_t frame_ = 0;
-  Lit lit_[2][2][2][2];  // [textured][shadowed][pixelLit][glossy]
+  Lit lit_[3][2][2][2];  // [surface][shadowed][pixelLit][glossy]
   std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_, contactShadow_, snow_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;

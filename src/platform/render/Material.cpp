@@ -15,9 +15,12 @@ struct ShaderName {
   ShaderKind kind;
 };
 constexpr ShaderName kShaders[] = {
-    {"Standard", ShaderKind::Standard},         {"Diffuse", ShaderKind::Standard},
-    {"Transparent/Diffuse", ShaderKind::Transparent}, {"Unlit", ShaderKind::Unlit},
-    {"Unlit/Color", ShaderKind::Unlit},         {"Unlit/Texture", ShaderKind::Unlit},
+    {"Standard", ShaderKind::Standard},
+    {"Diffuse", ShaderKind::Standard},
+    {"Transparent/Diffuse", ShaderKind::Transparent},
+    {"Unlit", ShaderKind::Unlit},
+    {"Unlit/Color", ShaderKind::Unlit},
+    {"Unlit/Texture", ShaderKind::Unlit},
     {"Skybox/Procedural", ShaderKind::Sky},
 };
 
@@ -25,7 +28,9 @@ constexpr ShaderName kShaders[] = {
 struct MaterialCache {
   std::map<std::string, std::weak_ptr<Material>> byPath;
 };
-std::map<std::string, std::weak_ptr<Material>>& Cache() { return Engine::Current()->State<MaterialCache>().byPath; }
+std::map<std::string, std::weak_ptr<Material>>& Cache() {
+  return Engine::Current()->State<MaterialCache>().byPath;
+}
 
 }  // namespace
 
@@ -42,8 +47,7 @@ void Material::setShader(const std::string& n) {
       kind_ = s.kind;
       return;
     }
-  Log::Warning("Shader \"" + n + "\" does not exist; material " + name + " stays " +
-               shaderName_);
+  Log::Warning("Shader \"" + n + "\" does not exist; material " + name + " stays " + shaderName_);
 }
 
 float Material::GetFloat(const std::string& p, float fallback) const {
@@ -87,15 +91,21 @@ std::shared_ptr<Material> Material::FromJson(const Json& j, const std::string& s
   if (j.contains("color")) ReadValue(j["color"], m->color, ctx, "$.color");
   if (j.contains("mainTextureScale"))
     ReadValue(j["mainTextureScale"], m->mainTextureScale, ctx, "$.mainTextureScale");
-  if (j.contains("mainTexture")) {
-    const Json& t = j["mainTexture"];
+  auto texture = [&](const char* key) -> std::shared_ptr<Texture> {
+    if (!j.contains(key)) return nullptr;
+    const Json& t = j[key];
+    std::string at = std::string("$.") + key;
     if (t.is_object() && t.contains("asset")) {
       AssetRef ref;
-      if (ReadValue(t, ref, ctx, "$.mainTexture")) m->mainTexture = Texture::Load(ref.path);
-    } else {
-      m->mainTexture = Texture::FromDescription(t, source + " $.mainTexture");
+      return ReadValue(t, ref, ctx, at) ? Texture::Load(ref.path) : nullptr;
     }
-  }
+    return Texture::FromDescription(t, source + " " + at);
+  };
+  m->mainTexture = texture("mainTexture");
+  m->splatTexture = texture("splatTexture");
+  // Past its edge the splat's last texels carry on, rather than the far side's wrapping round.
+  if (m->splatTexture) m->splatTexture->repeat = false;
+  m->detailTexture = texture("detailTexture");
   if (j.contains("floats")) {
     if (!j["floats"].is_object()) {
       ctx.Error("$.floats", "expected an object of numbers");

@@ -25,6 +25,15 @@ class Material {
   Color color = Color::White();
   std::shared_ptr<Texture> mainTexture;
   float mainTextureScale = 1;  // uv repeats
+  // Ground that blends its layers by data: each texel of the splat weighs, over the world's xz
+  // plane, road (red), verge (green), grass (blue) and snow (alpha) over the material's own
+  // colour, the bare dirt. The colours "_RoadColor", "_VergeColor", "_GrassColor" and
+  // "_SnowColor" are the layers'; the floats "_SplatX", "_SplatZ" (metres, the splat's corner)
+  // and "_SplatSizeX", "_SplatSizeZ" (metres it covers) place it. A splat replaces mainTexture.
+  std::shared_ptr<Texture> splatTexture;
+  // Grey round a middle value, tiled every 1 / "_DetailScale" metres over the splat's colour on
+  // the levels that light per pixel, so the ground is never flat up close.
+  std::shared_ptr<Texture> detailTexture;
 
   // "Standard", "Transparent/Diffuse", "Unlit" (also "Unlit/Color", "Unlit/Texture"),
   // "Skybox/Procedural". An unknown name logs and falls back to Standard.
