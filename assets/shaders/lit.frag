@@ -6,15 +6,17 @@
 in vec3 vShadowNear;
 in vec4 vShadowFar;
 #endif
+#ifdef PIXEL_FOG
+in vec3 vWorld;
+#endif
 #ifdef PIXEL_LIGHT
 in vec3 vNormal;
-in vec3 vWorld;
 in float vOcclusion;
 #endif
 #ifdef GLOSSY
 #include "gloss.glsl"
 #endif
-#ifdef PIXEL_LIGHT
+#ifdef PIXEL_FOG
 uniform vec3 uCamPos;
 #endif
 in vec2 vUv;
@@ -50,7 +52,7 @@ void main() {
 #else
   vec3 light = vLit.rgb;
 #endif
-#ifdef PIXEL_LIGHT
+#ifdef PIXEL_FOG
   float fog = FogAmount(distance(vWorld, uCamPos), vWorld.y);
 #else
   float fog = vLit.a;

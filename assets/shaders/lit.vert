@@ -1,9 +1,11 @@
 // The lit shader in builds by #define, so no pixel pays for a branch or a texture it does not
 // use: TEXTURED, SHADOWS, PIXEL_LIGHT, which works light out per pixel from the interpolated
-// normal, and GLOSSY (with PIXEL_LIGHT), for surfaces that mirror the sky. Without it light is worked out per vertex, the cheap form: the same on
-// flat faces, coarser on smooth ones. A pixel always fetches its texture and its shadow, and
-// fogs by its distance. TERRAIN (instead of TEXTURED) blends the ground's layers by a splat laid
-// over the world's xz plane, and DETAIL adds a fine tiling texture over it.
+// normal, and GLOSSY (with PIXEL_LIGHT), for surfaces that mirror the sky. Without PIXEL_LIGHT
+// light is worked out per vertex, the cheap form: the same on flat faces, coarser on smooth
+// ones. A pixel always fetches its texture and its shadow. PIXEL_FOG (always with PIXEL_LIGHT,
+// and alone for broad things lit per vertex) fogs each pixel by its own distance; without it
+// fog too is worked out per vertex. TERRAIN (instead of TEXTURED) blends the ground's layers by
+// a splat laid over the world's xz plane, and DETAIL adds a fine tiling texture over it.
 #include "lighting.glsl"
 #include "fog.glsl"
 layout(location = 0) in vec3 aPos;
@@ -21,9 +23,11 @@ uniform vec4 uSplat;  // the splat's corner in world xz, 1 / the metres it cover
 out vec2 vSplatUv;
 #endif
 out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shadowed); a: fog
+#ifdef PIXEL_FOG
+out vec3 vWorld;
+#endif
 #ifdef PIXEL_LIGHT
 out vec3 vNormal;
-out vec3 vWorld;
 out float vOcclusion;
 #endif
 #ifdef SHADOWS
@@ -39,14 +43,14 @@ void main() {
   vec3 ambient = uUnlit == 1 ? vec3(1.0) : Ambient(n) * aOcclusion;
   // Fog per vertex on the cheap levels: it only grows past the start distance, where faces
   // are small on screen. The per-pixel levels fog each pixel.
-#ifdef PIXEL_LIGHT
+#ifdef PIXEL_FOG
   float fog = 0.0;
+  vWorld = w.xyz;
 #else
   float fog = FogAmount(distance(w.xyz, uCamPos), w.y);
 #endif
 #ifdef PIXEL_LIGHT
   vNormal = n;
-  vWorld = w.xyz;
   vOcclusion = uUnlit == 1 ? 1.0 : aOcclusion;
   vLit = vec4(0.0, 0.0, 0.0, fog);
 #elif defined(SHADOWS)

@@ -34,6 +34,11 @@ const std::vector<std::string> kShaderFiles = {
     "particle.frag", "ui.vert",         "ui.frag",    "contact_shadow.vert", "contact_shadow.frag",
     "snow.vert",     "snow.frag"};
 
+// Things lit per pixel on the levels that can afford it: no more than this many metres from
+// their centre to a side (a car, a rock, a crate), and within this many metres of the eye.
+// Past that a curve spans too few pixels for the difference from per-vertex light to show.
+constexpr float kCloseUpExtent = 8, kCloseUpDistance = 80;
+
 // Texture units beside the main texture (0) and the shadow map (1).
 constexpr int kSplatUnit = 2, kDetailUnit = 3;
 
@@ -121,14 +126,16 @@ GlRenderer::Surface GlRenderer::SurfaceOf(const Material& m) {
   return m.mainTexture ? Surface::Textured : Surface::Plain;
 }
 
-GlRenderer::Lit GlRenderer::MakeLit(Surface surface, bool shadowed, bool pixelLit, bool glossy) {
+GlRenderer::Lit GlRenderer::MakeLit(Surface surface, bool shadowed, Shading shading, bool glossy) {
   std::vector<std::string> defines;
+  bool fine = shading != Shading::Vertex;
   if (surface == Surface::Textured) defines.push_back("TEXTURED");
   // The cheap levels read the splat alone: one fetch a pixel, as a plain texture costs.
   if (surface == Surface::Terrain) defines.push_back("TERRAIN");
-  if (surface == Surface::Terrain && pixelLit) defines.push_back("DETAIL");
+  if (surface == Surface::Terrain && fine) defines.push_back("DETAIL");
   if (shadowed) defines.push_back("SHADOWS");
-  if (pixelLit) defines.push_back("PIXEL_LIGHT");
+  if (fine) defines.push_back("PIXEL_FOG");
+  if (shading == Shading::Pixel) defines.push_back("PIXEL_LIGHT");
   if (glossy) defines.push_back("GLOSSY");
   Lit l{};
   l.program = shaders_.Program("lit.vert", "lit.frag", defines, "Standard");
@@ -177,13 +184,13 @@ GlRenderer::Lit GlRenderer::MakeLit(Surface surface, bool shadowed, bool pixelLi
   return l;
 }
 
-GlRenderer::Lit& GlRenderer::LitFor(Surface surface, bool shadowed, bool pixelLit, bool glossy) {
-  Lit& l = lit_[int(surface)][shadowed ? 1 : 0][pixelLit ? 1 : 0][glossy ? 1 : 0];
-  if (!l.program) l = MakeLit(surface, shadowed, pixelLit, glossy);
+GlRenderer::Lit& GlRenderer::LitFor(Surface surface, bool shadowed, Shading shading, bool glossy) {
+  Lit& l = lit_[int(surface)][shadowed ? 1 : 0][int(shading)][glossy ? 1 : 0];
+  if (!l.program) l = MakeLit(surface, shadowed, shading, glossy);
   return l;
 }
 
-void GlRenderer::BindSurface(const Lit& l, const Material& m, Surface surface, bool pixelLit) {
+void GlRenderer::BindSurface(const Lit& l, const Material& m, Surface surface, Shading shading) {
   if (surface == Surface::Textured)
     glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get(), true));
   if (surface != Surface::Terrain) return;
@@ -205,7 +212,7 @@ void GlRenderer::BindSurface(const Lit& l, const Material& m, Surface surface, b
   glUniform1f(l.texScale, m.GetFloat("_DetailScale", 1));
   glActiveTexture(GL_TEXTURE0 + kSplatUnit);
   glBindTexture(GL_TEXTURE_2D, TextureFor(m.splatTexture.get(), false));
-  if (pixelLit) {
+  if (shading != Shading::Vertex) {
     glUniform1f(l.detail, m.detailTexture ? 1.f : 0.f);
     glActiveTexture(GL_TEXTURE0 + kDetailUnit);
     glBindTexture(GL_TEXTURE_2D, TextureFor(m.detailTexture.get(), false));
@@ -230,7 +237,8 @@ GlRenderer::GlRenderer(const std::string& shaderDir) : shaders_(shaderDir) {
     Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   // Programs are built when first needed (a software renderer spends ~10 ms on each); the
   // fullest build of the lit shader is made now, so a driver that cannot take it shows at once.
-  ok_ = shaders_.Load(kShaderFiles) && LitFor(Surface::Textured, true, true, true).program->ok();
+  ok_ = shaders_.Load(kShaderFiles) &&
+        LitFor(Surface::Textured, true, Shading::Pixel, true).program->ok();
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white, true, false);
   std::vector<uint8_t> noise = CloudNoise();
@@ -677,10 +685,12 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     // Near to far by the centre, with broad meshes (ground, road, batched scenery) pushed back
     // by their size: they lie beneath or behind the small things in front of the camera.
     float dist = glm::distance(centre, eye) + 0.25f * std::sqrt(4 * extent.x * extent.z);
+    bool closeUp = std::max({extent.x, extent.y, extent.z}) < kCloseUpExtent &&
+                   glm::distance(centre, eye) < kCloseUpDistance;
     for (auto& m : r->sharedMaterials()) {
       if (!m || m->shaderKind() == ShaderKind::Sky) continue;
       items_.push_back({mesh.get(), r->shadowMesh ? r->shadowMesh.get() : mesh.get(), m.get(),
-                        model, dist, r->castShadows && !m->transparent(), visible});
+                        model, dist, r->castShadows && !m->transparent(), visible, closeUp});
     }
   }
   // Pointers only once the list has stopped growing.
@@ -737,8 +747,11 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
     // Glossy surfaces (paint, rims, glass) mirror the sky and catch the sun; the cheap levels
     // shade them matte.
     bool glossy = pixelLit && m.glossy();
+    Shading shading = !pixelLit               ? Shading::Vertex
+                      : glossy || it->closeUp ? Shading::Pixel
+                                              : Shading::PixelFog;
     Surface surface = SurfaceOf(m);
-    Lit& l = LitFor(surface, shadowed, pixelLit, glossy);
+    Lit& l = LitFor(surface, shadowed, shading, glossy);
     if (!l.program->ok()) continue;
     if (&l != current) {
       if (l.boundFrame != frame_) {
@@ -759,7 +772,7 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
       glUniform4fv(l.color, 1, &c.x);
       glUniform1f(l.texScale, m.mainTextureScale);
       glUniform1i(l.unlit, m.shaderKind() == ShaderKind::Unlit ? 1 : 0);
-      BindSurface(l, m, surface, pixelLit);
+      BindSurface(l, m, surface, shading);
       if (glossy) {
         glUniform1f(l.metallic, std::clamp(m.GetFloat("_Metallic"), 0.f, 1.f));
         glUniform1f(l.glossiness, std::clamp(m.GetFloat("_Glossiness"), 0.f, 1.f));

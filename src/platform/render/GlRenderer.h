@@ -100,6 +100,10 @@ class GlRenderer {
     float distance;  // from the camera, for sorting
     bool castShadows;
     bool visible;  // inside the camera's view
+    // Small and near enough that light worked out per pixel shows on its curves; the ground,
+    // the road and the batched scenery are broad and lit per vertex, which on their gentle
+    // curves and flat faces looks the same for far less.
+    bool closeUp;
   };
   // One build of the lit shader and its uniform locations, looked up once.
   struct Lit {
@@ -110,14 +114,17 @@ class GlRenderer {
         glossiness, clearCoat, splat, dirt, road, verge, grass, snow, detail;
     int64_t boundFrame = -1;  // the frame whose camera and light it was last given
   };
+  // Where light and fog are worked out: per vertex (the cheap levels), light per vertex but
+  // fog (and a ground's detail) per pixel, or both per pixel.
+  enum class Shading { Vertex, PixelFog, Pixel };
   // What a surface's colour comes from: its colour alone, its main texture, or a ground splat.
   enum class Surface { Plain, Textured, Terrain };
   static Surface SurfaceOf(const Material& m);
-  Lit& LitFor(Surface surface, bool shadowed, bool pixelLit, bool glossy);
+  Lit& LitFor(Surface surface, bool shadowed, Shading shading, bool glossy);
   GlProgram& ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
                         const char* name);
-  Lit MakeLit(Surface surface, bool shadowed, bool pixelLit, bool glossy);
-  void BindSurface(const Lit& l, const Material& m, Surface surface, bool pixelLit);
+  Lit MakeLit(Surface surface, bool shadowed, Shading shading, bool glossy);
+  void BindSurface(const Lit& l, const Material& m, Surface surface, Shading shading);
   void Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye);
   void DrawItems(const std::vector<const Item*>& items, bool shadowed, bool pixelLit);
 
@@ -155,7 +162,7 @@ class GlRenderer {
   DynamicScale dynamic_;
   float lastScale_ = 1;
   int64_t frame_ = 0;
-  Lit lit_[3][2][2][2];  // [surface][shadowed][pixelLit][glossy]
+  Lit lit_[3][2][3][2];  // [surface][shadowed][shading][glossy]
   std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_, contactShadow_, snow_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;
