@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transcript.h"
 #include "platform/serialize/SceneIO.h"
-#include "app/AllTypes.h"
+#include "support/TestTempRoot.h"
 
 // A headless engine for a test: a fresh temporary data directory, a fixed frame time and
 // the transcript captured in memory.
@@ -20,8 +21,11 @@ class EngineHarness {
     engine = std::make_unique<gl::Engine>(o);
   }
 
+  // A fresh folder inside this test process's own temporary folder, which goes when the
+  // process ends: a suite of hundreds of processes, run again and again, otherwise leaves a
+  // folder per test behind until the disk runs out.
   static std::string MakeTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "gritline-test-XXXXXX").string();
+    std::string tmpl = (ProcessTempRoot() / "XXXXXX").string();
     char* d = mkdtemp(tmpl.data());
     return d ? std::string(d) : std::string();
   }
