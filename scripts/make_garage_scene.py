@@ -181,7 +181,7 @@ def main():
     # panel, which shows exactly on the main screen, on a solid block over the title's place: one
     # title reads on every screen.
     main_menu = canvas.add(ui.panel("MainMenu", active=True))
-    brand = sk.Node("Brand", [pin("top-left", (540, 210), (edge, BANNER)), t.face("panelSolid")], [
+    brand = sk.Node("Brand", [pin("top-left", (540, 210), (edge, BANNER)), t.face("panelSolid", "panel")], [
         ui.label("Logo", "display", "GRITLINE", color="accentText", where=pin("top-left", (520, 90), (10, 50))),
         ui.label("Tagline", "small", "off-road racing", "MiddleLeft", where=pin("top-left", (400, 40), (18, 140)))])
     main_panel = canvas.add(ui.panel("MainPanel", [
@@ -230,7 +230,7 @@ def main():
 
     # The track at the right, its race settings at the left, both clear of the arrows' row.
     info = sk.Node("Info", [pin("top-right", (360, 2 * 46 + 8), (edge, BANNER + TAP + gap + 56 + gap + 70 + gap)),
-                            t.face("panel"), ui.column_layout(0, 4)])
+                            t.face("panel", "panel"), ui.column_layout(0, 4)])
     track_labels = {}
     for key, caption in (("Length", "Length"), ("Best", "Best lap")):
         row = info.add(sk.Node(key, [centered((350, 46))], [
@@ -240,11 +240,11 @@ def main():
     # The race settings of the track on show, each between its - and + buttons. The garage's logo
     # stays up behind this state, so the settings sit on a solid backing that hides it.
     adjust = sk.Node("Adjust", [pin("top-left", (2 * 360 + 3 * gap, 2 * TAP + 3 * gap), (edge, BANNER + 68)),
-                                t.face("panelSolid"), ui.grid_layout((360, TAP), gap, padding=gap, columns=2)])
+                                t.face("panelSolid", "panel"), ui.grid_layout((360, TAP), gap, padding=gap, columns=2)])
     for key, caption, method in (("Type", "Race", "AdjustRaceType"), ("Laps", "Laps", "AdjustLaps"),
                                  ("Opponents", "Opponents", "AdjustAiCount"),
                                  ("Difficulty", "Difficulty", "AdjustAiDifficulty")):
-        row = adjust.add(sk.Node(key, [centered((360, TAP)), t.face("panel")], [
+        row = adjust.add(sk.Node(key, [centered((360, TAP)), t.face("panel", "cover")], [
             button("Minus", "-", [call(method, -1)], pin("left", (TAP, TAP), (0, 0)), font="heading"),
             ui.label("Label", "fine", caption, where=pin("top", (176, 36), (0, 4))),
             ui.label("Value", "fine", "", color="accentText", where=pin("bottom", (176, 40), (0, 8))),
@@ -255,7 +255,7 @@ def main():
     # the list grows with the opponents the player adds.
     line, lines = 26, len(PRIZE_WORDS["prizePlaceNames"])
     prizes = sk.Node("Prizes", [pin("top-left", (356, 30 + lines * line + 24), (edge, BANNER + 68 + 2 * TAP + 4 * gap)),
-                                t.face("panelSolid")], [
+                                t.face("panelSolid", "panel")], [
         ui.label("Title", "fine", "PRIZES", "UpperLeft", color="accentText",
                  where=sk.rect((0, 1), (12, -8), (200, 30), (0, 1)))] + [
         sk.Node("Place%d" % (i + 1), [sk.rect((0, 1), (12, -40 - i * line), (332, line), (0, 1))], [
@@ -352,7 +352,7 @@ def main():
     # behind this state when it was showing.
     card = sk.Node("Card", [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5],
                              "pivot": [0.5, 0.5], "anchoredPosition": [0, SETTINGS_DROP],
-                             "sizeDelta": [-edge, 3 * TAP + 2 * gap + 3 * gap]}, t.face("panelSolid")])
+                             "sizeDelta": [-edge, 3 * TAP + 2 * gap + 3 * gap]}, t.face("panelSolid", "panel")])
     # Its shade covers the SETTINGS switch, so the panel has its own close control beside it;
     # like the switch, it goes back to the screen the settings were opened from.
     close = button("Close", "CLOSE", [call("Settings")], pin("top-right", (200, TAP), (edge + 230 + gap, BANNER)),

@@ -165,7 +165,7 @@ def results_table():
                                      where=sk.centered((w, row_height)))
                             for n, w, a, h in RESULTS_COLUMNS]
     rows = [sk.Node("Header", [sk.centered((width, row_height)), ui.row_layout(t.space("gap"))], cells(True))]
-    rows += [sk.Node("Row%d" % (i + 1), [sk.centered((width, row_height)), t.face("panelSolid"),
+    rows += [sk.Node("Row%d" % (i + 1), [sk.centered((width, row_height)), t.face("panelSolid", "cover"),
                                           ui.row_layout(t.space("gap"))], cells(False), active=False)
              for i in range(RESULTS_ROWS)]
     height = (RESULTS_ROWS + 1) * (row_height + spacing)
@@ -194,7 +194,7 @@ def controls_hint():
 
     def panel(name, rows):
         height = 30 + len(rows) * line + 20
-        return sk.Node(name, [sk.pin("bottom", (width, height), (0, 24)), t.face("panel")], [
+        return sk.Node(name, [sk.pin("bottom", (width, height), (0, 24)), t.face("panel", "panel")], [
             ui.label("Title", "fine", "CONTROLS", "UpperLeft", color="accentText",
                      where=sk.rect((0, 1), (12, -8), (200, 30), (0, 1)))] + [
             sk.Node("Line%d" % (i + 1), [sk.rect((0, 1), (12, -40 - i * line), (width - 24, line), (0, 1))], [

@@ -70,6 +70,9 @@ def _text(inst, sub, text=None, font=None, align=None, color=None):
         fields["text"] = text
     if font is not None:
         fields["fontSize"] = t.font(font)
+        # The kit's labels draw in the text face; only a display size says otherwise.
+        if t.font_face(font) != "Text":
+            fields["font"] = t.font_face(font)
     if align is not None:
         fields["alignment"] = align
     if color is not None:
@@ -94,14 +97,18 @@ def readout(name, font=None, text=None, align=None, where=None, face=None, activ
     inst = _text(instance("Readout", name, where, active), "", text, font, align)
     if face is not None:
         inst.set("", "Image", color=theme().color(face))
+        if face == "hudBackdrop":
+            inst.set("", "Image", **{k: v for k, v in theme().data["panelStyles"]["hud"].items()
+                                     if k != "note"})
     return inst
 
 
 def edged(inst, sub="", face=None):
     """A light edge round a control that lies over the scenery: on snow its dark face frames it,
-    on dark dirt the edge does. face: a darker face than the menus' buttons, for sand's mid-tones."""
+    on dark dirt the edge does. face: a darker face than the menus' buttons, for sand's mid-tones.
+    It casts no shadow: a shadow on snow would grey the ground the edge is told against."""
     t = theme()
-    fields = dict(borderColor=t.color("hudEdge"), borderWidth=t.space("hudEdge"))
+    fields = dict(borderColor=t.color("hudEdge"), borderWidth=t.space("hudEdge"), shadowOffset=0)
     if face:
         fields["color"] = t.color(face)
     inst.set(sub, "Image", **fields)

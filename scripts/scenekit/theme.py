@@ -28,14 +28,21 @@ class Theme:
     def space(self, name):
         return self._get("spacing", name)
 
-    def face(self, color_name):
-        """An Image record for a panel or button face, with the theme's corner sprite if any."""
+    def face(self, color_name, style=None):
+        """An Image record for a panel or button face, with the theme's corner sprite if any;
+        style names one of the theme's panelStyles (rounded corners, gradient, shadow)."""
         img = {"type": "Image"}
         sprite = self.data.get("corners", {}).get("sprite")
         if sprite:
             img["sprite"] = {"asset": sprite}
         img["color"] = self.color(color_name)
+        if style:
+            img.update({k: v for k, v in self._get("panelStyles", style).items() if k != "note"})
         return img
+
+    def font_face(self, size_name):
+        """The face a text of this size draws in: titles and big numbers in the display face."""
+        return "Display" if size_name in self.data["font"]["displaySizes"] else "Text"
 
     @property
     def reference_resolution(self):

@@ -13,6 +13,8 @@ LIGHT_TEXT = (None, "text", "accentText")
 
 def _text(t, text, font, align, color):
     c = {"type": "Text", "text": text, "fontSize": t.font(font), "alignment": align}
+    if t.font_face(font) != "Text":
+        c["font"] = t.font_face(font)
     if color:
         c["color"] = t.color(color)
     if color in LIGHT_TEXT:
@@ -29,7 +31,7 @@ def label(name, font="body", text="", align=MIDDLE, color=None, backdrop=None, w
     t = theme()
     comps = [where or stretch()]
     if backdrop:
-        comps.append(t.face(backdrop))
+        comps.append(t.face(backdrop, "hud" if backdrop == "hudBackdrop" else None))
     comps.append(_text(t, text, font, align, color))
     return Node(name, comps, active=active)
 
@@ -38,7 +40,7 @@ def panel(name, children=(), where=None, backdrop=None, active=False):
     """A screen-sized (by default) group that one state of a screen shows; hidden to start."""
     comps = [where or stretch()]
     if backdrop:
-        comps.append(theme().face(backdrop))
+        comps.append(theme().face(backdrop, "hud" if backdrop == "hudBackdrop" else "panel"))
     return Node(name, comps, children, active=active)
 
 
@@ -50,7 +52,7 @@ def shade(name="Shade", color="shade"):
 def text_button(name, caption, on_click=(), where=None, font="body", face="buttonFace",
                 text_color=None):
     t = theme()
-    return Node(name, [where or centered((260, t.space("buttonHeight"))), t.face(face),
+    return Node(name, [where or centered((260, t.space("buttonHeight"))), t.face(face, "button"),
                        comp("Button", onClick=list(on_click))],
                 [label("Label", font, caption, color=text_color)])
 
@@ -60,7 +62,7 @@ def icon_button(name, glyph="", sprite=None, on_click=(), where=None, font="mess
     """A square button showing a sprite, or a glyph ("X", "II") when there is no sprite."""
     t = theme()
     side = t.space("touchTarget")
-    node = Node(name, [where or centered((side, side)), t.face(face),
+    node = Node(name, [where or centered((side, side)), t.face(face, "button"),
                        comp("Button", onClick=list(on_click))])
     if sprite:
         node.add(Node("Icon", [stretch(), {"type": "Image", "sprite": {"asset": sprite},
@@ -117,7 +119,7 @@ def dropdown_row(name, caption, options=(), value=0, on_change=(), where=None):
     t = theme()
     # The renderer draws the chosen option on the control itself; a label of its own would
     # show it twice.
-    control = Node("Dropdown", [centered((280, 56)), t.face("buttonFace"),
+    control = Node("Dropdown", [centered((280, 56)), t.face("buttonFace", "button"),
                                 comp("Dropdown", options=list(options), value=value,
                                      onValueChanged=list(on_change))])
     return _row(name, caption, control, where)
@@ -137,7 +139,7 @@ def list_row(name, caption="", value="", on_click=(), where=None):
     t = theme()
     h = t.space("rowHeight")
     pad = t.space("padding")
-    return Node(name, [where or centered((600, h)), t.face("buttonFace"),
+    return Node(name, [where or centered((600, h)), t.face("buttonFace", "button"),
                        comp("Button", onClick=list(on_click))],
                 [label("Label", "body", caption, "MiddleLeft",
                        where=rect((0, 0.5), (pad, 0), (380, h), pivot=(0, 0.5))),
@@ -173,7 +175,7 @@ def scroll_list(name, rows=(), where=None):
     t = theme()
     content = Node("Content", [stretch(), column_layout(t.space("gap"), t.space("gap"))],
                    list(rows))
-    return Node(name, [where or centered((640, 420)), t.face("panel"),
+    return Node(name, [where or centered((640, 420)), t.face("panel", "panel"),
                        comp("ScrollRect", content=content.placed_ref(),
                             scrollSensitivity=t.space("rowHeight"))],
                 [content])
@@ -191,11 +193,12 @@ def level_grid_cell(name, number=1, stars=0, locked=False, on_click=(), where=No
     # dark of a notice rather than on a button's bright face, under the lock's shade.
     nxt = label("Next", "fine", "OPENS NEXT", color="accentText", backdrop="notice",
                 where=band("bottom", 60), active=False)
-    return Node(name, [where or centered((160, 160)), t.face("lockedFace" if locked else "buttonFace"),
+    return Node(name, [where or centered((160, 160)),
+                       t.face("lockedFace" if locked else "buttonFace", "button"),
                        comp("Button", interactable=not locked, onClick=list(on_click))],
                 # The number keeps to the upper half, above the tag of the level that opens next.
                 [label("Number", "title", str(number), where=band("top", 56)),
-                 Node("Lock", [stretch(), t.face("shade")], [nxt], active=locked),
+                 Node("Lock", [stretch(), t.face("shade", "cover")], [nxt], active=locked),
                  Node("Open", [band("bottom", 12), t.face("progressFill")], active=False),
                  label("Stars", "small", "*" * stars, color="accentText", where=band("top", 30))])
 
@@ -206,7 +209,7 @@ def prompt_dialog(name, title="", text="", accept="OK", cancel="CANCEL", on_acce
     t = theme()
     h = t.space("buttonHeight")
     # An opaque box: what lies under the shade must not read through the question.
-    box = Node("Box", [centered((720, 360)), t.face("panelSolid")],
+    box = Node("Box", [centered((720, 360)), t.face("panelSolid", "panel")],
                [label("Title", "heading", title, where=pin("top", (660, 60), (0, t.space("padding")))),
                 label("Text", "body", text, where=centered((660, 140), (0, 10))),
                 text_button("Accept", accept, on_accept,

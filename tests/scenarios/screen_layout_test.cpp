@@ -16,7 +16,7 @@ namespace {
 
 std::string FontNote(const TextMeter& m) {
   return m.realFont() ? "text measured with " + m.fontFile()
-                      : "no DejaVu font: text widths are estimated";
+                      : "no font found: text widths are estimated";
 }
 
 // Shows the advertising banner at the top and nothing else of the house ads, as the garage leaves

@@ -146,11 +146,14 @@ bool CheckControl(const Frame& shown, const Frame& boxes, const UiSystem::Node& 
     double inner = shown.Luminance(x + dx * (border + 4), y + dy * (border + 4));
     ratios.push_back(std::max(ContrastRatio(edge, outside), ContrastRatio(inner, outside)));
   };
-  for (int x = x0 + 6; x <= x1 - 6; x += 3) {
+  // Along the straight sides only: a rounded corner's rim lies inside the rectangle's corner,
+  // where the steps in from the rectangle's edge would land on the scenery.
+  const int in = std::max(6, static_cast<int>(std::ceil(face.cornerRadius * n.scale)) + 2);
+  for (int x = x0 + in; x <= x1 - in; x += 3) {
     sample(x, y0, 0, 1);
     sample(x, y1, 0, -1);
   }
-  for (int y = y0 + 6; y <= y1 - 6; y += 3) {
+  for (int y = y0 + in; y <= y1 - in; y += 3) {
     sample(x0, y, 1, 0);
     sample(x1, y, -1, 0);
   }
@@ -203,17 +206,24 @@ HudContrastReport CheckHudContrast(gl::WindowHost& host, gl::Engine& engine) {
   Frame shown = Grab(host, engine);
   // Drawing again lays the screen out again, so the list is a copy.
   std::vector<UiSystem::Node> nodes = host.ui().nodes();
-  // Where the HUD's boxes and shades lie: each of them drawn solid in the marker colour.
+  // Where the HUD's boxes and shades lie: each of them drawn solid in the marker colour, with no
+  // gradient, its drop shadow too (a box's shadow is its own, not the scenery round it).
   std::vector<std::pair<Color*, Color>> kept;
+  std::vector<std::pair<float*, float>> gradients;
   for (const UiSystem::Node& n : nodes) {
-    if (auto* img = n.object->GetComponent<gl::Image>(); img && img->enabled())
+    if (auto* img = n.object->GetComponent<gl::Image>(); img && img->enabled()) {
       kept.push_back({&img->color, img->color});
+      if (img->shadowColor.a > 0) kept.push_back({&img->shadowColor, img->shadowColor});
+      gradients.push_back({&img->gradient, img->gradient});
+    }
     if (auto* t = n.object->GetComponent<gl::Text>(); t && t->backingColor.a > 0)
       kept.push_back({&t->backingColor, t->backingColor});
   }
   for (auto& [c, was] : kept) *c = kMarker;
+  for (auto& [g, was] : gradients) *g = 0;
   Frame boxes = Grab(host, engine);
   for (auto& [c, was] : kept) *c = was;
+  for (auto& [g, was] : gradients) *g = was;
   std::set<const gl::GameObject*> pedals;
   for (auto* mc : engine.FindObjectsOfType<gl::MobileControls>())
     for (gl::GameObject* group : {mc->touchGroup.get(), mc->tiltGroup.get()})

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/FontFiles.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenInset.h"
 #include "platform/ui/ScreenStates.h"
@@ -44,7 +45,7 @@ std::string Px(float v) { return std::to_string(static_cast<int>(std::lround(v))
 
 TextMeter::TextMeter() {
   if (!TTF_WasInit() && TTF_Init() != 0) return;
-  file_ = gl::UiRenderer::FindFontFile();
+  files_ = gl::FontFiles::Resolve();
 }
 
 TextMeter::~TextMeter() {
@@ -52,21 +53,22 @@ TextMeter::~TextMeter() {
     if (f) TTF_CloseFont(f);
 }
 
-TTF_Font* TextMeter::Font(int px) {
-  if (file_.empty()) return nullptr;
-  auto it = fonts_.find(px);
+TTF_Font* TextMeter::Font(gl::FontFace face, int px) {
+  const std::string& file = fontFile(face);
+  if (file.empty()) return nullptr;
+  auto it = fonts_.find({face, px});
   if (it != fonts_.end()) return it->second;
-  return fonts_[px] = TTF_OpenFont(file_.c_str(), px);
+  return fonts_[{face, px}] = TTF_OpenFont(file.c_str(), px);
 }
 
-int TextMeter::Width(const std::string& line, int px) {
+int TextMeter::Width(const std::string& line, int px, gl::FontFace face) {
   int w = 0, h = 0;
-  if (TTF_Font* f = Font(px); f && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) return w;
+  if (TTF_Font* f = Font(face, px); f && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) return w;
   return static_cast<int>(std::ceil(0.8f * px * CodePoints(line)));
 }
 
-int TextMeter::WrappedHeight(const std::string& text, int px, int wrap) {
-  if (TTF_Font* f = Font(px)) {
+int TextMeter::WrappedHeight(const std::string& text, int px, int wrap, gl::FontFace face) {
+  if (TTF_Font* f = Font(face, px)) {
     SDL_Color white{255, 255, 255, 255};
     if (SDL_Surface* s =
             TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, std::max(1, wrap))) {
@@ -75,13 +77,13 @@ int TextMeter::WrappedHeight(const std::string& text, int px, int wrap) {
       return h;
     }
   }
-  // Greedy word wrap with the estimated widths, at DejaVu's line height of about 1.17 em.
+  // Greedy word wrap with the estimated widths, at a line height of about 1.17 em.
   int lines = 0;
   for (const std::string& para : Split(text, '\n')) {
     int used = 0;
     ++lines;
     for (const std::string& word : Split(para, ' ')) {
-      int w = Width(word + " ", px);
+      int w = Width(word + " ", px, face);
       if (used > 0 && used + w > wrap) {
         ++lines;
         used = 0;
@@ -172,20 +174,20 @@ std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* r
         face && face->enabled());
     int widest = 0;
     for (const std::string& line : Split(t->text(), '\n'))
-      widest = std::max(widest, meter.Width(line, px));
+      widest = std::max(widest, meter.Width(line, px, t->font));
     if (widest <= room.size().x + e) continue;
     std::string quoted = "\"" + t->text() + "\"";
     bool brokenWord = false;
     for (const std::string& line : Split(t->text(), '\n'))
       for (const std::string& word : Split(line, ' '))
-        if (meter.Width(word, px) > room.size().x + e) {
+        if (meter.Width(word, px, t->font) > room.size().x + e) {
           problems.push_back(path + ": text " + quoted + " has a word " +
-                             Px(meter.Width(word, px)) + " wide in a box with room for " +
+                             Px(meter.Width(word, px, t->font)) + " wide in a box with room for " +
                              Px(room.size().x));
           brokenWord = true;
         }
     if (brokenWord) continue;
-    int h = meter.WrappedHeight(t->text(), px, static_cast<int>(room.size().x));
+    int h = meter.WrappedHeight(t->text(), px, static_cast<int>(room.size().x), t->font);
     if (h > room.size().y + e)
       problems.push_back(path + ": text " + quoted + " is " + Px(widest) +
                          " wide in a box with room for " + Px(room.size().x) + " and wraps to " +

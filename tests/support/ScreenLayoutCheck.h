@@ -1,8 +1,11 @@
 #pragma once
+#include <array>
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/ui/Text.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -12,8 +15,8 @@ class GameObject;
 class ScreenStates;
 }  // namespace gl
 
-// How wide text is drawn: SDL_ttf with the window renderer's DejaVu font when the machine has it,
-// else an estimate that errs wide (0.8 em a character, above DejaVu Sans Bold's capitals and
+// How wide text is drawn: SDL_ttf with the face's font as the window renderer resolves it,
+// else an estimate that errs wide (0.8 em a character, above the text face's capitals and
 // digits on average; only W and M are wider).
 class TextMeter {
  public:
@@ -22,16 +25,19 @@ class TextMeter {
   TextMeter(const TextMeter&) = delete;
   TextMeter& operator=(const TextMeter&) = delete;
 
-  bool realFont() const { return !file_.empty(); }
-  const std::string& fontFile() const { return file_; }
-  int Width(const std::string& line, int px);
+  bool realFont() const { return !files_[0].empty(); }
+  const std::string& fontFile(gl::FontFace face = gl::FontFace::Text) const {
+    return files_[static_cast<int>(face)];
+  }
+  int Width(const std::string& line, int px, gl::FontFace face = gl::FontFace::Text);
   // The height of the text wrapped at `wrap` pixels, as the renderer wraps a label to its box.
-  int WrappedHeight(const std::string& text, int px, int wrap);
+  int WrappedHeight(const std::string& text, int px, int wrap,
+                    gl::FontFace face = gl::FontFace::Text);
 
  private:
-  TTF_Font* Font(int px);
-  std::string file_;
-  std::map<int, TTF_Font*> fonts_;
+  TTF_Font* Font(gl::FontFace face, int px);
+  std::array<std::string, 2> files_;
+  std::map<std::pair<gl::FontFace, int>, TTF_Font*> fonts_;
 };
 
 // The screen shapes a player may hold: 4:3, 16:10, 16:9, 19.5:9 and 21:9 at 720 pixels tall, and

@@ -18,6 +18,14 @@ class Image : public Component {
   // colour is clear or the width (reference pixels) is 0.
   Color borderColor = Color::Clear();
   float borderWidth = 0;
+  // The panel look: corners rounded by this radius (reference pixels, clamped to half the short
+  // side), a face that runs from `gradient` of the way to white at the top to as far towards
+  // black at the bottom, and a copy in the shadow colour `shadowOffset` reference pixels below
+  // and right of it. All off at 0 or clear; only an unfilled image draws them.
+  float cornerRadius = 0;
+  float gradient = 0;
+  Color shadowColor = Color::Clear();
+  float shadowOffset = 0;
 
   void Reflect(Reflector& r) override;
 };
@@ -34,5 +42,9 @@ inline void Image::Reflect(Reflector& r) {
   r.Field("fillAmount", fillAmount);
   r.Field("borderColor", borderColor);
   r.Field("borderWidth", borderWidth);
+  r.Field("cornerRadius", cornerRadius);
+  r.Field("gradient", gradient);
+  r.Field("shadowColor", shadowColor);
+  r.Field("shadowOffset", shadowOffset);
 }
 }  // namespace gl

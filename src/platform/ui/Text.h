@@ -7,8 +7,21 @@
 
 namespace gl {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+
+// The two faces the game ships: the display face for titles and big HUD numbers, the text face
+// for everything else.
+enum class FontFace { Text, Display };
 
 // A text label. Every change of its text is a `text` transcript event.
 class Text : public Component {
@@ -17,6 +30,7 @@ class Text : public Component {
   void setText(const std::string& t);
   Color color = Color::White();
   int fontSize = 24;
+  FontFace font = FontFace::Text;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   // A rim round the glyphs so the label reads over bright scenery; none while the colour is
   // clear or the width (reference pixels) is 0. It replaces the drop shadow light text has.
@@ -38,3 +52,4 @@ class Text : public Component {
 
 GL_ENUM_NAMES(gl::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
               "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
+GL_ENUM_NAMES(gl::FontFace, "Text", "Display")

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <glm/gtc/constants.hpp>
 #include <optional>
 
@@ -16,6 +15,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/FontFiles.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LineDrawing.h"
@@ -32,7 +32,7 @@ Color Tinted(Color c, WidgetState s) {
     case WidgetState::Normal:
       break;
     case WidgetState::Highlighted:
-      k = 0.92f;
+      k = 1.18f;  // a hovered or focused control lights up; a pressed one sinks
       break;
     case WidgetState::Pressed:
       k = 0.75f;
@@ -51,27 +51,35 @@ glm::ivec4 PixelBox(const UiRect& r) {
   return {lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y)};
 }
 
-}  // namespace
-
-std::string UiRenderer::FindFontFile() {
-  namespace fs = std::filesystem;
-  const char* known[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                         "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-                         "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
-  std::error_code ec;
-  for (const char* k : known)
-    if (fs::exists(k, ec)) return k;
-  for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
-    if (!fs::is_directory(root, ec)) continue;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec))
-      if (it->path().filename() == "DejaVuSans.ttf") return it->path().string();
-  }
-  return {};
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
-UiRenderer::UiRenderer(GlRenderer& r) : gl_(r) {
+// The rim of a rectangle with rounded corners, anticlockwise from the bottom right corner's
+// lower end. Every rim of the same steps has as many points, so two rims pair up into a band.
+std::vector<glm::vec2> RoundedRim(const UiRect& r, float radius, int steps) {
+  radius = std::clamp(radius, 0.f, std::min(r.size().x, r.size().y) / 2);
+  const glm::vec2 centres[4] = {{r.max.x - radius, r.min.y + radius},
+                                {r.max.x - radius, r.max.y - radius},
+                                {r.min.x + radius, r.max.y - radius},
+                                {r.min.x + radius, r.min.y + radius}};
+  std::vector<glm::vec2> rim;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i <= steps; ++i) {
+      float a = glm::half_pi<float>() * (c - 1 + float(i) / steps);
+      rim.push_back(centres[c] + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+  rim.push_back(rim.front());
+  return rim;
+}
+
+// Enough segments that a corner reads round at its size, few enough for a screen of panels.
+int CornerSteps(float radius) { return radius <= 0 ? 1 : radius < 6 ? 3 : radius < 16 ? 5 : 8; }
+
+}  // namespace
+
+UiRenderer::UiRenderer(GlRenderer& r, const std::string& fontDir) : gl_(r) {
   program_ = gl_.shaders().Program("ui.vert", "ui.frag", {}, "UI");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -90,9 +98,7 @@ UiRenderer::UiRenderer(GlRenderer& r) : gl_(r) {
   white_ = gl_.TextureFor(nullptr);
   if (!TTF_WasInit() && TTF_Init() != 0)
     Log::Error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
-  fontFile_ = FindFontFile();
-  if (fontFile_.empty())
-    Log::Error("No DejaVu font found (install fonts-dejavu-core); labels are not drawn");
+  fontFiles_ = FontFiles::Resolve(fontDir.empty() ? FontFiles::DefaultDir() : fontDir);
 }
 
 UiRenderer::~UiRenderer() {
@@ -103,29 +109,30 @@ UiRenderer::~UiRenderer() {
   glDeleteBuffers(1, &vbo_);
 }
 
-TTF_Font* UiRenderer::Font(int px) {
+TTF_Font* UiRenderer::Font(FontFace face, int px) {
   px = std::clamp(px, 4, 400);
-  auto it = fonts_.find(px);
+  auto it = fonts_.find({face, px});
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = fontFile_.empty() ? nullptr : TTF_OpenFont(fontFile_.c_str(), px);
-  if (!f && !fontFile_.empty())
-    Log::Error("Font " + fontFile_ + " cannot be opened: " + TTF_GetError());
-  fonts_[px] = f;
+  const std::string& file = fontFiles_[face == FontFace::Display ? 1 : 0];
+  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
+  if (!f && !file.empty()) Log::Error("Font " + file + " cannot be opened: " + TTF_GetError());
+  fonts_[{face, px}] = f;
   return f;
 }
 
 UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, int wrap, int shadow,
-                                             int outline, bool centreLines) {
+                                             int outline, bool centreLines, FontFace face) {
   if (outline > 0) shadow = 0;
   if (wrap <= 0) centreLines = false;
-  std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(shadow) +
-                    "|" + std::to_string(outline) + "|" + (centreLines ? "c" : "l") + "|" + text;
+  std::string key = std::string(face == FontFace::Display ? "D" : "T") + std::to_string(px) + "|" +
+                    std::to_string(wrap) + "|" + std::to_string(shadow) + "|" +
+                    std::to_string(outline) + "|" + (centreLines ? "c" : "l") + "|" + text;
   auto it = texts_.find(key);
   if (it != texts_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  TTF_Font* f = Font(px);
+  TTF_Font* f = Font(face, px);
   if (!f) return nullptr;
   SDL_Color white{255, 255, 255, 255};
   if (wrap > 0)
@@ -204,13 +211,22 @@ void UiRenderer::Flush() {
   batch_.clear();
 }
 
-void UiRenderer::Rect(const UiRect& r, const Color& c, GLuint tex, glm::vec2 uv0, glm::vec2 uv1) {
-  if (c.a <= 0) return;
+void UiRenderer::UseTexture(GLuint tex) {
   if (!tex) tex = white_;
   if (tex != batchTex_) {
     Flush();
     batchTex_ = tex;
   }
+}
+
+void UiRenderer::Vertex(glm::vec2 p, const UiRect& r, const Color& c) {
+  glm::vec2 t = (p - r.min) / glm::max(r.size(), glm::vec2(1e-3f));
+  batch_.insert(batch_.end(), {p.x, p.y, t.x, t.y, c.r, c.g, c.b, c.a});
+}
+
+void UiRenderer::Rect(const UiRect& r, const Color& c, GLuint tex, glm::vec2 uv0, glm::vec2 uv1) {
+  if (c.a <= 0) return;
+  UseTexture(tex);
   glm::vec2 p[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
   glm::vec2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
   for (int i : {0, 1, 2, 0, 2, 3})
@@ -233,14 +249,66 @@ void UiRenderer::Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const 
     }
 }
 
+void UiRenderer::RoundedRect(const UiRect& r, float radius, const Color& top, const Color& bottom,
+                             GLuint tex) {
+  if ((top.a <= 0 && bottom.a <= 0) || r.size().x <= 0 || r.size().y <= 0) return;
+  UseTexture(tex);
+  auto at = [&](glm::vec2 p) { return Mix(bottom, top, (p.y - r.min.y) / r.size().y); };
+  std::vector<glm::vec2> rim = RoundedRim(r, radius, CornerSteps(radius));
+  glm::vec2 ctr = r.centre();
+  for (size_t i = 0; i + 1 < rim.size(); ++i)
+    for (glm::vec2 p : {ctr, rim[i], rim[i + 1]}) Vertex(p, r, at(p));
+}
+
+void UiRenderer::RoundedRing(const UiRect& r, float radius, float width, const Color& c) {
+  if (c.a <= 0 || width <= 0) return;
+  UseTexture(0);
+  int steps = CornerSteps(radius);
+  std::vector<glm::vec2> outer = RoundedRim(r, radius, steps);
+  std::vector<glm::vec2> inner =
+      RoundedRim({r.min + width, r.max - width}, std::max(0.f, radius - width), steps);
+  for (size_t i = 0; i + 1 < outer.size(); ++i)
+    for (glm::vec2 p : {outer[i], outer[i + 1], inner[i + 1], outer[i], inner[i + 1], inner[i]})
+      Vertex(p, r, c);
+}
+
+Color UiRenderer::EasedTint(const Component* sel, WidgetState state) {
+  Color want = Tinted(Color::White(), state);
+  auto [it, first] = tints_.try_emplace(sel, Eased{want, frame_});
+  Eased& e = it->second;
+  // About a tenth of a second to settle at 60 frames a second; a control seen for the first
+  // time starts in its state, so a screen does not fade its buttons in.
+  if (!first && e.lastUsed != frame_) e.tint = Mix(e.tint, want, 0.35f);
+  e.lastUsed = frame_;
+  return e.tint;
+}
+
 void UiRenderer::DrawImage(const Image& img, const UiRect& r, const Color& tint, float scale) {
   std::shared_ptr<Texture> sprite = img.sprite.empty() ? nullptr : Texture::Load(img.sprite.path);
   GLuint tex = gl_.TextureFor(sprite.get());
   Color c = Times(img.color, tint);
   float f = std::clamp(img.fillAmount, 0.f, 1.f);
+  const float radius = std::max(0.f, img.cornerRadius * scale);
+  const bool styled = img.fillMethod == Image::FillMethod::None;
+  if (styled && img.shadowColor.a > 0 && img.shadowOffset > 0) {
+    // Two layers, the wider one fainter, so the shadow's edge is soft without a blur pass.
+    float o = std::max(1.f, std::round(img.shadowOffset * scale));
+    Color sc = Times(img.shadowColor, {1, 1, 1, tint.a});
+    Color faint{sc.r, sc.g, sc.b, sc.a * 0.5f};
+    UiRect near{r.min + glm::vec2(o, -o), r.max + glm::vec2(o, -o)};
+    RoundedRect({near.min - o * 0.5f, near.max + o * 0.5f}, radius + o * 0.5f, faint, faint);
+    RoundedRect(near, radius, faint, faint);
+  }
   switch (img.fillMethod) {
     case Image::FillMethod::None:
-      Rect(r, c, tex);
+      if (radius > 0 || img.gradient != 0) {
+        float g = std::clamp(img.gradient, -1.f, 1.f);
+        Color white{1, 1, 1, c.a}, black{0, 0, 0, c.a};
+        RoundedRect(r, radius, Mix(c, g > 0 ? white : black, std::fabs(g)),
+                    Mix(c, g > 0 ? black : white, std::fabs(g)), tex);
+      } else {
+        Rect(r, c, tex);
+      }
       break;
     case Image::FillMethod::Horizontal: {
       UiRect cut = r;
@@ -273,6 +341,10 @@ void UiRenderer::DrawImage(const Image& img, const UiRect& r, const Color& tint,
     Color e = Times(img.borderColor, tint);
     float w = std::min(
         {std::max(1.f, std::round(img.borderWidth * scale)), r.size().x / 2, r.size().y / 2});
+    if (styled && radius > 0) {
+      RoundedRing(r, radius, w, e);
+      return;
+    }
     Rect({r.min, {r.max.x, r.min.y + w}}, e);
     Rect({{r.min.x, r.max.y - w}, r.max}, e);
     Rect({{r.min.x, r.min.y + w}, {r.min.x + w, r.max.y - w}}, e);
@@ -347,7 +419,8 @@ int UiRenderer::OutlinePixels(float width, const Color& color, float scale) {
 
 void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int align,
                            const UiRect& box, bool wrap, const Color& outlineColor, int outline,
-                           bool onOwnFace, const Color& backingColor, int backingPadding) {
+                           bool onOwnFace, const Color& backingColor, int backingPadding,
+                           FontFace face) {
   if (text.empty() || c.a <= 0) return;
   outline = outlineColor.a > 0 ? std::clamp(outline, 0, 12) : 0;
   // The glyphs are placed so their rim stays inside the box, and off the sides of its face.
@@ -357,7 +430,7 @@ void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int 
   bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f;
   int shadow = light && outline == 0 ? std::max(1, static_cast<int>(std::round(px / 18.f))) : 0;
   int col = align % 3, row = align / 3;  // UpperLeft = 0 .. LowerRight = 8
-  TextTexture* t = TextFor(text, px, wrapWidth, shadow, 0, col == 1);
+  TextTexture* t = TextFor(text, px, wrapWidth, shadow, 0, col == 1, face);
   if (!t) return;
   glm::vec2 size(t->size - glm::ivec2(t->shadow));  // the glyphs' own box places the label
   glm::vec2 at;
@@ -371,7 +444,7 @@ void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int 
          {backingColor.r, backingColor.g, backingColor.b, backingColor.a * c.a});
   }
   if (outline > 0)
-    if (TextTexture* rim = TextFor(text, px, wrapWidth, 0, outline, col == 1)) {
+    if (TextTexture* rim = TextFor(text, px, wrapWidth, 0, outline, col == 1, face)) {
       glm::vec2 rimAt = at - float(outline);
       Rect({rimAt, rimAt + glm::vec2(rim->size)}, outlineColor, rim->id);
     }
@@ -413,7 +486,8 @@ void UiRenderer::DrawPanel(const std::string& text, int pixelSize, glm::vec2 top
 
 void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
   ++frame_;
-  if (frame_ % 120 == 0)
+  if (frame_ % 120 == 0) {
+    std::erase_if(tints_, [&](const auto& e) { return frame_ - e.second.lastUsed > 120; });
     for (auto it = texts_.begin(); it != texts_.end();) {
       if (frame_ - it->second.lastUsed > 120) {
         glDeleteTextures(1, &it->second.id);
@@ -422,6 +496,7 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
         ++it;
       }
     }
+  }
   Begin(screen);
   const Color kBox{0.12f, 0.12f, 0.14f, 0.85f}, kLight{0.95f, 0.95f, 0.95f, 1.f},
       kAccent{0.96f, 0.62f, 0.12f, 1.f};
@@ -447,7 +522,7 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
     GameObject* o = n.object;
     Component* sel = SelectableOf(o);
     WidgetState state = sel ? ui.StateOf(sel) : WidgetState::Normal;
-    Color tint = sel ? Tinted(Color::White(), state) : Color::White();
+    Color tint = sel ? EasedTint(sel, state) : Color::White();
     const UiRect& r = n.rect;
     if (auto* img = o->GetComponent<Image>(); img && img->enabled())
       DrawImage(*img, r, tint, n.scale);
@@ -513,7 +588,8 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
                 static_cast<int>(txt->alignment), r, true, txt->outlineColor,
                 OutlinePixels(txt->outlineWidth, txt->outlineColor, n.scale),
                 face && face->enabled(), txt->backingColor,
-                static_cast<int>(std::round(std::max(0.f, txt->backingPadding) * n.scale)));
+                static_cast<int>(std::round(std::max(0.f, txt->backingPadding) * n.scale)),
+                txt->font);
     }
   }
   Flush();

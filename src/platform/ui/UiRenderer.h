@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/render/GlUtil.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -16,13 +18,13 @@ namespace gl {
 class GlRenderer;
 class Image;
 class LineDrawing;
-class Text;
 
 // Draws the laid-out widget trees over the 3D view: rectangles, sprites, fills and text
-// (SDL2_ttf with the DejaVu fonts found at run time). Needs a current GL context.
+// (SDL2_ttf with the game's two shipped faces, see FontFiles). Needs a current GL context.
 class UiRenderer {
  public:
-  explicit UiRenderer(GlRenderer& textures);
+  // fontDir: where the shipped fonts are; empty for the build's own assets.
+  explicit UiRenderer(GlRenderer& textures, const std::string& fontDir = "");
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -31,9 +33,7 @@ class UiRenderer {
   // White text (lines split at '\n') on a dark box whose text starts topLeft pixels from the
   // screen's top left corner, over whatever is drawn: the debug overlay.
   void DrawPanel(const std::string& text, int pixelSize, glm::vec2 topLeft, glm::ivec2 screen);
-  bool hasFont() const { return !fontFile_.empty(); }
-  // Where the DejaVu font lives on this machine; empty when it is not installed.
-  static std::string FindFontFile();
+  bool hasFont() const { return !fontFiles_[0].empty(); }
   // Where a label's glyphs may lie in its box: inside the rim of their outline (clamped as drawn),
   // and 0.15 em in from the sides of a face the label is drawn on, so text never touches or
   // crosses the edge of its own backdrop.
@@ -55,6 +55,15 @@ class UiRenderer {
   };
   void Rect(const UiRect& r, const Color& c, GLuint tex = 0, glm::vec2 uv0 = {0, 0},
             glm::vec2 uv1 = {1, 1});
+  // A rectangle with rounded corners whose colour runs from `bottom` to `top`, as one fan.
+  void RoundedRect(const UiRect& r, float radius, const Color& top, const Color& bottom,
+                   GLuint tex = 0);
+  // The band between a rounded rectangle's rim and the same rim `width` pixels inside it.
+  void RoundedRing(const UiRect& r, float radius, float width, const Color& c);
+  void Vertex(glm::vec2 p, const UiRect& uvRect, const Color& c);
+  void UseTexture(GLuint tex);
+  // A selectable's tint eases towards its state's over a few frames rather than jumping.
+  Color EasedTint(const Component* selectable, WidgetState state);
   void Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const UiRect& uvRect,
            const Color& c, GLuint tex);
   void Flush();
@@ -67,15 +76,16 @@ class UiRenderer {
   void DrawLabel(const std::string& text, int pixelSize, const Color& c, int alignment,
                  const UiRect& r, bool wrap, const Color& outlineColor = Color::Clear(),
                  int outline = 0, bool onOwnFace = false,
-                 const Color& backingColor = Color::Clear(), int backingPadding = 0);
-  TTF_Font* Font(int pixelSize);
+                 const Color& backingColor = Color::Clear(), int backingPadding = 0,
+                 FontFace face = FontFace::Text);
+  TTF_Font* Font(FontFace face, int pixelSize);
   // With a shadow offset, a soft dark copy lies `shadow` pixels down and right of the glyphs,
   // baked into the same texture so the label stays one quad to blend. With an outline, the
   // texture is instead the glyphs' rim mask, drawn in its own colour beneath the glyphs.
   // Wrapped lines of a centred label are each centred; every other label's lines start at its
   // left, so columns (the standings' numbers) stay lined up.
   TextTexture* TextFor(const std::string& text, int pixelSize, int wrapWidth, int shadow = 0,
-                       int outline = 0, bool centreLines = false);
+                       int outline = 0, bool centreLines = false, FontFace face = FontFace::Text);
 
   GlRenderer& gl_;
   std::unique_ptr<GlProgram> program_;
@@ -83,8 +93,13 @@ class UiRenderer {
   GLuint batchTex_ = 0;
   std::vector<float> batch_;
   glm::ivec2 screen_{1};
-  std::string fontFile_;
-  std::map<int, TTF_Font*> fonts_;
+  std::array<std::string, 2> fontFiles_;  // by FontFace
+  std::map<std::pair<FontFace, int>, TTF_Font*> fonts_;
+  struct Eased {
+    Color tint;
+    int64_t lastUsed = 0;
+  };
+  std::map<const Component*, Eased> tints_;
   std::map<std::string, TextTexture> texts_;
   int64_t frame_ = 0;
 };

@@ -27,6 +27,7 @@ void Text::Reflect(Reflector& r) {
   }
   r.Field("color", color);
   r.Field("fontSize", fontSize);
+  r.Field("font", font);
   r.Field("alignment", alignment);
   r.Field("outlineColor", outlineColor);
   r.Field("outlineWidth", outlineWidth);

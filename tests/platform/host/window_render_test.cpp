@@ -19,12 +19,14 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/render/TyreMarks.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColumnLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace gl {
 namespace {
@@ -233,6 +235,80 @@ TEST_F(WindowRender, BackingFitsTheTextAndBorderStaysInside) {
   EXPECT_GT(At(160, 50 + 26).b, 200);  // four pixels in from the top edge
   for (auto [x, y] : {std::pair{108, 50}, {212, 50}, {160, 18}, {160, 82}})
     EXPECT_GT(At(x, y).g, 200) << x << "," << y;
+}
+
+// A styled panel: its rounded corner leaves the pixel under the square corner as it was, its
+// shadow darkens below and right of it and nowhere above or left, its face grades from a lighter
+// top to a darker bottom, and its border follows the rounded rim.
+TEST_F(WindowRender, PanelStyleRoundsShadowsAndGrades) {
+  Camera* cam = MainCamera({0, 0, -10});
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color::White();
+  GameObject* canvas = engine_->CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>()->referenceResolution = {320, 180};
+  GameObject* box = engine_->CreateGameObject("Box", canvas);
+  box->AddComponent<RectTransform>()->sizeDelta = {100, 60};  // x 110..210, y 60..120
+  auto* img = box->AddComponent<Image>();
+  img->color = {0.2f, 0.4f, 0.8f, 1};
+  img->borderColor = Color::Red();
+  img->borderWidth = 3;
+  struct Look {
+    float radius, gradient, shadow;
+  };
+  for (Look look : {Look{0, 0, 0}, Look{20, 0.3f, 8}}) {
+    img->cornerRadius = look.radius;
+    img->gradient = look.gradient;
+    img->shadowColor = look.shadow > 0 ? Color{0, 0, 0, 0.6f} : Color::Clear();
+    img->shadowOffset = look.shadow;
+    Render();
+    SCOPED_TRACE(look.radius);
+    const bool styled = look.radius > 0;
+    // The top left corner pixel, and one on the left edge's middle, which the border keeps.
+    Px corner = At(111, 118), edge = At(111, 90);
+    EXPECT_EQ(corner.r + corner.g + corner.b > 750, styled);
+    EXPECT_GT(edge.r, 200);
+    EXPECT_LT(edge.g, 60);
+    // Below and right of the box, and above and left of it.
+    Px below = At(205, 56), right = At(214, 80), above = At(150, 123), left = At(106, 100);
+    EXPECT_EQ(below.r < 200 && right.r < 200, styled) << below.r << " " << right.r;
+    EXPECT_GT(std::min(above.r, left.r), 250);
+    // Inside the border, at the top and bottom of the face.
+    Px top = At(160, 114), bottom = At(160, 66);
+    if (styled) {
+      EXPECT_GT(top.b, bottom.b + 40);
+      EXPECT_GT(top.g, bottom.g + 40);
+    } else {
+      EXPECT_EQ(top.b, bottom.b);
+    }
+  }
+}
+
+// A button lights up under the pointer and sinks while pressed, easing there over a few frames
+// rather than jumping.
+TEST_F(WindowRender, ButtonEasesIntoHoverAndPressedLooks) {
+  Camera* cam = MainCamera({0, 0, -10});
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color::Black();
+  GameObject* canvas = engine_->CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>()->referenceResolution = {320, 180};
+  GameObject* b = engine_->CreateGameObject("Button", canvas);
+  b->AddComponent<RectTransform>()->sizeDelta = {100, 60};  // x 110..210, y 60..120
+  b->AddComponent<Image>()->color = {0.5f, 0.5f, 0.5f, 1};
+  b->AddComponent<Button>();
+  auto face = [&] {
+    Render();
+    return At(160, 90).r;
+  };
+  const int normal = face();
+  host_->ui().Pointer(0, {160, 90}, PointerPhase::Moved);
+  const int firstHover = face();
+  for (int i = 0; i < 20; ++i) face();
+  const int hover = face();
+  EXPECT_GT(firstHover, normal);
+  EXPECT_GT(hover, firstHover);
+  host_->ui().Pointer(0, {160, 90}, PointerPhase::Began);
+  for (int i = 0; i < 20; ++i) face();
+  EXPECT_LT(face(), normal);
 }
 
 // Scenery merged by StaticBatch draws the same picture as the pieces did, in one mesh per
