@@ -563,8 +563,11 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
               ? ""
               : dd->options[std::clamp(dd->value(), 0, int(dd->options.size()) - 1)];
       DrawLabel(label, OptionPixels(r), kLight, 3, OptionTextBox(r, n.scale), false);
-      DrawLabel("\u25BE", static_cast<int>(std::round(r.size().y * 0.5f)), kLight, 5,
-                {r.min, r.max - glm::vec2(8 * n.scale, 0)}, false);
+      // The open-list arrow is drawn, not typed: the shipped text face has no arrow glyphs.
+      const float w = r.size().y * 0.14f;
+      const glm::vec2 c{r.max.x - 8 * n.scale - 1.5f * w, r.centre().y};
+      Fan({c.x, c.y - 0.6f * w}, {{c.x + w, c.y + 0.5f * w}, {c.x - w, c.y + 0.5f * w}}, r, kLight,
+          0);
     } else if (auto* in = dynamic_cast<InputField*>(sel)) {
       const Image* face = o->GetComponent<Image>();
       if (!face) Rect(r, Tinted(kBox, state));
