@@ -71,8 +71,8 @@ def _text(inst, sub, text=None, font=None, align=None, color=None):
     if font is not None:
         fields["fontSize"] = t.font(font)
         # The kit's labels draw in the text face; only a display size says otherwise.
-        if t.font_face(font) != "Text":
-            fields["font"] = t.font_face(font)
+        if t.font_face(font, text or "") != "Text":
+            fields["font"] = t.font_face(font, text or "")
     if align is not None:
         fields["alignment"] = align
     if color is not None:

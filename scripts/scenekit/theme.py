@@ -40,8 +40,12 @@ class Theme:
             img.update({k: v for k, v in self._get("panelStyles", style).items() if k != "note"})
         return img
 
-    def font_face(self, size_name):
-        """The face a text of this size draws in: titles and big numbers in the display face."""
+    def font_face(self, size_name, text=""):
+        """The face a text of this size draws in: titles and big numbers in the display face.
+        Signs alone ("<", "+") stay in the text face, whose signs are drawn at full size; the
+        display face's are small beside its capitals."""
+        if text and not any(ch.isalnum() for ch in text):
+            return "Text"
         return "Display" if size_name in self.data["font"]["displaySizes"] else "Text"
 
     @property

@@ -13,8 +13,8 @@ LIGHT_TEXT = (None, "text", "accentText")
 
 def _text(t, text, font, align, color):
     c = {"type": "Text", "text": text, "fontSize": t.font(font), "alignment": align}
-    if t.font_face(font) != "Text":
-        c["font"] = t.font_face(font)
+    if t.font_face(font, text) != "Text":
+        c["font"] = t.font_face(font, text)
     if color:
         c["color"] = t.color(color)
     if color in LIGHT_TEXT:
