@@ -18,6 +18,7 @@ in float vOcclusion;
 uniform vec3 uCamPos;
 #endif
 in vec2 vUv;
+in vec4 vColor;
 in vec4 vLit;
 uniform sampler2D uTex;
 uniform vec4 uColor;  // linear
@@ -29,6 +30,7 @@ void main() {
 #else
   vec4 base = uColor;
 #endif
+  base *= vColor;
 #ifdef PIXEL_LIGHT
   vec3 n = normalize(vNormal);
   float sun = uUnlit == 1 ? 0.0 : SunFacing(n);

@@ -9,12 +9,14 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 4) in float aOcclusion;  // of the sky: it dims the ambient only
+layout(location = 5) in vec4 aColor;       // linear; it tints the material's colour
 uniform mat4 uModel, uViewProj;
 uniform mat3 uNormalMat;
 uniform float uTexScale;
 uniform int uUnlit;
 uniform vec3 uCamPos;
 out vec2 vUv;
+out vec4 vColor;
 out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shadowed); a: fog
 #ifdef PIXEL_LIGHT
 out vec3 vNormal;
@@ -56,5 +58,6 @@ void main() {
   vShadowFar = vec4((uShadowMat[1] * vec4(w.xyz + n * uShadowOffset.y, 1.0)).xyz, ndl);
 #endif
   vUv = aUv * uTexScale;
+  vColor = aColor;
   gl_Position = uViewProj * w;
 }

@@ -10,8 +10,8 @@
 #include "platform/render/DynamicScale.h"
 #include "platform/render/GlUtil.h"
 #include "platform/render/Light.h"
-#include "platform/render/ShaderLibrary.h"
 #include "platform/render/ParticlePass.h"
+#include "platform/render/ShaderLibrary.h"
 
 namespace gl {
 
@@ -96,6 +96,8 @@ class GlRenderer {
     const Mesh* mesh;
     const Mesh* shadowMesh;  // what the shadow pass draws for it
     const Material* material;
+    // The run of `mesh`'s indices this item draws; count 0 draws all of it.
+    uint32_t first = 0, count = 0;
     glm::mat4 model;
     float distance;  // from the camera, for sorting
     bool castShadows;
