@@ -87,8 +87,11 @@ std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
 
 void MeshFilter::Reflect(Reflector& r) {
   r.Field("mesh", mesh);
-  r.Field("model", model);
-  r.Field("part", part);
+  // Written only when set, so the dumps of scenes of built-in shapes stay as they were.
+  if (r.mode() != Reflector::Mode::Write || !model.empty()) {
+    r.Field("model", model);
+    r.Field("part", part);
+  }
   r.Field("points", points);
   r.Field("pathSource", pathSource);
   r.Field("width", width);
