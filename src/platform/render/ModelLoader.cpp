@@ -1,5 +1,7 @@
 #include "platform/render/ModelLoader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -155,7 +157,7 @@ struct Group {
 
 class Builder {
  public:
-  Builder(const tinygltf::Model& m, std::string file) : model_(m), file_(std::move(file)) {}
+  explicit Builder(const tinygltf::Model& m) : model_(m) {}
 
   bool AddMesh(int meshIndex, const glm::mat4& at) {
     if (meshIndex < 0 || size_t(meshIndex) >= model_.meshes.size())
@@ -296,7 +298,6 @@ class Builder {
   }
 
   const tinygltf::Model& model_;
-  std::string file_;
   std::vector<Group> groups_;
   std::string error_;
 };
@@ -337,7 +338,7 @@ std::shared_ptr<Mesh> Load(const std::string& assetPath, const std::string& part
     Log::Error("Model " + file + " is not a readable glTF 2.0 file: " + why);
     return nullptr;
   }
-  Builder b(model, file);
+  Builder b(model);
   bool built = false;
   if (part.empty()) {
     int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
@@ -347,11 +348,9 @@ std::shared_ptr<Mesh> Load(const std::string& assetPath, const std::string& part
         if (!(built = b.AddNode(n, glm::mat4(1.f), 0))) break;
     } else {
       // A file of bare meshes and no scene: all of them, as they are.
-      built = !model.meshes.empty();
+      built = true;
       for (size_t m = 0; m < model.meshes.size() && built; ++m)
         built = b.AddMesh(int(m), glm::mat4(1.f));
-      if (model.meshes.empty()) Log::Error("Model " + file + " holds no meshes");
-      if (model.meshes.empty()) return nullptr;
     }
   } else {
     auto node = std::find_if(model.nodes.begin(), model.nodes.end(),
