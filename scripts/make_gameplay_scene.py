@@ -77,9 +77,10 @@ def piece_templates():
         sk.comp("LevelGate", halfWidth=GATE_HALF - 0.3, aheadMaterial=sk.asset("materials/LevelGate"),
                 clearedMaterial=sk.asset("materials/LevelGateCleared"),
                 missedMaterial=sk.asset("materials/LevelGateMissed"))], [
-        part("PostL", "box", "LevelGate", (-GATE_HALF, 1.6, 0), (0.45, 4.8, 0.45)),
-        part("PostR", "box", "LevelGate", (GATE_HALF, 1.6, 0), (0.45, 4.8, 0.45)),
-        part("Banner", "box", "LevelGate", (0, 3.6, 0), (2 * GATE_HALF + 0.45, 0.8, 0.15))]))
+        # Modelled in scripts/models/gate.py, posts GATE_HALF either side; its two parts (posts
+        # and banner) share the one slot, which LevelGate swaps as the gate is driven through.
+        sk.Node("Body", [sk.comp("MeshFilter", model=sk.asset("models/Gate")),
+                         sk.comp("MeshRenderer", materials=[sk.asset("materials/LevelGate")])])]))
     # Held around the start, then let go: a car that hits it knocks it about.
     crate = sk.template(sk.Node("Crate", [sk.comp("Rigidbody", mass=60), sk.comp("myCarRigid")], [
         sk.Node("Box", [sk.comp("MeshFilter", mesh="box"),

@@ -24,6 +24,7 @@ in vec2 vUv;
 #include "terrain.glsl"
 in vec2 vSplatUv;
 #endif
+in vec4 vColor;
 in vec4 vLit;
 uniform sampler2D uTex;
 uniform vec4 uColor;  // linear
@@ -37,6 +38,7 @@ void main() {
 #else
   vec4 base = uColor;
 #endif
+  base *= vColor;
 #ifdef PIXEL_LIGHT
   vec3 n = normalize(vNormal);
   float sun = uUnlit == 1 ? 0.0 : SunFacing(n);

@@ -12,6 +12,7 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 4) in float aOcclusion;  // of the sky: it dims the ambient only
+layout(location = 5) in vec4 aColor;       // linear; it tints the material's colour
 uniform mat4 uModel, uViewProj;
 uniform mat3 uNormalMat;
 uniform float uTexScale;
@@ -22,6 +23,7 @@ out vec2 vUv;
 uniform vec4 uSplat;  // the splat's corner in world xz, 1 / the metres it covers
 out vec2 vSplatUv;
 #endif
+out vec4 vColor;
 out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shadowed); a: fog
 #ifdef PIXEL_FOG
 out vec3 vWorld;
@@ -72,5 +74,6 @@ void main() {
 #else
   vUv = aUv * uTexScale;
 #endif
+  vColor = aColor;
   gl_Position = uViewProj * w;
 }

@@ -292,6 +292,9 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& m) {
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, occlusion)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(m.indices.size());
   return g;
@@ -423,7 +426,10 @@ bool GlRenderer::DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye,
       glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &it->model[0][0]);
       GpuMesh& g = MeshFor(mesh);
       glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+      // A part of its own mesh casts only its own triangles; a stand-in shadow casts whole.
+      bool part = it->count > 0 && &mesh == it->mesh;
+      glDrawElements(GL_TRIANGLES, part ? GLsizei(it->count) : g.count, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(part ? size_t(it->first) * sizeof(uint32_t) : 0));
       ++stats_.drawCalls;
     }
   }
@@ -687,10 +693,22 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     float dist = glm::distance(centre, eye) + 0.25f * std::sqrt(4 * extent.x * extent.z);
     bool closeUp = std::max({extent.x, extent.y, extent.z}) < kCloseUpExtent &&
                    glm::distance(centre, eye) < kCloseUpDistance;
-    for (auto& m : r->sharedMaterials()) {
-      if (!m || m->shaderKind() == ShaderKind::Sky) continue;
-      items_.push_back({mesh.get(), r->shadowMesh ? r->shadowMesh.get() : mesh.get(), m.get(),
-                        model, dist, r->castShadows && !m->transparent(), visible, closeUp});
+    const auto& mats = r->sharedMaterials();
+    const Mesh* shadow = r->shadowMesh ? r->shadowMesh.get() : mesh.get();
+    if (mesh->parts.empty()) {
+      for (auto& m : mats) {
+        if (!m || m->shaderKind() == ShaderKind::Sky) continue;
+        items_.push_back({mesh.get(), shadow, m.get(), 0, 0, model, dist,
+                          r->castShadows && !m->transparent(), visible, closeUp});
+      }
+    } else if (!mats.empty()) {
+      for (size_t p = 0; p < mesh->parts.size(); ++p) {
+        const auto& m = mats[std::min(p, mats.size() - 1)];
+        const SubMesh& part = mesh->parts[p];
+        if (!m || m->shaderKind() == ShaderKind::Sky || part.count == 0) continue;
+        items_.push_back({mesh.get(), shadow, m.get(), part.first, part.count, model, dist,
+                          r->castShadows && !m->transparent(), visible, closeUp});
+      }
     }
   }
   // Pointers only once the list has stopped growing.
@@ -782,13 +800,15 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
     }
     GpuMesh& g = MeshFor(*it->mesh);
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    GLsizei count = it->count > 0 ? GLsizei(it->count) : g.count;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(it->first) * sizeof(uint32_t)));
     ++stats_.drawCalls;
-    stats_.triangles += g.count / 3;
+    stats_.triangles += count / 3;
     // A software renderer's threads start on a pass only when it is flushed: handed the world
     // a few thousand triangles at a time, they draw the near things while this thread is still
     // shading the vertices of the far ones.
-    unflushedTriangles_ += g.count / 3;
+    unflushedTriangles_ += count / 3;
     if (software_ && unflushedTriangles_ >= kFlushTriangles) {
       glFlush();
       unflushedTriangles_ = 0;

@@ -96,6 +96,8 @@ class GlRenderer {
     const Mesh* mesh;
     const Mesh* shadowMesh;  // what the shadow pass draws for it
     const Material* material;
+    // The run of `mesh`'s indices this item draws; count 0 draws all of it.
+    uint32_t first = 0, count = 0;
     glm::mat4 model;
     float distance;  // from the camera, for sorting
     bool castShadows;

@@ -16,6 +16,15 @@ struct Vertex {
   // How much of the sky reaches this point (1 all of it, 0 none): darker under a body, in a
   // wheel arch, at a trunk's foot. Models bring it baked; the built-in shapes a simple one.
   float occlusion = 1.f;
+  // Linear rgba that the lit shader multiplies the material's colour by: painted or baked
+  // detail a model brings without a texture. White leaves the material as it is.
+  glm::vec4 color{1.f};
+};
+
+// A run of whole triangles drawn with one material slot: `first` and `count` in indices.
+struct SubMesh {
+  uint32_t first = 0;
+  uint32_t count = 0;
 };
 
 // Triangles on the CPU; the renderer uploads them once per `id`.
@@ -25,6 +34,9 @@ class Mesh {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
+  // Empty for a shape of one part (every material slot draws all of it); otherwise slot i
+  // draws part i, and parts past the last slot take the last slot's material.
+  std::vector<SubMesh> parts;
   uint64_t id() const { return id_; }
   glm::vec3 boundsMin{0}, boundsMax{0};
   void RecalculateBounds();

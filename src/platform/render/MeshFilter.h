@@ -10,10 +10,15 @@
 namespace gl {
 
 // The shape an object's renderer draws: a built-in shape by name ("box", "cylinder", "sphere",
-// "plane"), a "road" ribbon along points, or "terrain" from a heightmap texture or a collider.
+// "plane"), a "road" ribbon along points, "terrain" from a heightmap texture or a collider, or a
+// modelled mesh from a glTF file.
 class MeshFilter : public Component {
  public:
   std::string mesh = "box";
+  // A glTF model under assets/ (e.g. models/Gate); when set it is drawn in place of `mesh`.
+  // `part` names one node or mesh in it; empty takes the whole model.
+  AssetRef model;
+  std::string part;
   // road: the centre line, in the object's own space; with `pathSource` set, the positions of
   // that object's children (a circuit's waypoints) are used instead, in this object's space.
   std::vector<glm::vec3> points;

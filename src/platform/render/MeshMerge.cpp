@@ -41,7 +41,7 @@ void AppendTransformed(Mesh& dst, const Mesh& src, const glm::mat4& m) {
     glm::vec3 normal = n * v.normal;
     float len = glm::length(normal);
     dst.vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1)),
-                            len > 1e-9f ? normal / len : normal, v.uv, v.occlusion});
+                            len > 1e-9f ? normal / len : normal, v.uv, v.occlusion, v.color});
   }
   for (uint32_t i : src.indices) dst.indices.push_back(base + i);
 }

@@ -8,6 +8,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLoader.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
 
@@ -15,6 +16,12 @@ namespace gl {
 
 std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
   if (built_ || failed_) return built_;
+  if (!model.empty()) {
+    // The loader has said what was wrong; the object shows nothing rather than a stand-in.
+    built_ = LoadModelMesh(model.path, part);
+    failed_ = !built_;
+    return built_;
+  }
   GameObject* groundObj = groundSource.get();
   const HeightField* ground = groundObj ? groundObj->GetComponent<HeightField>() : nullptr;
   if (groundObj && !ground)
@@ -80,6 +87,11 @@ std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
 
 void MeshFilter::Reflect(Reflector& r) {
   r.Field("mesh", mesh);
+  // Written only when set, so the dumps of scenes of built-in shapes stay as they were.
+  if (r.mode() != Reflector::Mode::Write || !model.empty()) {
+    r.Field("model", model);
+    r.Field("part", part);
+  }
   r.Field("points", points);
   r.Field("pathSource", pathSource);
   r.Field("width", width);

@@ -38,8 +38,8 @@ void SplitTriangles(const Mesh& src, const glm::mat4& m, Into into) {
   for (const Vertex& v : src.vertices) {
     glm::vec3 normal = n * v.normal;
     float len = glm::length(normal);
-    carried.push_back(
-        {glm::vec3(m * glm::vec4(v.position, 1)), len > 1e-9f ? normal / len : normal, v.uv});
+    carried.push_back({glm::vec3(m * glm::vec4(v.position, 1)), len > 1e-9f ? normal / len : normal,
+                       v.uv, v.occlusion, v.color});
   }
   std::map<Mesh*, std::vector<int64_t>> remaps;
   for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {

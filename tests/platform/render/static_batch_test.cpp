@@ -7,6 +7,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MovingBatch.h"
 #include "platform/render/StaticBatch.h"
 #include "support/EngineHarness.h"
 
@@ -41,4 +42,50 @@ TEST(StaticBatch, BatchesFollowTheMaterialsFirstUse) {
   for (auto& child : root->children())
     if (child->name.starts_with("batch ")) made.push_back(child->name);
   EXPECT_EQ(made, expected);
+}
+
+// What a model's corners carry (its baked shade and painted colour) survives every way of
+// merging it: a small piece joining a cell, a wide one cut along the grid, a car's parts.
+TEST(StaticBatch, MergedMeshesKeepTheirVertexColours) {
+  struct Case {
+    const char* what;
+    bool moving;
+    float width;  // of each piece, m: wider than the 4 m cells is cut along the grid
+  } cases[] = {
+      {"static, within a cell", false, 1}, {"static, cut", false, 30}, {"moving", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineHarness h;
+    gl::Engine& e = *h.engine;
+    auto tinted = gl::Mesh::Box();
+    auto mesh = std::make_shared<gl::Mesh>(*tinted);
+    for (gl::Vertex& v : mesh->vertices) v.color = {0.25f, 0.5f, 0.75f, 1};
+    auto material = std::make_shared<gl::Material>("Standard");
+    gl::GameObject* root = e.CreateGameObject("Group");
+    root->SetActive(false);
+    for (int i = 0; i < 2; ++i) {
+      gl::GameObject* g = e.CreateGameObject("Piece", root);
+      g->transform().localPosition = {float(i) * 2, 0, 0};
+      g->transform().localScale = {c.width, 1, 1};
+      g->AddComponent<gl::MeshFilter>()->setSharedMesh(mesh);
+      g->AddComponent<gl::MeshRenderer>()->setSharedMaterials({material});
+    }
+    if (c.moving)
+      root->AddComponent<gl::MovingBatch>();
+    else
+      root->AddComponent<gl::StaticBatch>()->cellSize = 4;
+    root->SetActive(true);
+    h.Frames(2);
+    int merged = 0;
+    for (auto& child : root->children()) {
+      auto* f = child->GetComponent<gl::MeshFilter>();
+      bool made = child->name.starts_with("batch ") || child->name.starts_with("merged ");
+      if (!made || !f || !f->sharedMesh()) continue;
+      for (const gl::Vertex& v : f->sharedMesh()->vertices) {
+        ++merged;
+        ASSERT_EQ(v.color, glm::vec4(0.25f, 0.5f, 0.75f, 1)) << child->name;
+      }
+    }
+    EXPECT_GT(merged, 0);
+  }
 }
