@@ -372,7 +372,21 @@ bool GlRenderer::DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye,
       eye + glm::normalize(glm::vec3(fwd.x, 0, fwd.z) + glm::vec3(1e-4f)) * (kFarShadow * 0.6f);
   const glm::vec3 centres[2] = {nearCentre, farCentre};
   const float halves[2] = {nearRadius, kFarShadow};
-  for (int i = 0; i < 2; ++i) {
+  GLint filter = kind == Light::LightShadows::Soft ? GL_LINEAR : GL_NEAREST;
+  // The far map is drawn every other frame and kept, with the matrix it was drawn with, in
+  // between: its casters are distant, so a frame's lag cannot be seen, and half its cost goes.
+  // A cut, a new sun or a new map size draws it at once.
+  bool keepFar = shadowTex_ && shadowSize_ == size && frame_ == farDrawnFrame_ + 1 &&
+                 filter == farDrawnFilter_ && light_.dir == farDrawnDir_ &&
+                 glm::distance(farCentre, farDrawnCentre_) < kFarShadow * 0.1f;
+  const int maps = keepFar ? 1 : 2;
+  if (!keepFar) {
+    farDrawnFrame_ = frame_;
+    farDrawnCentre_ = farCentre;
+    farDrawnDir_ = light_.dir;
+    farDrawnFilter_ = filter;
+  }
+  for (int i = 0; i < maps; ++i) {
     glm::mat4 lv = glm::lookAtLH(centres[i] - light_.dir * 150.f, centres[i], upHint);
     // Snapping to whole shadow texels keeps the edges still while the camera moves.
     float texel = 2 * halves[i] / float(size);
@@ -393,14 +407,18 @@ bool GlRenderer::DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye,
     shadowSpread_[i] = std::max(1.5f, kShadowSoftness / texel);
   }
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  GLint filter = kind == Light::LightShadows::Soft ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   GlProgram& depth = ProgramFor(depth_, "depth.vert", "depth.frag", "ShadowDepth");
   if (!depth.ok()) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, size * 2, size);
+  if (keepFar) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, size, size);
+  }
   glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   // Slope-scaled bias on the casters: steep faces, whose depth changes fast across a texel,
@@ -412,7 +430,7 @@ bool GlRenderer::DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye,
     depthModel_ = depth.Loc("uModel");
     depthLightViewProj_ = depth.Loc("uLightViewProj");
   }
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < maps; ++i) {
     glViewport(size * i, 0, size, size);
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &cascadeViewProj_[i][0][0]);
     const auto lightPlanes = FrustumPlanes(cascadeViewProj_[i]);
@@ -442,6 +460,7 @@ void GlRenderer::EnsureShadowMap(int size) {
   if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   shadowSize_ = size;
+  farDrawnFrame_ = -10;  // a new map holds nothing to keep
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   // Two maps side by side, near and far: one texture and one sampler for both.

@@ -142,6 +142,10 @@ class GlRenderer {
   glm::mat4 frameShadow_[2]{glm::mat4(1), glm::mat4(1)};  // world to atlas coordinates
   float shadowOffsets_[2] = {0, 0};                       // metres along the normal
   float shadowSpread_[2] = {1.5f, 1.5f};                  // the filter's step, in texels
+  // What the far map was last drawn for: it is kept for a frame while these still hold.
+  int64_t farDrawnFrame_ = -10;
+  glm::vec3 farDrawnCentre_{0}, farDrawnDir_{0};
+  GLint farDrawnFilter_ = 0;
   // How far a shadow's edge spreads on the ground, in metres: a sun a degree wide over a
   // car's body.
   static constexpr float kShadowSoftness = 0.05f;

@@ -96,5 +96,29 @@ TEST_F(Shadows, NoAcneOnGrazedGroundAndNoGapAtACastersFoot) {
   EXPECT_LT(foot, w / 2 + 12) << "the shadow starts " << foot - w / 2 << " px from the middle";
 }
 
+// Forty metres down the road only the far map shadows the ground. That map is kept from one
+// frame to the next, so a frame that keeps it must still show the shadow, and a cut to
+// another stretch of road must not show the old stretch's map.
+TEST_F(Shadows, FarShadowHoldsOnAKeptFrameAndFollowsACut) {
+  Camera* cam = MainCamera({0, 3, 0}, {0, 0, 40});
+  cam->fieldOfView = 10;
+  sun_ = Sun({45, 0, 0}, Color::White());
+  Settings()->ambientLight = {0.3f, 0.3f, 0.3f, 1};
+  GameObject* ground =
+      Shape("Ground", Mesh::Plane(), {0, 0, 40}, {4, 1, 4}, Plain({0.6f, 0.6f, 0.6f, 1}));
+  // Its shadow falls round z 40, in the middle of the view.
+  GameObject* slab = Shape("Slab", Mesh::Box(), {0, 3, 37}, {3, 0.2f, 3}, Plain(Color::White()));
+  auto shadowed = [&] { return At(w / 2, h / 2).sum() + 60 < At(8, h / 2).sum(); };
+  Render(3);
+  ASSERT_TRUE(shadowed()) << "no far shadow";
+  // The next frame would keep the map; the cut must draw it again.
+  for (GameObject* g : {cam->gameObject(), ground, slab}) g->transform().localPosition.x += 300;
+  Render(3);
+  EXPECT_TRUE(shadowed()) << "the far map stayed behind after a cut: " << At(w / 2, h / 2).sum()
+                          << " against " << At(8, h / 2).sum();
+  Render(3);
+  EXPECT_TRUE(shadowed()) << "lost on the frame that keeps the far map";
+}
+
 }  // namespace
 }  // namespace gl
