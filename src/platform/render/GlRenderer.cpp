@@ -548,21 +548,7 @@ void GlRenderer::DrawContactShadows(const glm::mat4& viewProj) {
   if (!prog.ok()) return;
   prog.Use();
   prog.Set("uViewProj", viewProj);
-  if (!contactVao_) {
-    glGenVertexArrays(1, &contactVao_);
-    glGenBuffers(1, &contactVbo_);
-    glBindVertexArray(contactVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, contactVbo_);
-    const GLsizei stride = sizeof(float) * 6;
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(sizeof(float) * 3));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(sizeof(float) * 5));
-  }
+  if (!contactVao_) MakeFloatVertexArray(contactVao_, contactVbo_, {{0, 3}, {2, 2}, {3, 1}});
   glBindVertexArray(contactVao_);
   glBindBuffer(GL_ARRAY_BUFFER, contactVbo_);
   glBufferData(GL_ARRAY_BUFFER, contactVerts_.size() * sizeof(float), contactVerts_.data(),
@@ -587,10 +573,7 @@ void GlRenderer::DrawSnow(const SnowFall& snow, const Camera& cam, const glm::ma
   if (flakes == 0 || snow.area <= 0) return;
   GlProgram& prog = ProgramFor(snow_, "snow.vert", "snow.frag", "SnowFall");
   if (!prog.ok()) return;
-  if (!snowVao_) {
-    glGenVertexArrays(1, &snowVao_);
-    glGenBuffers(1, &snowVbo_);
-  }
+  if (!snowVao_) MakeFloatVertexArray(snowVao_, snowVbo_, {{0, 3}, {2, 2}});
   glBindVertexArray(snowVao_);
   glBindBuffer(GL_ARRAY_BUFFER, snowVbo_);
   if (flakes != snowFlakes_) {
@@ -610,11 +593,6 @@ void GlRenderer::DrawSnow(const SnowFall& snow, const Camera& cam, const glm::ma
       for (auto& c : corner) v.insert(v.end(), {sx, sy, sz, c[0], c[1]});
     }
     glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 5, nullptr);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 5,
-                          reinterpret_cast<void*>(sizeof(float) * 3));
     snowFlakes_ = flakes;
   }
   prog.Use();

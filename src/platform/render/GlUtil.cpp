@@ -110,4 +110,20 @@ GLuint UploadTexture(int w, int h, const void* rgba, bool repeat, bool mipmaps, 
   return t;
 }
 
+void MakeFloatVertexArray(GLuint& vao, GLuint& vbo, std::initializer_list<FloatAttribute> layout) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  GLsizei stride = 0;
+  for (const FloatAttribute& a : layout) stride += GLsizei(sizeof(float)) * a.floats;
+  size_t offset = 0;
+  for (const FloatAttribute& a : layout) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset));
+    offset += sizeof(float) * a.floats;
+  }
+}
+
 }  // namespace gl

@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
@@ -35,5 +36,15 @@ class GlProgram {
 // An srgb texture holds gamma-encoded colours that the sampler hands a shader as linear light.
 GLuint UploadTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps,
                      bool srgb = false);
+
+// One attribute of a vertex made of floats only: the shader's location and how many floats.
+struct FloatAttribute {
+  GLuint location;
+  int floats;
+};
+
+// Makes a vertex array and its buffer, whose vertices are the given attributes' floats one
+// after another; both are left bound.
+void MakeFloatVertexArray(GLuint& vao, GLuint& vbo, std::initializer_list<FloatAttribute> layout);
 
 }  // namespace gl

@@ -22,19 +22,7 @@ ParticlePass::~ParticlePass() {
 
 void ParticlePass::Ready() {
   if (vao_) return;
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = sizeof(float) * kFloats;
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(sizeof(float) * 3));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(sizeof(float) * 5));
+  MakeFloatVertexArray(vao_, vbo_, {{0, 3}, {2, 2}, {3, 4}});
 }
 
 void ParticlePass::Submit(size_t floats) {

@@ -81,19 +81,7 @@ int CornerSteps(float radius) { return radius <= 0 ? 1 : radius < 6 ? 3 : radius
 
 UiRenderer::UiRenderer(GlRenderer& r, const std::string& fontDir) : gl_(r) {
   program_ = gl_.shaders().Program("ui.vert", "ui.frag", {}, "UI");
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = sizeof(float) * 8;
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(sizeof(float) * 2));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(sizeof(float) * 4));
+  MakeFloatVertexArray(vao_, vbo_, {{0, 2}, {2, 2}, {3, 4}});
   glBindVertexArray(0);
   white_ = gl_.TextureFor(nullptr);
   if (!TTF_WasInit() && TTF_Init() != 0)
