@@ -45,7 +45,7 @@ def shared_services():
 
 
 def top_bar(title, back_click):
-    return [kit.button("Back", "BACK", back_click, pin("top-left", (200, bh), (edge, top))),
+    return [kit.button("Back", "BACK", back_click, pin("top-left", (200, bh), (edge, top)), icon="back"),
             kit.label("Title", "heading", title, where=pin("top", (560, bh), (0, top)))]
 
 
@@ -53,8 +53,8 @@ def balance(name="Balance", caption="0"):
     return kit.readout(name, "lead", caption, "MiddleCenter", pin("top-right", (240, 60), (edge, top + 16)))
 
 
-def next_button(caption, on_click, name="Next"):
-    return kit.button(name, caption, on_click, pin("bottom-right", (260, bh), (edge, edge)), "lead")
+def next_button(caption, on_click, name="Next", icon="forward"):
+    return kit.button(name, caption, on_click, pin("bottom-right", (260, bh), (edge, edge)), "lead", icon)
 
 
 def loading_overlay(name, caption="LOADING", scene_name=None):
@@ -166,7 +166,8 @@ def career_model(i, resource):
 def car_card(i, resource, car_call, reward_call):
     """A car on show: the model on the turntable, its buy and watch-a-video buttons at the bottom
     left, across from PLAY (each car has its own, so only the car on show offers them)."""
-    buy = kit.button("Buy", "BUY", [car_call("WarMachine_%d" % (i + 1))], pin("bottom-left", (220, bh), (edge, edge)))
+    buy = kit.button("Buy", "BUY", [car_call("WarMachine_%d" % (i + 1))], pin("bottom-left", (220, bh), (edge, edge)),
+                     icon="buy")
     video = kit.button("WatchVideo", "VIDEO +500", reward_call,
                        pin("bottom-left", (220, bh), (edge + 220 + gap, edge)), "caption")
     return ui.panel("Car%d" % (i + 1), [career_model(i, resource), buy, video], active=i == 0)
@@ -212,12 +213,12 @@ def challenge_selection():
     specs = [spec_card(i, n, r, p, s) for i, (n, r, p, s) in enumerate(CARS)]
     hint = kit.label("VideoHint", "caption", "Coins come from the level grid's bonus",
                      color="accentText", where=centered((700, 36), (0, -200)), active=False)
-    arrows = [kit.button("Left", "<", [car_call("Lefti")], pin("left", (side, side), (edge, 0)), "heading"),
-              kit.button("Right", ">", [car_call("Righti")], pin("right", (side, side), (edge, 0)), "heading")]
+    arrows = [kit.button("Left", "", [car_call("Lefti")], pin("left", (side, side), (edge, 0)), icon="steerLeft"),
+              kit.button("Right", "", [car_call("Righti")], pin("right", (side, side), (edge, 0)), icon="steerRight")]
     # No backdrop: the career garage's room shows behind the cars.
     car_panel = ui.panel("CarPanel", [career_showroom(scene)] + top_bar(
         "CHOOSE YOUR CAR", [state("Challenge")]) + cars + specs + [hint] + arrows + [
-        next_button("PLAY", [car_call("SelectCar")], "Play")])
+        next_button("PLAY", [car_call("SelectCar")], "Play", "play")])
     car_panel.with_component(sk.comp("RewaredAdsEvents", onRewarded=[
         {"target": "CarSelection", "component": "RewardManager", "method": "OnEndRewardedAds"}]))
     canvas = canvas_with([content, car_panel, loading_overlay("Loading")],

@@ -324,6 +324,10 @@ def environment(name, prefix, surface, seed):
 
 # ---- The level's screens ----
 
+# How high the nitro control sits off the bottom of the screen: above the pedals.
+LEVEL_NITRO_BOTTOM = 180
+
+
 def level_canvas():
     edge, top, gap = t.space("edge"), t.space("top"), t.space("gap")
     bh, side, row = t.space("buttonHeight"), t.space("touchTarget"), t.space("rowGap")
@@ -349,7 +353,7 @@ def level_canvas():
     race.add(kit.edged(button("Pause", "II", [call("PauseFunctio")],
                               pin("top-left", (side, side), (edge, top))), face="hudButton"))
     race.add(kit.edged(button("Nitro", "NITRO", [cam("On_Nitro_Click"), cam("StartNitro")],
-                              pin("bottom-right", (200, bh), (edge, 180))), face="hudButton"))
+                              pin("bottom-right", (200, bh), (edge, LEVEL_NITRO_BOTTOM))), face="hudButton"))
     pause = column(canvas.add(ui.panel("PausePanel", [
         kit.shade(color="panelSolid"), kit.label("Title", "display", "PAUSED", where=centered((440, 90))), coins("Coins"),
         button("Resume", "RESUME", [call("ResumeBtn")]), button("Restart", "RESTART", [call("Btn_Restart")]),
@@ -449,6 +453,10 @@ def main():
     hud.override("RacePanel/Standings", active=False)
     hud.override("RacePanel/Minimap", active=False)
     hud.set("RacePanel/Minimap", "Minimap", pathSource=None)
+    # The speed keeps its corner, above the level's nitro control, which holds the race's place
+    # for it; with no standings the right side is free up there.
+    hud.set("RacePanel/Speedometer", "RectTransform",
+            anchoredPosition=[-t.space("edge"), LEVEL_NITRO_BOTTOM + t.space("buttonHeight") + t.space("rowGap")])
     race = sk.Node("RaceManager", [{
         "type": "RaceManager", "_raceType": "Circuit", "totalLaps": 1, "totalRacers": 1,
         "_playerSpawnPosition": "Selected", "playerStartRank": 1, "countdownDelay": 3,

@@ -135,8 +135,8 @@ def showroom(scene):
     return [cars.add(showroom_model(n, tmpl)) for n, tmpl, *_ in VEHICLES]
 
 
-def button(name, caption, calls, where, face="buttonFace", font="body"):
-    return ui.text_button(name, caption, calls, where, font, face=face)
+def button(name, caption, calls, where, face="buttonFace", font="body", icon=None):
+    return ui.text_button(name, caption, calls, where, font, face=face, icon_name=icon)
 
 
 def sized(node, sub, size):
@@ -171,7 +171,7 @@ def main():
     top = canvas.add(sk.Node("TopBar", [stretch()]))
     title = top.add(ui.label("Title", "heading", "", "MiddleLeft", where=pin("top-left", (440, 64), (edge, BANNER))))
     top.add(button("Settings", "SETTINGS", [call("showInterstitialAdWithRCExit", SETTINGS_AD_KEY), call("Settings")],
-                   pin("top-right", (230, TAP), (edge, BANNER))))
+                   pin("top-right", (230, TAP), (edge, BANNER)), icon="settings"))
     currency = top.add(ui.label("Currency", "heading", "0", "MiddleRight", color="accentText",
                                 backdrop="readoutBackdrop",
                                 where=pin("top-right", (280, 56), (edge, BANNER + TAP + gap))))
@@ -187,10 +187,10 @@ def main():
     main_panel = canvas.add(ui.panel("MainPanel", [
         brand,
         sk.Node("Buttons", [pin("bottom", (4 * 240 + 3 * gap, TAP), (0, edge)), ui.row_layout(gap)], [
-            button("Garage", "GARAGE", [call("VehicleSelect")], centered((240, TAP)), "primaryFace"),
-            button("Race", "RACE", [call("TrackSelect")], centered((240, TAP))),
-            button("Career", "CAREER", [states("Career")], centered((240, TAP))),
-            button("Exit", "EXIT", [states("Exit")], centered((240, TAP)))])], active=True))
+            button("Garage", "GARAGE", [call("VehicleSelect")], centered((240, TAP)), "primaryFace", icon="garage"),
+            button("Race", "RACE", [call("TrackSelect")], centered((240, TAP)), icon="race"),
+            button("Career", "CAREER", [states("Career")], centered((240, TAP)), icon="career"),
+            button("Exit", "EXIT", [states("Exit")], centered((240, TAP)), icon="exit")])], active=True))
 
     # The showroom: name and stats at the left, price and actions at the bottom.
     bars = []
@@ -209,15 +209,17 @@ def main():
     price_spot = pin("bottom", (300, 60), (0, edge + TAP + gap))
     price_bar = sk.Node("PriceBar", [price_spot, t.face("readoutBackdrop")])
     item_price = sk.Node("ItemPrice", [price_spot], [
-        sk.Node("Lock", [pin("left", (36, 36), (12, 0)), t.face("lockedFace")]),
+        # The coin before a price: an icon the menu shows with the price and hides with it.
+        sk.Node("Lock", [pin("left", (40, 40), (12, 0)), {"type": "Image", "icon": t.icon("coin"),
+                                                          "color": t.color("accentText")}]),
         ui.label("Price", "heading", "", color="accentText", where=pin("right", (230, 56), (12, 0)))])
     actions = sk.Node("Carspanel", [pin("bottom", (4 * 220 + 3 * gap, TAP), (0, edge)), ui.row_layout(gap)], [
-        button("Back", "BACK", [call("back_From_Vehicle"), call("Back")], centered((220, TAP))),
-        button("Customize", "PAINT", [call("Customize")], centered((220, TAP))),
-        button("Career", "CAREER", [call("VehicleSelect_to_LevelSelect")], centered((220, TAP))),
+        button("Back", "BACK", [call("back_From_Vehicle"), call("Back")], centered((220, TAP)), icon="back"),
+        button("Customize", "PAINT", [call("Customize")], centered((220, TAP)), icon="paint"),
+        button("Career", "CAREER", [call("VehicleSelect_to_LevelSelect")], centered((220, TAP)), icon="career"),
         sk.Node("Choice", [centered((220, TAP))], [
             button("Select", "SELECT", [call("ChooseVehicle")], stretch(), "primaryFace"),
-            button("Buy", "BUY", [call("Buy")], stretch(), "rewardFace")])], active=False)
+            button("Buy", "BUY", [call("Buy")], stretch(), "rewardFace", icon="buy")])], active=False)
     actions.child("Choice/Buy").active = False
     vehicle_panel = canvas.add(ui.panel("VehicleSelectPanel", [
         ui.label("VehicleName", "hero", "", "MiddleLeft", where=pin("top-left", (420, 70), (edge, BANNER + 64))),
@@ -269,10 +271,10 @@ def main():
         ui.label("TrackName", "hero", "", "MiddleRight", where=pin("top-right", (600, 70), (edge, BANNER + TAP + gap + 56 + gap))),
         info, adjust, prizes,
         sk.Node("Actions", [pin("bottom", (2 * 260 + gap, TAP), (0, edge)), ui.row_layout(gap)], [
-            button("Back", "BACK", [call("Inter_Ad"), call("Back")], centered((260, TAP))),
+            button("Back", "BACK", [call("Inter_Ad"), call("Back")], centered((260, TAP)), icon="back"),
             sk.Node("Choice", [centered((260, TAP))], [
-                button("Race", "RACE", [call("Play")], stretch(), "primaryFace"),
-                button("Buy", "BUY TRACK", [call("Buy")], stretch(), "rewardFace")])])]))
+                button("Race", "RACE", [call("Play")], stretch(), "primaryFace", icon="play"),
+                button("Buy", "BUY TRACK", [call("Buy")], stretch(), "rewardFace", icon="buy")])])]))
     track_panel.child("Actions/Choice/Buy").active = False
     # Over the showroom's strip and the track panel, under the paint shop and every dialog.
     canvas.add(item_price)
@@ -324,10 +326,10 @@ def main():
     customize_panel = canvas.add(ui.panel("CustomizePanel", [
         sk.Node("Colors", [stretch()], [paints, rims_node]),
         sk.Node("Actions", [pin("top", (2 * 200 + gap, TAP), (0, BANNER)), ui.row_layout(gap)], [
-            button("Back", "BACK", [call("Back")], centered((200, TAP))),
+            button("Back", "BACK", [call("Back")], centered((200, TAP)), icon="back"),
             sk.Node("Choice", [centered((200, TAP))], [
                 button("Apply", "APPLY", [call("ApplyCustomizationChanges")], stretch(), "primaryFace"),
-                button("Buy", "BUY", [call("Buy")], stretch(), "rewardFace")])])]))
+                button("Buy", "BUY", [call("Buy")], stretch(), "rewardFace", icon="buy")])])]))
 
     def setting(row, control, size):
         sized(row, "", (500, TAP))
@@ -356,7 +358,7 @@ def main():
     # Its shade covers the SETTINGS switch, so the panel has its own close control beside it;
     # like the switch, it goes back to the screen the settings were opened from.
     close = button("Close", "CLOSE", [call("Settings")], pin("top-right", (200, TAP), (edge + 230 + gap, BANNER)),
-                   "primaryFace")
+                   "primaryFace", icon="close")
     # A tap on the shade around the card closes the panel as CLOSE does. The tap area stops at
     # the banner's band, which is the banner's own.
     around = sk.Node("Shade", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
@@ -386,8 +388,9 @@ def main():
     career_bar.parent = career
 
     # Either side of the price, above the action row, where a thumb rests.
-    arrows = [canvas.add(button(n, g, [call(m)], pin("bottom", (TAP, TAP), (x, edge + TAP + gap)), font="heading"))
-              for n, g, m, x in (("PrevArrow", "<", "PreviousArrow", -208), ("NextArrow", ">", "NextArrow", 208))]
+    arrows = [canvas.add(button(n, "", [call(m)], pin("bottom", (TAP, TAP), (x, edge + TAP + gap)), icon=g))
+              for n, g, m, x in (("PrevArrow", "steerLeft", "PreviousArrow", -208),
+                                 ("NextArrow", "steerRight", "NextArrow", 208))]
     for a in arrows:
         a.active = False
 

@@ -136,7 +136,7 @@ HUD_STATES = [("StartingGrid", ["StartingGridPanel"]), ("Racing", ["RacingPanel"
 
 # The HUD's words: the read-outs, messages and results rows, each "{}" standing for the value.
 HUD_TEXTS = {
-    "lapFormat": "Lap {}", "positionFormat": "Pos {}", "lapTimeFormat": "Time {}",
+    "lapFormat": "LAP {}", "positionFormat": "{}", "lapTimeFormat": "TIME {}",
     "timeLeftFormat": "Time left {}", "bestLapFormat": "Best lap {}", "bestTimeFormat": "Best {}",
     "eliminationFormat": "Next out {}", "driftFormat": "Drift {}", "driftGainFormat": "  +{}",
     "speedTrapFormat": "Speed {} km/h", "noTimeText": "--:--:--",
@@ -160,15 +160,17 @@ def results_table():
     t = sk.theme()
     ui = sk.ui
     width = sum(w for _, w, _, _ in RESULTS_COLUMNS) + (len(RESULTS_COLUMNS) + 1) * t.space("gap")
-    row_height, spacing = 32, 2
-    cells = lambda header: [ui.label(n, "fine", h if header else "", a, color="accentText" if header else None,
-                                     where=sk.centered((w, row_height)))
+    row_height, spacing = 38, 4
+    # The place in the display face, as the HUD shows it while racing; the rest in the text face.
+    cells = lambda header: [ui.label(n, "fine" if header else ("clock" if n == "Place" else "caption"),
+                                     h if header else "", a, color="accentText" if header else None,
+                                     where=sk.centered((w, row_height if not header else 28)))
                             for n, w, a, h in RESULTS_COLUMNS]
-    rows = [sk.Node("Header", [sk.centered((width, row_height)), ui.row_layout(t.space("gap"))], cells(True))]
-    rows += [sk.Node("Row%d" % (i + 1), [sk.centered((width, row_height)), t.face("panelSolid", "cover"),
+    rows = [sk.Node("Header", [sk.centered((width, 28)), ui.row_layout(t.space("gap"))], cells(True))]
+    rows += [sk.Node("Row%d" % (i + 1), [sk.centered((width, row_height)), t.face("panelSolid", "row"),
                                           ui.row_layout(t.space("gap"))], cells(False), active=False)
              for i in range(RESULTS_ROWS)]
-    height = (RESULTS_ROWS + 1) * (row_height + spacing)
+    height = 28 + spacing + RESULTS_ROWS * (row_height + spacing)
     return ui.panel("Results", rows, where=sk.centered((width, height)), active=None).with_component(
         ui.column_layout(spacing, align="Start"))
 
@@ -226,10 +228,10 @@ def race_hud():
     hud = sk.template(ui.canvas("Canvas"))
     hud.components[0]["clearOfTopInset"] = True
     replay = sk.Outside("RaceManager")
-    button = lambda name, caption, method, where=None, font=None: kit.button(
-        name, caption, [hud.call("RaceHud", method)], where or centered((280, bh)), font)
-    replay_button = lambda name, caption, method, width, font=None: kit.button(
-        name, caption, [replay.call("ReplayRecorder", method)], centered((width, bh)), font)
+    button = lambda name, caption, method, where=None, font=None, icon=None: kit.button(
+        name, caption, [hud.call("RaceHud", method)], where or centered((280, bh)), font, icon)
+    replay_button = lambda name, caption, method, width, font=None, icon=None: kit.button(
+        name, caption, [replay.call("ReplayRecorder", method)], centered((width, bh)), font, icon)
     # A button that lies on the scenery itself: a face darker than sand's mid-tones, and an edge.
     hud_edged = lambda b: kit.edged(b, face="hudButton")
     column = lambda name, children, size, offset=(0, 0), spacing=None: ui.panel(
@@ -237,11 +239,16 @@ def race_hud():
             ui.column_layout(spacing, align="Center", expand_cross=False))
 
     race_panel = hud.add(ui.panel("RacePanel", active=None))
-    names = ["Lap", "Position", "LapTime", "BestLap", "Best", "Score"]
-    # A column, so a read-out this race hides takes no room and the rest close up under Lap.
+    names = ["Position", "Lap", "LapTime", "BestLap", "Best", "Score"]
+    # The place, big, then the lap and its time a size up from the rest, in the display face a
+    # driver reads at a glance.
+    sizes = {"Position": ("display", 92), "Lap": ("clock", 48), "LapTime": ("clock", 48)}
+    size_of = lambda n: sizes.get(n, (None, row))
+    # A column, so a read-out this race hides takes no room and the rest close up under it.
     readouts = race_panel.add(ui.panel(
-        "Readouts", [kit.readout(n, where=centered((280, row)), face="hudBackdrop") for n in names],
-        where=pin("top-left", (280, len(names) * (row + t.space("readoutGap"))), (edge, top)),
+        "Readouts", [kit.readout(n, size_of(n)[0], where=centered((280, size_of(n)[1])), face="hudBackdrop")
+                     for n in names],
+        where=pin("top-left", (280, sum(size_of(n)[1] + t.space("readoutGap") for n in names)), (edge, top)),
         active=None).with_component(ui.column_layout(t.space("readoutGap"))))
     read = {n: readouts.child(n) for n in names}
     # The race's own clock, big at the top: time left, or the time to the next elimination
@@ -254,8 +261,23 @@ def race_hud():
                                       backdrop="hudBackdrop", active=None))
     minimap.with_component(sk.comp(
         "Minimap", pathSource=sk.Outside("Path").ref(), margin=t.space("padding"),
-        trackColor=t.color("mapTrack"), trackWidth=5, racerColor=t.color("mapRacer"), racerDotSize=11,
-        playerColor=t.color("mapPlayer"), playerDotSize=18))
+        trackColor=t.color("mapTrack"), trackWidth=6, racerColor=t.color("mapRacer"), racerDotSize=11,
+        playerColor=t.color("mapPlayer"), playerDotSize=18, dotRimColor=t.color("mapRim"), dotRim=2,
+        startColor=t.color("mapStart"), startDotSize=12))
+    # The speed, over the pedals at the right: the bottom middle is the controls hint's, and
+    # between the standings and the pedals a 21:9 screen leaves under 100 pixels.
+    sw, sh = t.space("speedometerWidth"), t.space("speedometerHeight")
+    speedo = race_panel.add(sk.Node("Speedometer", [
+        pin("bottom-right", (sw, sh), (edge + 16, 40 + 110 + t.space("rowGap"))),
+        dict(t.face("hudBackdrop"), **{k: v for k, v in t.data["panelStyles"]["hud"].items() if k != "note"})], [
+        ui.label("Speed", "display", "0", "MiddleRight", color="text",
+                 where=sk.rect((0, 1), (10, -2), (130, 62), (0, 1))),
+        ui.label("Unit", "fine", "km/h", "LowerLeft", color="text",
+                 where=sk.rect((0, 1), (146, -14), (64, 40), (0, 1)))]))
+    speedo.with_component(sk.comp(
+        "Speedometer", speedText=speedo.child("Speed").ref("Text"), unitText=speedo.child("Unit").ref("Text"),
+        kmhText="km/h", mphText="mph", fullScaleKmh=200, barHeight=0.16, barInset=0.07, barWidth=8,
+        barColor=t.color("speedBar"), fillColor=t.color("accentText")))
     # The labels with no box of their own sit on a plate fitted to their text, which reads over
     # snow and sky as over dirt. A plate reaches its padding and the text's rim beyond the
     # label's box, so the standings' box is set in by as much to line up with the minimap.
@@ -269,29 +291,44 @@ def race_hud():
     message = hud.add(kit.backed(kit.label("MessageText", "message", align="UpperCenter", where=pin("top", (480, 100), (0, 84)))))
 
     grid_panel = hud.add(ui.panel("StartingGridPanel", [
-        button("Start", "START", "StartCountdown", pin("bottom", (300, bh), (0, 60)))]))
-    # Dark pads with a light edge: the pad shows over snow, the edge over dark ground.
-    pad = lambda name, text, font, spot, size, margin: kit.edged(kit.readout(
-        name, font, text, "MiddleCenter", pin(spot, size, margin), face="hudPad"))
-    pedals = lambda: [pad("Brake", "BRAKE", "small", "bottom-right", (150, 110), (210, 40)),
-                      pad("Gas", "GAS", "small", "bottom-right", (150, 110), (40, 40))]
+        button("Start", "START", "StartCountdown", pin("bottom", (300, bh), (0, 60)), icon="play")]))
+    # Dark pads with a light edge: the pad shows over snow, the edge over dark ground. Rounded
+    # like a thumb pad; the steering pads carry arrows, the pedals their word over a strip in the
+    # colour of what they do.
+    def pad(name, text, font, spot, size, margin, arrow=None, strip=None):
+        p = kit.edged(kit.readout(name, font, text, "MiddleCenter", pin(spot, size, margin), face="hudPad"))
+        p.set("", "Image", cornerRadius=t.space("padCorner"))
+        extra = []
+        if arrow:
+            extra.append(ui.icon("Icon", arrow, centered((64, 64))))
+        if strip:
+            extra.append(sk.Node("Strip", [sk.rect((0.5, 0), (0, 16), (size[0] - 48, 8), (0.5, 0)),
+                                           dict(t.face(strip), cornerRadius=4)]))
+        if extra:
+            p.override("", addChildren=extra)
+        return p
+    pedals = lambda: [pad("Brake", "BRAKE", "heading", "bottom-right", (150, 110), (210, 40), strip="brakeStrip"),
+                      pad("Gas", "GAS", "heading", "bottom-right", (150, 110), (40, 40), strip="gasStrip")]
     touch = ui.panel("TouchControls", [
-        pad("SteerLeft", "<", "heading", "bottom-left", (110, 110), (40, 40)),
-        pad("SteerRight", ">", "heading", "bottom-left", (110, 110), (170, 40))] + pedals(), active=None)
+        pad("SteerLeft", "", "heading", "bottom-left", (110, 110), (40, 40), arrow="steerLeft"),
+        pad("SteerRight", "", "heading", "bottom-left", (110, 110), (170, 40), arrow="steerRight")] + pedals(),
+        active=None)
     tilt = ui.panel("TiltControls", pedals())
     # The finished text belongs to the drive: it goes with the racing panel when the results
     # come up. It shows with a race message ("New best time!") at the finish, so it keeps below
     # the message even on a 21:9 screen.
     racing = hud.add(ui.panel("RacingPanel", [
-        hud_edged(button("Pause", "II", "PauseResume", pin("top-right", (side, side), (edge + mapside + gap, top)))),
+        hud_edged(kit.button("Pause", "", [hud.call("RaceHud", "PauseResume")],
+                             pin("top-right", (side, side), (edge + mapside + gap, top)), icon="pause")),
         touch, tilt, kit.backed(kit.label("FinishedText", "display", where=centered((900, 90), (0, 50))))]))
     # The shaded panels are columns centred on the screen; their controls stay direct children
     # of the panel, where input scripts and tests click them ("PausedPanel/Restart").
-    end_buttons = lambda: [button("Restart", "RESTART", "Restart"), button("Exit", "EXIT", "Exit")]
+    end_buttons = lambda: [button("Restart", "RESTART", "Restart", icon="restart"),
+                           button("Exit", "EXIT", "Exit", icon="exit")]
     # The pause covers the race whole: a see-through shade let "GO!" and the HUD read through it.
     paused = hud.add(ui.panel("PausedPanel", [
         kit.shade(color="panelSolid"), kit.label("Title", "display", "PAUSED", where=centered((440, 90))),
-        button("Resume", "RESUME", "PauseResume")] + end_buttons()))
+        button("Resume", "RESUME", "PauseResume", icon="resume")] + end_buttons()))
     knocked = hud.add(ui.panel("KnockedOutPanel", [
         kit.shade(), kit.label("FailTitle", "title", where=centered((500, 76))),
         kit.label("FailReason", "lead", where=centered((500, 80)))] + end_buttons()))
@@ -305,10 +342,10 @@ def race_hud():
         results_table(),
         reward("RewardCurrency"), reward("RewardVehicle"), reward("RewardTrack"),
         # One row, so the panel fits the height a wide screen leaves.
-        ui.panel("Buttons", [replay_button("Replay", "REPLAY", "OpenReplay", 200),
-                             button("Restart", "RESTART", "Restart", centered((200, bh))),
-                             button("Exit", "EXIT", "Exit", centered((200, bh)))],
-                 where=centered((640, bh)), active=None).with_component(
+        ui.panel("Buttons", [replay_button("Replay", "REPLAY", "OpenReplay", 228, icon="replay"),
+                             button("Restart", "RESTART", "Restart", centered((228, bh)), icon="restart"),
+                             button("Exit", "EXIT", "Exit", centered((228, bh)), icon="exit")],
+                 where=centered((708, bh)), active=None).with_component(
                      ui.row_layout(t.space("rowGap"), expand_cross=True))]))
     complete.with_component(ui.column_layout(gap, align="Center", expand_cross=False))
     # A bar along the bottom, so the replay itself stays in view; it lies on the scenery as the

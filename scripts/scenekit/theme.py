@@ -40,6 +40,10 @@ class Theme:
             img.update({k: v for k, v in self._get("panelStyles", style).items() if k != "note"})
         return img
 
+    def icon(self, name):
+        """The icon face's glyph of a named icon, as the text an Image's icon field holds."""
+        return chr(int(self._get("icons", name), 16))
+
     def font_face(self, size_name, text=""):
         """The face a text of this size draws in: titles and big numbers in the display face.
         Signs alone ("<", "+") stay in the text face, whose signs are drawn at full size; the

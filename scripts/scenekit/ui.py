@@ -36,12 +36,45 @@ def label(name, font="body", text="", align=MIDDLE, color=None, backdrop=None, w
     return Node(name, comps, active=active)
 
 
-def panel(name, children=(), where=None, backdrop=None, active=False):
-    """A screen-sized (by default) group that one state of a screen shows; hidden to start."""
+def panel(name, children=(), where=None, backdrop=None, active=False, transition=None):
+    """A screen-sized (by default) group that one state of a screen shows; hidden to start.
+    A panel hidden to start eases in when shown (transition=False: it cuts in)."""
+    t = theme()
     comps = [where or stretch()]
     if backdrop:
-        comps.append(theme().face(backdrop, "hud" if backdrop == "hudBackdrop" else "panel"))
+        comps.append(t.face(backdrop, "hud" if backdrop == "hudBackdrop" else "panel"))
+    if transition is None:
+        transition = active is False
+    if transition:
+        comps.append(panel_transition())
     return Node(name, comps, children, active=active)
+
+
+def panel_transition():
+    """How a panel comes in: a short fade as it rises into place (theme's transition)."""
+    tr = theme().data["transition"]
+    return comp("PanelTransition", duration=tr["duration"], rise=tr["rise"])
+
+
+def icon(name, which, where=None, color="text", active=None):
+    """A picture from the icon face (theme "icons"), fitted to its rect: an Image, so code that
+    shows and hides an image shows and hides it."""
+    t = theme()
+    return Node(name, [where or stretch(), {"type": "Image", "icon": t.icon(which), "color": t.color(color)}],
+                active=active)
+
+
+def icon_layout(height, icon_side=None):
+    """Where a button's icon and caption go when it has both: the icon at the left, the caption
+    centred in the rest."""
+    t = theme()
+    side = icon_side or min(40, int(height * 0.45))
+    pad = t.space("padding")
+    lead = pad + side + t.space("gap")
+    icon_rect = rect((0, 0.5), (pad, 0), (side, side), pivot=(0, 0.5))
+    label_rect = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [1, 0.5],
+                  "anchoredPosition": [-t.space("gap") // 2, 0], "sizeDelta": [-lead - t.space("gap") // 2, 0]}
+    return icon_rect, label_rect
 
 
 def shade(name="Shade", color="shade"):
@@ -50,21 +83,34 @@ def shade(name="Shade", color="shade"):
 
 
 def text_button(name, caption, on_click=(), where=None, font="body", face="buttonFace",
-                text_color=None):
+                text_color=None, icon_name=None):
+    """icon_name: an icon of the theme at the caption's left."""
     t = theme()
-    return Node(name, [where or centered((260, t.space("buttonHeight"))), t.face(face, "button"),
-                       comp("Button", onClick=list(on_click))],
-                [label("Label", font, caption, color=text_color)])
+    where = where or centered((260, t.space("buttonHeight")))
+    node = Node(name, [where, t.face(face, "button"), comp("Button", onClick=list(on_click))])
+    if icon_name and not caption:
+        side = int((where["sizeDelta"][1] or t.space("buttonHeight")) * 0.55)
+        node.add(icon("Icon", icon_name, centered((side, side)), text_color or "text"))
+    elif icon_name:
+        height = where["sizeDelta"][1] or t.space("buttonHeight")
+        icon_rect, label_rect = icon_layout(height)
+        node.add(icon("Icon", icon_name, icon_rect, text_color or "text"))
+        node.add(label("Label", font, caption, color=text_color, where=label_rect))
+    else:
+        node.add(label("Label", font, caption, color=text_color))
+    return node
 
 
 def icon_button(name, glyph="", sprite=None, on_click=(), where=None, font="message",
-                face="lightFace", glyph_color="textOnLight"):
-    """A square button showing a sprite, or a glyph ("X", "II") when there is no sprite."""
+                face="lightFace", glyph_color="textOnLight", icon_name=None):
+    """A square button showing an icon of the theme, a sprite, or a glyph ("X", "II")."""
     t = theme()
     side = t.space("touchTarget")
     node = Node(name, [where or centered((side, side)), t.face(face, "button"),
                        comp("Button", onClick=list(on_click))])
-    if sprite:
+    if icon_name:
+        node.add(icon("Icon", icon_name, centered((side * 0.55, side * 0.55)), glyph_color))
+    elif sprite:
         node.add(Node("Icon", [stretch(), {"type": "Image", "sprite": {"asset": sprite},
                                             "color": t.color("text")}]))
     else:
@@ -183,23 +229,30 @@ def scroll_list(name, rows=(), where=None):
 
 def level_grid_cell(name, number=1, stars=0, locked=False, on_click=(), where=None):
     """A level of a career grid. The grid addresses its markers by child index, so their order
-    is fixed: 0 the number, 1 the lock (a shade over the cell) holding 0 the "next" tag of the
-    level after the last one opened, 2 the open strip, then up to three stars."""
+    is fixed: 0 the number, 1 the lock (a shade over the cell with a padlock) holding 0 the "next"
+    tag of the level after the last one opened, 2 the open marker, then up to three stars."""
     t = theme()
     band = lambda edge, h: {"type": "RectTransform", "anchorMin": [0, 0 if edge == "bottom" else 1],
                             "anchorMax": [1, 0 if edge == "bottom" else 1],
                             "pivot": [0.5, 0 if edge == "bottom" else 1], "sizeDelta": [0, h]}
-    # The level after the last one opened is still locked: its tag says it opens next, in the
-    # dark of a notice rather than on a button's bright face, under the lock's shade.
-    nxt = label("Next", "fine", "OPENS NEXT", color="accentText", backdrop="notice",
-                where=band("bottom", 60), active=False)
+    # The level after the last one opened is still locked: its tag (a padlock with a clock, and
+    # the word) says it opens next, in the dark of a notice rather than on a button's bright face,
+    # under the lock's shade. Its own padlock stays above the tag.
+    nxt = Node("Next", [band("bottom", 44), t.face("notice", "cover")], [
+        icon("Icon", "next", rect((0, 0.5), (14, 0), (30, 30), pivot=(0, 0.5)), "accentText"),
+        label("Label", "fine", "NEXT", "MiddleLeft", color="accentText",
+              where=rect((0, 0.5), (52, 0), (96, 36), pivot=(0, 0.5)))], active=False)
+    lock = Node("Lock", [stretch(), t.face("shade", "cover")],
+                [nxt, icon("Icon", "lock", centered((44, 44), (0, -6)))], active=locked)
+    # An opened level carries an open padlock in the colour of progress, under its number.
+    opened = Node("Open", [centered((40, 40), (0, -30)), {"type": "Image", "icon": t.icon("open"),
+                                                           "color": t.color("progressFill")}],
+                  active=False)
     return Node(name, [where or centered((160, 160)),
                        t.face("lockedFace" if locked else "buttonFace", "button"),
                        comp("Button", interactable=not locked, onClick=list(on_click))],
-                # The number keeps to the upper half, above the tag of the level that opens next.
-                [label("Number", "title", str(number), where=band("top", 56)),
-                 Node("Lock", [stretch(), t.face("shade", "cover")], [nxt], active=locked),
-                 Node("Open", [band("bottom", 12), t.face("progressFill")], active=False),
+                # The number keeps to the upper half, above the markers.
+                [label("Number", "title", str(number), where=band("top", 56)), lock, opened,
                  label("Stars", "small", "*" * stars, color="accentText", where=band("top", 30))])
 
 

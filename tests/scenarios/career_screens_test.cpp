@@ -105,10 +105,16 @@ TEST(LevelSelectionScreen, FreshStoreOpensOnlyTheFirstLevelAndPointsAtTheSecond)
   // A press on a locked level does nothing.
   EXPECT_FALSE(g.button(5).Press());
   EXPECT_EQ(gl::Prefs::GetInt("Level", 1), 1);
-  // The next tag says the locked level opens next, on a dark face rather than a button's bright
-  // one, and leaves the level's number in view.
+  // The next tag says the locked level opens next, by an icon and a word, on a dark face rather
+  // than a button's bright one, and leaves the level's number in view. Every marker is drawn:
+  // the lock and open markers carry icons of their own.
   gl::GameObject* tag = g.child(1, 1)->transform().GetChild(0)->gameObject();
-  EXPECT_EQ(tag->GetComponent<gl::Text>()->text(), "OPENS NEXT");
+  ASSERT_TRUE(tag->transform().Find("Label") && tag->transform().Find("Icon"));
+  EXPECT_EQ(tag->transform().Find("Label")->gameObject()->GetComponent<gl::Text>()->text(), "NEXT");
+  for (gl::GameObject* marker :
+       {tag->transform().Find("Icon")->gameObject(),
+        g.child(1, 1)->transform().Find("Icon")->gameObject(), g.child(0, 2)})
+    EXPECT_FALSE(marker->GetComponent<gl::Image>()->icon.empty()) << marker->path();
   const gl::Color face = tag->GetComponent<gl::Image>()->color;
   EXPECT_LT(0.2126f * face.r + 0.7152f * face.g + 0.0722f * face.b, 0.2f);
   gl::UiSystem ui;

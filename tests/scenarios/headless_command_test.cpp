@@ -212,11 +212,11 @@ TEST(HeadlessCommand, DemoTellsTheRaceToTheFinish) {
     return -1;
   };
   for (const char* step :
-       {"track DirtCircuit", " 3", " 2", " 1", "GO!", "order: 1 ", "Lap 2/3", "Lap 3/3",
+       {"track DirtCircuit", " 3", " 2", " 1", "GO!", "order: 1 ", "LAP 2/3", "LAP 3/3",
         "RACE COMPLETED", "results: 1 ", "final order: 1 ", "race complete"})
     EXPECT_GE(at(step), 0) << step << "\n" << r.out;
   EXPECT_LT(at("GO!"), at("order: 1 "));
-  EXPECT_LT(at("Lap 2/3"), at("Lap 3/3"));
+  EXPECT_LT(at("LAP 2/3"), at("LAP 3/3"));
   EXPECT_LT(at("RACE COMPLETED"), at("race complete"));
   EXPECT_EQ(at("--:--"), -1) << r.out;  // no blank placeholders
   const std::string& last = lines[at("final order: 1 ")];

@@ -32,9 +32,14 @@ TEST(RaceHudLayout, ButtonsStayOnScreenAndApart) {
     EXPECT_LE(finished->max.y, message->min.y) << s.x << "x" << s.y;
   }
   ASSERT_TRUE(h.engine->FindPath("Canvas/RacePanel/Minimap")->GetComponent<gl::Image>());
+  // An image drawn on another's face (a button's icon, a pedal's strip) is part of that widget.
+  auto onAFace = [](gl::Image* i) {
+    gl::Transform* up = i->gameObject()->transform().parent();
+    return up && up->gameObject()->GetComponent<gl::Image>();
+  };
   std::vector<gl::GameObject*> readouts;
   for (gl::Image* i : h.engine->FindPath("Canvas/RacePanel")->GetComponentsInChildren<gl::Image>())
-    readouts.push_back(i->gameObject());
+    if (!onAFace(i)) readouts.push_back(i->gameObject());
   std::vector<glm::ivec2> screens = {{800, 600}, {1920, 1080}, {2560, 1080}, {1024, 768}};
   for (glm::ivec2 s : PlayerScreenShapes()) screens.push_back(s);
   for (const char* name : panels) {
@@ -59,7 +64,8 @@ TEST(RaceHudLayout, ButtonsStayOnScreenAndApart) {
     if (!afterTheRace) widgets = readouts;
     for (gl::Button* b : buttons) widgets.push_back(b->gameObject());
     for (gl::Image* i : panel->GetComponentsInChildren<gl::Image>())
-      if (!i->gameObject()->GetComponent<gl::Button>() && i->gameObject()->name != "Shade")
+      if (!i->gameObject()->GetComponent<gl::Button>() && i->gameObject()->name != "Shade" &&
+          !onAFace(i))
         widgets.push_back(i->gameObject());
     for (glm::ivec2 s : screens) {
       std::string where =

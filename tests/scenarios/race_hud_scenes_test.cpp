@@ -84,12 +84,13 @@ TEST(RaceHudScenes, AHiddenReadoutLeavesNoHole) {
   float gap = lapRect->min.y - timeRect->max.y;
   EXPECT_GE(gap, 0);
   EXPECT_LT(gap, lapRect->size().y / 2) << "a row's worth of space is left between Lap and Time";
-  EXPECT_EQ(r.Label("Canvas/RacePanel/Readouts/Lap").rfind("Lap ", 0), 0u);
-  EXPECT_EQ(r.Label("Canvas/RacePanel/Readouts/LapTime").rfind("Time ", 0), 0u);
+  EXPECT_EQ(r.Label("Canvas/RacePanel/Readouts/Lap").rfind("LAP ", 0), 0u);
+  EXPECT_EQ(r.Label("Canvas/RacePanel/Readouts/LapTime").rfind("TIME ", 0), 0u);
 }
 
-// The minimap draws the whole track inside its rect, a dot for each racer, and the player's dot
-// (the last, biggest and in its own colour) where the player's car is.
+// The minimap draws the whole track inside its rect, the start where the lap begins, a rimmed
+// dot for each racer, and the player's dot (the last, biggest and in its own colour) where the
+// player's car is.
 TEST(RaceHudScenes, MinimapShowsTheTrackAndThePlayer) {
   Race r("DirtCircuit");
   auto* map = r.h.engine->FindObjectOfType<gl::Minimap>();
@@ -107,10 +108,17 @@ TEST(RaceHudScenes, MinimapShowsTheTrackAndThePlayer) {
   // Fitted: the track spans the room the margin leaves along one axis at least.
   EXPECT_GT(std::max(hi.x - lo.x, hi.y - lo.y), 0.8f);
   int racers = static_cast<int>(r.h.engine->FindObjectsOfType<gl::RacerStats>().size());
-  ASSERT_EQ(static_cast<int>(drawing->dots.size()), racers);
+  ASSERT_EQ(static_cast<int>(drawing->dots.size()), racers + 1);
+  const gl::LineDrawing::Dot& start = drawing->dots.front();
+  EXPECT_EQ(start.color, map->startColor);
+  EXPECT_EQ(start.at, drawing->strokes[0].points.front());
   const gl::LineDrawing::Dot& mine = drawing->dots.back();
   EXPECT_EQ(mine.color, map->playerColor);
-  EXPECT_GT(mine.radius, drawing->dots.front().radius);
+  EXPECT_GT(mine.radius, drawing->dots[1].radius);
+  for (size_t i = 1; i < drawing->dots.size(); ++i) {
+    EXPECT_GT(drawing->dots[i].rim, 0);
+    EXPECT_EQ(drawing->dots[i].rimColor, map->dotRimColor);
+  }
   glm::vec2 want = map->Project(r.player().gameObject()->transform().position());
   EXPECT_NEAR(mine.at.x, want.x, 1e-4);
   EXPECT_NEAR(mine.at.y, want.y, 1e-4);

@@ -82,7 +82,7 @@ TEST(KnockoutScenes, LapKnockoutRaceKnocksOutTheLastAtEachLapEnd) {
   auto t = r.Race(80);
   auto out = Find(t, "text", "value", " knocked out.");
   ASSERT_EQ(out.size(), 2u);
-  auto laps = Find(t, "text", "value", "Lap 2/2");
+  auto laps = Find(t, "text", "value", "LAP 2/2");
   ASSERT_EQ(laps.size(), 1u);
   EXPECT_GT(out[0].first, laps[0].first);  // after the player's first lap, at another's
   EXPECT_EQ(Find(t, "text", "value", "RACE COMPLETED").size(), 1u);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/FontFiles.h"
 #include "platform/ui/Text.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -36,7 +37,7 @@ class TextMeter {
 
  private:
   TTF_Font* Font(gl::FontFace face, int px);
-  std::array<std::string, 2> files_;
+  std::array<std::string, gl::FontFiles::kFaces> files_;
   std::map<std::pair<gl::FontFace, int>, TTF_Font*> fonts_;
 };
 

@@ -57,6 +57,11 @@ void Minimap::LateUpdate() {
   if (!drawing) drawing = gameObject()->AddComponent<LineDrawing>();
   drawing->strokes.assign(1, LineDrawing::Stroke{track_, true, trackWidth, trackColor});
   drawing->dots.clear();
+  // The start goes under the racers, who cross it.
+  if (startColor.a > 0) drawing->dots.push_back({track_.front(), startDotSize * 0.5f, startColor});
+  auto put = [&](glm::vec2 at, float size, Color color) {
+    drawing->dots.push_back({at, size * 0.5f, color, dotRimColor.a > 0 ? dotRim : 0, dotRimColor});
+  };
   LineDrawing::Dot player{};
   bool havePlayer = false;
   // The list is kept and looked for again twice a second, or at once when a racer in it is
@@ -75,11 +80,11 @@ void Minimap::LateUpdate() {
       player = {at, playerDotSize * 0.5f, playerColor};
       havePlayer = true;
     } else {
-      drawing->dots.push_back({at, racerDotSize * 0.5f, racerColor});
+      put(at, racerDotSize, racerColor);
     }
   }
   // The player's dot goes on top, where a rival alongside cannot cover it.
-  if (havePlayer) drawing->dots.push_back(player);
+  if (havePlayer) put(player.at, playerDotSize, playerColor);
 }
 
 void Minimap::Reflect(Reflector& r) {
@@ -91,6 +96,10 @@ void Minimap::Reflect(Reflector& r) {
   r.Field("racerDotSize", racerDotSize);
   r.Field("playerColor", playerColor);
   r.Field("playerDotSize", playerDotSize);
+  r.Field("dotRimColor", dotRimColor);
+  r.Field("dotRim", dotRim);
+  r.Field("startColor", startColor);
+  r.Field("startDotSize", startDotSize);
 }
 
 }  // namespace gl

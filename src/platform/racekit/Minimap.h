@@ -29,6 +29,12 @@ class Minimap : public Component {
   float racerDotSize = 10;  // diameter, reference pixels
   Color playerColor = Color::White();
   float playerDotSize = 16;  // diameter, reference pixels
+  // A rim round every racer's dot, so a dot reads over the line it sits on; none while clear.
+  Color dotRimColor = Color::Clear();
+  float dotRim = 2;  // reference pixels
+  // The start line, a dot on the road where the lap begins; none while clear.
+  Color startColor = Color::Clear();
+  float startDotSize = 8;  // diameter, reference pixels
 
   // Where a world position falls on the map, in 0..1 of the rect ((0, 0) its bottom left),
   // as seen from above with the world's +z up the map. (0.5, 0.5) before the track is known.

@@ -22,6 +22,7 @@
 #include "platform/racekit/RacerNameTag.h"
 #include "platform/racekit/RacerStats.h"
 #include "platform/racekit/ReplayRecorder.h"
+#include "platform/racekit/Speedometer.h"
 #include "platform/racekit/StandingsBoard.h"
 #include "platform/racekit/TimeTrialStarter.h"
 
@@ -37,6 +38,7 @@ void RegisterRacekitTypes() {
   TypeRegistry::Register<RaceCameraRig>("RaceCameraRig");
   TypeRegistry::Register<RaceHud>("RaceHud");
   TypeRegistry::Register<Minimap>("Minimap");
+  TypeRegistry::Register<Speedometer>("Speedometer");
   TypeRegistry::Register<RacePrefsLoader>("RacePrefsLoader");
   TypeRegistry::Register<RacerMarker>("RacerMarker");
   TypeRegistry::Register<RacerNameTag>("RacerNameTag");

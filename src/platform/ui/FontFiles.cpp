@@ -8,15 +8,17 @@ namespace gl {
 
 std::string FontFiles::DefaultDir() { return std::string(GRITLINE_ASSET_DIR) + "/fonts"; }
 
-std::array<std::string, 2> FontFiles::Resolve(const std::string& dir) {
+std::array<std::string, FontFiles::kFaces> FontFiles::Resolve(const std::string& dir) {
   namespace fs = std::filesystem;
-  const char* names[2] = {kTextFile, kDisplayFile};
-  std::array<std::string, 2> found;
+  const char* names[kFaces] = {kTextFile, kDisplayFile, kIconFile};
+  std::array<std::string, kFaces> found;
   std::error_code ec;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kFaces; ++i) {
     fs::path p = fs::path(dir) / names[i];
     if (fs::is_regular_file(p, ec)) found[i] = p.string();
   }
+  if (found[2].empty())
+    Log::Error("Font " + (fs::path(dir) / kIconFile).string() + " is missing; icons are not drawn");
   std::string system;
   for (int i = 0; i < 2; ++i) {
     if (!found[i].empty()) continue;

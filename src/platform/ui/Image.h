@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
@@ -26,6 +28,10 @@ class Image : public Component {
   float gradient = 0;
   Color shadowColor = Color::Clear();
   float shadowOffset = 0;
+  // A picture from the icon face (a lock, a coin), as its UTF-8 glyph: drawn in the colour and
+  // fitted to the rect in place of the face, so code that shows and hides an image shows and
+  // hides the icon. The theme names each icon's code point.
+  std::string icon;
 
   void Reflect(Reflector& r) override;
 };
@@ -46,5 +52,6 @@ inline void Image::Reflect(Reflector& r) {
   r.Field("gradient", gradient);
   r.Field("shadowColor", shadowColor);
   r.Field("shadowOffset", shadowOffset);
+  r.Field("icon", icon);
 }
 }  // namespace gl

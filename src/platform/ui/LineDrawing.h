@@ -24,6 +24,9 @@ class LineDrawing : public Component {
     glm::vec2 at{0};
     float radius = 4;
     Color color = Color::White();
+    // A ring of this width (reference pixels) round the dot, in its own colour; none at 0.
+    float rim = 0;
+    Color rimColor = Color::Clear();
   };
   std::vector<Stroke> strokes;
   // Drawn over the strokes, in order.

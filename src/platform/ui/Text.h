@@ -19,9 +19,10 @@ enum class TextAnchor {
   LowerRight
 };
 
-// The two faces the game ships: the display face for titles and big HUD numbers, the text face
-// for everything else.
-enum class FontFace { Text, Display };
+// The faces the game ships: the display face for titles and big HUD numbers, the text face for
+// everything else, and the icon face, whose glyphs are pictures (a gear, a lock, a coin) at
+// code points the theme names.
+enum class FontFace { Text, Display, Icon };
 
 // A text label. Every change of its text is a `text` transcript event.
 class Text : public Component {
@@ -52,4 +53,4 @@ class Text : public Component {
 
 GL_ENUM_NAMES(gl::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
               "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
-GL_ENUM_NAMES(gl::FontFace, "Text", "Display")
+GL_ENUM_NAMES(gl::FontFace, "Text", "Display", "Icon")

@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LineDrawing.h"
+#include "platform/ui/PanelTransition.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -101,7 +102,7 @@ TTF_Font* UiRenderer::Font(FontFace face, int px) {
   px = std::clamp(px, 4, 400);
   auto it = fonts_.find({face, px});
   if (it != fonts_.end()) return it->second;
-  const std::string& file = fontFiles_[face == FontFace::Display ? 1 : 0];
+  const std::string& file = fontFiles_[static_cast<int>(face)];
   TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
   if (!f && !file.empty()) Log::Error("Font " + file + " cannot be opened: " + TTF_GetError());
   fonts_[{face, px}] = f;
@@ -112,7 +113,7 @@ UiRenderer::TextTexture* UiRenderer::TextFor(const std::string& text, int px, in
                                              int outline, bool centreLines, FontFace face) {
   if (outline > 0) shadow = 0;
   if (wrap <= 0) centreLines = false;
-  std::string key = std::string(face == FontFace::Display ? "D" : "T") + std::to_string(px) + "|" +
+  std::string key = std::to_string(static_cast<int>(face)) + ":" + std::to_string(px) + "|" +
                     std::to_string(wrap) + "|" + std::to_string(shadow) + "|" +
                     std::to_string(outline) + "|" + (centreLines ? "c" : "l") + "|" + text;
   auto it = texts_.find(key);
@@ -207,9 +208,12 @@ void UiRenderer::UseTexture(GLuint tex) {
   }
 }
 
+void UiRenderer::Put(glm::vec2 p, glm::vec2 uv, const Color& c) {
+  batch_.insert(batch_.end(), {p.x, p.y - rise_, uv.x, uv.y, c.r, c.g, c.b, c.a * fade_});
+}
+
 void UiRenderer::Vertex(glm::vec2 p, const UiRect& r, const Color& c) {
-  glm::vec2 t = (p - r.min) / glm::max(r.size(), glm::vec2(1e-3f));
-  batch_.insert(batch_.end(), {p.x, p.y, t.x, t.y, c.r, c.g, c.b, c.a});
+  Put(p, (p - r.min) / glm::max(r.size(), glm::vec2(1e-3f)), c);
 }
 
 void UiRenderer::Rect(const UiRect& r, const Color& c, GLuint tex, glm::vec2 uv0, glm::vec2 uv1) {
@@ -217,8 +221,7 @@ void UiRenderer::Rect(const UiRect& r, const Color& c, GLuint tex, glm::vec2 uv0
   UseTexture(tex);
   glm::vec2 p[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
   glm::vec2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
-  for (int i : {0, 1, 2, 0, 2, 3})
-    batch_.insert(batch_.end(), {p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
+  for (int i : {0, 1, 2, 0, 2, 3}) Put(p[i], uv[i], c);
 }
 
 void UiRenderer::Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const UiRect& r,
@@ -231,10 +234,7 @@ void UiRenderer::Fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, const 
   }
   auto uv = [&](glm::vec2 p) { return (p - r.min) / glm::max(r.size(), glm::vec2(1e-3f)); };
   for (size_t i = 0; i + 1 < rim.size(); ++i)
-    for (glm::vec2 p : {centre, rim[i], rim[i + 1]}) {
-      glm::vec2 t = uv(p);
-      batch_.insert(batch_.end(), {p.x, p.y, t.x, t.y, c.r, c.g, c.b, c.a});
-    }
+    for (glm::vec2 p : {centre, rim[i], rim[i + 1]}) Put(p, uv(p), c);
 }
 
 void UiRenderer::RoundedRect(const UiRect& r, float radius, const Color& top, const Color& bottom,
@@ -272,6 +272,10 @@ Color UiRenderer::EasedTint(const Component* sel, WidgetState state) {
 }
 
 void UiRenderer::DrawImage(const Image& img, const UiRect& r, const Color& tint, float scale) {
+  if (!img.icon.empty()) {
+    DrawIcon(img.icon, r, Times(img.color, tint));
+    return;
+  }
   std::shared_ptr<Texture> sprite = img.sprite.empty() ? nullptr : Texture::Load(img.sprite.path);
   GLuint tex = gl_.TextureFor(sprite.get());
   Color c = Times(img.color, tint);
@@ -369,14 +373,16 @@ void UiRenderer::DrawLines(const LineDrawing& d, const UiRect& r, float scale) {
       if (len < 1e-4f) continue;
       glm::vec2 side = glm::vec2(-along.y, along.x) / len * half;
       glm::vec2 q[4] = {a - side, b - side, b + side, a + side};
-      for (int k : {0, 1, 2, 0, 2, 3})
-        batch_.insert(batch_.end(),
-                      {q[k].x, q[k].y, 0.5f, 0.5f, s.color.r, s.color.g, s.color.b, s.color.a});
+      for (int k : {0, 1, 2, 0, 2, 3}) Put(q[k], {0.5f, 0.5f}, s.color);
     }
     // Round joints, so a bend shows no notch (an opaque line hides the doubled cover).
     for (size_t i = 0; i < n; ++i) Disc(at(s.points[i]), half, s.color);
   }
-  for (const LineDrawing::Dot& dot : d.dots) Disc(at(dot.at), dot.radius * scale, dot.color);
+  for (const LineDrawing::Dot& dot : d.dots) {
+    if (dot.rim > 0 && dot.rimColor.a > 0)
+      Disc(at(dot.at), (dot.radius + dot.rim) * scale, dot.rimColor);
+    Disc(at(dot.at), dot.radius * scale, dot.color);
+  }
 }
 
 UiRect UiRenderer::GlyphBox(const UiRect& box, int px, int outline, bool onOwnFace) {
@@ -441,6 +447,17 @@ void UiRenderer::DrawLabel(const std::string& text, int px, const Color& c, int 
   Rect({lo, lo + glm::vec2(t->size)}, c, t->id);
 }
 
+void UiRenderer::DrawIcon(const std::string& glyph, const UiRect& r, const Color& c) {
+  if (c.a <= 0 || r.empty()) return;
+  // The icon face draws each picture on a square em, so a font as big as the rect's short side
+  // fills it.
+  int px = std::clamp(static_cast<int>(std::min(r.size().x, r.size().y)), 4, 400);
+  TextTexture* t = TextFor(glyph, px, 0, 0, 0, false, FontFace::Icon);
+  if (!t) return;
+  glm::vec2 at = glm::round(r.centre() - glm::vec2(t->size) * 0.5f);
+  Rect({at, at + glm::vec2(t->size)}, c, t->id);
+}
+
 void UiRenderer::Begin(glm::ivec2 screen) {
   screen_ = glm::max(screen, glm::ivec2(1));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -455,6 +472,8 @@ void UiRenderer::Begin(glm::ivec2 screen) {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   batchTex_ = 0;
+  fade_ = 1.f;
+  rise_ = 0.f;
 }
 
 void UiRenderer::DrawPanel(const std::string& text, int pixelSize, glm::vec2 topLeft,
@@ -471,6 +490,15 @@ void UiRenderer::DrawPanel(const std::string& text, int pixelSize, glm::vec2 top
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }
+
+namespace {
+// The nearest panel at or above `o` that eases in; a panel inside another takes its own easing.
+const PanelTransition* EasingPanelOf(const GameObject* o) {
+  for (; o; o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
+    if (auto* pt = o->GetComponent<PanelTransition>(); pt && pt->enabled()) return pt;
+  return nullptr;
+}
+}  // namespace
 
 void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
   ++frame_;
@@ -508,6 +536,13 @@ void UiRenderer::Draw(const UiSystem& ui, glm::ivec2 screen) {
       }
     }
     GameObject* o = n.object;
+    fade_ = 1.f;
+    rise_ = 0.f;
+    if (const PanelTransition* pt = EasingPanelOf(o)) {
+      float p = pt->Progress();
+      fade_ = p;
+      rise_ = (1.f - p) * pt->rise * n.scale;
+    }
     Component* sel = SelectableOf(o);
     WidgetState state = sel ? ui.StateOf(sel) : WidgetState::Normal;
     Color tint = sel ? EasedTint(sel, state) : Color::White();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/render/GlUtil.h"
+#include "platform/ui/FontFiles.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -61,6 +62,10 @@ class UiRenderer {
   // The band between a rounded rectangle's rim and the same rim `width` pixels inside it.
   void RoundedRing(const UiRect& r, float radius, float width, const Color& c);
   void Vertex(glm::vec2 p, const UiRect& uvRect, const Color& c);
+  // Every vertex goes through here: it takes the easing panel's fade and rise.
+  void Put(glm::vec2 p, glm::vec2 uv, const Color& c);
+  // An icon glyph fitted to the rect, centred, in the colour.
+  void DrawIcon(const std::string& glyph, const UiRect& r, const Color& c);
   void UseTexture(GLuint tex);
   // A selectable's tint eases towards its state's over a few frames rather than jumping.
   Color EasedTint(const Component* selectable, WidgetState state);
@@ -93,7 +98,7 @@ class UiRenderer {
   GLuint batchTex_ = 0;
   std::vector<float> batch_;
   glm::ivec2 screen_{1};
-  std::array<std::string, 2> fontFiles_;  // by FontFace
+  std::array<std::string, FontFiles::kFaces> fontFiles_;  // by FontFace
   std::map<std::pair<FontFace, int>, TTF_Font*> fonts_;
   struct Eased {
     Color tint;
@@ -102,6 +107,10 @@ class UiRenderer {
   std::map<const Component*, Eased> tints_;
   std::map<std::string, TextTexture> texts_;
   int64_t frame_ = 0;
+  // The node being drawn lies in a panel easing in: its alpha is scaled by `fade_` and it is
+  // drawn `rise_` screen pixels below its place.
+  float fade_ = 1.f;
+  float rise_ = 0.f;
 };
 
 }  // namespace gl

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LineDrawing.h"
+#include "platform/ui/PanelTransition.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RowLayout.h"
 #include "platform/ui/ScreenInset.h"
@@ -39,6 +40,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<ScreenStates>("ScreenStates");
   TypeRegistry::Register<ScrollRect>("ScrollRect");
   TypeRegistry::Register<LineDrawing>("LineDrawing");
+  TypeRegistry::Register<PanelTransition>("PanelTransition");
 }
 
 }  // namespace gl
