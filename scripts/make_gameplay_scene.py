@@ -335,7 +335,8 @@ def level_canvas():
     gm = sk.Outside("GameManager")
     call = lambda method: {"target": "GameManager", "component": "GameManager", "method": method}
     cam = lambda method: {"target": "GameManager", "component": "CameraControlManager", "method": method}
-    button = lambda name, caption, calls, where=None: kit.button(name, caption, calls, where or centered((280, bh)))
+    button = lambda name, caption, calls, where=None, icon=None: kit.button(
+        name, caption, calls, where or centered((280, bh)), icon=icon)
     coins = lambda name: kit.readout(name, "emphasis", "0", "MiddleCenter", centered((220, 44)))
     column = lambda panel: panel.with_component(ui.column_layout(row, align="Center", expand_cross=False))
 
@@ -350,20 +351,22 @@ def level_canvas():
                         where=pin("left", (110, 56), (14, 0)), active=False))
     gates.add(kit.label("Count", "clock", "", "MiddleRight", where=pin("right", (96, 56), (14, 0))))
     # Over the scenery, so edged to show on dark ground as on snow.
-    race.add(kit.edged(button("Pause", "II", [call("PauseFunctio")],
-                              pin("top-left", (side, side), (edge, top))), face="hudButton"))
+    race.add(kit.edged(button("Pause", "", [call("PauseFunctio")],
+                              pin("top-left", (side, side), (edge, top)), "pause"), face="hudButton"))
     race.add(kit.edged(button("Nitro", "NITRO", [cam("On_Nitro_Click"), cam("StartNitro")],
                               pin("bottom-right", (200, bh), (edge, LEVEL_NITRO_BOTTOM))), face="hudButton"))
     pause = column(canvas.add(ui.panel("PausePanel", [
         kit.shade(color="panelSolid"), kit.label("Title", "display", "PAUSED", where=centered((440, 90))), coins("Coins"),
-        button("Resume", "RESUME", [call("ResumeBtn")]), button("Restart", "RESTART", [call("Btn_Restart")]),
-        button("Home", "HOME", [call("PauseHomeMainMenuBtn")])])))
+        button("Resume", "RESUME", [call("ResumeBtn")], icon="resume"),
+        button("Restart", "RESTART", [call("Btn_Restart")], icon="restart"),
+        button("Home", "HOME", [call("PauseHomeMainMenuBtn")], icon="home")])))
     # Opaque, as the objective (typed in for 28 s on a canvas below this one) would read through
     # the title.
     fail = column(canvas.add(ui.panel("FailPanel", [
         kit.shade(color="panelSolid"), kit.label("Title", "title", "LEVEL FAILED", where=centered((500, 76))),
         kit.label("Reason", "lead", "Time is up!", where=centered((500, 50))), coins("Coins"),
-        button("Retry", "RETRY", [call("Btn_Restart_Fail")]), button("Home", "HOME", [call("MainMenuBtn")])])))
+        button("Retry", "RETRY", [call("Btn_Restart_Fail")], icon="restart"),
+        button("Home", "HOME", [call("MainMenuBtn")], icon="home")])))
     # The next button moves the career on and shows the loading overlay, which loads the level.
     # Opaque as the fail panel: the race's GO!, the objective and the driving controls read
     # through it, as if the level went on.
@@ -371,10 +374,10 @@ def level_canvas():
         kit.shade(color="panelSolid"), kit.label("Title", "title", "LEVEL COMPLETE", where=centered((640, 76))),
         kit.label("Reward", "emphasis", "+500", color="accentText", where=centered((500, 40))), coins("Coins"),
         ui.panel("Buttons", [
-            button("Next", "NEXT", [call("Btn_Next")], centered((200, bh))),
-            button("Restart", "RESTART", [call("Btn_Restart")], centered((200, bh))),
-            button("Home", "HOME", [call("gotoMainMenuComplete")], centered((200, bh)))],
-            where=centered((640, bh)), active=None).with_component(ui.row_layout(row, expand_cross=True))])))
+            button("Next", "NEXT", [call("Btn_Next")], centered((228, bh)), "forward"),
+            button("Restart", "RESTART", [call("Btn_Restart")], centered((228, bh)), "restart"),
+            button("Home", "HOME", [call("gotoMainMenuComplete")], centered((228, bh)), "home")],
+            where=centered((708, bh)), active=None).with_component(ui.row_layout(row, expand_cross=True))])))
 
     # Each overlay's timed bar loads the next scene once it is full: the next level, or the garage.
     def overlay(name, scene_name):

@@ -251,6 +251,9 @@ def race_hud():
         where=pin("top-left", (280, sum(size_of(n)[1] + t.space("readoutGap") for n in names)), (edge, top)),
         active=None).with_component(ui.column_layout(t.space("readoutGap"))))
     read = {n: readouts.child(n) for n in names}
+    # The place's box says what its number is, small in the corner the number leaves free.
+    read["Position"].override("", addChildren=[ui.label(
+        "Caption", "fine", "POS", "UpperRight", color="accentText", where=pin("top-right", (80, 30), (12, 8)))])
     # The race's own clock, big at the top: time left, or the time to the next elimination
     # (never both in one race); narrow enough to clear the read-outs on a 4:3 screen.
     for n in ("TimeLeft", "Elimination"):

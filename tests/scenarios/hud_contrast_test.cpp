@@ -93,13 +93,19 @@ TEST_P(WindowHudContrast, EveryElementReadsOverTheScenery) {
 // objective and buttons.
 const std::vector<std::string> kRacing = {"Canvas/RacingPanel/TouchControls/Gas",
                                           "Canvas/RacingPanel/TouchControls/SteerLeft",
+                                          "Canvas/RacingPanel/TouchControls/SteerLeft/Icon",
                                           "Canvas/RacingPanel/Pause",
+                                          "Canvas/RacingPanel/Pause/Icon",
+                                          "Canvas/RacePanel/Readouts/Position",
                                           "Canvas/RacePanel/Readouts/Lap",
+                                          "Canvas/RacePanel/Speedometer",
+                                          "Canvas/RacePanel/Speedometer/Speed",
                                           "Canvas/RacePanel/Standings",
                                           "Canvas/RacePanel/Minimap"};
 const std::vector<std::string> kLevel = {
     "Canvas/RacingPanel/TouchControls/Brake", "LevelCanvas/RacePanel/Timer",
-    "LevelCanvas/RacePanel/Pause", "LevelCanvas/RacePanel/Nitro", "Levels/Level1/Objective/Text"};
+    "LevelCanvas/RacePanel/Pause", "LevelCanvas/RacePanel/Pause/Icon", "LevelCanvas/RacePanel/Nitro",
+    "Canvas/RacePanel/Speedometer/Speed", "Levels/Level1/Objective/Text"};
 
 INSTANTIATE_TEST_SUITE_P(
     Scenery, WindowHudContrast,
@@ -111,8 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "SnowCircuit",
                           0,
                           106,
-                          {"Canvas/CompletePanel/Results/Row1/Name",
-                           "Canvas/CompletePanel/Results/Row1/Result"}},
+                          {"Canvas/CompletePanel/Results/Row1/Place",
+                           "Canvas/CompletePanel/Results/Row1/Name",
+                           "Canvas/CompletePanel/Results/Row1/Result",
+                           "Canvas/CompletePanel/Buttons/Exit/Icon"}},
                       HudScene{"SnowReplay",
                                "SnowCircuit",
                                0,

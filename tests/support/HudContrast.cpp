@@ -78,12 +78,15 @@ glm::ivec4 Box(const gl::UiRect& r, int grow, glm::ivec2 size) {
           std::min(size.y, static_cast<int>(std::ceil(r.max.y)) + grow)};
 }
 
-void CheckText(gl::WindowHost& host, gl::Engine& engine, const Frame& shown,
-               const UiSystem::Node& n, gl::Text& t, std::vector<std::string>& out) {
-  Color keep = t.color;
-  t.color = kMarker;
+// A label's glyphs, or an icon's (drawn in `colour`), against what lies two pixels out from
+// them; `what` names them in a problem, `need` is the ratio they must reach.
+void CheckGlyphs(gl::WindowHost& host, gl::Engine& engine, const Frame& shown,
+                 const UiSystem::Node& n, Color& colour, const std::string& what, double need,
+                 std::vector<std::string>& out) {
+  Color keep = colour;
+  colour = kMarker;
   Frame marked = Grab(host, engine);
-  t.color = keep;
+  colour = keep;
   // Room for the rim, a backing's padding and glyphs that overhang their box.
   glm::ivec4 b = Box(n.rect, 24, shown.size);
   int w = b[2] - b[0], h = b[3] - b[1];
@@ -112,15 +115,20 @@ void CheckText(gl::WindowHost& host, gl::Engine& engine, const Frame& shown,
       if (!ink[y * w + x] && nearest(x, y) == 2)
         ratios.push_back(ContrastRatio(glyphs, shown.Luminance(b[0] + x, b[1] + y)));
     }
-  std::string what = "\"" + t.text().substr(0, t.text().find('\n')) + "\"";
   if (!any || ratios.empty()) {
     out.push_back(n.object->path() + " " + what + ": no glyph shows");
     return;
   }
-  int px = static_cast<int>(std::lround(t.fontSize * n.scale));
-  double need = px >= kLargeTextPx ? kLargeContrast : kTextContrast;
   double worst = WorstTenth(ratios);
   if (worst < need) out.push_back(Problem(n.object, what, worst, need));
+}
+
+void CheckText(gl::WindowHost& host, gl::Engine& engine, const Frame& shown,
+               const UiSystem::Node& n, gl::Text& t, std::vector<std::string>& out) {
+  int px = static_cast<int>(std::lround(t.fontSize * n.scale));
+  CheckGlyphs(host, engine, shown, n, t.color,
+              "\"" + t.text().substr(0, t.text().find('\n')) + "\"",
+              px >= kLargeTextPx ? kLargeContrast : kTextContrast, out);
 }
 
 // A control on a panel or shade is told by its caption; one on the scenery itself (a pedal,
@@ -238,6 +246,11 @@ HudContrastReport CheckHudContrast(gl::WindowHost& host, gl::Engine& engine) {
     bool measured = false;
     if (img && img->enabled() && (o->GetComponent<gl::Button>() || pedals.count(o)))
       measured = CheckControl(shown, boxes, n, *img, out);
+    // An icon is told as a glyph is, at the threshold of large text.
+    if (img && img->enabled() && !img->icon.empty() && img->color.a >= 0.99f) {
+      CheckGlyphs(host, engine, shown, n, img->color, "(its icon)", kLargeContrast, out);
+      measured = true;
+    }
     auto* t = o->GetComponent<gl::Text>();
     // A label fading in or out is judged once it shows whole.
     if (t && t->enabled() && !t->text().empty() && t->color.a >= 0.99f) {

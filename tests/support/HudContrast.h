@@ -21,9 +21,9 @@ constexpr double kTextContrast = 4.5, kLargeContrast = 3.0;
 
 // Measures every HUD element of the frame the engine is in, drawn by the host, against what lies
 // right behind it, and returns one line per element that falls short:
-// - a label's glyphs (found by drawing it once more in a marker colour) against the pixels two
-//   pixels out from them: its outline, its backing or the scenery, past the glyphs' smoothed
-//   edge;
+// - a label's or an icon's glyphs (found by drawing it once more in a marker colour) against the
+//   pixels two pixels out from them: its outline, its backing, its face or the scenery, past the
+//   glyphs' smoothed edge;
 // - a control lying on the scenery (a pedal, the pause button) by its edge or its face against
 //   the scenery just outside it, so the player sees where to press (on a panel or a shade its
 //   caption tells it);
