@@ -50,11 +50,15 @@ def top_bar(title, back_click):
 
 
 def balance(name="Balance", caption="0"):
-    return kit.readout(name, "lead", caption, "MiddleCenter", pin("top-right", (240, 60), (edge, top + 16)))
+    """The player's coins, a coin icon at the left of the count."""
+    r = kit.readout(name, "lead", caption, "MiddleCenter", pin("top-right", (240, 60), (edge, top + 16)))
+    return r.override("", addChildren=[ui.icon("Coin", "coin", pin("left", (36, 36), (14, 0)), "accentText")])
 
 
 def next_button(caption, on_click, name="Next", icon="forward"):
-    return kit.button(name, caption, on_click, pin("bottom-right", (260, bh), (edge, edge)), "lead", icon)
+    """The way on, bottom right; its arrow points on after the caption (PLAY's triangle before)."""
+    return kit.button(name, caption, on_click, pin("bottom-right", (260, bh), (edge, edge)), "lead", icon,
+                      icon_after=icon == "forward")
 
 
 def loading_overlay(name, caption="LOADING", scene_name=None):

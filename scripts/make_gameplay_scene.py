@@ -336,7 +336,7 @@ def level_canvas():
     call = lambda method: {"target": "GameManager", "component": "GameManager", "method": method}
     cam = lambda method: {"target": "GameManager", "component": "CameraControlManager", "method": method}
     button = lambda name, caption, calls, where=None, icon=None: kit.button(
-        name, caption, calls, where or centered((280, bh)), icon=icon)
+        name, caption, calls, where or centered((280, bh)), icon=icon, icon_after=icon == "forward")
     coins = lambda name: kit.readout(name, "emphasis", "0", "MiddleCenter", centered((220, 44)))
     column = lambda panel: panel.with_component(ui.column_layout(row, align="Center", expand_cross=False))
 

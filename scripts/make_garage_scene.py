@@ -175,6 +175,8 @@ def main():
     currency = top.add(ui.label("Currency", "heading", "0", "MiddleRight", color="accentText",
                                 backdrop="readoutBackdrop",
                                 where=pin("top-right", (280, 56), (edge, BANNER + TAP + gap))))
+    # The balance is coins: the coin stands at the left of its strip.
+    currency.add(ui.icon("Coin", "coin", pin("left", (40, 40), (12, 0)), "accentText"))
 
     # The title keeps the text of the screen last shown when the menu comes back to its main panel,
     # and the menu's root group is left up or down by the road back. So the logo rides on the main

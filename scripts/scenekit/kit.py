@@ -82,16 +82,16 @@ def _text(inst, sub, text=None, font=None, align=None, color=None):
     return inst
 
 
-def button(name, caption, on_click=(), where=None, font=None, icon=None):
-    """A kit TextButton with its caption and listeners; icon: a theme icon at the caption's left,
-    or, with no caption, alone in the middle."""
+def button(name, caption, on_click=(), where=None, font=None, icon=None, icon_after=False):
+    """A kit TextButton with its caption and listeners; icon: a theme icon at the caption's left
+    (icon_after: its right), or, with no caption, alone in the middle."""
     inst = instance("TextButton", name, where)
     inst.set("", "Button", onClick=list(on_click))
     if icon:
         t = theme()
         height = (where or {}).get("sizeDelta", [0, t.space("buttonHeight")])[1] or t.space("buttonHeight")
         if caption:
-            icon_rect, label_rect = ui.icon_layout(height)
+            icon_rect, label_rect = ui.icon_layout(height, after=icon_after)
             inst.set("Label", "RectTransform", **{k: v for k, v in label_rect.items() if k != "type"})
         else:
             side = int(height * 0.55)

@@ -64,16 +64,17 @@ def icon(name, which, where=None, color="text", active=None):
                 active=active)
 
 
-def icon_layout(height, icon_side=None):
-    """Where a button's icon and caption go when it has both: the icon at the left, the caption
-    centred in the rest."""
+def icon_layout(height, icon_side=None, after=False):
+    """Where a button's icon and caption go when it has both: the icon at the left (after: at the
+    right, for a way onward), the caption centred in the rest."""
     t = theme()
     side = icon_side or min(40, int(height * 0.45))
-    pad = t.space("padding")
-    lead = pad + side + t.space("gap")
-    icon_rect = rect((0, 0.5), (pad, 0), (side, side), pivot=(0, 0.5))
-    label_rect = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [1, 0.5],
-                  "anchoredPosition": [-t.space("gap") // 2, 0], "sizeDelta": [-lead - t.space("gap") // 2, 0]}
+    pad, gap = t.space("padding"), t.space("gap")
+    lead = pad + side + gap
+    spot = (1, 0.5) if after else (0, 0.5)
+    icon_rect = rect(spot, (-pad if after else pad, 0), (side, side), pivot=spot)
+    label_rect = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0 if after else 1, 0.5],
+                  "anchoredPosition": [gap // 2 if after else -gap // 2, 0], "sizeDelta": [-lead - gap // 2, 0]}
     return icon_rect, label_rect
 
 
@@ -235,24 +236,24 @@ def level_grid_cell(name, number=1, stars=0, locked=False, on_click=(), where=No
     band = lambda edge, h: {"type": "RectTransform", "anchorMin": [0, 0 if edge == "bottom" else 1],
                             "anchorMax": [1, 0 if edge == "bottom" else 1],
                             "pivot": [0.5, 0 if edge == "bottom" else 1], "sizeDelta": [0, h]}
-    # The level after the last one opened is still locked: its tag (a padlock with a clock, and
-    # the word) says it opens next, in the dark of a notice rather than on a button's bright face,
-    # under the lock's shade. Its own padlock stays above the tag.
-    nxt = Node("Next", [band("bottom", 44), t.face("notice", "cover")], [
-        icon("Icon", "next", rect((0, 0.5), (14, 0), (30, 30), pivot=(0, 0.5)), "accentText"),
+    # The lock and open markers are a padlock badge in the top right corner, shut and white or
+    # open and green. The level after the last one opened is still locked:
+    # its tag across the bottom (a padlock with a clock, and the word) says it opens next, in the
+    # dark of a notice rather than on a button's bright face, under the lock's shade.
+    badge = lambda: pin("top-right", (28, 28), (6, 6))
+    nxt = Node("Next", [band("bottom", 36), t.face("notice", "cover")], [
+        icon("Icon", "next", rect((0, 0.5), (10, 0), (24, 24), pivot=(0, 0.5)), "accentText"),
         label("Label", "fine", "NEXT", "MiddleLeft", color="accentText",
-              where=rect((0, 0.5), (52, 0), (96, 36), pivot=(0, 0.5)))], active=False)
-    lock = Node("Lock", [stretch(), t.face("shade", "cover")],
-                [nxt, icon("Icon", "lock", centered((44, 44), (0, -6)))], active=locked)
-    # An opened level carries an open padlock in the colour of progress, under its number.
-    opened = Node("Open", [centered((40, 40), (0, -30)), {"type": "Image", "icon": t.icon("open"),
-                                                           "color": t.color("progressFill")}],
+              where=rect((0, 0.5), (38, 0), (74, 32), pivot=(0, 0.5)))], active=False)
+    lock = Node("Lock", [stretch(), t.face("shade", "cover")], [nxt, icon("Icon", "lock", badge())],
+                active=locked)
+    opened = Node("Open", [badge(), {"type": "Image", "icon": t.icon("open"), "color": t.color("openMarker")}],
                   active=False)
     return Node(name, [where or centered((160, 160)),
                        t.face("lockedFace" if locked else "buttonFace", "button"),
                        comp("Button", interactable=not locked, onClick=list(on_click))],
-                # The number keeps to the upper half, above the markers.
-                [label("Number", "title", str(number), where=band("top", 56)), lock, opened,
+                # The number keeps above the next tag.
+                [label("Number", "title", str(number), where=rect((0.5, 0.5), (0, 12), (100, 60))), lock, opened,
                  label("Stars", "small", "*" * stars, color="accentText", where=band("top", 30))])
 
 
