@@ -271,15 +271,15 @@ def race_hud():
     # between the standings and the pedals a 21:9 screen leaves under 100 pixels.
     sw, sh = t.space("speedometerWidth"), t.space("speedometerHeight")
     speedo = race_panel.add(sk.Node("Speedometer", [
-        pin("bottom-right", (sw, sh), (edge + 16, 40 + 110 + t.space("rowGap"))),
+        pin("bottom-right", (sw, sh), (edge + 16, 40 + 110 + gap)),
         dict(t.face("hudBackdrop"), **{k: v for k, v in t.data["panelStyles"]["hud"].items() if k != "note"})], [
-        ui.label("Speed", "display", "0", "MiddleRight", color="text",
-                 where=sk.rect((0, 1), (10, -2), (130, 62), (0, 1))),
+        ui.label("Speed", "hero", "0", "MiddleRight", color="text",
+                 where=sk.rect((0, 1), (10, -2), (130, 52), (0, 1))),
         ui.label("Unit", "fine", "km/h", "LowerLeft", color="text",
-                 where=sk.rect((0, 1), (146, -14), (64, 40), (0, 1)))]))
+                 where=sk.rect((0, 1), (146, -10), (64, 36), (0, 1)))]))
     speedo.with_component(sk.comp(
         "Speedometer", speedText=speedo.child("Speed").ref("Text"), unitText=speedo.child("Unit").ref("Text"),
-        kmhText="km/h", mphText="mph", fullScaleKmh=200, barHeight=0.16, barInset=0.07, barWidth=8,
+        kmhText="km/h", mphText="mph", fullScaleKmh=200, barHeight=0.18, barInset=0.07, barWidth=8,
         barColor=t.color("speedBar"), fillColor=t.color("accentText")))
     # The labels with no box of their own sit on a plate fitted to their text, which reads over
     # snow and sky as over dirt. A plate reaches its padding and the text's rim beyond the

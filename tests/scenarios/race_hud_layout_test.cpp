@@ -7,6 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/EngineHarness.h"
 #include "support/ScreenLayoutCheck.h"
@@ -123,5 +125,36 @@ TEST(RaceHudLayout, ControlsHintKeepsClearOfTheDrivingControls) {
             << where << ": overlaps " << o->path();
       }
     }
+  }
+}
+
+// The speed read-out sits between the standings and the pedals: a full field's standings, on
+// their plate, end above it on every shape, and it stays clear of the pedals below.
+TEST(RaceHudLayout, SpeedometerKeepsClearOfAFullFieldsStandings) {
+  EngineHarness h({}, true);
+  ASSERT_TRUE(h.engine->LoadFirstScene("DirtCircuit"));
+  h.Frames(1);
+  h.engine->FindPath("Canvas/RacingPanel")->SetActive(true);
+  h.engine->FindPath("Canvas/RacingPanel/TouchControls")->SetActive(true);
+  gl::GameObject* standings = h.engine->FindPath("Canvas/RacePanel/Standings");
+  auto* text = standings->GetComponent<gl::Text>();
+  ASSERT_TRUE(text);
+  text->setText("1  Petra\n2  Zora\n3  Flint\n4  You\n5  Duke\n6  Hank");
+  TextMeter meter;
+  std::vector<glm::ivec2> screens = {{800, 600}, {2560, 1080}, {1024, 768}};
+  for (glm::ivec2 s : PlayerScreenShapes()) screens.push_back(s);
+  for (glm::ivec2 s : screens) {
+    std::string where = std::to_string(s.x) + "x" + std::to_string(s.y);
+    auto box = gl::ScreenRectOf(standings, s);
+    auto speedo = gl::ScreenRectOf(h.engine->FindPath("Canvas/RacePanel/Speedometer"), s);
+    auto brake = gl::ScreenRectOf(h.engine->FindPath("Canvas/RacingPanel/TouchControls/Brake"), s);
+    auto gas = gl::ScreenRectOf(h.engine->FindPath("Canvas/RacingPanel/TouchControls/Gas"), s);
+    ASSERT_TRUE(box && speedo && brake && gas) << where;
+    float scale = box->size().x / standings->GetComponent<gl::RectTransform>()->sizeDelta.x;
+    int px = static_cast<int>(std::round(text->fontSize * scale));
+    float plateBottom = box->max.y - meter.WrappedHeight(text->text(), px, int(box->size().x)) -
+                        (text->backingPadding + text->outlineWidth) * scale;
+    EXPECT_GE(plateBottom, speedo->max.y) << where << ": the standings reach the speedometer";
+    EXPECT_GE(speedo->min.y, std::max(brake->max.y, gas->max.y)) << where;
   }
 }
