@@ -337,7 +337,9 @@ def level_canvas():
     cam = lambda method: {"target": "GameManager", "component": "CameraControlManager", "method": method}
     button = lambda name, caption, calls, where=None, icon=None: kit.button(
         name, caption, calls, where or centered((280, bh)), icon=icon, icon_after=icon == "forward")
-    coins = lambda name: kit.readout(name, "emphasis", "0", "MiddleCenter", centered((220, 44)))
+    # The player's coins, the coin icon at the left of the count.
+    coins = lambda name: kit.readout(name, "emphasis", "0", "MiddleCenter", centered((220, 44))).override(
+        "", addChildren=[ui.icon("Coin", "coin", pin("left", (32, 32), (10, 0)), "accentText")])
     column = lambda panel: panel.with_component(ui.column_layout(row, align="Center", expand_cross=False))
 
     race = canvas.add(ui.panel("RacePanel"))
