@@ -25,7 +25,7 @@ class Speedometer : public Component {
   // The units' names in the game's own words.
   std::string kmhText;
   std::string mphText;
-  float fullScaleKmh = 200;  // km/h at which the dial is full
+  float fullScaleKmh = 200;  // km/h at which the bar is lit end to end
   float barHeight = 0.15f;   // the bar's middle, in 0..1 of the rect's height from its bottom
   float barInset = 0.08f;    // of the rect's width, left clear at each end
   float barWidth = 8;        // reference pixels
