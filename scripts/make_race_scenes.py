@@ -356,8 +356,9 @@ def race_hud():
     replay_panel = hud.add(ui.panel("ReplayPanel", [
         kit.backed(kit.label("Title", "heading", "REPLAY", where=centered((180, bh)))),
         hud_edged(replay_button("PlayPause", "PLAY / PAUSE", "TogglePause", 240, font="caption")),
-        hud_edged(replay_button("Speed", "SPEED", "CycleSpeed", 200)),
-        hud_edged(replay_button("Leave", "RESULTS", "ExitReplay", 220))], where=pin("bottom", (900, bh), (0, 40))))
+        # Wide enough for "SPEED 2×" on one line beside its icon.
+        hud_edged(replay_button("Speed", "SPEED", "CycleSpeed", 240, icon="fastForward")),
+        hud_edged(replay_button("Leave", "RESULTS", "ExitReplay", 220, icon="back"))], where=pin("bottom", (940, bh), (0, 40))))
     replay_panel.with_component(ui.row_layout(t.space("rowGap")))
     # After the drive the back key takes the way out on show: the replay back to the results, the
     # results and a knock-out out of the race. (While driving it pauses, which PlayerInput reads.)
