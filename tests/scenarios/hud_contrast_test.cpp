@@ -13,6 +13,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/host/WindowHost.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "support/HudContrast.h"
 
 TEST(HudContrast, RatioIsTheWcagOne) {
@@ -44,6 +45,9 @@ struct HudScene {
   // A button pressed then, and the seconds run on after it.
   const char* press = nullptr;
   double after = 0;
+  // An icon drawn in its button's own face colour, which the check must then report: it
+  // measures icons at all.
+  const char* faceColouredIcon = nullptr;
 };
 
 void PrintTo(const HudScene& s, std::ostream* os) { *os << s.name; }
@@ -80,12 +84,24 @@ TEST_P(WindowHudContrast, EveryElementReadsOverTheScenery) {
     ASSERT_TRUE(button->GetComponent<gl::Button>()->Press()) << GetParam().press;
     run(GetParam().after);
   }
+  if (const char* path = GetParam().faceColouredIcon) {
+    gl::GameObject* icon = engine.FindPath(path);
+    ASSERT_TRUE(icon && icon->GetComponent<gl::Image>()) << path;
+    icon->GetComponent<gl::Image>()->color =
+        icon->transform().parent()->gameObject()->GetComponent<gl::Image>()->color;
+    icon->GetComponent<gl::Image>()->color.a = 1;
+  }
   HudContrastReport report = CheckHudContrast(host, engine);
   for (const std::string& path : GetParam().shown)
     EXPECT_NE(std::find(report.checked.begin(), report.checked.end(), path), report.checked.end())
         << path << " was not measured";
   std::string all;
   for (const std::string& p : report.problems) all += "\n  " + p;
+  if (const char* path = GetParam().faceColouredIcon) {
+    ASSERT_EQ(report.problems.size(), 1u) << all;
+    EXPECT_EQ(report.problems[0].rfind(std::string(path) + " (its icon)", 0), 0u) << all;
+    return;
+  }
   EXPECT_TRUE(report.problems.empty()) << GetParam().name << ":" << all;
 }
 
@@ -112,15 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HudScene{"SnowCountdown", "SnowCircuit", 0, 4.5, {"Canvas/CountdownText"}},
                       HudScene{"SnowRace", "SnowCircuit", 0, 12, kRacing},
                       HudScene{"SnowNewBestTime", "SnowCircuit", 0, 40, {"Canvas/MessageText"}},
-                      HudScene{
-                          "SnowResults",
-                          "SnowCircuit",
-                          0,
-                          106,
-                          {"Canvas/CompletePanel/Results/Row1/Place",
-                           "Canvas/CompletePanel/Results/Row1/Name",
-                           "Canvas/CompletePanel/Results/Row1/Result",
-                           "Canvas/CompletePanel/Buttons/Exit/Icon"}},
+                      HudScene{"SnowResults",
+                               "SnowCircuit",
+                               0,
+                               106,
+                               {"Canvas/CompletePanel/Results/Row1/Place",
+                                "Canvas/CompletePanel/Results/Row1/Name",
+                                "Canvas/CompletePanel/Results/Row1/Result",
+                                "Canvas/CompletePanel/Buttons/Exit/Icon"}},
                       HudScene{"SnowReplay",
                                "SnowCircuit",
                                0,
@@ -129,6 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "Canvas/CompletePanel/Buttons/Replay",
                                3},
                       HudScene{"DirtRace", "DirtCircuit", 0, 12, kRacing},
+                      HudScene{"DirtRaceDarkIcon",
+                               "DirtCircuit",
+                               0,
+                               12,
+                               {"Canvas/RacingPanel/Pause/Icon"},
+                               nullptr,
+                               0,
+                               "Canvas/RacingPanel/Pause/Icon"},
                       HudScene{"SnowLevel", "GamePlay", 1, 12, kLevel},
                       HudScene{"DirtLevel", "GamePlay", 0, 12, kLevel}),
     [](const auto& info) { return std::string(info.param.name); });
