@@ -54,7 +54,9 @@ class Piece:
         self.name, self.smooth, self.occlusion = name, smooth, occlusion
         self.bm = bmesh.new()
         self.bm.loops.layers.uv.new("UVMap")
-        self.face_colours = {}
+        # Each face's (colour, slot), by the face's material index: the index is the one face
+        # value that merging bmeshes carries over faithfully (colour layers come out shuffled).
+        self.palette = []
 
     def add(self, part, colour, slot=0, bevel=BEVEL, segments=1):
         """Adds a bmesh `part` (freed here), bevelled on its own, in one colour."""
@@ -66,17 +68,15 @@ class Piece:
     def merge(self, part, colour_of, slot=0):
         part.normal_update()
         for f in part.faces:
-            f.material_index = slot
-        colours = [colour_of(f) for f in part.faces]
+            key = (tuple(colour_of(f)), slot)
+            if key not in self.palette:
+                self.palette.append(key)
+            f.material_index = self.palette.index(key)
         scratch = bpy.data.meshes.new("part")
         part.to_mesh(scratch)
         part.free()
-        first = len(self.bm.faces)
         self.bm.from_mesh(scratch)
         bpy.data.meshes.remove(scratch)
-        self.bm.faces.ensure_lookup_table()
-        for k, c in enumerate(colours):
-            self.face_colours[self.bm.faces[first + k]] = c
 
 
 def new_part():
@@ -330,48 +330,51 @@ def hemisphere(n):
     return dirs
 
 
+def linear(v):
+    """The palette is picked in sRGB, as a colour picker shows it; the game blends in linear light."""
+    return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+
+
 def finish(piece, materials):
     bm = piece.bm
-    colours = [piece.face_colours.get(f, WHITE) for f in bm.faces]
     bm.transform(GAME_TO_BLENDER)
     bm.normal_update()
-    bm.faces.index_update()
-    bm.verts.index_update()
     tree = BVHTree.FromBMesh(bm)
     dirs = hemisphere(AO_RAYS)
-    shade = {}
+    # Every face gets corners of its own and the colour goes on them: Blender 3.4's glTF
+    # exporter mixes up colours kept per face corner, not those kept per vertex.
+    bmesh.ops.split_edges(bm, edges=list(bm.edges))
+    layer = bm.verts.layers.float_color.new("Col")
     for face in bm.faces:
         n = face.normal
         basis = n.to_track_quat("Z", "Y").to_matrix()
+        face.smooth = piece.smooth
+        colour, slot = piece.palette[face.material_index]
+        c = [linear(v) for v in colour]
         for loop in face.loops:
-            key = (loop.vert.index, face.index)
+            loop.vert[layer] = (c[0], c[1], c[2], 1.0)
             if not piece.occlusion:
-                shade[key] = 1.0
                 continue
             p = loop.vert.co + n * 0.01
             hidden = 0
             for d in dirs:
                 w = basis @ d
                 # The ground the piece stands on hides what looks down at it.
-                if w.z < 0 and -p.z / w.z < AO_REACH:
+                if (w.z < 0 and -p.z / w.z < AO_REACH) or tree.ray_cast(p, w, AO_REACH)[0] is not None:
                     hidden += 1
-                    continue
-                if tree.ray_cast(p, w, AO_REACH)[0] is not None:
-                    hidden += 1
-            shade[key] = 1.0 - 0.7 * hidden / len(dirs)
+            s = 1.0 - 0.7 * hidden / len(dirs)
+            loop.vert[layer] = (c[0] * s, c[1] * s, c[2] * s, 1.0)
+        face.material_index = slot
+    used = sorted({f.material_index for f in bm.faces})
+    # One material a mesh: Blender 3.4's exporter reads the colours of a mesh's second material
+    # from the start of the first's. A piece of one slot is exported in that slot's material.
+    assert len(used) == 1, piece.name
+    for f in bm.faces:
+        f.material_index = 0
     mesh = bpy.data.meshes.new(piece.name)
     bm.to_mesh(mesh)
     bm.free()
-    layer = mesh.vertex_colors.new(name="Col")
-    for poly in mesh.polygons:
-        c = colours[poly.index]
-        for li in poly.loop_indices:
-            s = shade[(mesh.loops[li].vertex_index, poly.index)]
-            layer.data[li].color = (c[0] * s, c[1] * s, c[2] * s, 1.0)
-        poly.use_smooth = piece.smooth
-    used = sorted({poly.material_index for poly in mesh.polygons})
-    for slot in range(max(used) + 1):
-        mesh.materials.append(materials[slot])
+    mesh.materials.append(materials[used[0]])
     obj = bpy.data.objects.new(piece.name, mesh)
     bpy.context.scene.collection.objects.link(obj)
 
