@@ -204,7 +204,7 @@ def seg_distance(x, z, line):
     return best
 
 
-def level_ground(level, driven, theme, env):
+def level_ground(level, theme, env):
     """The level's own ground in one terrain mode: the shared rolling ground, its course worn in."""
     tint = GROUND[theme]
     name = "%s%s" % (level["name"], theme)
@@ -237,7 +237,7 @@ def level_dressing(level, pts, driven, theme, env, placer):
     fence along a straight, flags at the start and the finish, and trees, bushes and rocks back
     from the line."""
     dressing = sk.Node(theme + "Dressing", [sk.comp("StaticBatch")], active=theme == "Dirt")
-    dressing.add(level_ground(level, driven, theme, env))
+    dressing.add(level_ground(level, theme, env))
     rng = random.Random(level["course"]["seed"] * 7 + (1 if theme == "Snow" else 0))
     props = dressing.add(sk.Node("Props"))
     count = [0]

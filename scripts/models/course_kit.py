@@ -44,7 +44,8 @@ DRY = (0.55, 0.5, 0.24)
 SNOW = (0.93, 0.95, 0.98)
 STONE = (0.46, 0.43, 0.4)
 FLAME_CORE = (1.0, 0.86, 0.3)
-FLAME_EDGE = (1.0, 0.36, 0.04)
+FLAME_EDGE = (1.0, 0.5, 0.06)
+FLAME_TIP = (0.9, 0.16, 0.04)
 
 
 class Piece:
@@ -183,16 +184,23 @@ def fire_gate():
 
 
 def flame():
-    """Tongues of fire, 2.6 m tall, standing on y = 0: a hot core under orange tips."""
+    """Tongues of fire up to 2.6 m tall, standing on y = 0: each a hot yellow root, an orange
+    body and a red tip, leaning out from the middle."""
     p = Piece("Flame", occlusion=False)
     rng = random.Random(7)
-    for k in range(7):
+    for k in range(9):
         a = k * 2.4
-        r = 0.0 if k == 0 else rng.uniform(0.2, 0.45)
-        h = 2.6 if k == 0 else rng.uniform(1.2, 2.0)
-        base = 0.55 if k == 0 else rng.uniform(0.22, 0.34)
-        part = cylinder((math.cos(a) * r, h / 2, math.sin(a) * r), base, h, 6, top=0.0)
-        p.merge(part, lambda f: FLAME_CORE if f.calc_center_median().y < h * 0.3 - 0.0 else FLAME_EDGE, 1)
+        r = 0.0 if k == 0 else rng.uniform(0.18, 0.5)
+        h = 2.6 if k == 0 else rng.uniform(0.9, 2.0)
+        base = 0.42 if k == 0 else rng.uniform(0.16, 0.3)
+        lean = Matrix.Translation((math.cos(a) * r, 0, math.sin(a) * r)) @ Matrix.Rotation(
+            rng.uniform(-0.25, 0.25), 4, "X") @ Matrix.Rotation(rng.uniform(-0.25, 0.25), 4, "Z")
+        for y0, y1, r0, r1, colour in ((0.0, 0.4, base, base * 0.8, FLAME_CORE),
+                                       (0.4, 0.75, base * 0.8, base * 0.45, FLAME_EDGE),
+                                       (0.75, 1.0, base * 0.45, 0.0, FLAME_TIP)):
+            part = cylinder((0, h * (y0 + y1) / 2, 0), r0, h * (y1 - y0), 6, top=r1)
+            part.transform(lean)
+            p.merge(part, lambda f, colour=colour: colour, 1)
     return p
 
 

@@ -35,6 +35,7 @@ void GarageCamera::Reflect(gl::Reflector& r) {
   r.Field("cars", cars);
   r.Field("views", views);
   r.Field("moveTime", moveTime, gl::Limits<float>{0, 10});
+  r.Field("minRadius", minRadius, gl::Limits<float>{0, 100});
   r.Field("roomMin", roomMin);
   r.Field("roomMax", roomMax);
 }
@@ -79,7 +80,7 @@ void GarageCamera::Framing(const View& v, glm::vec3 centre, float radius, glm::v
   float halfV = fov / 2, halfH = std::atan(std::tan(halfV) * aspect);
   // The sphere spans `fill` of the narrower side of the screen.
   float half = std::min(halfV, halfH) * v.fill;
-  float distance = radius / std::sin(half);
+  float distance = std::max(radius, minRadius) / std::sin(half);
   float yaw = glm::radians(v.yaw), pitch = glm::radians(v.pitch);
   glm::vec3 forward(-std::sin(yaw) * std::cos(pitch), -std::sin(pitch),
                     std::cos(yaw) * std::cos(pitch));

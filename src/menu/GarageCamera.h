@@ -34,6 +34,9 @@ class GarageCamera : public gl::Component {
   gl::Ref<gl::GameObject> cars;
   std::vector<View> views;
   float moveTime = 0.6f;  // seconds of the glide
+  // Metres: a car smaller than this (the bike) is framed as if it were this big, so the
+  // turntable under it does not fill the screen.
+  float minRadius = 1.8f;
   // The room's inside, world metres: a view that would put the camera beyond it comes closer.
   // Equal corners leave the camera free.
   glm::vec3 roomMin{0}, roomMax{0};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -76,7 +77,7 @@ TEST(GarageCamera, FramesTheCarWhereEachPanelLeavesRoomAtEveryScreenShape) {
 }
 
 // A bigger car is framed from further off: the camera reads what the car draws, not a size
-// written down for it.
+// written down for it (down to minRadius, under which the turntable would fill the screen).
 TEST(GarageCamera, ABiggerCarIsSeenFromFurtherOff) {
   Garage g;
   ASSERT_NE(g.cam, nullptr);
@@ -90,7 +91,7 @@ TEST(GarageCamera, ABiggerCarIsSeenFromFurtherOff) {
     glm::vec3 centre;
     float radius = 0;
     ASSERT_TRUE(g.cam->CarBounds(centre, radius));
-    seen.push_back({radius, glm::length(g.position() - centre)});
+    seen.push_back({std::max(radius, g.cam->minRadius), glm::length(g.position() - centre)});
     g.menu->NextArrow();
     g.Settle();
   }
