@@ -52,9 +52,10 @@ class GarageCamera : public gl::Component {
 
  private:
   const View* ViewFor(MenuManager::State s) const;
-  // What the camera last framed: a change of either starts a glide.
+  // What the camera last framed: a change of either starts a glide. The car is only compared
+  // with the one on show, never followed, so a car destroyed since is harmless.
   MenuManager::State shownState_ = MenuManager::State::Main;
-  gl::GameObject* shownCar_ = nullptr;
+  const gl::GameObject* shownCar_ = nullptr;
   bool placed_ = false;
   float glide_ = 1;  // 0 to 1 through the current glide
   glm::vec3 fromPosition_{0};
