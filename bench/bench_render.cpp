@@ -127,6 +127,55 @@ BENCHMARK(BM_RaceFrame)
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 
+// The garage and a career level at High, 1280x720: the frame time, draw calls and triangles of
+// the garage room with the car on its turntable, and of a level's dressed course (level 1, on
+// dirt, under the autopilot) 12 s in.
+void BM_MenuAndLevelFrame(benchmark::State& state) {
+  gl::Log::SetStderr(false);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  gl::WindowOptions w;
+  w.screenshot = "bench";
+  gl::WindowHost host(w);
+  std::string why;
+  if (!host.Open(&why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  RegisterAllTypes();
+  gl::EngineOptions o;
+  o.seed = 1;
+  o.autopilot = true;
+  o.headless = false;
+  auto e = std::make_unique<gl::Engine>(o);
+  bool garage = state.range(0) == 0;
+  e->LoadFirstScene(garage ? "MainMenu" : "GamePlay");
+  e->qualityLevel = 3;
+  for (int f = 0; f < 60 * (garage ? 2 : 12); ++f) e->Frame(kFrame, kFrame);
+  for (int f = 0; f < 10; ++f) {
+    e->Frame(kFrame, kFrame);
+    host.Draw(*e);
+    host.Present();
+  }
+  glFinish();
+  host.renderer().dynamicScale = false;
+  std::vector<double> ms;
+  for (auto _ : state) {
+    uint64_t t0 = SDL_GetPerformanceCounter();
+    e->Frame(kFrame, kFrame);
+    host.Draw(*e);
+    host.Present();
+    glFinish();
+    ms.push_back(Ms(SDL_GetPerformanceCounter() - t0));
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  state.counters["draws"] = host.renderer().stats().drawCalls;
+  state.counters["tris"] = host.renderer().stats().triangles;
+}
+// Argument: 0 the garage, 1 a career level.
+BENCHMARK(BM_MenuAndLevelFrame)->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond);
+
 void BM_StartToFirstFrame(benchmark::State& state) {
   gl::Log::SetStderr(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);

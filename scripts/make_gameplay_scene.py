@@ -22,6 +22,10 @@ COURSE_HALF = 150  # courses stay inside this square, the scenery outside it
 GATE_HALF = 7.5  # m from a gate's centre to each post
 RUN_IN = 12.0  # m of path behind the start
 LEVELS = sk.content.levels()
+# The career's cars in the career garage's order (CurrentPlayer picks one): the garage cars that
+# the career offers.
+CAREER_CARS = [c["template"] for c in sk.content.cars() if "career" in c]
+ENVS, PLACER = None, None  # the terrain modes' sceneries and the dressing's templates, set by main
 
 
 def height_at(x, z):
@@ -49,11 +53,34 @@ MATERIALS = {
     "LevelGateMissed": {"shader": "Unlit", "color": "#5c5c5cff"},
     "LevelGateMarker": {"shader": "Unlit", "color": "#ffe030ff"},
     "LevelCrate": {"shader": "Standard", "color": "#b0803cff"},
-    "LevelRamp": {"shader": "Standard", "color": "#6c6c70ff"},
     "LevelBarrier": {"shader": "Standard", "color": "#e8d020ff"},
-    "LevelFire": {"shader": "Standard", "color": "#ff5a10ff"},
-    "LevelEmber": {"shader": "Standard", "color": "#ffc030ff"},
+    # The course kit's pieces carry their colours in their vertex colours; the flames glow.
+    "CourseKit": {"shader": "Standard", "color": "#ffffffff"},
+    "LevelFlame": {"shader": "Unlit", "color": "#ffffffff"},
 }
+# The career's ground in each terrain mode, from one splat per level: the bare ground, the worn
+# course, its churned verge, grass patches, and a top layer that lies thick or thin with the wind:
+# snow in the snow mode, a paler dry crust on dirt, so the open ground reads in patches in both.
+GROUND = {
+    "Dirt": {"Dirt": "#86643aff", "Road": "#5e4026ff", "Verge": "#a8875aff", "Grass": "#5a6a2aff",
+             "Snow": "#9a7c4cff"},
+    "Snow": {"Dirt": "#5e5246ff", "Road": "#8a8a90ff", "Verge": "#c4ccd8ff", "Grass": "#6a6a50ff",
+             "Snow": "#e8ecf2ff"},
+}
+SPLAT_GRASS, SPLAT_TOP = 0.7, 1.0  # how much of the open ground each of those two layers covers
+COURSE_WIDTH = 8.0  # m of worn ground along a course's line
+
+
+def kit_part(name, piece, pos=(0, 0, 0), yaw=None, mat="CourseKit", scale=None, active=True):
+    """A piece of the course kit (models/CourseKit, scripts/models/course_kit.py)."""
+    tr = {"position": r3(pos)}
+    if yaw is not None:
+        tr["rotation"] = [0, round(yaw, 1), 0]
+    if scale:
+        tr["scale"] = r3(scale)
+    return sk.Node(name, [sk.comp("MeshFilter", model=sk.asset("models/CourseKit"), part=piece),
+                          sk.comp("MeshRenderer", materials=[sk.asset("materials/" + mat)])],
+                   transform=tr, active=active)
 
 
 def part(name, mesh, mat, pos, scale=None, rot=None, collider=False):
@@ -86,21 +113,24 @@ def piece_templates():
         sk.Node("Box", [sk.comp("MeshFilter", mesh="box"),
                         sk.comp("MeshRenderer", materials=[sk.asset("materials/LevelCrate")]),
                         sk.comp("BoxCollider", size=[1.2, 1.2, 1.2])], transform={"scale": [1.2, 1.2, 1.2]})]))
-    # A wedge 8 m long rising 1.1 m; its low edge sits on the ground.
+    # A wedge 8 m long rising 1.1 m; its low edge sits on the ground. The deck is what the
+    # wheels meet; the model (a steel deck on a braced frame) draws it, its top on the deck's.
     ramp = sk.template(sk.Node("Ramp", children=[
-        sk.Node("Deck", [sk.comp("MeshFilter", mesh="box"),
-                         sk.comp("MeshRenderer", materials=[sk.asset("materials/LevelRamp")]),
-                         sk.comp("BoxCollider")],
-                transform={"position": [0, 0.35, 0], "rotation": [-8, 0, 0], "scale": [6, 0.4, 8]})]))
+        sk.Node("Deck", [sk.comp("BoxCollider")],
+                transform={"position": [0, 0.35, 0], "rotation": [-8, 0, 0], "scale": [6, 0.4, 8]}),
+        kit_part("Model", "Ramp")]))
+    # Two pillars with cold braziers on top and a banner across: driven through, the braziers
+    # burst into flame and throw embers.
     fire = sk.template(sk.Node("FireGate", layer="Trigger", components=[
         sk.comp("BoxCollider", isTrigger=True, size=[16, 4, 2]),
         sk.comp("FireCollider", Fireparticle={"ref": "Flames"}, Particles={"ref": "Embers"})], children=[
+        kit_part("Body", "FireGate"),
         sk.Node("Flames", active=False, children=[
-            part("Left", "box", "LevelFire", (-7.5, 1.0, 0), (1.0, 2.0, 1.0)),
-            part("Right", "box", "LevelFire", (7.5, 1.0, 0), (1.0, 2.0, 1.0))]),
+            kit_part("Left", "Flame", (-7.5, 4.8, 0), mat="LevelFlame"),
+            kit_part("Right", "Flame", (7.5, 4.8, 0), 60, mat="LevelFlame")]),
         sk.Node("Embers", active=False, children=[
-            part("Left", "sphere", "LevelEmber", (-7.5, 2.3, 0), (0.8, 0.8, 0.8)),
-            part("Right", "sphere", "LevelEmber", (7.5, 2.3, 0), (0.8, 0.8, 0.8))])]))
+            kit_part("Left", "Embers", (-7.5, 5.6, 0), mat="LevelFlame"),
+            kit_part("Right", "Embers", (7.5, 5.6, 0), 90, mat="LevelFlame")])]))
     # Slides along beside the course late in the level, to its waypoint.
     barrier = sk.template(sk.Node("SlidingBarrier", children=[
         sk.Node("Block", [sk.comp("MeshFilter", mesh="box"),
@@ -109,10 +139,11 @@ def piece_templates():
                           sk.comp("pathmovement", waypoints={"ref": "Waypoint"}, speed=2)],
                 transform={"position": [0, 0.6, 0], "scale": [4, 1.2, 1]}),
         sk.Node("Waypoint", transform={"position": [0, 0.6, 20]})]))
+    # Lattice towers with flags and a chequered banner across; the towers' blocks are solid.
+    solid = lambda name, x: sk.Node(name, [sk.comp("BoxCollider")],
+                                    transform={"position": [x, 3, 0], "scale": [0.8, 6, 0.8]})
     finish = sk.template(sk.Node("Finish", children=[
-        part("PostL", "box", "ArchPost", (-12.5, 3, 0), (0.8, 6, 0.8), collider=True),
-        part("PostR", "box", "ArchPost", (12.5, 3, 0), (0.8, 6, 0.8), collider=True),
-        part("Banner", "box", "ArchBanner", (0, 6.2, 0), (25.8, 1.4, 0.3)),
+        solid("PostL", -12.5), solid("PostR", 12.5), kit_part("Arch", "FinishArch"),
         sk.Node("Line", [sk.comp("BoxCollider", isTrigger=True, size=[24, 5, 2]),
                          sk.comp("Level_Complete_Collider")], layer="Trigger",
                 transform={"position": [0, 2.5, 0]})]))
@@ -163,6 +194,104 @@ def direction(pts, k):
     return ((b[0] - a[0]) / m, (b[1] - a[1]) / m)
 
 
+def seg_distance(x, z, line):
+    """Metres from (x, z) to the nearest span of the polyline."""
+    best = 1e9
+    for (ax, az), (bx, bz) in zip(line, line[1:]):
+        ex, ez = bx - ax, bz - az
+        t = max(0.0, min(1.0, ((x - ax) * ex + (z - az) * ez) / (ex * ex + ez * ez or 1e-9)))
+        best = min(best, math.hypot(ax + ex * t - x, az + ez * t - z))
+    return best
+
+
+def level_ground(level, theme, env):
+    """The level's own ground in one terrain mode: the shared rolling ground, its course worn in."""
+    tint = GROUND[theme]
+    name = "%s%s" % (level["name"], theme)
+    out.write("materials/career/%s.json" % name, {
+        "shader": "Standard", "color": tint["Dirt"],
+        "splatTexture": {"asset": "textures/career/%s" % level["name"]},
+        "detailTexture": {"kind": "noise", "colors": ["#5c5c5cff", "#a4a4a4ff"], "scale": 24, "size": 128},
+        "colors": {"_RoadColor": tint["Road"], "_VergeColor": tint["Verge"], "_GrassColor": tint["Grass"],
+                   "_SnowColor": tint["Snow"]},
+        "floats": {"_SplatX": -SIZE / 2, "_SplatZ": -SIZE / 2, "_SplatSizeX": SIZE, "_SplatSizeZ": SIZE,
+                   "_DetailScale": 0.25}})
+    return sk.Node("Ground", [sk.comp("MeshFilter", mesh="terrain", groundSource=env.child("Terrain").ref(),
+                                      groundOffset=-0.05),
+                              sk.comp("MeshRenderer", materials=[sk.asset("materials/career/" + name)],
+                                      castShadows=False)])
+
+
+def level_splat(level, driven):
+    # One splat per level, both modes reading it in their own colours; the line runs there and
+    # back, so the splat's loop closes along the course rather than across the ground.
+    loop = [(x, 0, z) for x, z in driven + driven[-2:0:-1]]
+    out.write_bytes("textures/career/%s.png" % level["name"],
+                    sk.splat.make(loop, (-SIZE / 2, 0, -SIZE / 2), (SIZE, 1, SIZE), COURSE_WIDTH,
+                                  SPLAT_GRASS, SPLAT_TOP, level["course"]["seed"]))
+
+
+def level_dressing(level, pts, driven, theme, env, placer):
+    """What stands round one level's course in one terrain mode, none of it solid, so nothing
+    changes how the course drives: tyre stacks or hay bales on the outside of its bends, a
+    fence along a straight, flags at the start and the finish, and trees, bushes and rocks back
+    from the line."""
+    dressing = sk.Node(theme + "Dressing", [sk.comp("StaticBatch")], active=theme == "Dirt")
+    dressing.add(level_ground(level, theme, env))
+    rng = random.Random(level["course"]["seed"] * 7 + (1 if theme == "Snow" else 0))
+    props = dressing.add(sk.Node("Props"))
+    count = [0]
+
+    def put(piece, x, z, yaw):
+        count[0] += 1
+        props.add(placer.place(kit_part("%s%d" % (piece, count[0]), piece, (x, ground(x, z) - 0.05, z), yaw).to_json(),
+                               piece))
+
+    def side_of(k, off):
+        dx, dz = direction(pts, k)
+        x, z = pts[k]
+        return x + dz * off, z - dx * off, yaw_deg((dx, 0, dz))
+
+    barrier = "TyreStack" if theme == "Dirt" else "HayBale"
+    for k in range(1, len(pts) - 1):
+        (ax, az), (bx, bz), (cx, cz) = pts[k - 1], pts[k], pts[k + 1]
+        turn = math.atan2(ax - bx, az - bz) - math.atan2(bx - cx, bz - cz)
+        turn = (turn + math.pi) % (2 * math.pi) - math.pi
+        if abs(turn) > math.radians(10):
+            # The outside of the bend, where a car runs wide.
+            outside = 1 if turn > 0 else -1
+            for j in (-1, 0, 1):
+                x, z, yaw = side_of(k, outside * 11.5)
+                dx, dz = direction(pts, k)
+                put(barrier, x + dx * j * 2.2, z + dz * j * 2.2, yaw + 90)
+        elif k % 5 == 2:
+            x, z, yaw = side_of(k, rng.choice((-1, 1)) * 13)
+            put("Fence", x, z, yaw + 90)
+    for k, off in ((0, -9.5), (0, 9.5), (len(pts) - 1, -15), (len(pts) - 1, 15)):
+        x, z, yaw = side_of(k, off)
+        put("Flag", x, z, yaw)
+    kinds = (["Broadleaf", "Broadleaf", "Bush", "DryBush"] if theme == "Dirt" else ["Pine", "PineSnow", "PineSnow"])
+    rocks = "Rock" if theme == "Dirt" else "RockSnow"
+    xs, zs = [x for x, _ in driven], [z for _, z in driven]
+    placed = 0
+    for attempt in range(1200):
+        if placed >= 64:
+            break
+        x = rng.uniform(min(xs) - 45, max(xs) + 45)
+        z = rng.uniform(min(zs) - 45, max(zs) + 45)
+        if max(abs(x), abs(z)) > SIZE / 2 - 5:
+            continue
+        d = seg_distance(x, z, driven)
+        if not 16 < d < 60:
+            continue
+        placed += 1
+        piece = rocks if placed % 5 == 0 else kinds[rng.randrange(len(kinds))]
+        props.add(placer.place(kit_part("%s%d" % (piece, placed), piece, (x, ground(x, z) - 0.15, z),
+                                        rng.uniform(0, 360), scale=[round(rng.uniform(0.8, 1.4), 2)] * 3).to_json(),
+                               piece))
+    return dressing
+
+
 def level_content(levels, level, pts):
     root = levels.add(sk.Node(level["name"], active=False))
     path = root.add(sk.Node("Path", [sk.comp("PathCircuit", smoothSteps=6, lineReach=0)]))
@@ -193,6 +322,12 @@ def level_content(levels, level, pts):
 
     way_back = steps(run_out[-1], behind) + steps(behind, run_in[0])[:-1]
     course = run_in + pts + run_out + way_back
+    driven = run_in + pts + run_out
+    level_splat(level, driven)
+    # The way back is driven too, by a car respawned there or the racers' path: nothing stands
+    # near it either.
+    for theme, env in (("Dirt", ENVS["Dirt"]), ("Snow", ENVS["Snow"])):
+        root.add(level_dressing(level, pts, driven + way_back + [run_in[0]], theme, env, PLACER))
     for k, (x, z) in enumerate(course):
         # Facing along the course: a car put back on a node drives on the way it faces.
         dx, dz = direction(course, k)
@@ -285,9 +420,7 @@ def environment(name, prefix, surface, seed):
                                                    surface=surface,
                                                    heightsAsset=sk.asset("terrain/GamePlay"))],
                                layer="Terrain", position=[-SIZE / 2, 0, -SIZE / 2]))
-    env.add(sk.Node("Ground", [sk.comp("MeshFilter", mesh="terrain", groundSource=collider.ref(), groundOffset=-0.05),
-                               sk.comp("MeshRenderer", materials=[sk.asset("materials/%sGround" % prefix)],
-                                       castShadows=False)]))
+    # The ground itself is each level's (its dressing), with the level's course worn into it.
     env.add(sk.Node("Outskirts", [sk.comp("MeshFilter", mesh="plane"),
                                   sk.comp("MeshRenderer", materials=[sk.asset("materials/%sGround" % prefix)],
                                           castShadows=False)], position=[0, 0.5, 0], scale=[90, 1, 90]))
@@ -408,11 +541,14 @@ def main():
     scene = sk.Scene("GamePlay")
     courses = [course(level) for level in LEVELS]
     canvas, p = level_canvas()
+    dirt = environment("DirtEnv", "DirtCircuit", "Dirt", 21)
+    snow = environment("SnowEnv", "Snow", "Snow", 23)
+    global ENVS, PLACER
+    ENVS = {"Dirt": dirt, "Snow": snow}
+    PLACER = sk.Placer(out, "templates/career/Kit")
     levels = sk.Node("Levels")
     for level, pts in zip(LEVELS, courses):
         level_content(levels, level, pts)
-    dirt = environment("DirtEnv", "DirtCircuit", "Dirt", 21)
-    snow = environment("SnowEnv", "Snow", "Snow", 23)
     # The race's grid slot: GameManager carries it to the level's start before the race spawns the
     # player's car on it, so the race controller comes after the level controller.
     player = sk.Node("PlayerStart", children=[sk.Node("Slot1")])
@@ -422,7 +558,9 @@ def main():
                 skyBoxSnow=sk.asset("materials/SnowSky"), player=player.ref(),
                 MyLevels=[{"LevelObject": levels.child(level["name"]).ref(),
                            "SpawnPoint": levels.child(level["name"] + "/SpawnPoint").ref(),
-                           "LevelTime": level["limits"]["time"], "SnowAllowance": level["limits"]["snowAllowance"]}
+                           "LevelTime": level["limits"]["time"], "SnowAllowance": level["limits"]["snowAllowance"],
+                           "DirtDressing": levels.child(level["name"] + "/DirtDressing").ref(),
+                           "SnowDressing": levels.child(level["name"] + "/SnowDressing").ref()}
                           for level in LEVELS],
                 PausePanel=p["pause"].ref(), FailPanel=p["fail"].ref(), CompletePanel=p["complete"].ref(),
                 loading=p["home"].ref(), loadingRightSide=p["right"].ref(),
@@ -430,7 +568,8 @@ def main():
                 RacePanel=p["race"].ref(), level=len(LEVELS) - 1,
                 Nextbtn=p["complete"].child("Buttons/Next").ref(),
                 LevelWinCoins=text(p["complete"].child("Coins")), LevelFailCoins=text(p["fail"].child("Coins")),
-                LevelPauseCoins=text(p["pause"].child("Coins"))),
+                LevelPauseCoins=text(p["pause"].child("Coins")),
+                careerCars=[{"template": "resources/vehicles/" + tmpl} for tmpl in CAREER_CARS]),
         sk.comp("CameraControlManager", Player_Camera={"ref": "Cameras/PlayerCamera"})])
     # A chevron over the next gate, pointing down at it; GateGuide moves it along the course.
     arm = lambda name, x, roll: sk.Node(name, [sk.comp("MeshFilter", mesh="box"), sk.comp(

@@ -119,19 +119,66 @@ def showroom_model(name, template):
     return node
 
 
+# How the garage's camera frames the car on each panel (GarageCamera): the angle round the car,
+# how much of the screen it fills and where, clear of the panel's own widgets.
+CAMERA_VIEWS = [
+    # The logo at the top left and the buttons along the bottom: the car big, a little right.
+    {"state": "Main", "yaw": -28, "pitch": 13, "fill": 0.66, "screenX": 0.1, "screenY": 0.04},
+    # The name and bars at the left, the arrows and actions below.
+    {"state": "VehicleSelect", "yaw": -32, "pitch": 11, "fill": 0.58, "screenX": 0.05, "screenY": 0.1},
+    # The race settings fill the left, the track's card the right: the car stands back between
+    # them, above the arrows.
+    {"state": "TrackSelect", "yaw": -20, "pitch": 14, "fill": 0.33, "screenX": 0.2, "screenY": 0.06},
+    # The swatches fill the bottom: the car above them, seen from the side the finishes show best.
+    {"state": "Customize", "yaw": 35, "pitch": 14, "fill": 0.5, "screenX": 0.05, "screenY": 0.16},
+    # The settings cover the middle: the car turns away behind them, further off.
+    {"state": "Settings", "yaw": 70, "pitch": 20, "fill": 0.42, "screenX": 0.0, "screenY": 0.12},
+]
+# Where the two standing lamps stand, aimed at the turntable.
+LAMPS = [(-6.0, 5.0), (6.5, 4.0)]
+
+
 def showroom(scene):
+    # The career screens' showroom still uses the plain floor, turntable and wall materials.
     out.write("materials/GarageFloor.json", {"shader": "Standard", "color": "#3a3f47ff"})
     out.write("materials/GarageTurntable.json", {"shader": "Standard", "color": "#8a929eff"})
     out.write("materials/GarageWall.json", {"shader": "Standard", "color": "#26303cff"})
+    # The room's and the turntable's colours are in their models' vertex colours; the glow
+    # (the wall stripe, the ceiling panels, the lamps, the turntable's rim) is unlit.
+    out.write("materials/GarageRoom.json", {"shader": "Standard", "color": "#ffffffff"})
+    out.write("materials/GarageGlow.json", {"shader": "Unlit", "color": "#ffffffff"})
+    out.write("materials/GarageDeck.json", {"shader": "Standard", "color": "#ffffffff",
+                                            "floats": {"_Glossiness": 0.35}})
+    # A polished tiled floor: it mirrors the room's light softly round the car's shadow.
+    out.write("textures/GarageTiles.json", {"kind": "checks", "count": 2, "size": 64,
+                                            "colors": ["#2c3038ff", "#32363fff"]})
+    out.write("materials/GarageTiledFloor.json", {
+        "shader": "Standard", "color": "#ffffffff", "mainTexture": {"asset": "textures/GarageTiles"},
+        "mainTextureScale": 8, "floats": {"_Glossiness": 0.5, "_ClearCoat": 0.4}})
     out.write("materials/GarageSky.json", {"shader": "Skybox/Procedural", "colors": {
         "_SkyTint": "#30405aff", "_HorizonColor": "#9aa4b0ff", "_GroundColor": "#2a2a2aff"},
         "floats": {"_Rotation": 0, "_Cloudiness": 0.1}})
     sk.showroom_lighting(scene, [0, 2.6, -8.5], [12, 0, 0])
     room = scene.add(sk.Node("Showroom"))
-    room.add(part("Floor", "plane", "GarageFloor", [0, 0, 0], [4, 1, 4]))
-    room.add(part("Turntable", "cylinder", "GarageTurntable", [0, 0.1, 0], [6.5, 0.2, 6.5]))
-    room.add(part("Backdrop", "box", "GarageWall", [0, 4, 9], [30, 8, 0.5]))
+    def model(name, piece, lit, pos=(0, 0, 0), yaw=0, **extra):
+        """A piece of models/GarageRoom, lit, with its glowing part (PIECEGlow) as a child."""
+        shape = lambda p, m: [sk.comp("MeshFilter", model=sk.asset("models/GarageRoom"), part=p),
+                              sk.comp("MeshRenderer", materials=[sk.asset("materials/" + m)], **extra)]
+        node = sk.Node(name, shape(piece, lit), position=list(pos), rotation=[0, round(yaw, 1), 0])
+        node.add(sk.Node("Glow", shape(piece + "Glow", "GarageGlow")))
+        return node
+    room.add(part("Floor", "plane", "GarageTiledFloor", [0, 0, -5], [3.4, 1, 4.0], castShadows=False))
+    # The hall's walls and ceiling stand round the floor; they cast no shadow, so the sun still
+    # lights the car inside them.
+    room.add(model("Room", "Room", "GarageRoom", castShadows=False))
+    room.add(model("Turntable", "Turntable", "GarageDeck"))
+    for k, (x, z) in enumerate(LAMPS):
+        room.add(model("Lamp%d" % (k + 1), "Lamp", "GarageRoom", (x, 0, z), sk.yaw_deg((-x, 0, -z))))
     cars = room.add(sk.Node("Cars"))
+    # The camera stays a metre inside the hall's walls (scripts/models/garage_room.py), however far
+    # a view would put it.
+    scene.find("MainCamera").with_component(sk.comp("GarageCamera", cars=cars.ref(), views=CAMERA_VIEWS,
+                                                   moveTime=0.6, roomMin=[-15, 0.5, -23], roomMax=[15, 8, 13]))
     return [cars.add(showroom_model(n, tmpl)) for n, tmpl, *_ in VEHICLES]
 
 

@@ -67,12 +67,15 @@ def hemisphere(n):
 def bake_occlusion(bm, mesh):
     tree = BVHTree.FromBMesh(bm)
     dirs = hemisphere(AO_RAYS)
-    shade = {}
+    # Every face gets corners of its own and the shade goes on them: Blender 3.4's glTF exporter
+    # mixes up colours kept per face corner (the banner's took the posts'), not those kept per
+    # vertex. The shade was picked as sRGB; float colours go out as they are, in linear light.
+    bmesh.ops.split_edges(bm, edges=list(bm.edges))
+    layer = bm.verts.layers.float_color.new("Col")
     for face in bm.faces:
         n = face.normal
         basis = n.to_track_quat("Z", "Y").to_matrix()
         for loop in face.loops:
-            key = (loop.vert.index, face.index)
             p = loop.vert.co + n * 0.01
             hidden = 0
             for d in dirs:
@@ -84,14 +87,10 @@ def bake_occlusion(bm, mesh):
                 hit = tree.ray_cast(p, w, AO_REACH)
                 if hit[0] is not None:
                     hidden += 1
-            shade[key] = 1.0 - 0.75 * hidden / len(dirs)
+            s = 1.0 - 0.75 * hidden / len(dirs)
+            s = s / 12.92 if s <= 0.04045 else ((s + 0.055) / 1.055) ** 2.4
+            loop.vert[layer] = (s, s, s, 1.0)
     bm.to_mesh(mesh)
-    layer = mesh.vertex_colors.new(name="Col")
-    for poly in mesh.polygons:
-        for li in poly.loop_indices:
-            v = mesh.loops[li].vertex_index
-            s = shade[(v, poly.index)]
-            layer.data[li].color = (s, s, s, 1.0)
 
 
 def main():

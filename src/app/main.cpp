@@ -191,6 +191,18 @@ int main(int argc, char** argv) {
   app.add_flag("--demo", demo,
                "Headless demo race on DirtCircuit under the autopilot, told on the console");
   app.add_option("--screenshot", screenshot, "Window host: write the last frame as PNG");
+  // A screen shape to check a layout or a room at (21:9, 4:3) without resizing a window by hand.
+  std::string windowSize;
+  app.add_option("--window-size", windowSize,
+                 "Window host: the window's size in pixels, WxH (1280x720)")
+      ->check([](const std::string& v) {
+        int w = 0, h = 0;
+        char x = 0;
+        return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && x == 'x' && w >= 64 &&
+                       h >= 64 && w <= 8192 && h <= 8192
+                   ? std::string()
+                   : std::string("expected WxH, each from 64 to 8192 pixels");
+      });
   app.add_flag("--has-window", hasWindow, "Exit 0 when this build can open a window");
   bool fullscreen = false, startupTime = false;
   app.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
@@ -252,6 +264,7 @@ int main(int argc, char** argv) {
   w.screenshot = screenshot;
   w.fullscreen = fullscreen;
   w.startupTime = startupTime;
+  if (!windowSize.empty()) std::sscanf(windowSize.c_str(), "%dx%d", &w.width, &w.height);
   if (!screenshot.empty() && !app.count("--seconds")) o.seconds = 1;
   return gl::RunWindow(o, w);
 }

@@ -62,12 +62,14 @@ void GameManager::Start() {
   RaceLevelLink::instance = this;
   gl::Time::setTimeScale(1);
   activateLevel();
+  DressLevel(gl::Prefs::GetInt(keys::Mode, 0) == 0);
   // The allowance joins the limit once, before the clock starts, so the timer counts down one
   // figure as it always does.
   if (gl::Prefs::GetInt(keys::Mode, 0) != 0)
     if (Level_Data* record = currentLevel()) record->LevelTime += record->SnowAllowance;
   PlacePlayer();
   HandPathToRace();
+  HandCarToRace();
   if (events_manager::instance)
     events_manager::instance->gameplaystart(save_data::instance().CurrentLevel);
 }
@@ -129,6 +131,26 @@ void GameManager::HandPathToRace() {
   if (!record || !record->LevelObject || !RaceManager::instance) return;
   if (auto* path = record->LevelObject->GetComponentInChildren<gl::PathCircuit>())
     RaceManager::instance->pathContainer = path->gameObject();
+}
+
+void GameManager::HandCarToRace() {
+  if (careerCars.empty() || !RaceManager::instance) return;
+  int chosen = save_data::instance().CurrentPlayer;
+  if (chosen < 0 || chosen >= int(careerCars.size())) {
+    gl::Log::Warning("GameManager: CurrentPlayer " + std::to_string(chosen) +
+                     " has no career car (" + std::to_string(careerCars.size()) +
+                     " cars); the first one drives");
+    chosen = 0;
+  }
+  RaceManager::instance->playerCar = careerCars[chosen];
+}
+
+void GameManager::DressLevel(bool dirt) {
+  Level_Data* record = currentLevel();
+  if (!record) return;
+  Show(dirt ? record->DirtDressing : record->SnowDressing, true);
+  if (gl::GameObject* other = (dirt ? record->SnowDressing : record->DirtDressing).get())
+    gl::Engine::Current()->Destroy(other);
 }
 
 void GameManager::Update() {
@@ -217,6 +239,7 @@ void GameManager::Reflect(gl::Reflector& r) {
   r.Field("LevelWinCoins", LevelWinCoins);
   r.Field("LevelFailCoins", LevelFailCoins);
   r.Field("LevelPauseCoins", LevelPauseCoins);
+  r.Field("careerCars", careerCars);
   r.Method("commpletefun", &GameManager::commpletefun);
   r.Method("failPanel", &GameManager::failPanel);
   r.Method("activateLevel", &GameManager::activateLevel);

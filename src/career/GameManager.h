@@ -49,6 +49,9 @@ class GameManager : public gl::Component, public RaceLevelLink {
   gl::Ref<gl::Text> LevelWinCoins;
   gl::Ref<gl::Text> LevelFailCoins;
   gl::Ref<gl::Text> LevelPauseCoins;
+  // The career's cars by CurrentPlayer (the career garage's order): the chosen one is the car
+  // the race spawns for the player. Empty leaves the race's own player car.
+  std::vector<gl::TemplateRef> careerCars;
 
   ~GameManager() override;
 
@@ -97,6 +100,9 @@ class GameManager : public gl::Component, public RaceLevelLink {
   bool levelEnded_ = false;
   gl::Routine Completion();
   void PlacePlayer();
+  void HandCarToRace();
+  // Shows the current level's dressing for the terrain mode and drops the other one.
+  void DressLevel(bool dirt);
   // The chosen level's path becomes the race's, so the racers and the minimap follow it.
   void HandPathToRace();
 };

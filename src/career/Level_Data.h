@@ -14,6 +14,10 @@ struct Level_Data {
   // Seconds added to LevelTime when the level is dressed in snow: the car grips less there and
   // the same course takes longer, so one limit cannot be fair in both sceneries.
   float SnowAllowance = 0;
+  // The level's own ground and props for each terrain mode, inside LevelObject: its course worn
+  // into the ground, the trees beside it. Either may be empty.
+  gl::Ref<gl::GameObject> DirtDressing;
+  gl::Ref<gl::GameObject> SnowDressing;
 
   // Longer than any course needs; past it the timer's minutes would not fit its text.
   static constexpr float kLongestTime = 24 * 3600;
@@ -23,5 +27,7 @@ struct Level_Data {
     r.Field("SpawnPoint", SpawnPoint);
     r.Field("LevelTime", LevelTime, gl::Limits<float>{0, kLongestTime});
     r.Field("SnowAllowance", SnowAllowance, gl::Limits<float>{0, kLongestTime});
+    r.Field("DirtDressing", DirtDressing);
+    r.Field("SnowDressing", SnowDressing);
   }
 };

@@ -23,16 +23,19 @@ gl::Json LevelScene(int records, float levelTime) {
   gl::Json levels = gl::Json::array(), roots = gl::Json::array();
   for (int i = 0; i < records; ++i) {
     std::string n = "Level" + std::to_string(i);
-    roots.push_back(
-        {{"name", n},
-         {"active", false},
-         {"children",
-          {{{"name", "Spawn"},
-            {"transform", {{"position", {10.0 * i, 1, 5}}, {"rotation", {0, 90, 0}}}}}}}});
+    roots.push_back({{"name", n},
+                     {"active", false},
+                     {"children",
+                      {{{"name", "Spawn"},
+                        {"transform", {{"position", {10.0 * i, 1, 5}}, {"rotation", {0, 90, 0}}}}},
+                       {{"name", "DirtDressing"}},
+                       {{"name", "SnowDressing"}, {"active", false}}}}});
     levels.push_back({{"LevelObject", {{"ref", "Levels/" + n}}},
                       {"SpawnPoint", {{"ref", "Levels/" + n + "/Spawn"}}},
                       {"LevelTime", levelTime},
-                      {"SnowAllowance", 15}});
+                      {"SnowAllowance", 15},
+                      {"DirtDressing", {{"ref", "Levels/" + n + "/DirtDressing"}}},
+                      {"SnowDressing", {{"ref", "Levels/" + n + "/SnowDressing"}}}});
   }
   auto panel = [](const char* name) { return gl::Json{{"name", name}, {"active", false}}; };
   return {{"name", "GamePlay"},
@@ -48,7 +51,11 @@ gl::Json LevelScene(int records, float levelTime) {
                 {"FailPanel", {{"ref", "FailPanel"}}},
                 {"CompletePanel", {{"ref", "CompletePanel"}}},
                 {"Nextbtn", {{"ref", "CompletePanel/Next"}}},
-                {"Leveltime", {{"ref", "Timer"}, {"component", "Text"}}}}}}},
+                {"Leveltime", {{"ref", "Timer"}, {"component", "Text"}}},
+                {"careerCars",
+                 {{{"template", "resources/vehicles/Rover"}},
+                  {{"template", "resources/vehicles/Sprinter"}},
+                  {{"template", "resources/vehicles/Hauler"}}}}}}}},
             {{"name", "Dirt"}},
             {{"name", "Snow"}},
             {{"name", "Levels"}, {"children", roots}},
@@ -100,6 +107,40 @@ TEST(GameManager, DressesTheSceneByTheStoredMode) {
     EXPECT_EQ(gl::GameObject::Find("Dirt") != nullptr, c.dirt) << c.mode;
     EXPECT_EQ(gl::GameObject::Find("Snow") != nullptr, !c.dirt) << c.mode;
     EXPECT_FLOAT_EQ(GameManager::instance->MyLevels[0].LevelTime, c.dirt ? 60 : 75) << c.mode;
+    // The level's own ground and props for the mode show; the other mode's are dropped.
+    h.Frames(1);
+    gl::GameObject* dirt = gl::GameObject::Find("Levels/Level0/DirtDressing");
+    gl::GameObject* snow = gl::GameObject::Find("Levels/Level0/SnowDressing");
+    EXPECT_EQ(dirt != nullptr && dirt->activeSelf(), c.dirt) << c.mode;
+    EXPECT_EQ(snow != nullptr && snow->activeSelf(), !c.dirt) << c.mode;
+    EXPECT_EQ(dirt == nullptr || snow == nullptr, true) << c.mode;
+  }
+}
+
+// The car bought and chosen in the career garage is the one the level gives the player; a
+// number with no car drives the first, with a line that says so.
+TEST(GameManager, ThePlayerDrivesTheCareerCarChosen) {
+  struct Case {
+    int player;
+    const char* car;
+    bool warned;
+  };
+  for (Case c :
+       {Case{0, "resources/vehicles/Rover", false}, Case{1, "resources/vehicles/Sprinter", false},
+        Case{2, "resources/vehicles/Hauler", false}, Case{7, "resources/vehicles/Rover", true},
+        Case{-1, "resources/vehicles/Rover", true}}) {
+    gl::LogCapture log;
+    EngineHarness h({}, true);
+    save_data::instance().CurrentLevel = 0;
+    save_data::instance().CurrentPlayer = c.player;
+    ASSERT_TRUE(h.LoadSceneText(LevelScene(1, 60).dump(), "GamePlay"));
+    h.Frames(1);
+    ASSERT_NE(RaceManager::instance, nullptr);
+    EXPECT_EQ(RaceManager::instance->playerCar.path, c.car) << c.player;
+    bool warned = false;
+    for (auto& line : log.lines())
+      warned |= line.msg.find("has no career car") != std::string::npos;
+    EXPECT_EQ(warned, c.warned) << c.player;
   }
 }
 
