@@ -60,15 +60,21 @@ TEST_P(RaceScenery, NothingStandsOnTheRoad) {
   }
 
   int checked = 0;
-  for (const char* group : {"Trees", "Rocks", "Fences", "StartArch"}) {
-    const bool clear = std::string(group) != "StartArch";
+  // The start gantry, the checkpoint gates and the verge's plants may stand nearer than the
+  // clear ground (the gantry's and gates' towers at its far side, tufts of grass on the verge),
+  // but never on the road; what spans the road does so overhead, out of any car's reach.
+  const std::set<std::string> mayBeNear = {"StartArch", "Gates", "Plants"};
+  for (const char* group :
+       {"Trees", "Rocks", "Fences", "StartArch", "Gates", "Trackside", "Plants"}) {
+    const bool clear = !mayBeNear.count(group);
     gl::Transform* g = look->transform().Find(group);
     ASSERT_NE(g, nullptr) << group;
     for (gl::MeshRenderer* r : g->gameObject()->GetComponentsInChildren<gl::MeshRenderer>()) {
-      if (r->gameObject()->name == "Banner") continue;  // spans the road overhead
       auto mesh = r->gameObject()->GetComponent<gl::MeshFilter>()->sharedMesh();
+      ASSERT_NE(mesh, nullptr) << r->gameObject()->path() << " draws nothing";
       for (const gl::Vertex& v : mesh->vertices) {
         glm::vec3 w = r->transform().TransformPoint(v.position);
+        if (w.y > ground->SampleHeight(w) + 4.f) continue;  // overhead, over any car's roof
         glm::vec3 onPath = path->PositionAt(path->DistanceOf(w));
         float across = glm::length(glm::vec2(w.x - onPath.x, w.z - onPath.z));
         ASSERT_GT(across, half) << r->gameObject()->path() << " reaches onto the road";
@@ -185,16 +191,28 @@ TEST_P(RaceScenery, SceneryAndTheEdgeAreSolid) {
       gl::Physics::GetIgnoreLayerCollision(gl::LayerMask::NameToLayer("Default"), scenery));
   EXPECT_TRUE(gl::Physics::GetIgnoreLayerCollision(ghost, scenery));
 
+  // Every prop of these groups is held by colliders of its own (a tree by its trunk, the
+  // gantry by its towers' boxes), on the Scenery layer and fixed in place.
   gl::GameObject* look = e.FindPath("Scenery")->GetComponent<gl::TemplateInstance>()->instance();
-  for (const char* group : {"Trees", "Rocks", "Fences", "StartArch", "Edge"}) {
+  for (const char* group : {"Trees", "Rocks", "Fences", "StartArch", "Edge", "Gates"}) {
     gl::GameObject* g = look->transform().Find(group)->gameObject();
+    std::vector<gl::GameObject*> props;
+    if (std::string(group) == "StartArch") {
+      props.push_back(g);
+    } else {
+      for (int i = 0; i < g->transform().childCount(); ++i)
+        props.push_back(g->transform().GetChild(i)->gameObject());
+    }
     int solid = 0;
-    for (gl::MeshRenderer* r : g->GetComponentsInChildren<gl::MeshRenderer>()) {
-      if (r->gameObject()->name == "Banner") continue;  // overhead, out of any car's reach
-      auto* c = r->gameObject()->GetComponent<gl::Collider>();
-      ASSERT_NE(c, nullptr) << r->gameObject()->path() << " is drawn but not solid";
-      EXPECT_EQ(r->gameObject()->layer, scenery) << r->gameObject()->path();
-      EXPECT_TRUE(c->fixedInPlace) << r->gameObject()->path() << " is checked for moves every step";
+    for (gl::GameObject* prop : props) {
+      EXPECT_FALSE(prop->GetComponentsInChildren<gl::MeshRenderer>().empty()) << prop->path();
+      auto colliders = prop->GetComponentsInChildren<gl::Collider>();
+      ASSERT_FALSE(colliders.empty()) << prop->path() << " is drawn but not solid";
+      for (gl::Collider* c : colliders) {
+        EXPECT_EQ(c->gameObject()->layer, scenery) << c->gameObject()->path();
+        EXPECT_TRUE(c->fixedInPlace)
+            << c->gameObject()->path() << " is checked for moves every step";
+      }
       ++solid;
     }
     EXPECT_GT(solid, 0) << group;
