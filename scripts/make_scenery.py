@@ -636,11 +636,14 @@ def turn_at(loop, k, window=3):
 
 BEND_PROP_TURN = math.radians(20)  # turning over a few samples that earns a bend its tyres or bales
 BEND_PROP_EVERY = 3  # samples between the walls along one bend
+# Metres beyond the road's edge: well past the fences' line, since the drifting autopilot
+# slides out that far on the dirt circuit's bends and stuck against bales at the fences' distance.
+BEND_PROP_OUT = FENCE_RUN_OFF + 7
 
 
 def trackside_of(rng, t, nodes, loop, ground, road_width, fences, placer):
     """What stands beside the road for the race: tyre walls or bales on the outside of the
-    bends at the clear ground's far side (solid, as the fences are), and beside the start a
+    bends beyond the clear ground (solid, as the fences are), and beside the start a
     crowd on its stands, flags and signs behind the fences (out of any car's reach, so they
     stop nothing)."""
     props = []
@@ -660,7 +663,7 @@ def trackside_of(rng, t, nodes, loop, ground, road_width, fences, placer):
             continue
         p, yaw, (rx, rz) = loop_frame(loop, k)
         side = -1 if turn > 0 else 1  # the outside of the bend
-        off = side * (half + FENCE_RUN_OFF + 0.5)
+        off = side * (half + BEND_PROP_OUT)
         x, z = p[0] + rx * off, p[2] + rz * off
         ends = [(x + math.sin(math.radians(yaw)) * e, z + math.cos(math.radians(yaw)) * e) for e in (-2.2, 2.2)]
         if min(dist_to_path(q, loop) for q in [(x, z)] + ends) < abs(off) - 1:
@@ -710,13 +713,15 @@ def trackside_of(rng, t, nodes, loop, ground, road_width, fences, placer):
 
 
 def checkpoint_gates(scene, nodes, ground, road_width, placer):
-    """A gate over the road at each of the race's checkpoints, its columns where the start
-    gantry's towers stand (and as solid), so the checkpoints of a lap show from far off. A
-    checkpoint at the start line has the gantry."""
+    """A solid gate over the road at each of the race's checkpoints, so the checkpoints of a
+    lap show from far off. Its columns stand a metre and a half beyond the checkpoint's own
+    width: at the gantry's distance a time-trial car running wide out of the quarry's bend met
+    one. A checkpoint at the start line has the gantry."""
     objs = {o["name"]: o for o in out.read_json("scenes/%s.scene.json" % scene)["objects"]}
-    half = road_width / 2 + FENCE_RUN_OFF
     gates = []
     for c in objs.get("Checkpoints", {}).get("children", []):
+        trigger = next((x for x in c["components"] if x["type"] == "BoxCollider"), {})
+        half = max(road_width / 2 + FENCE_RUN_OFF, trigger.get("size", [0])[0] / 2 + 1.5)
         x, _, z = c["transform"]["position"]
         if math.hypot(x - nodes[0][0], z - nodes[0][2]) < 30:
             continue
