@@ -1,6 +1,7 @@
 // Frame time of the window host drawing the DirtCircuit race with six cars at 1280x720 under
 // the offscreen driver (Mesa's software renderer where there is no GPU), the time each pass
-// takes, the live particles, and the time from start to the first frame shown.
+// takes, the live particles, each track's race (BM_TrackFrame), and the time from start to the
+// first frame shown.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentManifest.h"
 #include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -26,7 +28,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-std::unique_ptr<gl::Engine> RaceEngine() {
+std::unique_ptr<gl::Engine> RaceEngine(const std::string& scene = "DirtCircuit") {
   RegisterAllTypes();
   gl::EngineOptions o;
   o.seed = 1;
@@ -36,13 +38,16 @@ std::unique_ptr<gl::Engine> RaceEngine() {
   e->prefs().SetString("RaceType", "Circuit");
   e->prefs().SetInt("Opponents", 5);
   e->prefs().SetInt("Laps", 3);
-  e->LoadFirstScene("DirtCircuit");
+  e->LoadFirstScene(scene);
   return e;
 }
 
 double Ms(uint64_t ticks) { return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
 
-void BM_RaceFrame(benchmark::State& state) {
+// The race on `scene` at quality level `quality`, with the window's dynamic scale when
+// `dynamic`, and the pass timers when `profile`.
+void MeasureRace(benchmark::State& state, const std::string& scene, int quality, bool dynamic,
+                 bool profile) {
   gl::Log::SetStderr(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   gl::WindowOptions w;
@@ -53,8 +58,8 @@ void BM_RaceFrame(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  auto e = RaceEngine();
-  e->qualityLevel = static_cast<int>(state.range(0));
+  auto e = RaceEngine(scene);
+  e->qualityLevel = quality;
   // Past the countdown, into the pack on the first straight.
   for (int f = 0; f < 60 * 10; ++f) e->Frame(kFrame, kFrame);
   // A few drawn frames first: the driver compiles its shader variants on their first use.
@@ -65,7 +70,6 @@ void BM_RaceFrame(benchmark::State& state) {
   }
   glFinish();
   // The window's own dynamic scale; a few seconds first for it to settle at this machine.
-  bool dynamic = state.range(1) == 0;
   host.renderer().dynamicScale = dynamic;
   for (int f = 0; dynamic && f < 60 * 4; ++f) {
     uint64_t t0 = SDL_GetPerformanceCounter();
@@ -79,7 +83,7 @@ void BM_RaceFrame(benchmark::State& state) {
   std::vector<double> ms;
   double logic = 0, draw = 0, readback = 0;
   gl::GlRenderer::PassTimes passes{};
-  host.renderer().profilePasses = state.range(1) != 0;
+  host.renderer().profilePasses = profile;
   for (auto _ : state) {
     uint64_t t0 = SDL_GetPerformanceCounter();
     e->Frame(kFrame, kFrame);
@@ -107,7 +111,7 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["tris"] = host.renderer().stats().triangles;
   // Live particles drawn in the last frame: the pack's dust, spray, exhaust and flames.
   state.counters["particles"] = host.renderer().stats().particles;
-  if (state.range(1)) {
+  if (profile) {
     double n = double(ms.size());
     // Game logic and physics; issuing the draws (world and UI); the swap and waiting for it.
     state.counters["logic_ms"] = logic / n;
@@ -117,6 +121,10 @@ void BM_RaceFrame(benchmark::State& state) {
       state.counters[std::string("pass_") + gl::GlRenderer::kPassNames[i] + "_ms"] = passes[i] / n;
   }
 }
+void BM_RaceFrame(benchmark::State& state) {
+  MeasureRace(state, "DirtCircuit", static_cast<int>(state.range(0)), state.range(1) == 0,
+              state.range(1) != 0);
+}
 // Arguments: quality level (1 Low, 2 Medium, 3 High the default, 5 Ultra), pass timers on.
 BENCHMARK(BM_RaceFrame)
     ->Args({3, 0})
@@ -125,6 +133,23 @@ BENCHMARK(BM_RaceFrame)
     ->Args({3, 1})
     ->Args({1, 1})
     ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
+
+// Every track's race at a quality level, at a fixed 3D scale: its frame time, draw calls and
+// triangles, so a track's scenery can be weighed against the others'. Arguments: the track's
+// place in the track list, the quality level.
+void BM_TrackFrame(benchmark::State& state) {
+  const auto& tracks = content::TrackScenes();
+  if (state.range(0) >= int64_t(tracks.size())) {
+    state.SkipWithError("no such track");
+    return;
+  }
+  state.SetLabel(tracks[state.range(0)]);
+  MeasureRace(state, tracks[state.range(0)], static_cast<int>(state.range(1)), false, false);
+}
+BENCHMARK(BM_TrackFrame)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {3, 1}})
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
