@@ -75,7 +75,7 @@ THEMES = {
     "Snow": {
         "Trees": [("SnowPine", 0.4, 0.9, 1.3), ("SnowFir", 0.3, 0.9, 1.2), ("SnowSpruce", 0.3, 0.9, 1.25)],
         "Plants": {"Grass": 60, "SnowBank": 50, "Shrub": 20}, "BendProp": "TyreWall",
-        "Relief": ["Mound", "Mound", "RockFace"], "Backdrop": ["Mountains", "Forest"],
+        "Relief": ["Mound", "Mound", "Mound", "RockFace"], "Backdrop": ["Mountains", "Forest"],
         "DryLeaves": "#4a5430ff", "GrassTuft": "#7a7a5aff", "Mound": "#e8ecf2ff",
         "Mountain": "#6a7688ff", "MountainSnow": "#f4f6faff", "Hills": "#d8dee8ff", "ForestFar": "#34463cff",
         "Flags": "#202020ff", "Paint": "#e02020ff",
@@ -782,7 +782,7 @@ def relief_of(rng, t, prefix, loop, ground, placer):
             "transform": {"position": [round(x, 2), round(ground(x, z) - 0.8, 2), round(z, 2)],
                           "rotation": [0, round(face, 1), 0]},
             "children": [solid(model("Rock", "Rocks", "RockFace", prefix + "Rock"),
-                               {"type": "BoxCollider", "size": [24, 10, 6], "center": [0, 4, 0]})]},
+                               {"type": "BoxCollider", "size": [23, 10, 8], "center": [0, 4, 0]})]},
             "InnerFace"))
     return relief
 

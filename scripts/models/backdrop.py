@@ -71,8 +71,12 @@ def main():
     ring(bm, 480, peaks(rng, 24, 25, 60, 0.6), 120, 0)
     model.add("Hills", bm, ["Ground"], rays=1, reach=0.1, strength=0.0, ground=False, smooth=True,
               shade=foot_dark(50))
+    # Tree tops: every other corner of the skyline a tip, the ones between where two crowns meet.
+    tips = [rng.uniform(15, 27) for _ in range(180)]
+    valleys = [rng.uniform(6, 10) for _ in range(180)]
+    forest = lambda a: (tips if round(a / (2 * math.pi) * 360) % 2 else valleys)[round(a / (2 * math.pi) * 360) // 2 % 180]
     bm = kit.new()
-    ring(bm, 400, peaks(rng, 160, 14, 26, 1.6), 480, 0, foot=-20.0)
+    ring(bm, 400, forest, 360, 0, foot=-20.0)
     model.add("Forest", bm, ["Needles"], rays=1, reach=0.1, strength=0.0, ground=False,
               shade=foot_dark(25))
     model.write()

@@ -1,8 +1,8 @@
 """The rocks and the relief beside the road, one glTF file (models/Rocks.gltf), a node each:
 
 - Boulder, RockPile, Slab: loose rocks, about a metre or two, scaled per placement.
-- RockFace: a cliff section 24 m long (along x), 9 m tall and 6 m deep, for cuttings and the
-  quarry's walls; Mound: a low hill 30 m by 22 m and 6 m high (material Ground, the theme's
+- RockFace: a cliff section about 24 m long (along x), 9 m tall and 8 m deep, for cuttings and
+  the quarry's walls; Mound: a low hill 30 m by 22 m and 6 m high (material Ground, the theme's
   ground colour); SnowBank: a drift 10 m long and a metre high (material Snow).
 
 All in material Rock but the mound and the bank. Faceted and jittered so the light picks out
@@ -60,15 +60,15 @@ def jittered_block(bm, centre, size, rng, cuts=2, amount=0.22):
 
 
 def rock_face(rng):
+    """Big faceted crags shouldered together, taller than wide, with fallen rock at their foot:
+    read from afar as a cliff, not as a wall of blocks."""
     bm = kit.new()
-    x = -12.0
-    while x < 12.0:
-        w = rng.uniform(4.0, 6.5)
-        h = rng.uniform(6.5, 9.5)
-        jittered_block(bm, (x + w / 2, rng.uniform(-0.6, 0.6), h / 2 - 0.8), (w, rng.uniform(4.5, 6.0), h + 1.6), rng)
-        # A ledge of fallen rock at its foot.
-        jittered_block(bm, (x + w / 2, -3.0, 0.4), (w * 0.8, 1.8, 1.6), rng, cuts=1)
-        x += w * 0.8
+    x = -11.0
+    while x < 11.5:
+        r = rng.uniform(3.2, 4.6)
+        kit.blob(bm, (x, rng.uniform(-0.8, 0.8), r * 0.9), r, 0, rng, squash=rng.uniform(1.1, 1.5), lumps=0.22)
+        kit.blob(bm, (x + r * 0.5, -2.6, 0.5), r * 0.35, 0, rng, squash=0.7, lumps=0.3, subdivisions=1)
+        x += r * 1.15
     flatten_bottom(bm, -0.5)
     return bm
 
