@@ -30,7 +30,7 @@ THEMES = {
         "Ambient": "#2a2826ff", "AmbientSky": "#8a9ab4ff", "AmbientGround": "#7a6248ff",
         "Fog": "#d0c4aaff", "Sun": "#fff0d8ff",
         "Terrain": {"Dirt": "#94723fff", "Road": "#6e4e30ff", "Verge": "#b89464ff", "Grass": "#5e6a2cff",
-                    "Snow": "#6e4c2cff", "grass": 0.6, "snow": 0, "patches": 0.7},
+                    "Snow": "#6a3e22ff", "grass": 0.6, "snow": 0, "patches": 0.8},
     },
     "Quarry": {
         "Trees": [("Broadleaf", 0.4, 0.7, 1.0), ("DryBush", 0.35, 1.0, 1.5), ("Poplar", 0.25, 0.8, 1.05)],
@@ -47,7 +47,7 @@ THEMES = {
         "Ambient": "#2c2a28ff", "AmbientSky": "#90a0b8ff", "AmbientGround": "#8a7050ff",
         "Fog": "#d8c8a8ff", "Sun": "#fff2dcff",
         "Terrain": {"Dirt": "#b89060ff", "Road": "#7c7a76ff", "Verge": "#d0ba94ff", "Grass": "#7a7a3cff",
-                    "Snow": "#d4c4a4ff", "grass": 0.3, "snow": 0, "patches": 0.6},
+                    "Snow": "#989288ff", "grass": 0.3, "snow": 0, "patches": 0.7},
     },
     # A pine forest: a pale dirt road on a dark mossy floor, so the road reads from far off
     # under the trees; a cool, hazy sky.
@@ -67,7 +67,7 @@ THEMES = {
         "Fog": "#b8c2baff", "Sun": "#fff0dcff",
         # Bare soil between the moss, needles by the road.
         "Terrain": {"Dirt": "#4e3e28ff", "Road": "#94704aff", "Verge": "#6c5636ff", "Grass": "#3a4822ff",
-                    "Snow": "#5c4a30ff", "grass": 0.8, "snow": 0, "patches": 0.6},
+                    "Snow": "#74502eff", "grass": 0.8, "snow": 0, "patches": 0.7},
         # Mist lies in the valley: low ground fogs sooner.
         "HeightFog": {"fogHeight": 0, "fogHeightDensity": 1.5, "fogHeightFalloff": 15},
         "Pines": True,
