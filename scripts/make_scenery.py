@@ -741,7 +741,7 @@ def checkpoint_gates(scene, nodes, ground, road_width, placer):
 
 
 RELIEF_STEP = 26  # metres between the hills and rock faces round the outside of the wall
-RELIEF_OUT = 14  # metres outside the wall
+RELIEF_OUT = 16  # metres outside the wall
 
 
 def relief_of(rng, t, prefix, loop, ground, placer):
