@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the circuit scenery templates: road ribbon on the scene's "Path", terrain over the
-scene's "Terrain" collider, trees, rocks, fences, marker wands along the road's edges, the wall
-round the map, the start arch, the sun and the sky. A race
-scene takes one in with a TemplateInstance. Each template is laid out along its own scene's
-path and ground (read from the scene file), so nothing stands on the road and everything stands
-on the ground: it runs after scripts/make_race_scenes.py."""
+scene's "Terrain" collider, and the props modelled under scripts/models/ placed by the track's
+theme: trees, rocks, verge plants, fences, marker wands along the road's edges, bales or tyre
+walls on the bends, the start gantry, a gate at each checkpoint, the crowd by the start, the wall
+round the map with hills and crags outside it, the backdrop on the horizon, the sun and the sky.
+A race scene takes one in with a TemplateInstance. Each template is laid out along its own
+scene's path and ground (read from the scene file), so nothing stands on the road and
+everything stands on the ground: it runs after scripts/make_race_scenes.py."""
 import math
 import random
 
@@ -417,7 +419,7 @@ def build(name, scene, theme, t, layout, trees_n, rocks_n, seed):
     placer = sk.Placer(out, "templates/scenery/" + name)
     taken = []
     kids.append({"name": "Trees", "children": trees_of(rng, t, prefix, loop, ground, trees_n, taken, placer)})
-    kids.append({"name": "Rocks", "children": rocks_of(rng, t, prefix, loop, ground, rocks_n, taken, placer)})
+    kids.append({"name": "Rocks", "children": rocks_of(rng, prefix, loop, ground, rocks_n, taken, placer)})
     kids.append({"name": "Plants", "children": plants_of(rng, t, prefix, loop, ground, taken, placer)})
 
     fences = fences_of(nodes, loop, ground, road_width)
@@ -425,8 +427,7 @@ def build(name, scene, theme, t, layout, trees_n, rocks_n, seed):
     kids.append({"name": "Edge", "children": [placer.place(w, "Wall") for w in edge_walls(ground, prefix)]})
     kids.append({"name": "Markers", "children": [placer.place(m, "Marker")
                                                  for m in edge_markers(loop, ground, road_width, prefix)]})
-    kids.append({"name": "Trackside", "children": trackside_of(rng, t, nodes, loop, ground, road_width, fences,
-                                                               placer)})
+    kids.append({"name": "Trackside", "children": trackside_of(t, nodes, loop, ground, road_width, placer)})
     kids.append({"name": "Gates", "children": checkpoint_gates(scene, nodes, ground, road_width, placer)})
     kids.append({"name": "Relief", "children": relief_of(rng, t, prefix, loop, ground, placer)})
     kids.append(backdrop_of(t, prefix, ground))
@@ -514,7 +515,7 @@ ROCK_KINDS = [("Boulder", 0.5, 0.8, 1.8), ("RockPile", 0.3, 0.9, 1.6), ("Slab", 
 ROCK_BOX = {"Boulder": ([1.6, 1.0, 1.6], 0.3), "RockPile": ([2.6, 1.0, 2.2], 0.3), "Slab": ([2.2, 1.0, 1.4], 0.3)}
 
 
-def rocks_of(rng, t, prefix, loop, ground, count, taken, placer):
+def rocks_of(rng, prefix, loop, ground, count, taken, placer):
     rocks = []
     half = ground.road_width / 2
     for i in range(count):
@@ -641,7 +642,7 @@ BEND_PROP_EVERY = 3  # samples between the walls along one bend
 BEND_PROP_OUT = FENCE_RUN_OFF + 7
 
 
-def trackside_of(rng, t, nodes, loop, ground, road_width, fences, placer):
+def trackside_of(t, nodes, loop, ground, road_width, placer):
     """What stands beside the road for the race: tyre walls or bales on the outside of the
     bends beyond the clear ground (solid, as the fences are), and beside the start a
     crowd on its stands, flags and signs behind the fences (out of any car's reach, so they
@@ -676,10 +677,10 @@ def trackside_of(rng, t, nodes, loop, ground, road_width, fences, placer):
                             model(piece, "Trackside", kind, mat) for i, (piece, mat) in enumerate(mats)]}
         props.append(placer.place(obj, kind))
 
-    # Beside the start: the crowd behind the fence on either side, flags and signs along it.
-    start = 0
+    # Beside the start (the loop's first sample): the crowd behind the fence on either side,
+    # flags and signs along it.
     for i, k in enumerate((-steps * 2 + 2, -steps + 1, 3)):
-        p, yaw, (rx, rz) = loop_frame(loop, (start + k) % m)
+        p, yaw, (rx, rz) = loop_frame(loop, k % m)
         for side in (-1, 1):
             off = side * (half + FENCE_RUN_OFF + 4.5)
             x, z = p[0] + rx * off, p[2] + rz * off
@@ -694,7 +695,7 @@ def trackside_of(rng, t, nodes, loop, ground, road_width, fences, placer):
                 "children": modelled("Trackside", "Crowd", [("Wood", "FenceWood"), ("Crowd", "Crowd")])},
                 "Crowd"))
     for k in range(-steps * 3, steps * 2, 3):
-        p, yaw, (rx, rz) = loop_frame(loop, (start + k) % m)
+        p, yaw, (rx, rz) = loop_frame(loop, k % m)
         for side in (-1, 1):
             off = side * (half + FENCE_RUN_OFF + 1.4)
             x, z = p[0] + rx * off, p[2] + rz * off
@@ -702,13 +703,13 @@ def trackside_of(rng, t, nodes, loop, ground, road_width, fences, placer):
                 continue
             face = math.degrees(math.atan2(p[0] - x, p[2] - z))
             what = "Board" if (k // 3) % 2 else "Flag"
-            mats = [("Steel", "GantrySteel"), ("Banner", "BoardBanner")] if what == "Board" else \
+            pieces = [("Steel", "GantrySteel"), ("Banner", "BoardBanner")] if what == "Board" else \
                 [("Steel", "GantrySteel"), ("Flag", "Flags")]
             props.append(placer.place({
                 "name": "%s%d%s" % (what, k % m, "L" if side < 0 else "R"),
                 "transform": {"position": [round(x, 2), round(ground(x, z), 2), round(z, 2)],
                               "rotation": [0, round(face + 180, 2), 0]},
-                "children": modelled("Trackside", what, mats)}, what))
+                "children": modelled("Trackside", what, pieces)}, what))
     return props
 
 

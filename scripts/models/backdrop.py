@@ -13,7 +13,6 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import bmesh  # noqa: E402
 import scenery_kit as kit  # noqa: E402
 
 

@@ -122,10 +122,6 @@ def planar_uv(bm, material, tile):
                 loop[uv].uv = (loop.vert.co.x / tile, loop.vert.co.z / tile)
 
 
-def transform(bm, matrix, verts=None):
-    bmesh.ops.transform(bm, matrix=matrix, verts=list(bm.verts) if verts is None else verts)
-
-
 def hemisphere(n):
     # A fixed spread of directions (golden-angle spiral), so every run bakes the same shade.
     dirs = []

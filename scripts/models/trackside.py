@@ -22,14 +22,14 @@ import scenery_kit as kit  # noqa: E402
 SPAN = 18.0  # m from the gantry's and the gate's centre to each side's tower
 
 
-def fence_post(rng):
+def fence_post():
     bm = kit.new()
     kit.box(bm, (0, 0, 0.5), (0.2, 0.2, 1.4), 0, bevel=0.03)
     kit.box(bm, (0, 0, 1.22), (0.24, 0.24, 0.06), 0, bevel=0.02)
     return bm
 
 
-def fence_rail(rng):
+def fence_rail():
     bm = kit.new()
     kit.box(bm, (0, 0, 0), (0.1, 1.0, 0.16), 0, bevel=0.025)
     return bm
@@ -91,7 +91,7 @@ def flag(bm, base, height, steel, cloth, wave):
 STEEL, PAINT, BANNER, LAMP, FLAG = 0, 1, 2, 3, 4
 
 
-def gantry(rng):
+def gantry():
     bm = kit.new()
     height = 8.0  # the lamps under the beam hang well over a car's roof
     for side in (-1, 1):
@@ -124,7 +124,7 @@ def flag_shade(p, n, material):
     return FLAG_COLOURS[int(round((p.x + 40) / 6.0)) % len(FLAG_COLOURS)]
 
 
-def checkpoint(rng):
+def checkpoint():
     bm = kit.new()
     height = 6.0
     for side in (-1, 1):
@@ -138,7 +138,7 @@ def checkpoint(rng):
     return bm
 
 
-def board(rng):
+def board():
     bm = kit.new()
     for x in (-1.6, 1.6):
         kit.box(bm, (x, 0.1, 0.55), (0.1, 0.1, 1.7), 0, bevel=0.0)
@@ -147,7 +147,7 @@ def board(rng):
     return bm
 
 
-def lone_flag(rng):
+def lone_flag():
     bm = kit.new()
     flag(bm, (0, 0, 0), 4.5, 0, 1, 0.15)
     return bm
@@ -181,7 +181,6 @@ def crowd(rng):
                               (x + w / 2 + 0.25, y, z0 + h * 1.05), (x + w / 2 + 0.14, y, z0 + h * 1.06)], 1)
             people.append((x, z0, h, shirt))
             x += rng.uniform(0.55, 0.8)
-    colours = {}
 
     def shade(p, n, material):
         if material == 0:
@@ -200,15 +199,15 @@ def crowd(rng):
 def main():
     model = kit.Model("Trackside")
     rng = kit.seeded(31)
-    model.add("FencePost", fence_post(rng), ["Wood"], rays=8, reach=0.5)
-    model.add("FenceRail", fence_rail(rng), ["Wood"], rays=8, reach=0.3, ground=False)
+    model.add("FencePost", fence_post(), ["Wood"], rays=8, reach=0.5)
+    model.add("FenceRail", fence_rail(), ["Wood"], rays=8, reach=0.3, ground=False)
     model.add("TyreWall", tyre_wall(rng), ["Tyre", "Paint"], rays=12, reach=0.6)
     model.add("HayBales", hay_bales(rng), ["Hay"], rays=16, reach=1.0)
-    model.add("Gantry", gantry(rng), ["Steel", "Paint", "Banner", "Lamp", "Flag"], rays=8, reach=1.5,
+    model.add("Gantry", gantry(), ["Steel", "Paint", "Banner", "Lamp", "Flag"], rays=8, reach=1.5,
               strength=0.5, shade=flag_shade)
-    model.add("Checkpoint", checkpoint(rng), ["Paint", "Banner"], rays=8, reach=1.5, strength=0.5)
-    model.add("Board", board(rng), ["Steel", "Banner"], rays=8, reach=1.0)
-    model.add("Flag", lone_flag(rng), ["Steel", "Flag"], rays=4, reach=0.5)
+    model.add("Checkpoint", checkpoint(), ["Paint", "Banner"], rays=8, reach=1.5, strength=0.5)
+    model.add("Board", board(), ["Steel", "Banner"], rays=8, reach=1.0)
+    model.add("Flag", lone_flag(), ["Steel", "Flag"], rays=4, reach=0.5)
     bm, shade = crowd(rng)
     model.add("Crowd", bm, ["Wood", "Crowd"], rays=8, reach=1.0, strength=0.5, shade=shade)
     model.write()
