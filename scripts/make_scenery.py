@@ -19,7 +19,7 @@ THEMES = {
     "DirtCircuit": {
         # Round-crowned trees, tall poplars and dry scrub on rolling brown hills.
         "Trees": [("Broadleaf", 0.5, 0.8, 1.15), ("Poplar", 0.3, 0.85, 1.2), ("DryBush", 0.2, 1.0, 1.6)],
-        "Plants": {"Grass": 260, "Shrub": 50, "DryBush": 40}, "BendProp": "HayBales",
+        "Plants": {"Grass": 260, "Shrub": 50, "DryBush": 20}, "BendProp": "HayBales",
         "Relief": ["Mound", "Mound", "RockFace"], "Backdrop": ["Mountains", "Hills"],
         "DryLeaves": "#7a7a3aff", "GrassTuft": "#7c7a34ff", "Mound": "#8a6a3cff",
         "Mountain": "#5e6472ff", "MountainSnow": "#e8eaf0ff", "Hills": "#6a5a3aff", "ForestFar": "#3a4a34ff",
@@ -36,7 +36,7 @@ THEMES = {
     },
     "Quarry": {
         "Trees": [("Broadleaf", 0.4, 0.7, 1.0), ("DryBush", 0.35, 1.0, 1.5), ("Poplar", 0.25, 0.8, 1.05)],
-        "Plants": {"Grass": 160, "Shrub": 40, "DryBush": 30}, "BendProp": "TyreWall",
+        "Plants": {"Grass": 160, "Shrub": 40, "DryBush": 15}, "BendProp": "TyreWall",
         "Relief": ["RockFace", "RockFace", "Mound"], "Backdrop": ["Mountains", "Hills"], "InnerFaces": 6,
         "DryLeaves": "#8a8244ff", "GrassTuft": "#8a8a44ff", "Mound": "#b08a58ff",
         "Mountain": "#666a76ff", "MountainSnow": "#eceef2ff", "Hills": "#a08a62ff", "ForestFar": "#4a5a3cff",
@@ -544,7 +544,8 @@ PLANT_VERGE = {"Grass": 2.5, "Shrub": 4, "DryBush": 6, "SnowBank": RUN_OFF - 1}
 
 def plants_of(rng, t, prefix, loop, ground, taken, placer):
     """Grass tufts, shrubs and scrub on the verges and the open ground, thickest near the road,
-    and on the snow tracks drifts beside it. They stop nothing and cast no shadow."""
+    and on the snow tracks drifts beside it. They stop nothing and cast no shadow: hundreds of
+    small casters doubled the shadow pass on a software renderer."""
     plants = []
     half = ground.road_width / 2
     for kind, count in t["Plants"].items():
@@ -572,7 +573,7 @@ def plants_of(rng, t, prefix, loop, ground, taken, placer):
                 "transform": {"position": [round(x, 2), round(ground(x, z) - 0.05, 2), round(z, 2)],
                               "rotation": [0, round(yaw, 1), 0], "scale": [round(s, 3)] * 3},
                 "children": [model(piece, model_file, kind, "TreeTrunk" if mat is None else prefix + mat,
-                                   shadows=kind != "Grass") for piece, mat in pieces]}, "Plant" + kind))
+                                   shadows=False) for piece, mat in pieces]}, "Plant" + kind))
     return plants
 
 
@@ -692,7 +693,8 @@ def trackside_of(t, nodes, loop, ground, road_width, placer):
                 "name": "Crowd%d%s" % (i, "L" if side < 0 else "R"),
                 "transform": {"position": [round(x, 2), round(ground(x, z) - 0.1, 2), round(z, 2)],
                               "rotation": [0, round(face + 180, 2), 0]},
-                "children": modelled("Trackside", "Crowd", [("Wood", "FenceWood"), ("Crowd", "Crowd")])},
+                "children": modelled("Trackside", "Crowd", [("Wood", "FenceWood"), ("Crowd", "Crowd")],
+                                     shadows=False)},
                 "Crowd"))
     for k in range(-steps * 3, steps * 2, 3):
         p, yaw, (rx, rz) = loop_frame(loop, k % m)
@@ -709,7 +711,7 @@ def trackside_of(t, nodes, loop, ground, road_width, placer):
                 "name": "%s%d%s" % (what, k % m, "L" if side < 0 else "R"),
                 "transform": {"position": [round(x, 2), round(ground(x, z), 2), round(z, 2)],
                               "rotation": [0, round(face + 180, 2), 0]},
-                "children": modelled("Trackside", what, pieces)}, what))
+                "children": modelled("Trackside", what, pieces, shadows=False)}, what))
     return props
 
 
@@ -736,7 +738,8 @@ def checkpoint_gates(scene, nodes, ground, road_width, placer):
             "children": [column("ColumnL", -half), column("ColumnR", half),
                          {"name": "Arch", "transform": {"scale": [round(half / GANTRY_SPAN, 4), 1, 1]},
                           "children": modelled("Trackside", "Checkpoint",
-                                               [("Paint", "CheckpointPaint"), ("Banner", "CheckpointBanner")])}]},
+                                               [("Paint", "CheckpointPaint"), ("Banner", "CheckpointBanner")],
+                                               shadows=False)}]},
             "Gate"))
     return gates
 

@@ -27,8 +27,8 @@ def grass(rng):
 
 def shrub(rng):
     bm = kit.new()
-    for k in range(4):
-        a = math.radians(k * 90 + rng.uniform(-25, 25))
+    for k in range(3):
+        a = math.radians(k * 120 + rng.uniform(-25, 25))
         d = rng.uniform(0.15, 0.4)
         kit.blob(bm, (d * math.cos(a), d * math.sin(a), 0.3), rng.uniform(0.3, 0.45), 0, rng,
                  squash=0.8, lumps=0.25, subdivisions=1)

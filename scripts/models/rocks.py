@@ -66,7 +66,8 @@ def rock_face(rng):
     x = -11.0
     while x < 11.5:
         r = rng.uniform(3.2, 4.6)
-        kit.blob(bm, (x, rng.uniform(-0.8, 0.8), r * 0.9), r, 0, rng, squash=rng.uniform(1.1, 1.5), lumps=0.22)
+        kit.blob(bm, (x, rng.uniform(-0.8, 0.8), r * 0.9), r, 0, rng, squash=rng.uniform(1.1, 1.5), lumps=0.22,
+                 subdivisions=1)
         kit.blob(bm, (x + r * 0.5, -2.6, 0.5), r * 0.35, 0, rng, squash=0.7, lumps=0.3, subdivisions=1)
         x += r * 1.15
     flatten_bottom(bm, -0.5)

@@ -33,9 +33,11 @@ def broadleaf(rng):
     kit.cylinder(bm, (0, 0, -0.3), 0.3, 3.6, BARK, sides=7, top=0.18)
     for a, tilt in ((20, 35), (150, 40), (260, 30)):
         kit.cylinder(bm, (0, 0, 2.2), 0.12, 1.6, BARK, sides=5, top=0.06, rot=(tilt, 0, a))
-    for x, y, z, r in ((0, 0, 4.6, 2.1), (1.2, 0.5, 4.0, 1.5), (-1.1, 0.7, 4.2, 1.6),
-                       (0.3, -1.2, 4.1, 1.5), (-0.4, -0.3, 5.6, 1.5)):
-        kit.blob(bm, (x, y, z), r, LEAVES, rng, squash=0.85, lumps=0.16)
+    # One rounder lump in the middle and coarse ones round it: a crown reads as clusters of
+    # leaves, and the trees stay cheap to draw and to cast.
+    for k, (x, y, z, r) in enumerate(((0, 0, 4.6, 2.1), (1.2, 0.5, 4.0, 1.5), (-1.1, 0.7, 4.2, 1.6),
+                                      (0.3, -1.2, 4.1, 1.5), (-0.4, -0.3, 5.6, 1.5))):
+        kit.blob(bm, (x, y, z), r, LEAVES, rng, squash=0.85, lumps=0.16, subdivisions=2 if k == 0 else 1)
     return bm
 
 
@@ -44,17 +46,17 @@ def poplar(rng):
     kit.cylinder(bm, (0, 0, -0.3), 0.26, 2.6, BARK, sides=6, top=0.16)
     for z, r in ((3.0, 1.3), (4.6, 1.2), (6.1, 0.95), (7.3, 0.6)):
         kit.blob(bm, (rng.uniform(-0.15, 0.15), rng.uniform(-0.15, 0.15), z), r, LEAVES, rng,
-                 squash=1.5, lumps=0.14)
+                 squash=1.5, lumps=0.14, subdivisions=2 if z < 4 else 1)
     return bm
 
 
 def dry_bush(rng):
     bm = kit.new()
-    for k in range(5):
-        a = k * 72 + rng.uniform(-15, 15)
-        kit.cylinder(bm, (0, 0, 0), 0.05, 1.3, BARK, sides=4, top=0.02, rot=(rng.uniform(25, 45), 0, a))
-    for k in range(6):
-        a = math.radians(k * 60 + rng.uniform(-20, 20))
+    for k in range(4):
+        a = k * 90 + rng.uniform(-15, 15)
+        kit.cylinder(bm, (0, 0, 0), 0.05, 1.3, BARK, sides=3, top=0.02, rot=(rng.uniform(25, 45), 0, a))
+    for k in range(4):
+        a = math.radians(k * 90 + rng.uniform(-20, 20))
         d = rng.uniform(0.35, 0.7)
         kit.blob(bm, (d * math.cos(a), d * math.sin(a), rng.uniform(0.55, 1.1)), rng.uniform(0.35, 0.55),
                  LEAVES, rng, squash=0.75, lumps=0.3, subdivisions=1)
