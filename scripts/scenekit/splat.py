@@ -68,9 +68,11 @@ def distances(loop, origin, size, reach):
     return d
 
 
-def make(loop, origin, size, road_width, grass, snow, seed):
+def make(loop, origin, size, road_width, grass, snow, seed, patches=0.0):
     """The PNG bytes of a track's splat. grass and snow (0 to 1) say how much of the open ground
-    each covers; the road's worn margin and the churned verge follow the line on every track."""
+    each covers; the road's worn margin and the churned verge follow the line on every track.
+    patches (0 to 1), on a track without snow, lays the snow layer's colour in blotches over the
+    open ground instead: a second soil, so no stretch of ground is one flat colour."""
     half = road_width / 2
     dist = distances(loop, origin, size, half + 30)
     rows = []
@@ -88,6 +90,9 @@ def make(loop, origin, size, road_width, grass, snow, seed):
             # Snow lies thinner where the wind has blown it off, and the earth shows through.
             s = (snow * smoothstep(half, half + 3, d) * (0.85 + 0.15 * fine) *
                  (0.15 + 0.85 * smoothstep(0.42, 0.7, fbm(x / 8, z / 8, seed + 5))))
+            if patches:
+                s = max(s, patches * open_ground * smoothstep(0.42, 0.62, fbm(x / 9, z / 9, seed + 9)) *
+                        (0.6 + 0.4 * fine))
             row += [round(255 * min(max(v, 0.0), 1.0)) for v in (road, verge, g, s)]
         rows.append(row)
     return png_rgba(RES, RES, rows)

@@ -20,6 +20,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/serialize/TemplateInstance.h"
 #include "platform/ui/Image.h"
@@ -60,15 +61,21 @@ TEST_P(RaceScenery, NothingStandsOnTheRoad) {
   }
 
   int checked = 0;
-  for (const char* group : {"Trees", "Rocks", "Fences", "StartArch"}) {
-    const bool clear = std::string(group) != "StartArch";
+  // The start gantry, the checkpoint gates and the verge's plants may stand nearer than the
+  // clear ground (the gantry's and gates' towers at its far side, tufts of grass on the verge),
+  // but never on the road; what spans the road does so overhead, out of any car's reach.
+  const std::set<std::string> mayBeNear = {"StartArch", "Gates", "Plants"};
+  for (const char* group :
+       {"Trees", "Rocks", "Fences", "StartArch", "Gates", "Trackside", "Plants"}) {
+    const bool clear = !mayBeNear.count(group);
     gl::Transform* g = look->transform().Find(group);
     ASSERT_NE(g, nullptr) << group;
     for (gl::MeshRenderer* r : g->gameObject()->GetComponentsInChildren<gl::MeshRenderer>()) {
-      if (r->gameObject()->name == "Banner") continue;  // spans the road overhead
       auto mesh = r->gameObject()->GetComponent<gl::MeshFilter>()->sharedMesh();
+      ASSERT_NE(mesh, nullptr) << r->gameObject()->path() << " draws nothing";
       for (const gl::Vertex& v : mesh->vertices) {
         glm::vec3 w = r->transform().TransformPoint(v.position);
+        if (w.y > ground->SampleHeight(w) + 4.f) continue;  // overhead, over any car's roof
         glm::vec3 onPath = path->PositionAt(path->DistanceOf(w));
         float across = glm::length(glm::vec2(w.x - onPath.x, w.z - onPath.z));
         ASSERT_GT(across, half) << r->gameObject()->path() << " reaches onto the road";
@@ -185,16 +192,28 @@ TEST_P(RaceScenery, SceneryAndTheEdgeAreSolid) {
       gl::Physics::GetIgnoreLayerCollision(gl::LayerMask::NameToLayer("Default"), scenery));
   EXPECT_TRUE(gl::Physics::GetIgnoreLayerCollision(ghost, scenery));
 
+  // Every prop of these groups is held by colliders of its own (a tree by its trunk, the
+  // gantry by its towers' boxes), on the Scenery layer and fixed in place.
   gl::GameObject* look = e.FindPath("Scenery")->GetComponent<gl::TemplateInstance>()->instance();
-  for (const char* group : {"Trees", "Rocks", "Fences", "StartArch", "Edge"}) {
+  for (const char* group : {"Trees", "Rocks", "Fences", "StartArch", "Edge", "Gates"}) {
     gl::GameObject* g = look->transform().Find(group)->gameObject();
+    std::vector<gl::GameObject*> props;
+    if (std::string(group) == "StartArch") {
+      props.push_back(g);
+    } else {
+      for (int i = 0; i < g->transform().childCount(); ++i)
+        props.push_back(g->transform().GetChild(i)->gameObject());
+    }
     int solid = 0;
-    for (gl::MeshRenderer* r : g->GetComponentsInChildren<gl::MeshRenderer>()) {
-      if (r->gameObject()->name == "Banner") continue;  // overhead, out of any car's reach
-      auto* c = r->gameObject()->GetComponent<gl::Collider>();
-      ASSERT_NE(c, nullptr) << r->gameObject()->path() << " is drawn but not solid";
-      EXPECT_EQ(r->gameObject()->layer, scenery) << r->gameObject()->path();
-      EXPECT_TRUE(c->fixedInPlace) << r->gameObject()->path() << " is checked for moves every step";
+    for (gl::GameObject* prop : props) {
+      EXPECT_FALSE(prop->GetComponentsInChildren<gl::MeshRenderer>().empty()) << prop->path();
+      auto colliders = prop->GetComponentsInChildren<gl::Collider>();
+      ASSERT_FALSE(colliders.empty()) << prop->path() << " is drawn but not solid";
+      for (gl::Collider* c : colliders) {
+        EXPECT_EQ(c->gameObject()->layer, scenery) << c->gameObject()->path();
+        EXPECT_TRUE(c->fixedInPlace)
+            << c->gameObject()->path() << " is checked for moves every step";
+      }
       ++solid;
     }
     EXPECT_GT(solid, 0) << group;
@@ -242,6 +261,94 @@ TEST_P(RaceScenery, SceneryAndTheEdgeAreSolid) {
   h.Frames(60);
   EXPECT_LT(bodies[0]->transform().position().x, at.x) << "went through the tree";
   EXPECT_GT(bodies[1]->transform().position().x, at.x + 5) << "a ghost is stopped by a tree";
+}
+
+// Every track is dressed: three kinds of tree, plants on the verges, a crowd by the start, a
+// gate over each checkpoint but the start's, relief that keeps well off the racing line and a
+// backdrop beyond the map on the horizon, inside the fog's reach so it shows through the haze.
+TEST_P(RaceScenery, EveryTrackIsDressed) {
+  EngineHarness h;
+  ASSERT_TRUE(h.engine->LoadFirstScene(GetParam()));
+  h.Frames(2);
+  gl::Engine& e = *h.engine;
+  gl::GameObject* look = e.FindPath("Scenery")->GetComponent<gl::TemplateInstance>()->instance();
+  auto* path = e.FindPath("Path")->GetComponent<gl::PathCircuit>();
+  auto* ground = e.FindPath("Terrain")->GetComponent<gl::TerrainCollider>();
+  auto group = [&](const char* name) {
+    gl::Transform* g = look->transform().Find(name);
+    EXPECT_NE(g, nullptr) << name;
+    return g ? g->gameObject()->GetComponentsInChildren<gl::MeshRenderer>()
+             : std::vector<gl::MeshRenderer*>{};
+  };
+  // The modelled part a renderer draws ("Broadleaf" of "Broadleaf.Leaves").
+  auto kind = [](gl::MeshRenderer* r) {
+    const std::string& part = r->gameObject()->GetComponent<gl::MeshFilter>()->part;
+    return part.substr(0, part.find('.'));
+  };
+  std::set<std::string> trees, trackside;
+  for (gl::MeshRenderer* r : group("Trees")) trees.insert(kind(r));
+  for (gl::MeshRenderer* r : group("Trackside")) trackside.insert(kind(r));
+  EXPECT_GE(trees.size(), 3u);
+  EXPECT_GT(group("Plants").size(), 50u);
+  EXPECT_TRUE(trackside.count("Crowd"));
+  EXPECT_TRUE(trackside.count("TyreWall") || trackside.count("HayBales"));
+  EXPECT_FALSE(group("StartArch").empty());
+
+  int checkpoints = 0;
+  for (gl::RaceCheckpoint* c : e.FindObjectsOfType<gl::RaceCheckpoint>())
+    checkpoints += c->kind == gl::RaceCheckpoint::Kind::Checkpoint;
+  gl::Transform* gates = look->transform().Find("Gates");
+  ASSERT_NE(gates, nullptr);
+  EXPECT_GE(gates->childCount(), checkpoints - 1);
+  EXPECT_GT(gates->childCount(), 0);
+
+  auto across = [&](glm::vec3 w) {
+    glm::vec3 on = path->PositionAt(path->DistanceOf(w));
+    return glm::length(glm::vec2(w.x - on.x, w.z - on.z));
+  };
+  glm::vec3 lo = ground->transform().position(), hi = lo + ground->size;
+  auto outsideMap = [&](glm::vec3 w) {
+    return w.x < lo.x || w.x > hi.x || w.z < lo.z || w.z > hi.z;
+  };
+  int relief = 0;
+  for (gl::MeshRenderer* r : group("Relief")) {
+    auto mesh = r->gameObject()->GetComponent<gl::MeshFilter>()->sharedMesh();
+    ASSERT_NE(mesh, nullptr) << r->gameObject()->path();
+    const bool solid = r->gameObject()->GetComponent<gl::Collider>() != nullptr;
+    for (const gl::Vertex& v : mesh->vertices) {
+      glm::vec3 w = r->transform().TransformPoint(v.position);
+      ASSERT_GT(across(w), 30.f) << r->gameObject()->path() << " is near the racing line";
+      // What stands inside the map is solid; a car cannot reach what stands beyond its wall.
+      if (!solid) {
+        ASSERT_GT(glm::max(glm::max(lo.x - w.x, w.x - hi.x), glm::max(lo.z - w.z, w.z - hi.z)),
+                  -6.f)
+            << r->gameObject()->path() << " stands inside the map's wall";
+      }
+      ++relief;
+    }
+  }
+  EXPECT_GT(relief, 0);
+
+  std::set<std::string> rings;
+  float nearest = 1e9f;
+  for (gl::MeshRenderer* r : group("Backdrop")) {
+    rings.insert(kind(r));
+    auto mesh = r->gameObject()->GetComponent<gl::MeshFilter>()->sharedMesh();
+    ASSERT_NE(mesh, nullptr) << r->gameObject()->path();
+    EXPECT_FALSE(r->castShadows) << r->gameObject()->path();
+    for (const gl::Vertex& v : mesh->vertices) {
+      glm::vec3 w = r->transform().TransformPoint(v.position);
+      ASSERT_TRUE(outsideMap(w)) << r->gameObject()->path() << " stands on the map";
+      nearest = std::min(nearest,
+                         glm::length(glm::vec2(w.x - (lo.x + hi.x) / 2, w.z - (lo.z + hi.z) / 2)));
+    }
+  }
+  EXPECT_TRUE(rings.count("Mountains"));
+  EXPECT_GE(rings.size(), 2u);
+  auto* sky = look->transform().Find("Sky")->gameObject()->GetComponent<gl::RenderSettings>();
+  ASSERT_NE(sky, nullptr);
+  // Seen from the middle of the map the nearest ring is less than fully fogged.
+  EXPECT_LT(nearest, sky->fogEndDistance);
 }
 
 // A scenery's repeated props (trees, rocks, fences, the edge wall, the marker wands) are written

@@ -173,6 +173,14 @@ std::shared_ptr<Texture> Texture::FromDescription(const Json& d, const std::stri
         float n = 0.6f * TilingNoise(u * period, v * period, period, seed) +
                   0.4f * TilingNoise(u * period * 4, v * period * 4, period * 4, seed + 3);
         c = Mix(colors[0], colors[1], std::clamp(n, 0.f, 1.f));
+        if (colors.size() > 3) {
+          // A fourth colour wears two lanes where the wheels run, a third of the way in from
+          // each edge, ragged along their sides so they read as tracks and not paint.
+          float ragged = 0.03f * TilingNoise(u * 2, v * period * 2, period * 2, seed + 5);
+          float lane = std::min(std::abs(u - 0.3f), std::abs(u - 0.7f)) + ragged;
+          float wear = std::clamp((0.09f - lane) / 0.04f, 0.f, 1.f);
+          c = Mix(c, colors[3], wear * (0.55f + 0.45f * std::clamp(n, 0.f, 1.f)));
+        }
         if (colors.size() > 2 && (u < border || u > 1.f - border)) c = colors[2];
       } else if (kind == "camouflage") {
         // Thresholded octaves give the blotchy patches of a military paint job.

@@ -40,11 +40,14 @@ TEST(Texture, ProceduralKinds) {
     }
   }
   auto stripes = Texture::FromDescription(
-      Json::parse(R"({"kind": "stripes", "size": 8, "count": 2, "colors": ["#000000", "#ffffff"]})"), "s");
+      Json::parse(
+          R"({"kind": "stripes", "size": 8, "count": 2, "colors": ["#000000", "#ffffff"]})"),
+      "s");
   EXPECT_EQ(stripes->GetPixel(0, 0).r, 0.f);
   EXPECT_EQ(stripes->GetPixel(0, 7).r, 1.f);
   auto checks = Texture::FromDescription(
-      Json::parse(R"({"kind": "checks", "size": 8, "count": 2, "colors": ["#000000", "#ffffff"]})"), "c");
+      Json::parse(R"({"kind": "checks", "size": 8, "count": 2, "colors": ["#000000", "#ffffff"]})"),
+      "c");
   EXPECT_NE(checks->GetPixel(0, 0).r, checks->GetPixel(7, 0).r);
   EXPECT_EQ(checks->GetPixel(0, 0).r, checks->GetPixel(7, 7).r);
   // A road's face: the third colour down both sides (u across), the body between them.
@@ -56,6 +59,18 @@ TEST(Texture, ProceduralKinds) {
     EXPECT_EQ(edged->GetPixel(1, y).r, 1.f) << y;
     EXPECT_EQ(edged->GetPixel(18, y).r, 1.f) << y;
     EXPECT_EQ(edged->GetPixel(10, y).r, 0.f) << y;
+  }
+  // With a fourth colour, two worn lanes run where the wheels go, a third of the way in from
+  // each edge; the crown of the road between them and the edges stay as they were.
+  auto worn = Texture::FromDescription(Json::parse(R"({"kind": "edged", "size": 40, "border": 0.05,
+                      "colors": ["#000000", "#000000", "#ff0000", "#00ff00"]})"),
+                                       "w");
+  for (int y : {0, 13, 39}) {
+    EXPECT_GT(worn->GetPixel(12, y).g, 0.5f) << y;  // u = 0.31
+    EXPECT_GT(worn->GetPixel(27, y).g, 0.5f) << y;  // u = 0.69
+    EXPECT_EQ(worn->GetPixel(20, y).g, 0.f) << y;   // the crown
+    EXPECT_EQ(worn->GetPixel(0, y).r, 1.f) << y;
+    EXPECT_EQ(worn->GetPixel(5, y).g, 0.f) << y;
   }
 }
 
@@ -90,7 +105,8 @@ TEST(MeshRenderer, InstancesLeaveTheSharedMaterialAlone) {
   Engine e(RenderAssets());
   GameObject* a = e.CreateGameObject("A");
   GameObject* b = e.CreateGameObject("B");
-  Json data = Json::parse(R"({"materials": [{"asset": "materials/Dirt"}, {"asset": "materials/Gone"}]})");
+  Json data =
+      Json::parse(R"({"materials": [{"asset": "materials/Dirt"}, {"asset": "materials/Gone"}]})");
   for (GameObject* g : {a, b}) {
     auto* r = g->AddComponent<MeshRenderer>();
     ReadContext ctx;
