@@ -679,6 +679,8 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     if (!mesh || mesh->indices.empty()) continue;
     glm::mat4 model = r->transform().localToWorldMatrix();
     glm::vec3 centre = glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
+    if (f->lodDistance > 0 && glm::distance(centre, eye) > f->lodDistance)
+      if (auto far = f->lodMesh(); far && !far->indices.empty()) mesh = std::move(far);
     glm::vec3 half = (mesh->boundsMax - mesh->boundsMin) * 0.5f;
     glm::mat3 m3(model);
     glm::vec3 extent =

@@ -85,12 +85,29 @@ std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
   return built_;
 }
 
+std::shared_ptr<Mesh> MeshFilter::lodMesh() {
+  if (lod_ || lodFailed_ || lodDistance <= 0 || lodPart.empty()) return lod_;
+  if (model.empty()) {
+    lodFailed_ = true;
+    Log::Warning("MeshFilter on " + gameObject()->path() + ": lodPart \"" + lodPart +
+                 "\" needs a model; the full mesh is drawn at every distance");
+    return nullptr;
+  }
+  lod_ = LoadModelMesh(model.path, lodPart);
+  lodFailed_ = !lod_;
+  return lod_;
+}
+
 void MeshFilter::Reflect(Reflector& r) {
   r.Field("mesh", mesh);
   // Written only when set, so the dumps of scenes of built-in shapes stay as they were.
   if (r.mode() != Reflector::Mode::Write || !model.empty()) {
     r.Field("model", model);
     r.Field("part", part);
+  }
+  if (r.mode() != Reflector::Mode::Write || lodDistance > 0 || !lodPart.empty()) {
+    r.Field("lodPart", lodPart);
+    r.Field("lodDistance", lodDistance);
   }
   r.Field("points", points);
   r.Field("pathSource", pathSource);
