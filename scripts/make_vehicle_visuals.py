@@ -66,7 +66,7 @@ def model_materials(out, model, part):
     return names
 
 
-def model_part(out, name, model, part, looks, pos=(0, 0, 0)):
+def model_part(out, name, model, part, looks, pos=(0, 0, 0), shadows=True):
     """A part of the car's model with the game's material for each of the model's: `looks` maps
     the model's material names (Paint, Glass, ...) to material assets. The far mesh must meet the
     same materials in the same order, or its slots would be the wrong ones."""
@@ -76,7 +76,8 @@ def model_part(out, name, model, part, looks, pos=(0, 0, 0)):
     return {"name": name, "transform": {"position": list(pos)},
             "components": [{"type": "MeshFilter", "mesh": "box", "model": {"asset": "models/" + model},
                             "part": part, "lodPart": part + "Lod", "lodDistance": LOD_DISTANCE},
-                           {"type": "MeshRenderer", "materials": [{"asset": "materials/" + looks[m]} for m in order]}]}
+                           {"type": "MeshRenderer", "materials": [{"asset": "materials/" + looks[m]} for m in order],
+                            **({} if shadows else {"castShadows": False})}]}
 
 
 # The factory rim finish every player vehicle starts with; the garage offers it among the rims.
@@ -154,7 +155,9 @@ def visual(out, car, paint, rim, comps):
     looks = {"Paint": paint, "Glass": "VehicleCabin", "Trim": "VehicleTrim", "Lights": "VehicleLights",
              "Tyre": "VehicleTyre", "Rim": rim}
     kids = [model_part(out, "Body", model, "Body", looks)]
-    kids += [model_part(out, n, model, "Wheel", looks, pos) for n, pos in wheels]
+    # The wheels cast no shadow of their own: under the body's and beside the contact shadow it
+    # would not be seen, and it would double the draws of the shadow pass.
+    kids += [model_part(out, n, model, "Wheel", looks, pos, shadows=False) for n, pos in wheels]
     zs = [p[2] for _, p in wheels]
     bike = "BikeDrive" in comps
     if "VehicleController" in comps:
