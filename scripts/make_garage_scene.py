@@ -114,10 +114,19 @@ def showroom_model(name, template):
     visual = next(c for c in d.get("children", []) if c.get("name") == "Visual")
     # A car on a turntable is switched off: no exhaust smoke, nothing for wheels to mark.
     visual = dict(visual, children=[c for c in visual["children"] if c.get("name") != "Effects"])
+    # Its tyres on the turntable's top: where the wheels stand at rest, less their radius, is
+    # where the ground meets the car.
+    wheels = next(c for c in d["components"] if c["type"] == "WheelVisuals")
+    ground = min(w["transform"]["position"][1] for w in visual["children"] if w["name"].startswith("Wheel"))
+    ground -= wheels["wheelRadius"]
     node = sk.Node(name, [sk.comp("BoxCollider", size=[2.2, 1.8, 4.6], center=[0, 0.5, 0])],
-                   position=[0, 0.75, 0], rotation=[0, 210, 0])
+                   position=[0, round(TURNTABLE_TOP - ground, 3), 0], rotation=[0, 210, 0])
     node.add(sk.from_json(visual))
     return node
+
+
+# The turntable's top, m above the floor.
+TURNTABLE_TOP = 0.2
 
 
 def showroom(scene):
@@ -130,7 +139,7 @@ def showroom(scene):
     sk.showroom_lighting(scene, [0, 2.6, -8.5], [12, 0, 0])
     room = scene.add(sk.Node("Showroom"))
     room.add(part("Floor", "plane", "GarageFloor", [0, 0, 0], [4, 1, 4]))
-    room.add(part("Turntable", "cylinder", "GarageTurntable", [0, 0.1, 0], [6.5, 0.2, 6.5]))
+    room.add(part("Turntable", "cylinder", "GarageTurntable", [0, TURNTABLE_TOP / 2, 0], [6.5, TURNTABLE_TOP, 6.5]))
     room.add(part("Backdrop", "box", "GarageWall", [0, 4, 9], [30, 8, 0.5]))
     cars = room.add(sk.Node("Cars"))
     return [cars.add(showroom_model(n, tmpl)) for n, tmpl, *_ in VEHICLES]
