@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Dresses the vehicle templates: a "Visual" child with the car's model (models/NAME, made by
-scripts/models/NAME.py in Blender: the body and its four wheels, each with a lighter mesh beyond
+scripts/models/NAME.py in Blender: the body and its wheels, each with a lighter mesh beyond
 LOD_DISTANCE), its exhausts, effects and contact shadow, and the WheelVisuals that keeps the
 wheel models on the controller's suspension. Runs after make_dirt_circuit.py (which writes the
 vehicle templates); it only replaces the "Visual" child and WheelVisuals and leaves every other
@@ -9,6 +9,7 @@ import scenekit as sk
 
 # Each car's model, wheels and paint are its record's visuals (assets/content/cars.json); the
 # computer drivers' cars wear their own paints (aiPaint), so none looks like the player's.
+
 
 def paints():
     """Every template's factory paint: the player's cars and their computer twins."""
