@@ -33,6 +33,9 @@ def body(m):
     m.mirror_x(lambda s: m.box((s * 0.8, 0.52, -2.42), (0.22, 0.22, 0.04), LIGHTS, TAIL, bevel=0.01))
     m.mirror_x(lambda s: m.box((s * 0.92, 2.02, -2.4), (0.08, 0.08, 0.04), LIGHTS, AMBER))
     m.box((0, 0.12, -2.42), (2.0, 0.24, 0.14), TRIM, BLACK, bevel=0.04)
+    # Under the box's tail: a light bar and mud flaps behind the rear wheels.
+    m.box((0, 0.36, -2.43), (1.3, 0.06, 0.04), LIGHTS, TAIL)
+    m.mirror_x(lambda s: m.box((s * 0.95, -0.12, -1.9), (0.46, 0.42, 0.02), TRIM, BLACK, bevel=0.005))
     # Exhaust stacks behind the cab, a tank under it.
     m.mirror_x(lambda s: m.cylinder((s * 0.95, 1.35, -0.2), 0.065, 2.0, "y", TRIM, STEEL, 10))
     m.mirror_x(lambda s: m.cylinder((s * 0.74, 0.05, 0.35), 0.19, 0.7, "z", TRIM, STEEL, 12))

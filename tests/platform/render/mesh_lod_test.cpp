@@ -12,11 +12,13 @@ namespace {
 
 class MeshLod : public test::OffscreenWindow {
  protected:
-  MeshFilter* Model(const char* lodPart, float lodDistance) {
+  MeshFilter* Model(const char* lodPart, float lodDistance, bool modelled = true) {
     GameObject* g = engine_->CreateGameObject("Sign");
     auto* f = g->AddComponent<MeshFilter>();
-    f->model.path = "models/Two";
-    f->part = "Sign";
+    if (modelled) {
+      f->model.path = "models/Two";
+      f->part = "Sign";
+    }
     f->lodPart = lodPart;
     f->lodDistance = lodDistance;
     g->AddComponent<MeshRenderer>()->setSharedMaterials({Plain(Color::White())});
@@ -45,20 +47,24 @@ TEST_F(MeshLod, TheLightMeshIsDrawnPastItsDistance) {
 TEST_F(MeshLod, NoLightMeshDrawsTheFullOneEverywhere) {
   MainCamera({0, 0, 0}, {0, 0, 1});
   Settings();
-  const int full = int(LoadModelMesh("models/Two", "Sign")->indices.size() / 3);
+  const int model = int(LoadModelMesh("models/Two", "Sign")->indices.size() / 3);
+  const int box = int(Mesh::BuiltIn("box")->indices.size() / 3);
   struct Case {
     const char* lodPart;
     float lodDistance;
+    bool modelled;
     const char* says;  // the one line it is worth, or none
   } cases[] = {
-      {"", 20, nullptr},           // no light mesh named
-      {"Ridge", 0, nullptr},       // no distance: never switched
-      {"Nowhere", 20, "Nowhere"},  // a part the model lacks
+      {"", 20, true, nullptr},                                  // no light mesh named
+      {"Ridge", 0, true, nullptr},                              // no distance: never switched
+      {"Nowhere", 20, true, "Nowhere"},                         // a part the model lacks
+      {"Ridge", 20, false, "lodPart \"Ridge\" needs a model"},  // a built-in shape has no parts
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lodPart);
+    SCOPED_TRACE(c.says ? c.says : c.lodPart);
     LogCapture log;
-    MeshFilter* f = Model(c.lodPart, c.lodDistance);
+    MeshFilter* f = Model(c.lodPart, c.lodDistance, c.modelled);
+    const int full = c.modelled ? model : box;
     EXPECT_EQ(TrianglesAt(f, 30), full);
     EXPECT_EQ(TrianglesAt(f, 40), full);
     if (c.says) {
