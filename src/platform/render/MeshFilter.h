@@ -21,7 +21,7 @@ class MeshFilter : public Component {
   std::string part;
   // A lighter level of detail: the node or mesh `lodPart` of the same model, drawn (and cast in
   // the shadow) in its place once the camera is more than `lodDistance` metres from the shape's
-  // centre. 0 keeps the full mesh at any distance.
+  // centre (at High; the quality level scales it). 0 keeps the full mesh at any distance.
   std::string lodPart;
   float lodDistance = 0;
   // road: the centre line, in the object's own space; with `pathSource` set, the positions of

@@ -1,6 +1,6 @@
 // A model part with a lighter level of detail: the full mesh is drawn near the camera and the
-// light one past its distance, shadows included; a light part that cannot load is said once and
-// the full mesh is drawn at every distance.
+// light one past its distance (nearer at the cheap quality levels), shadows included; a light part
+// that cannot load is said once and the full mesh is drawn at every distance.
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
@@ -24,9 +24,9 @@ class MeshLod : public test::OffscreenWindow {
     g->AddComponent<MeshRenderer>()->setSharedMaterials({Plain(Color::White())});
     return f;
   }
-  int TrianglesAt(MeshFilter* f, float distance) {
+  int TrianglesAt(MeshFilter* f, float distance, int quality = 3) {
     f->transform().localPosition = {0, 0, distance};
-    Render();
+    Render(quality);
     return host_->renderer().stats().triangles;
   }
 };
@@ -42,6 +42,10 @@ TEST_F(MeshLod, TheLightMeshIsDrawnPastItsDistance) {
   EXPECT_EQ(TrianglesAt(f, 19), full);
   EXPECT_EQ(TrianglesAt(f, 30), light);
   EXPECT_EQ(TrianglesAt(f, 8), full);  // and back
+  // The cheap levels swap nearer (Low at half the distance), the rich ones further.
+  EXPECT_EQ(TrianglesAt(f, 15, 1), light);
+  EXPECT_EQ(TrianglesAt(f, 8, 1), full);
+  EXPECT_EQ(TrianglesAt(f, 25, 5), full);
 }
 
 TEST_F(MeshLod, NoLightMeshDrawsTheFullOneEverywhere) {
