@@ -5,8 +5,11 @@
 
 #include <algorithm>
 
+#include "menu/MenuManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -34,6 +37,38 @@ TEST(ShowroomModels, EveryCarsTyresStandOnTheTurntable) {
         bottom = std::min(bottom, part->transform().TransformPoint(v.position).y);
       EXPECT_NEAR(bottom, top, 0.02f) << part->name;
       ++wheels;
+    }
+    EXPECT_GE(wheels, 2);
+  }
+}
+
+// The finishes the garage swaps land on the models: each car's body is drawn with the garage's
+// body material for it and every wheel with its rim material, so a new paint or rim shows.
+TEST(ShowroomModels, BodyAndRimsWearTheMaterialsTheGarageRefinishes) {
+  EngineHarness h({}, true);
+  ASSERT_TRUE(h.engine->LoadFirstScene("MainMenu"));
+  h.Frames(2);
+  MenuManager* menu = MenuManager::instance.get();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->menuVehicles.size(), 6u);
+  auto wears = [](gl::GameObject* part, const gl::AssetRef& ref) {
+    auto want = gl::Material::Load(ref.path);
+    const auto& mats = part->GetComponent<gl::MeshRenderer>()->sharedMaterials();
+    return want && std::find(mats.begin(), mats.end(), want) != mats.end();
+  };
+  for (const auto& v : menu->menuVehicles) {
+    SCOPED_TRACE(v.name);
+    ASSERT_TRUE(v.vehicle.get());
+    gl::GameObject* visual = v.vehicle->transform().Find("Visual")->gameObject();
+    int wheels = 0;
+    for (auto& part : visual->children()) {
+      if (part->name == "Body") {
+        EXPECT_TRUE(wears(part.get(), v.vehicleBody)) << v.vehicleBody.path;
+      }
+      if (part->name.rfind("Wheel", 0) == 0) {
+        EXPECT_TRUE(wears(part.get(), v.VehicleRims)) << part->name;
+        ++wheels;
+      }
     }
     EXPECT_GE(wheels, 2);
   }
