@@ -59,19 +59,20 @@ PRIZE_WORDS = {"prizePlaceNames": ["1st", "2nd", "3rd", "4th", "5th", "6th"],
                "prizeFormat": "{} Cr", "noPrizeText": "-"}
 
 # The paint finishes: ID (passed by the finish buttons, part of the ownership keys), name,
-# price and the texture, or None for each vehicle's factory paint. The computer drivers'
-# paints are theirs alone and never on offer.
+# price and the texture, or None for each vehicle's factory paint: flat colours, a two-tone split
+# low on the body (v runs up it), twin racing bands over bonnet and roof (u runs across it) and
+# checks. The computer drivers' paints are theirs alone and never on offer.
 PAINTS = [
     (0, "Stock", 0, None),
     (1, "Red", 400, {"kind": "solid", "colors": ["#c0182aff"]}),
     (2, "Ice", 400, {"kind": "solid", "colors": ["#e4eef8ff"]}),
     (3, "Night", 600, {"kind": "solid", "colors": ["#1a1f2eff"]}),
-    (4, "Wasp", 900, {"kind": "stripes", "count": 6, "colors": ["#f0c020ff", "#f0c020ff", "#202020ff"]}),
-    (5, "Ocean", 900, {"kind": "stripes", "count": 4, "colors": ["#1060c0ff", "#40a0e0ff"]}),
-    (6, "Dune", 1200, {"kind": "camouflage", "scale": 3, "colors": ["#c8a870ff", "#9a7a48ff", "#e0d0a0ff"]}),
-    (7, "Forest", 1200, {"kind": "camouflage", "scale": 4, "colors": ["#2e4a22ff", "#1a2c14ff", "#5e6e3aff"]}),
+    (4, "Wasp", 900, {"kind": "racing", "border": 0.08, "colors": ["#f0c020ff", "#202020ff"]}),
+    (5, "Ocean", 900, {"kind": "twoTone", "border": 0.35, "colors": ["#0c3c80ff", "#40a0e0ff", "#f0f0f0ff"]}),
+    (6, "Dune", 1200, {"kind": "twoTone", "border": 0.35, "colors": ["#7a5a30ff", "#d8bc84ff", "#f0e8d0ff"]}),
+    (7, "Forest", 1200, {"kind": "twoTone", "border": 0.35, "colors": ["#1a2c14ff", "#4a6a2eff", "#c8c090ff"]}),
     (8, "Checks", 1500, {"kind": "checks", "count": 8, "colors": ["#f0f0f0ff", "#202020ff"]}),
-    (9, "Rust", 800, {"kind": "noise", "scale": 4, "colors": ["#7a3414ff", "#c86a30ff"]}),
+    (9, "Rust", 800, {"kind": "racing", "border": 0.1, "colors": ["#a8461cff", "#f0e0c8ff"]}),
 ]
 RIMS = [
     (0, "Silver", 0, None),
@@ -113,8 +114,13 @@ def showroom_model(name, template):
     visual = next(c for c in d.get("children", []) if c.get("name") == "Visual")
     # A car on a turntable is switched off: no exhaust smoke, nothing for wheels to mark.
     visual = dict(visual, children=[c for c in visual["children"] if c.get("name") != "Effects"])
+    # Its tyres on the turntable's top: where the wheels stand at rest, less their radius, is
+    # where the ground meets the car.
+    wheels = next(c for c in d["components"] if c["type"] == "WheelVisuals")
+    ground = min(w["transform"]["position"][1] for w in visual["children"] if w["name"].startswith("Wheel"))
+    ground -= wheels["wheelRadius"]
     node = sk.Node(name, [sk.comp("BoxCollider", size=[2.2, 1.8, 4.6], center=[0, 0.5, 0])],
-                   position=[0, 0.75, 0], rotation=[0, 210, 0])
+                   position=[0, round(TURNTABLE_TOP - ground, 3), 0], rotation=[0, 210, 0])
     node.add(sk.from_json(visual))
     return node
 
@@ -136,6 +142,8 @@ CAMERA_VIEWS = [
 ]
 # Where the two standing lamps stand, aimed at the turntable.
 LAMPS = [(-6.0, 5.0), (6.5, 4.0)]
+# The turntable (scripts/models/garage_room.py)'s top, m above the floor.
+TURNTABLE_TOP = 0.2
 
 
 def showroom(scene):

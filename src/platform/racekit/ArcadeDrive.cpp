@@ -63,6 +63,7 @@ void ArcadeDrive::FixedUpdate() {
   float brake = canControl ? brake_ : 0.f;
   bool handbrake = canControl && handbrake_;
   if (nitroLeft_ > 0) nitroLeft_ -= dt;
+  groundDistance_ = grounded_ ? hit.distance : reach;
   if (!grounded_) return;
   groundPoint_ = hit.point;
   groundNormal_ = hit.normal;

@@ -42,6 +42,9 @@ class ArcadeDrive : public Component, public DriveControl {
   int wheelCount() const override { return Wheels(); }
   WheelContact wheelContact(int i) const override;
   float throttleInput() const override { return canControl ? throttle_ : 0.f; }
+  // One spring under the body: every wheel stands on the ground it rides over.
+  float wheelGroundHeight(int) const override { return -groundDistance_; }
+  float steerAngle() const override { return (canControl ? steer_ : 0.f) * steerLockAngle; }
 
   void FixedUpdate() override;
   void Reflect(Reflector& r) override;
@@ -57,6 +60,8 @@ class ArcadeDrive : public Component, public DriveControl {
   float steer_ = 0, throttle_ = 0, brake_ = 0;
   bool handbrake_ = false;
   bool grounded_ = false;
+  // m from the origin down to the ground under it, or to the end of the spring's reach.
+  float groundDistance_ = 0.6f;
   glm::vec3 groundPoint_{0}, groundNormal_{0, 1, 0};
   SurfaceType groundSurface_ = SurfaceType::Road;
   float nitroLeft_ = 0;

@@ -665,6 +665,7 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
   snowFall_ = nullptr;
   markSources_.clear();
   const auto planes = FrustumPlanes(viewProj);
+  const float lodScale = QualityProfileFor(engine.qualityLevel).lodScale;
   for (Component* c : engine.components()) {
     if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* src = dynamic_cast<const BillboardSource*>(c)) billboardSources_.push_back(src);
@@ -679,6 +680,8 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     if (!mesh || mesh->indices.empty()) continue;
     glm::mat4 model = r->transform().localToWorldMatrix();
     glm::vec3 centre = glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
+    if (f->lodDistance > 0 && glm::distance(centre, eye) > f->lodDistance * lodScale)
+      if (auto far = f->lodMesh(); far && !far->indices.empty()) mesh = std::move(far);
     glm::vec3 half = (mesh->boundsMax - mesh->boundsMin) * 0.5f;
     glm::mat3 m3(model);
     glm::vec3 extent =

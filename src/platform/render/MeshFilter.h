@@ -19,6 +19,11 @@ class MeshFilter : public Component {
   // `part` names one node or mesh in it; empty takes the whole model.
   AssetRef model;
   std::string part;
+  // A lighter level of detail: the node or mesh `lodPart` of the same model, drawn (and cast in
+  // the shadow) in its place once the camera is more than `lodDistance` metres from the shape's
+  // centre (at High; the quality level scales it). 0 keeps the full mesh at any distance.
+  std::string lodPart;
+  float lodDistance = 0;
   // road: the centre line, in the object's own space; with `pathSource` set, the positions of
   // that object's children (a circuit's waypoints) are used instead, in this object's space.
   std::vector<glm::vec3> points;
@@ -37,17 +42,21 @@ class MeshFilter : public Component {
 
   // Built on first use; null for an unknown mesh name (logged once).
   std::shared_ptr<Mesh> sharedMesh();
+  // The far mesh, loaded on first use; null without one (or when it cannot load, logged once),
+  // and the full mesh is drawn at every distance.
+  std::shared_ptr<Mesh> lodMesh();
   void setSharedMesh(std::shared_ptr<Mesh> m) { built_ = std::move(m); }
   // Drops the built shape so the next draw rebuilds it from the fields.
   void Rebuild() {
     built_.reset();
-    failed_ = false;
+    lod_.reset();
+    failed_ = lodFailed_ = false;
   }
   void Reflect(Reflector& r) override;
 
  private:
-  std::shared_ptr<Mesh> built_;
-  bool failed_ = false;
+  std::shared_ptr<Mesh> built_, lod_;
+  bool failed_ = false, lodFailed_ = false;
 };
 
 }  // namespace gl

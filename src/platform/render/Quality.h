@@ -13,6 +13,8 @@ struct QualityProfile {
   // Light worked out per pixel from the interpolated normal (smooth meshes shade smoothly);
   // off, per vertex, which costs a software renderer far less.
   bool pixelLighting;
+  // Multiplies every model's lodDistance: the cheap levels swap to the light meshes nearer.
+  float lodScale;
 };
 
 QualityProfile QualityProfileFor(int level);

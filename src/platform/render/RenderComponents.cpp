@@ -85,12 +85,29 @@ std::shared_ptr<Mesh> MeshFilter::sharedMesh() {
   return built_;
 }
 
+std::shared_ptr<Mesh> MeshFilter::lodMesh() {
+  if (lod_ || lodFailed_ || lodDistance <= 0 || lodPart.empty()) return lod_;
+  if (model.empty()) {
+    lodFailed_ = true;
+    Log::Warning("MeshFilter on " + gameObject()->path() + ": lodPart \"" + lodPart +
+                 "\" needs a model; the full mesh is drawn at every distance");
+    return nullptr;
+  }
+  lod_ = LoadModelMesh(model.path, lodPart);
+  lodFailed_ = !lod_;
+  return lod_;
+}
+
 void MeshFilter::Reflect(Reflector& r) {
   r.Field("mesh", mesh);
   // Written only when set, so the dumps of scenes of built-in shapes stay as they were.
   if (r.mode() != Reflector::Mode::Write || !model.empty()) {
     r.Field("model", model);
     r.Field("part", part);
+  }
+  if (r.mode() != Reflector::Mode::Write || lodDistance > 0 || !lodPart.empty()) {
+    r.Field("lodPart", lodPart);
+    r.Field("lodDistance", lodDistance);
   }
   r.Field("points", points);
   r.Field("pathSource", pathSource);
@@ -257,12 +274,12 @@ void RenderSettings::Reflect(Reflector& r) {
 
 QualityProfile QualityProfileFor(int level) {
   static constexpr QualityProfile kLevels[] = {
-      {0.5f, 0.4f, 0, 0, false},    // Very Low
-      {0.67f, 0.5f, 0, 0, false},   // Low
-      {0.85f, 0.55f, 0, 0, false},  // Medium
-      {1.f, 0.6f, 1024, 0, true},   // High
-      {1.f, 0.75f, 2048, 2, true},  // Very High
-      {1.f, 1.f, 2048, 4, true},    // Ultra
+      {0.5f, 0.4f, 0, 0, false, 0.35f},    // Very Low
+      {0.67f, 0.5f, 0, 0, false, 0.5f},    // Low
+      {0.85f, 0.55f, 0, 0, false, 0.75f},  // Medium
+      {1.f, 0.6f, 1024, 0, true, 1.f},     // High
+      {1.f, 0.75f, 2048, 2, true, 1.25f},  // Very High
+      {1.f, 1.f, 2048, 4, true, 1.5f},     // Ultra
   };
   return kLevels[std::clamp(level, 0, 5)];
 }

@@ -188,11 +188,22 @@ std::shared_ptr<Texture> Texture::FromDescription(const Json& d, const std::stri
                   0.35f * TilingNoise(u * period * 2, v * period * 2, period * 2, seed + 7);
         size_t idx = std::min(colors.size() - 1, static_cast<size_t>(n * colors.size()));
         c = colors[idx];
+      } else if (kind == "twoTone") {
+        // A paint split across its height (v runs up a car's body): the first colour below
+        // `border` of it, the second above, and a third, when given, as a thin line between.
+        c = v < border ? colors[0] : colors[1];
+        if (colors.size() > 2 && std::abs(v - border) < 1.5f / size) c = colors[2];
+      } else if (kind == "racing") {
+        // Twin bands of the second colour either side of the middle of u (across a car's body,
+        // so they run over its bonnet, roof and tail), each `border` of the width wide.
+        float off = std::abs(u - 0.5f) - border / 6.f;
+        if (off > 0 && off < border) c = colors[1];
       } else if (kind == "disc" || kind == "arrow") {
         c = Badge(kind == "disc", u, v, size, border, colors[0], colors[1]);
       } else {
-        Log::Error("Texture " + source + ": unknown kind \"" + kind +
-                   "\" (solid, stripes, checks, noise, edged, camouflage, disc, arrow)");
+        Log::Error(
+            "Texture " + source + ": unknown kind \"" + kind +
+            "\" (solid, stripes, checks, noise, edged, camouflage, twoTone, racing, disc, arrow)");
         return nullptr;
       }
       t->SetPixel(x, y, c);

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <limits>
 
 #include "platform/physics/Collider.h"
 
@@ -34,6 +35,12 @@ class DriveControl {
   };
   virtual int wheelCount() const { return 0; }
   virtual WheelContact wheelContact(int) const { return {}; }
+  // For the wheel models: the height, in the vehicle's own space (m, negative below its origin),
+  // where the ground meets wheel i (its tyre's lowest point on the suspension, or the lowest it
+  // hangs off the ground); NaN when the controller cannot tell. And the steered wheels' angle,
+  // degrees, positive to the right.
+  virtual float wheelGroundHeight(int) const { return std::numeric_limits<float>::quiet_NaN(); }
+  virtual float steerAngle() const { return 0; }
   // The throttle the driver holds now (0 while the input switch is off), 0..1.
   virtual float throttleInput() const { return 0; }
   virtual bool inputEnabled() const = 0;

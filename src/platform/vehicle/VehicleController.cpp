@@ -142,7 +142,8 @@ void VehicleController::FixedUpdate() {
   float lock = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
   float step = steerSpeed * dt;
   steer_ += std::clamp(steerIn - steer_, -step, step);
-  float steerRad = glm::radians(steer_ * lock);
+  steerDegrees_ = steer_ * lock;
+  float steerRad = glm::radians(steerDegrees_);
   vehicle_->setSteeringValue(steerRad, 0);
   vehicle_->setSteeringValue(steerRad, 1);
 
@@ -263,6 +264,14 @@ VehicleController::WheelContact VehicleController::wheelContact(int i) const {
   c.skid = std::clamp(1.f - float(w.m_skidInfo), 0.f, 1.f);
   c.surface = surfaces_[size_t(i & 3)];
   return c;
+}
+
+float VehicleController::wheelGroundHeight(int i) const {
+  if (!vehicle_ || i < 0 || i >= vehicle_->getNumWheels())
+    return DriveControl::wheelGroundHeight(i);
+  // The suspension runs straight down from the hard point; off the ground it hangs at rest.
+  const btWheelInfo& w = vehicle_->getWheelInfo(i);
+  return wheelHeight - w.m_raycastInfo.m_suspensionLength - w.m_wheelsRadius;
 }
 
 bool VehicleController::overturned() const { return transform().up().y < 0.3f; }

@@ -72,6 +72,8 @@ class VehicleController : public Component, public DriveControl {
   int wheelCount() const override { return 4; }
   WheelContact wheelContact(int i) const override;
   float throttleInput() const override { return canControl ? throttleIn_ : 0.f; }
+  float wheelGroundHeight(int i) const override;
+  float steerAngle() const override { return steerDegrees_; }
 
   void SetInputs(float steer, float throttle, float brake, bool handbrake) override;
   void FireNitro() override;
@@ -96,7 +98,8 @@ class VehicleController : public Component, public DriveControl {
   std::array<SurfaceType, 4> surfaces_{};
   float steerIn_ = 0, throttleIn_ = 0, brakeIn_ = 0;
   bool handbrakeIn_ = false;
-  float steer_ = 0;  // current lock, -1..1
+  float steer_ = 0;         // current lock, -1..1
+  float steerDegrees_ = 0;  // the lock the front wheels were last turned to
   float nitroLeft_ = 0;
   float handbrakeHeld_ = 0;  // seconds the handbrake has been held
   // Tyre friction to the cornering the car holds in m/s^2, as measured on flat ground.

@@ -28,6 +28,8 @@ TEST(Texture, ProceduralKinds) {
       {R"({"kind": "noise", "size": 8, "colors": ["#000000", "#ffffff"]})", true},
       {R"({"kind": "camouflage", "size": 8, "colors": ["#334422", "#556633", "#221a10"]})", true},
       {R"({"kind": "edged", "size": 8, "colors": ["#334422", "#556633"]})", true},
+      {R"({"kind": "twoTone", "size": 8, "colors": ["#334422", "#556633"]})", true},
+      {R"({"kind": "racing", "size": 8, "colors": ["#334422", "#556633"]})", true},
       {R"({"kind": "plaid"})", false},
       {R"({"kind": "solid", "colors": "red"})", false},
   };
@@ -71,6 +73,34 @@ TEST(Texture, ProceduralKinds) {
     EXPECT_EQ(worn->GetPixel(20, y).g, 0.f) << y;   // the crown
     EXPECT_EQ(worn->GetPixel(0, y).r, 1.f) << y;
     EXPECT_EQ(worn->GetPixel(5, y).g, 0.f) << y;
+  }
+}
+
+// A car's paints: u runs across its body and v up it. Two-tone is the first colour low on the
+// body with a line of the third where they meet; racing bands run either side of the middle.
+TEST(Texture, PaintPatternsSitAcrossAndUpTheBody) {
+  Engine e;
+  auto two = Texture::FromDescription(
+      Json::parse(
+          R"({"kind": "twoTone", "size": 40, "border": 0.3, "colors": ["#ff0000", "#0000ff", "#ffffff"]})"),
+      "t");
+  for (int x : {0, 20, 39}) {
+    EXPECT_EQ(two->GetPixel(x, 2).r, 1.f) << x;
+    EXPECT_EQ(two->GetPixel(x, 2).b, 0.f) << x;
+    EXPECT_EQ(two->GetPixel(x, 11).g, 1.f) << x;  // the line at 0.3 of the height
+    EXPECT_EQ(two->GetPixel(x, 30).b, 1.f) << x;
+    EXPECT_EQ(two->GetPixel(x, 30).r, 0.f) << x;
+  }
+  auto racing = Texture::FromDescription(
+      Json::parse(
+          R"({"kind": "racing", "size": 40, "border": 0.2, "colors": ["#ff0000", "#ffffff"]})"),
+      "r");
+  for (int y : {0, 39}) {
+    EXPECT_EQ(racing->GetPixel(20, y).g, 0.f) << "the gap between the bands";
+    EXPECT_EQ(racing->GetPixel(24, y).g, 1.f) << "a band";
+    EXPECT_EQ(racing->GetPixel(15, y).g, 1.f) << "the other band";
+    EXPECT_EQ(racing->GetPixel(0, y).g, 0.f) << "the side";
+    EXPECT_EQ(racing->GetPixel(36, y).g, 0.f) << "the side";
   }
 }
 

@@ -1,0 +1,77 @@
+// The showroom's cars stand on the turntable: every tyre's lowest point on its top, neither in
+// it nor above it (the models' wheels are where the race's physics puts them, so the car is
+// lifted by the height its ground is below it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "menu/MenuManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+TEST(ShowroomModels, EveryCarsTyresStandOnTheTurntable) {
+  EngineHarness h({}, true);
+  ASSERT_TRUE(h.engine->LoadFirstScene("MainMenu"));
+  h.Frames(2);
+  gl::GameObject* table = h.engine->FindPath("Showroom/Turntable");
+  gl::GameObject* cars = h.engine->FindPath("Showroom/Cars");
+  ASSERT_TRUE(table && cars);
+  const gl::Transform& t = table->transform();
+  const float top = t.position().y + 0.5f * t.localScale.y;  // a unit cylinder, standing
+  ASSERT_EQ(cars->children().size(), 6u);
+  for (auto& car : cars->children()) {
+    SCOPED_TRACE(car->name);
+    gl::GameObject* visual = car->transform().Find("Visual")->gameObject();
+    int wheels = 0;
+    for (auto& part : visual->children()) {
+      if (part->name.rfind("Wheel", 0) != 0) continue;
+      auto mesh = part->GetComponent<gl::MeshFilter>()->sharedMesh();
+      ASSERT_TRUE(mesh) << part->name;
+      float bottom = 1e9f;
+      for (const gl::Vertex& v : mesh->vertices)
+        bottom = std::min(bottom, part->transform().TransformPoint(v.position).y);
+      EXPECT_NEAR(bottom, top, 0.02f) << part->name;
+      ++wheels;
+    }
+    EXPECT_GE(wheels, 2);
+  }
+}
+
+// The finishes the garage swaps land on the models: each car's body is drawn with the garage's
+// body material for it and every wheel with its rim material, so a new paint or rim shows.
+TEST(ShowroomModels, BodyAndRimsWearTheMaterialsTheGarageRefinishes) {
+  EngineHarness h({}, true);
+  ASSERT_TRUE(h.engine->LoadFirstScene("MainMenu"));
+  h.Frames(2);
+  MenuManager* menu = MenuManager::instance.get();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->menuVehicles.size(), 6u);
+  auto wears = [](gl::GameObject* part, const gl::AssetRef& ref) {
+    auto want = gl::Material::Load(ref.path);
+    const auto& mats = part->GetComponent<gl::MeshRenderer>()->sharedMaterials();
+    return want && std::find(mats.begin(), mats.end(), want) != mats.end();
+  };
+  for (const auto& v : menu->menuVehicles) {
+    SCOPED_TRACE(v.name);
+    ASSERT_TRUE(v.vehicle.get());
+    gl::GameObject* visual = v.vehicle->transform().Find("Visual")->gameObject();
+    int wheels = 0;
+    for (auto& part : visual->children()) {
+      if (part->name == "Body") {
+        EXPECT_TRUE(wears(part.get(), v.vehicleBody)) << v.vehicleBody.path;
+      }
+      if (part->name.rfind("Wheel", 0) == 0) {
+        EXPECT_TRUE(wears(part.get(), v.VehicleRims)) << part->name;
+        ++wheels;
+      }
+    }
+    EXPECT_GE(wheels, 2);
+  }
+}
+
+}  // namespace
