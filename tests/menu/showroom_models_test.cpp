@@ -21,8 +21,11 @@ TEST(ShowroomModels, EveryCarsTyresStandOnTheTurntable) {
   gl::GameObject* table = h.engine->FindPath("Showroom/Turntable");
   gl::GameObject* cars = h.engine->FindPath("Showroom/Cars");
   ASSERT_TRUE(table && cars);
-  const gl::Transform& t = table->transform();
-  const float top = t.position().y + 0.5f * t.localScale.y;  // a unit cylinder, standing
+  auto tableMesh = table->GetComponent<gl::MeshFilter>()->sharedMesh();
+  ASSERT_TRUE(tableMesh);
+  float top = -1e9f;
+  for (const gl::Vertex& v : tableMesh->vertices)
+    top = std::max(top, table->transform().TransformPoint(v.position).y);
   ASSERT_EQ(cars->children().size(), 6u);
   for (auto& car : cars->children()) {
     SCOPED_TRACE(car->name);
@@ -35,7 +38,9 @@ TEST(ShowroomModels, EveryCarsTyresStandOnTheTurntable) {
       float bottom = 1e9f;
       for (const gl::Vertex& v : mesh->vertices)
         bottom = std::min(bottom, part->transform().TransformPoint(v.position).y);
-      EXPECT_NEAR(bottom, top, 0.02f) << part->name;
+      // The deck's grooves stand a few millimetres proud of it, and a tyre's tread a little below
+      // its nominal radius.
+      EXPECT_NEAR(bottom, top, 0.03f) << part->name;
       ++wheels;
     }
     EXPECT_GE(wheels, 2);
