@@ -22,6 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ShaderLibrary.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 
@@ -38,27 +39,49 @@ void SwitchTextInput(bool on) {
     SDL_StopTextInput();
 }
 
-// Game controller buttons as the keys the game already reads.
+// Game controller buttons by the names the bindings and the focus read them by.
 const char* ControllerKey(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return "Space";  // handbrake
+      return pad::A;
     case SDL_CONTROLLER_BUTTON_B:
-      return "N";  // nitro
+      return pad::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return pad::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return pad::Y;
     case SDL_CONTROLLER_BUTTON_START:
-      return "P";  // pause
+      return pad::Start;
     case SDL_CONTROLLER_BUTTON_BACK:
-      return "Escape";  // the back key
+      return pad::Back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return pad::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return pad::RightShoulder;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return "Up";
+      return pad::Up;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return "Down";
+      return pad::Down;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return "Left";
+      return pad::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return "Right";
+      return pad::Right;
     default:
       return nullptr;
+  }
+}
+
+// The left stick as four keys for moving between controls: pressed past half way, let go
+// under a third, so a stick resting near the edge does not chatter.
+void StickKeys(InputState& in, bool& held, float v, const char* negative, const char* positive) {
+  const char* key = v < 0 ? negative : positive;
+  if (!held && std::fabs(v) > 0.5f) {
+    held = true;
+    in.SetKey(key, true);
+  } else if (held && std::fabs(v) < 0.33f) {
+    held = false;
+    in.SetKey(negative, false);
+    in.SetKey(positive, false);
   }
 }
 
@@ -82,6 +105,7 @@ struct WindowHost::Impl {
   glm::vec2 mouse{0};
   bool mouseDown = false;
   float steer = 0, throttle = 0, brake = 0;
+  bool stickX = false, stickY = false;
   bool videoStarted = false;
   // The debug overlay (F3): its text is rebuilt a few times a second, so it can be read and
   // the UI keeps few text textures.
@@ -297,10 +321,23 @@ void WindowHost::PumpEvents(Engine& engine) {
           SDL_GameControllerClose(it->second);
           m.pads.erase(it);
           m.steer = m.throttle = m.brake = 0;
+          // A button held as the pad went is let go, not held for good.
+          for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            if (const char* k = ControllerKey(Uint8(b))) in.SetKey(k, false);
+          for (const char* k : {pad::StickUp, pad::StickDown, pad::StickLeft, pad::StickRight})
+            in.SetKey(k, false);
+          m.stickX = m.stickY = false;
         }
         break;
       case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m.steer = StickValue(e.caxis.value);
+        if (std::abs(int(e.caxis.value)) > 16000) in.NotePadUsed();
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+          m.steer = StickValue(e.caxis.value);
+          StickKeys(in, m.stickX, m.steer, pad::StickLeft, pad::StickRight);
+        }
+        // SDL's y grows downwards.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+          StickKeys(in, m.stickY, -StickValue(e.caxis.value), pad::StickDown, pad::StickUp);
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
           m.throttle = std::max(0.f, e.caxis.value / 32767.f);
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
@@ -333,6 +370,12 @@ void WindowHost::PumpEvents(Engine& engine) {
   }
   in.SetTiltAvailable(tilt);
   in.SetPadConnected(!m.pads.empty());
+  in.SetTouchScreen(SDL_GetNumTouchDevices() > 0);
+  // Rumble on every pad that has motors; SDL stops it by itself when the time is up.
+  if (InputState::Rumble r = in.TakeRumble(); r.seconds > 0)
+    for (auto& [id, p] : m.pads)
+      SDL_GameControllerRumble(p, Uint16(r.low * 0xffff), Uint16(r.high * 0xffff),
+                               Uint32(r.seconds * 1000));
   in.SetAxisExtra("Horizontal", m.steer);
   in.SetAxisExtra("Vertical", m.throttle - m.brake);
 }
@@ -343,6 +386,8 @@ void WindowHost::Draw(Engine& engine) {
   impl_->renderer->RenderWorld(engine, size);
   impl_->ui.Layout(engine, size);
   impl_->uiRenderer->Draw(impl_->ui, size);
+  if (auto frame = FocusNavigatorOf(engine).FrameRect(size))
+    impl_->uiRenderer->DrawFocusFrame(*frame, float(size.y) / 720.f);
   if (impl_->overlay) DrawOverlay(size);
 }
 
@@ -446,6 +491,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
       Application::SetLinkOpener(
           [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
+    FocusNavigatorOf(engine).beginEditing = [&host](InputField* f) { host.ui().BeginEditing(f); };
     DrawStep draw(host, engine);
     engine.AddSubsystem(&draw);
     InputScript script;

@@ -236,6 +236,13 @@ WidgetState UiSystem::StateOf(const Component* w) const {
   return WidgetState::Normal;
 }
 
+void UiSystem::BeginEditing(InputField* f) {
+  if (!f || !Interactable(f) || editing_.get() == f) return;
+  if (editing_) EndEditing();
+  editing_ = f;
+  if (textInputSwitch) textInputSwitch(true);
+}
+
 void UiSystem::EndEditing() {
   InputField* f = editing_.get();
   editing_ = nullptr;

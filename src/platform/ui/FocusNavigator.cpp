@@ -1,0 +1,225 @@
+#include "platform/ui/FocusNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Transcript.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/BackKeyControl.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+
+namespace gl {
+namespace {
+
+bool AnyPressed(const InputState& in, std::initializer_list<const char*> keys) {
+  for (const char* k : keys)
+    if (in.GetKeyDown(k)) return true;
+  return false;
+}
+
+glm::vec2 Direction(const InputState& in) {
+  if (AnyPressed(in, {"Up", pad::Up, pad::StickUp})) return {0, 1};
+  if (AnyPressed(in, {"Down", pad::Down, pad::StickDown})) return {0, -1};
+  if (AnyPressed(in, {"Left", pad::Left, pad::StickLeft})) return {-1, 0};
+  if (AnyPressed(in, {"Right", pad::Right, pad::StickRight})) return {1, 0};
+  return {0, 0};
+}
+
+ScrollRect* ScrollOf(const GameObject* o) {
+  for (const GameObject* g = o->parentObject(); g; g = g->parentObject())
+    if (auto* s = g->GetComponent<ScrollRect>(); s && s->enabled()) return s;
+  return nullptr;
+}
+
+bool Within(const GameObject* o, const GameObject* root) {
+  for (; o; o = o->parentObject())
+    if (o == root) return true;
+  return false;
+}
+
+// How far off the line of travel a control lies: 0 when the two overlap across it.
+float Across(const UiRect& from, const UiRect& to, glm::vec2 dir) {
+  int axis = dir.x != 0 ? 1 : 0;
+  float gap = std::max(to.min[axis] - from.max[axis], from.min[axis] - to.max[axis]);
+  return std::max(0.f, gap);
+}
+
+// Where the focus starts on a screen: the first control of the part of the screen that holds
+// the most of them (the open panel, the dialog on top; a later one where two hold as many), so
+// a lone button at the side (the garage's settings switch, the browsing arrows) does not.
+// The parts are the objects just under each root. A screen's way back (a BackKeyControl's
+// control) is the back key's already, so the focus starts on the next control where there is one.
+Component* FirstOfScreen(Engine& engine, const std::vector<FocusNavigator::Candidate>& all) {
+  if (all.empty()) return nullptr;
+  auto partOf = [](const GameObject* o) {
+    while (o->parentObject() && o->parentObject()->parentObject()) o = o->parentObject();
+    return o;
+  };
+  std::vector<std::pair<const GameObject*, int>> parts;
+  for (const auto& c : all) {
+    const GameObject* p = partOf(c.control->gameObject());
+    auto it = std::find_if(parts.begin(), parts.end(), [&](auto& e) { return e.first == p; });
+    if (it == parts.end())
+      parts.push_back({p, 1});
+    else
+      ++it->second;
+  }
+  const GameObject* best = nullptr;
+  int most = 0;
+  for (auto& [p, n] : parts)
+    if (n >= most) best = p, most = n;
+  std::vector<const Component*> backs;
+  for (BackKeyControl* b : engine.FindObjectsOfType<BackKeyControl>())
+    for (const Ref<Button>& c : b->controls) backs.push_back(c.get());
+  Component* first = nullptr;
+  for (const auto& c : all) {
+    if (!Within(c.control->gameObject(), best)) continue;
+    if (std::find(backs.begin(), backs.end(), c.control) == backs.end()) return c.control;
+    if (!first) first = c.control;
+  }
+  return first ? first : all.front().control;
+}
+
+}  // namespace
+
+FocusNavigator& FocusNavigatorOf(Engine& engine) {
+  struct Holder {
+    std::unique_ptr<FocusNavigator> navigator;
+  };
+  Holder& h = engine.State<Holder>();
+  if (!h.navigator) {
+    h.navigator = std::make_unique<FocusNavigator>(engine);
+    engine.AddSubsystem(h.navigator.get());
+  }
+  return *h.navigator;
+}
+
+void FocusNavigator::SceneActivated() { focused_ = nullptr; }
+
+std::vector<FocusNavigator::Candidate> FocusNavigator::Candidates(glm::ivec2 screen) {
+  layout_.Layout(engine_, screen);
+  std::vector<Candidate> out;
+  for (const UiSystem::Node& n : layout_.nodes()) {
+    Component* c = SelectableOf(n.object);
+    if (!c || !Interactable(c) || n.rect.empty() || !n.object->activeInHierarchy()) continue;
+    UiRect seen = n.clip ? Intersect(n.rect, *n.clip) : n.rect;
+    if (!seen.empty()) {
+      // Under another screen (a prompt, a shade) a control is out of reach, as for a finger.
+      if (layout_.HitTest(seen.centre()) == c) out.push_back({c, n.rect});
+      continue;
+    }
+    // Scrolled out of its list: reachable while the list itself is, and scrolled to on focus.
+    if (ScrollRect* s = ScrollOf(n.object))
+      if (const UiSystem::Node* list = layout_.NodeOf(s->gameObject()))
+        if (const UiSystem::Node* top = layout_.TopmostNodeAt(list->rect.centre());
+            top && Within(top->object, s->gameObject()))
+          out.push_back({c, n.rect});
+  }
+  return out;
+}
+
+std::vector<Component*> FocusNavigator::Focusable(glm::ivec2 screen) {
+  std::vector<Component*> out;
+  for (const Candidate& c : Candidates(screen)) out.push_back(c.control);
+  return out;
+}
+
+std::optional<UiRect> FocusNavigator::FrameRect(glm::ivec2 screen) const {
+  if (!shown()) return std::nullopt;
+  return ScreenRectOf(focused_->gameObject(), screen);
+}
+
+void FocusNavigator::Focus(Component* c) {
+  if (focused_.get() == c) return;
+  focused_ = c;
+  if (!c) return;
+  if (ScrollRect* s = ScrollOf(c->gameObject())) s->ScrollToChild(c->gameObject());
+  Transcript::Emit("ui_focus", {{"path", c->gameObject()->path()}});
+}
+
+bool FocusNavigator::Adjust(Component* c, int step) {
+  if (auto* s = dynamic_cast<Slider*>(c)) {
+    float range = std::fabs(s->maxValue - s->minValue);
+    float by = s->wholeNumbers ? 1.f : range / 10.f;
+    s->setValue(s->value() + (s->maxValue >= s->minValue ? by : -by) * step);
+    return true;
+  }
+  if (auto* d = dynamic_cast<Dropdown*>(c)) {
+    d->setValue(d->value() + step);
+    return true;
+  }
+  return false;
+}
+
+void FocusNavigator::Confirm(Component* c) {
+  if (auto* b = dynamic_cast<Button*>(c)) {
+    b->Press();
+  } else if (auto* t = dynamic_cast<Toggle*>(c)) {
+    t->setIsOn(!t->isOn());
+  } else if (auto* d = dynamic_cast<Dropdown*>(c)) {
+    // Steps through the options, round to the first after the last.
+    if (!d->options.empty())
+      d->setValue(d->value() + 1 < static_cast<int>(d->options.size()) ? d->value() + 1 : 0);
+  } else if (auto* f = dynamic_cast<InputField*>(c)) {
+    if (beginEditing) beginEditing(f);
+  }
+}
+
+void FocusNavigator::BeforeUpdate() {
+  InputState& in = engine_.input();
+  bool pointed = in.pointerPressed();
+  for (const Touch& t : in.touches()) pointed = pointed || t.phase == TouchPhase::Began;
+  if (pointed) shown_ = false;
+  if (in.drivingClaimed()) {
+    shown_ = false;
+    return;
+  }
+  glm::vec2 dir = Direction(in);
+  bool confirm = AnyPressed(in, {"Return", "Keypad Enter", pad::A});
+  if (dir == glm::vec2(0) && !confirm && !shown_) return;
+
+  glm::ivec2 screen = Camera::screenSize();
+  std::vector<Candidate> all = Candidates(screen);
+  auto at = std::find_if(all.begin(), all.end(),
+                         [&](const Candidate& c) { return c.control == focused_.get(); });
+  if (at == all.end()) {
+    // The focused control went away (its panel closed, the scene changed): the screen's first
+    // control takes the focus, and the key that showed it does nothing more.
+    Focus(FirstOfScreen(engine_, all));
+    if (dir != glm::vec2(0) || confirm) shown_ = focused_ != nullptr;
+    return;
+  }
+  if (!shown_ && (dir != glm::vec2(0) || confirm)) {
+    // The first key after the mouse or a finger only shows where the focus is.
+    shown_ = true;
+    return;
+  }
+  if (confirm) {
+    Confirm(at->control);
+    return;
+  }
+  if (dir == glm::vec2(0)) return;
+  if (dir.y == 0 && Adjust(at->control, dir.x > 0 ? 1 : -1)) return;
+  const UiRect from = at->rect;
+  Component* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (const Candidate& c : all) {
+    if (c.control == at->control) continue;
+    float along = glm::dot(c.rect.centre() - from.centre(), dir);
+    if (along <= 1) continue;
+    // Straight ahead beats nearer but off to the side.
+    float score = along + 3 * Across(from, c.rect, dir);
+    if (score < bestScore) bestScore = score, best = c.control;
+  }
+  if (best) Focus(best);
+}
+
+}  // namespace gl
