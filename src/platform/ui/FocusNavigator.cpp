@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -177,14 +178,18 @@ void FocusNavigator::BeforeUpdate() {
   InputState& in = engine_.input();
   bool pointed = in.pointerPressed();
   for (const Touch& t : in.touches()) pointed = pointed || t.phase == TouchPhase::Began;
-  if (pointed) shown_ = false;
+  if (pointed) shown_ = false, pointerUsed_ = true;
   if (in.drivingClaimed()) {
     shown_ = false;
+    driving_ = true;
     return;
   }
+  // A pause or a race's end taken with the keys or a pad shows its focus at once.
+  if (std::exchange(driving_, false) && !pointerUsed_) shown_ = true;
   glm::vec2 dir = Direction(in);
   bool confirm = AnyPressed(in, {"Return", "Keypad Enter", pad::A});
   if (dir == glm::vec2(0) && !confirm && !shown_) return;
+  if (dir != glm::vec2(0) || confirm) pointerUsed_ = false;
 
   glm::ivec2 screen = Camera::screenSize();
   std::vector<Candidate> all = Candidates(screen);
@@ -209,15 +214,24 @@ void FocusNavigator::BeforeUpdate() {
   if (dir == glm::vec2(0)) return;
   if (dir.y == 0 && Adjust(at->control, dir.x > 0 ? 1 : -1)) return;
   const UiRect from = at->rect;
+  // Within a quarter turn either side of the way pressed, nearest first and straight ahead
+  // before off to the side; only when nothing lies there, anything further that way, so no
+  // control is ever out of reach.
   Component* best = nullptr;
+  bool bestInCone = false;
   float bestScore = std::numeric_limits<float>::max();
   for (const Candidate& c : all) {
     if (c.control == at->control) continue;
     float along = glm::dot(c.rect.centre() - from.centre(), dir);
     if (along <= 1) continue;
-    // Straight ahead beats nearer but off to the side.
-    float score = along + 3 * Across(from, c.rect, dir);
-    if (score < bestScore) bestScore = score, best = c.control;
+    float across = Across(from, c.rect, dir);
+    bool inCone = across <= along;
+    float score = along + 3 * across;
+    if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+      best = c.control;
+      bestInCone = inCone;
+      bestScore = score;
+    }
   }
   if (best) Focus(best);
 }

@@ -53,6 +53,9 @@ class FocusNavigator : public Subsystem {
   UiSystem layout_;
   Ref<Component> focused_;
   bool shown_ = false;
+  // Whether the car had the keys last frame, and whether the mouse or a finger was used since
+  // the last key that moved the focus.
+  bool driving_ = false, pointerUsed_ = false;
 };
 
 // The engine's focus navigator, made and joined to the frame on first use.
