@@ -15,7 +15,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/QuietStderr.h"
+#include "platform/core/SettingsKeys.h"
 #include "platform/core/Transcript.h"
 #include "platform/host/InputScript.h"
 #include "platform/host/StartupClock.h"
@@ -106,6 +108,9 @@ struct WindowHost::Impl {
   bool mouseDown = false;
   float steer = 0, throttle = 0, brake = 0;
   bool stickX = false, stickY = false;
+  // The display settings as last applied, so a change in the store (the settings panel, F11)
+  // is applied once; -1 before the first frame.
+  int fullscreenSetting = -1, vsyncSetting = -1;
   bool videoStarted = false;
   // The debug overlay (F3): its text is rebuilt a few times a second, so it can be read and
   // the UI keeps few text textures.
@@ -251,6 +256,9 @@ void WindowHost::PumpEvents(Engine& engine) {
         if (down && !e.key.repeat && key == "F11") {
           bool full = SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
           SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          // Remembered for the next start, as the settings' switch is.
+          m.fullscreenSetting = full ? 0 : 1;
+          Prefs::SetInt(settingskeys::FullScreen, m.fullscreenSetting);
           break;
         }
         // While a field is being edited its keys are text, not driving.
@@ -409,6 +417,24 @@ void WindowHost::DrawOverlay(glm::ivec2 size) {
 
 void WindowHost::Present() { SDL_GL_SwapWindow(impl_->window); }
 
+int WindowHost::ApplyDisplaySettings() {
+  Impl& m = *impl_;
+  int full = Prefs::GetInt(settingskeys::FullScreen, 0) == 1 ? 1 : 0;
+  if (full != m.fullscreenSetting) {
+    // A window opened full screen from the command line stays so until the player says.
+    if (m.fullscreenSetting != -1 || full == 1)
+      SDL_SetWindowFullscreen(m.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    m.fullscreenSetting = full;
+  }
+  int vsync = Prefs::GetInt(settingskeys::VSync, 1) == 0 ? 0 : 1;
+  if (vsync != m.vsyncSetting) {
+    SDL_GL_SetSwapInterval(vsync && options_.vsync ? 1 : 0);
+    m.vsyncSetting = vsync;
+  }
+  int cap = Prefs::GetInt(settingskeys::FrameCap, 0);
+  return cap == 30 || cap == 60 ? cap : 0;
+}
+
 std::vector<uint8_t> WindowHost::ReadPixels() const {
   glm::ivec2 s = drawableSize();
   std::vector<uint8_t> px(static_cast<size_t>(s.x) * s.y * 4);
@@ -524,6 +550,11 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
       uint64_t freq = SDL_GetPerformanceFrequency(), before = SDL_GetPerformanceCounter();
       bool focused = true, shown = false;
       while (!engine.quitRequested() && !host.closeRequested() && !QuitSignalled()) {
+        // A frame cap (a phone's battery wants 30) waits out the rest of the frame's share.
+        if (int cap = host.ApplyDisplaySettings(); cap > 0) {
+          double spent = double(SDL_GetPerformanceCounter() - before) / double(freq);
+          if (spent < 1.0 / cap) SDL_Delay(Uint32((1.0 / cap - spent) * 1000.0));
+        }
         uint64_t now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a debugger) must not throw the cars a huge time step.
         double dt = std::min(0.1, double(now - before) / double(freq));
