@@ -49,7 +49,7 @@ TEST_P(KeysAndPad, GetFromTheGarageThroughAndBack) {
     if (s == "TRACK") s = content::TrackScenes().at(0);
   EXPECT_EQ(scenes, want) << road.script;
   EXPECT_TRUE(shown) << road.shownOnTheWay << " never showed";
-  EXPECT_GT(moves, 10) << "the focus moves are in the transcript";
+  EXPECT_GT(moves, 5) << "the focus moves are in the transcript";
   EXPECT_FALSE(clicked);
 }
 

@@ -68,6 +68,7 @@ void InputState::ClearAll() {
 }
 
 bool InputState::BackPressed() const {
+  if (keyCapture_) return false;
   if (GetKeyDown(kBackKey)) return true;
   if (backKeyTaken_) return false;
   return pressed_.count(pad::Back) > 0 || (!drivingClaimed_ && pressed_.count(pad::B) > 0);

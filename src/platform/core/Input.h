@@ -67,6 +67,11 @@ class InputState {
   KeyBindings& bindings() { return bindings_; }
   const KeyBindings& bindings() const { return bindings_; }
   InputDevice lastDevice() const { return lastDevice_; }
+  // While a settings control waits for a key to bind, keys move no focus and are no back key.
+  void SetKeyCapture(bool on) { keyCapture_ = on; }
+  bool keyCapture() const { return keyCapture_; }
+  // The keys and pad buttons that went down this frame.
+  const std::set<std::string>& pressedKeys() const { return pressed_; }
   bool touchScreen() const { return touchScreen_; }
   // Whether a finger has touched the screen in this run (the mouse does not count).
   bool touched() const { return touched_; }
@@ -100,7 +105,7 @@ class InputState {
   std::map<std::string, float> axisExtra_;
   bool backKeyTaken_ = false;
   bool drivingNow_ = false, drivingClaimed_ = false;
-  bool touchScreen_ = false, touched_ = false;
+  bool touchScreen_ = false, touched_ = false, keyCapture_ = false;
   InputDevice lastDevice_ = InputDevice::Keyboard;
   KeyBindings bindings_;
   Rumble rumble_;

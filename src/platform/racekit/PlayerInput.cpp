@@ -19,6 +19,8 @@ namespace gl {
 
 void PlayerInput::Start() {
   control_ = gameObject()->GetComponent<DriveControl>();
+  // The player's own keys, as the settings stored them.
+  Engine::Current()->input().bindings().Load();
   mobile_ = Engine::Current()->FindObjectOfType<MobileControls>();
   if (Prefs::GetString(racekeys::AutoAcceleration) == "True") autoAcceleration = true;
   // Under the autopilot the computer drives; the keys still pause and ask for respawns.

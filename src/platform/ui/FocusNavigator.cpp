@@ -103,7 +103,10 @@ FocusNavigator& FocusNavigatorOf(Engine& engine) {
   return *h.navigator;
 }
 
-void FocusNavigator::SceneActivated() { focused_ = nullptr; }
+void FocusNavigator::SceneActivated() {
+  focused_ = nullptr;
+  lastRect_.reset();
+}
 
 std::vector<FocusNavigator::Candidate> FocusNavigator::Candidates(glm::ivec2 screen) {
   layout_.Layout(engine_, screen);
@@ -179,6 +182,7 @@ void FocusNavigator::BeforeUpdate() {
   bool pointed = in.pointerPressed();
   for (const Touch& t : in.touches()) pointed = pointed || t.phase == TouchPhase::Began;
   if (pointed) shown_ = false, pointerUsed_ = true;
+  if (in.keyCapture()) return;
   if (in.drivingClaimed()) {
     shown_ = false;
     driving_ = true;
@@ -195,10 +199,17 @@ void FocusNavigator::BeforeUpdate() {
   std::vector<Candidate> all = Candidates(screen);
   auto at = std::find_if(all.begin(), all.end(),
                          [&](const Candidate& c) { return c.control == focused_.get(); });
+  if (at != all.end()) lastRect_ = at->rect;
   if (at == all.end()) {
-    // The focused control went away (its panel closed, the scene changed): the screen's first
-    // control takes the focus, and the key that showed it does nothing more.
-    Focus(FirstOfScreen(engine_, all));
+    if (focused_ && !focused_->gameObject()->activeInHierarchy()) focused_ = nullptr;
+    // The focused control went away (its panel closed, the scene changed): a control shown in
+    // its place takes the focus (a page's "next" button after another's), else the screen's
+    // first; the key that showed it does nothing more.
+    Component* same = nullptr;
+    if (focused_ == nullptr && lastRect_)
+      for (const Candidate& c : all)
+        if (!same && lastRect_->Contains(c.rect.centre())) same = c.control;
+    Focus(same ? same : FirstOfScreen(engine_, all));
     if (dir != glm::vec2(0) || confirm) shown_ = focused_ != nullptr;
     return;
   }

@@ -56,6 +56,8 @@ class FocusNavigator : public Subsystem {
   // Whether the car had the keys last frame, and whether the mouse or a finger was used since
   // the last key that moved the focus.
   bool driving_ = false, pointerUsed_ = false;
+  // Where the focused control was when last seen, for a control that takes its place.
+  std::optional<UiRect> lastRect_;
 };
 
 // The engine's focus navigator, made and joined to the frame on first use.
