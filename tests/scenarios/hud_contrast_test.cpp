@@ -66,6 +66,8 @@ TEST_P(WindowHudContrast, EveryElementReadsOverTheScenery) {
   o.headless = false;
   o.autopilot = true;
   gl::Engine engine(o);
+  // A phone's screen, where the pedals show.
+  engine.input().SetTouchScreen(true);
   engine.prefs().SetString("RaceType", "Circuit");
   engine.prefs().SetInt("Opponents", 5);
   engine.prefs().SetInt("Mode", GetParam().mode);
@@ -106,13 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HudScene{"SnowCountdown", "SnowCircuit", 0, 4.5, {"Canvas/CountdownText"}},
                       HudScene{"SnowRace", "SnowCircuit", 0, 12, kRacing},
                       HudScene{"SnowNewBestTime", "SnowCircuit", 0, 40, {"Canvas/MessageText"}},
-                      HudScene{
-                          "SnowResults",
-                          "SnowCircuit",
-                          0,
-                          106,
-                          {"Canvas/CompletePanel/Results/Row1/Name",
-                           "Canvas/CompletePanel/Results/Row1/Result"}},
+                      HudScene{"SnowResults",
+                               "SnowCircuit",
+                               0,
+                               106,
+                               {"Canvas/CompletePanel/Results/Row1/Name",
+                                "Canvas/CompletePanel/Results/Row1/Result"}},
                       HudScene{"SnowReplay",
                                "SnowCircuit",
                                0,

@@ -30,8 +30,8 @@ void InputState::BeginFrame() {
   drivingNow_ = false;
   // The desktop's mouse is finger 0; only a finger on the glass counts as touching the screen.
   for (const Touch& t : touches_)
-    if (t.phase == TouchPhase::Began && t.fingerId != 0) {
-      lastDevice_ = InputDevice::Touch;
+    if (t.fingerId != 0) {
+      if (t.phase == TouchPhase::Began) lastDevice_ = InputDevice::Touch;
       touched_ = true;
     }
   pressed_.clear();

@@ -378,7 +378,8 @@ void WindowHost::PumpEvents(Engine& engine) {
   }
   in.SetTiltAvailable(tilt);
   in.SetPadConnected(!m.pads.empty());
-  in.SetTouchScreen(SDL_GetNumTouchDevices() > 0);
+  // A touch screen that comes and goes (a tablet's detachable one) leaves the pedals up.
+  if (SDL_GetNumTouchDevices() > 0) in.SetTouchScreen(true);
   // Rumble on every pad that has motors; SDL stops it by itself when the time is up.
   if (InputState::Rumble r = in.TakeRumble(); r.seconds > 0)
     for (auto& [id, p] : m.pads)
