@@ -237,7 +237,12 @@ void FocusNavigator::BeforeUpdate() {
     if (along <= 1) continue;
     float across = Across(from, c.rect, dir);
     bool inCone = across <= along;
-    float score = along + 3 * across;
+    // Measured between the facing edges, so the next control in a row beats a smaller one
+    // nearer by its centre but off the row; the centres only break ties.
+    int axis = dir.x != 0 ? 0 : 1;
+    float gap = std::max(
+        0.f, dir[axis] > 0 ? c.rect.min[axis] - from.max[axis] : from.min[axis] - c.rect.max[axis]);
+    float score = gap + 3 * across + 0.01f * along;
     if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
       best = c.control;
       bestInCone = inCone;
