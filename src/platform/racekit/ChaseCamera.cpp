@@ -19,6 +19,8 @@ namespace {
 constexpr float kFarDistance = 1.6f, kFarHeight = 1.35f;
 // The bumper view: metres ahead of and above the car's origin, and how far ahead it looks.
 constexpr float kBumperAhead = 2.1f, kBumperHeight = 0.9f, kBumperLook = 20.f;
+// m/s of speed lost within a frame that count as hitting something.
+constexpr float kImpactSpeedLoss = 5.f;
 }  // namespace
 
 void ChaseCamera::Awake() {
@@ -34,7 +36,7 @@ void ChaseCamera::SetView(View v) {
 void ChaseCamera::OnEnable() {
   // Whatever the car did while another view was shown is no landing and no speed of this one.
   tracked_ = false;
-  fall_ = speed_ = widen_ = dip_ = dipRate_ = 0;
+  fall_ = speed_ = widen_ = dip_ = dipRate_ = flat_ = 0;
 }
 
 void ChaseCamera::LateUpdate() {
@@ -55,6 +57,12 @@ void ChaseCamera::LateUpdate() {
     if (auto* rb = target->GetComponent<Rigidbody>(); rb && !rb->isKinematic) v = rb->velocity();
     float fall = -v.y;
     float flat = glm::length(glm::vec2(v.x, v.z));
+    // A car that loses this much speed within a frame has hit something: the pad shakes with it.
+    if (float lost = flat_ - flat; lost > kImpactSpeedLoss) {
+      float hard = std::clamp((lost - kImpactSpeedLoss) / 15.f, 0.f, 1.f);
+      Input::Rumble(0.5f + 0.5f * hard, 0.6f + 0.4f * hard, 0.15f + 0.2f * hard);
+    }
+    flat_ = flat;
     // Speed over about a tenth of a second, so a bump or a frame's jitter does not pump the view.
     speed_ += (flat - speed_) * std::min(1.f, dt * 10.f);
     // A fall stopped short: the car has met the ground. The harder, the deeper the dip.

@@ -147,3 +147,22 @@ TEST(ChaseCamera, TheCameraKeyPicksTheViewAndItIsKept) {
   auto* next = v.h.engine->CreateGameObject("NextRace")->AddComponent<ChaseCamera>();
   EXPECT_EQ(next->view(), ChaseCamera::View::Bumper) << "kept for the next race";
 }
+
+// A landing and a sudden stop (a wall) each ask the pad to shake, harder for the harder hit;
+// steady driving does not.
+TEST(ChaseCamera, LandingsAndImpactsShakeThePad) {
+  Views v;
+  InputState& in = v.h.engine->input();
+  v.Move({0, 0, 20}, 1);
+  in.TakeRumble();
+  v.Move({0, 0, 20}, 0.5f);
+  EXPECT_EQ(in.TakeRumble().seconds, 0) << "steady driving";
+  v.Move({0, 0, 2}, 2 * kDt);  // 18 m/s lost at once
+  InputState::Rumble hit = in.TakeRumble();
+  EXPECT_GT(hit.seconds, 0);
+  EXPECT_GT(hit.low, 0.5f);
+  v.Move({0, -12, 2}, 0.5f);
+  in.TakeRumble();
+  v.Move({0, 0, 2}, 2 * kDt);  // the fall stops
+  EXPECT_GT(in.TakeRumble().seconds, 0) << "a landing";
+}
