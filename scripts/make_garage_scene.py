@@ -84,6 +84,15 @@ RIMS = [
 # The graphics levels in the renderer's order (QualitySettings::names; a test keeps them equal).
 QUALITY_LEVELS = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
 DEFAULT_QUALITY = 3
+# The settings' choices in the order the garage stores them by: the speed unit, the frame cap
+# (30, 60, the display's own) and the race camera.
+SPEED_UNITS = ["km/h", "mph"]
+FRAME_CAPS = ["30", "60", "Display"]
+CAMERA_VIEWS = ["Chase near", "Chase far", "Bumper"]
+# The driving actions the settings rebind, by the names the bindings use.
+DRIVE_ACTIONS = [("SteerLeft", "Steer left"), ("SteerRight", "Steer right"), ("Throttle", "Throttle"),
+                 ("Brake", "Brake"), ("Handbrake", "Handbrake"), ("Nitro", "Nitro"), ("Respawn", "Respawn"),
+                 ("Pause", "Pause"), ("Camera", "Camera")]
 # The switched interstitial on the settings control.
 SETTINGS_AD_KEY = "grivato_int_ad_settings"
 
@@ -220,6 +229,8 @@ def main():
 
     canvas = scene.add(ui.canvas("Canvas", rect_transform=True))
     states = lambda name: canvas.call("ScreenStates", "ShowState", name)
+    settings_page = lambda name: {"target": "Canvas/SettingsPanel", "component": "ScreenStates",
+                                  "method": "ShowState", "arg": name}
 
     # Always on top, under the advertising banner's band: the screen's title, the settings
     # switch and the balance.
@@ -421,8 +432,60 @@ def main():
     around = sk.Node("Shade", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                 "pivot": [0.5, 0], "sizeDelta": [0, -BANNER]},
                                sk.comp("Button", onClick=[call("Settings")])])
-    settings_panel = canvas.add(ui.panel("SettingsPanel", [around, card, left, right, links, close],
+    # Two more pages beside the rows above: sound and screen, and the driving controls. Tabs in
+    # the band above the card pick the page; the page's rows sit where the first page's do.
+    column = lambda side, name: sk.Node(name, [pin(side, (500, 3 * TAP + 2 * gap), (edge, SETTINGS_DROP)),
+                                               ui.column_layout(gap)], active=False)
+    sound_left = column("left", "SoundLeft")
+    for row in (setting(ui.slider_row("Music", "Music", 1.0), "Slider", (250, TAP)),
+                setting(ui.slider_row("Effects", "Effects", 1.0), "Slider", (250, TAP)),
+                setting(ui.dropdown_row("Units", "Speed in", SPEED_UNITS, 0), "Dropdown", (250, TAP))):
+        sound_left.add(row)
+    sound_right = column("right", "SoundRight")
+    for row in (setting(ui.dropdown_row("FrameCap", "Frame cap", FRAME_CAPS, len(FRAME_CAPS) - 1), "Dropdown",
+                        (250, TAP)),
+                setting(ui.toggle_row("VSync", "VSync", True), "Toggle", (TAP, TAP)),
+                setting(ui.toggle_row("FullScreen", "Full screen"), "Toggle", (TAP, TAP))):
+        sound_right.add(row)
+    # The driving controls: the race camera, then each action's key and pad button, in a list
+    # that scrolls inside the card, and the line that says why a key was refused, where the
+    # links sit on the other pages.
+    message = ui.label("Message", "caption", "", where=pin("bottom", (1100, 60), (0, edge)), color="accentText")
+
+    def binding(action, caption):
+        row = sk.Node(action, [centered((1100, TAP))],
+                      [ui.label("Label", "body", caption, "MiddleLeft", where=pin("left", (400, TAP), (16, 0)))])
+        for name, x, pad in (("Key", 16 + 260 + gap, False), ("Pad", 16, True)):
+            b = button(name, "", [], pin("right", (260, TAP), (x, 0)), font="small")
+            b.components.append(sk.comp("KeyBindButton", action=action, pad=pad,
+                                        label=b.child("Label").placed_ref("Text"),
+                                        message=message.placed_ref("Text")))
+            row.add(b)
+        return row
+    view = setting(ui.dropdown_row("View", "Race camera", CAMERA_VIEWS, 0), "Dropdown", (260 * 2 + gap, TAP))
+    view.components[0]["sizeDelta"] = [1100, TAP]
+    bindings = ui.scroll_list("Bindings", [view] + [binding(a, c) for a, c in DRIVE_ACTIONS],
+                              where={"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5],
+                                     "pivot": [0.5, 0.5], "anchoredPosition": [0, SETTINGS_DROP],
+                                     "sizeDelta": [-2 * edge, 3 * TAP + 4 * gap]})
+    controls = sk.Node("Controls", [stretch()], [bindings, message], active=False)
+    # One button in the band beside the title moves on to the next page, round to the first;
+    # each page shows the one that names the page after it.
+    page_buttons = [button(n, caption, [settings_page(page)], pin("top-left", (300, TAP), (edge + 300, BANNER)),
+                           font="small")
+                    for n, caption, page in (("ToSoundScreen", "SOUND & SCREEN >", "SoundScreen"),
+                                             ("ToControls", "CONTROLS >", "Controls"),
+                                             ("ToGeneral", "GENERAL >", "General"))]
+    for b in page_buttons[1:]:
+        b.active = False
+    settings_panel = canvas.add(ui.panel("SettingsPanel", [around, card, left, right, links, close,
+                                                           sound_left, sound_right, controls, *page_buttons],
                                          backdrop="shade"))
+    page_paths = lambda *nodes: [n.path().removeprefix("Canvas/SettingsPanel/") for n in nodes]
+    settings_panel.with_component(sk.comp("ScreenStates", states=[
+        {"name": "General", "show": page_paths(left, right, links, page_buttons[0])},
+        {"name": "SoundScreen", "show": page_paths(sound_left, sound_right, links, page_buttons[1])},
+        {"name": "Controls", "show": page_paths(controls, page_buttons[2])}]))
 
     def loading_panel(name, caption):
         return ui.panel(name, [ui.label("Label", "hero", caption, where=centered((600, 80), (0, 40))),
@@ -539,6 +602,13 @@ def main():
         mobileTouchSteer=right.child("Touch/Toggle").ref("Toggle"),
         mobileTiltSteer=right.child("Tilt/Toggle").ref("Toggle"),
         mobileAutoAcceleration=right.child("AutoAccel/Toggle").ref("Toggle"),
+        musicVolume=sound_left.child("Music/Slider").ref("Slider"),
+        effectsVolume=sound_left.child("Effects/Slider").ref("Slider"),
+        speedUnit=sound_left.child("Units/Dropdown").ref("Dropdown"),
+        frameCap=sound_right.child("FrameCap/Dropdown").ref("Dropdown"),
+        vsync=sound_right.child("VSync/Toggle").ref("Toggle"),
+        fullScreen=sound_right.child("FullScreen/Toggle").ref("Toggle"),
+        cameraView=bindings.child("Content/View/Dropdown").ref("Dropdown"),
         loadingBar=race_bar.at("Fill").ref("Image"),
         promptTitle=prompt.at("Box/Title").ref("Text"), promptText=prompt.at("Box/Text").ref("Text"),
         accept=prompt.at("Box/Accept").ref("Button"), cancel=prompt.at("Box/Cancel").ref("Button"),

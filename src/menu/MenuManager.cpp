@@ -149,6 +149,7 @@ void MenuManager::Start() {
   }
   if (mobileAutoAcceleration)
     mobileAutoAcceleration->onValueChanged.AddListener([this](bool) { ToggleAutoAccel(); });
+  LoadSoundScreenSettings();
   selectedColorID = selectedRimID = selectedUpgradeID = -1;
   _autoRotate = autoRotateVehicles;
   // Each service the garage calls on may be missing from a test or a cut-down scene: its step

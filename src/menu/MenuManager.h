@@ -165,6 +165,14 @@ class MenuManager : public gl::Component {
   gl::Ref<gl::Toggle> mobileTouchSteer;
   gl::Ref<gl::Toggle> mobileTiltSteer;
   gl::Ref<gl::Toggle> mobileAutoAcceleration;
+  // The sound and screen page of the settings (MenuManagerSoundScreen.cpp).
+  gl::Ref<gl::Slider> musicVolume;
+  gl::Ref<gl::Slider> effectsVolume;
+  gl::Ref<gl::Dropdown> speedUnit;  // km/h, mph
+  gl::Ref<gl::Dropdown> frameCap;   // 30, 60, the display's own
+  gl::Ref<gl::Toggle> vsync;
+  gl::Ref<gl::Toggle> fullScreen;
+  gl::Ref<gl::Dropdown> cameraView;  // chase near, chase far, bumper
   bool applyExpensiveGraphicChanges = false;
   gl::Ref<gl::Image> loadingBar;
   gl::Ref<gl::Text> promptTitle;
@@ -263,6 +271,17 @@ class MenuManager : public gl::Component {
   void ToggleTouchControl(bool ignored);
   void ToggleTiltControl(bool ignored);
   void ToggleAutoAccel();
+
+  // Sound, screen and camera settings (MenuManagerSoundScreen.cpp).
+  void SetMusicVolFromSlider();
+  void SetEffectsVolFromSlider();
+  void SetSpeedUnitFromDropdown();
+  void SetFrameCapFromDropdown();
+  void ToggleVSync();
+  void ToggleFullScreen();
+  void SetCameraViewFromDropdown();
+  // Shows the stored choices on those controls and connects them.
+  void LoadSoundScreenSettings();
 
   // Outbound links and interstitials (MenuManagerSettings.cpp).
   void MoreGame();

@@ -107,6 +107,13 @@ void MenuManager::Reflect(gl::Reflector& r) {
   r.Field("mobileTouchSteer", mobileTouchSteer);
   r.Field("mobileTiltSteer", mobileTiltSteer);
   r.Field("mobileAutoAcceleration", mobileAutoAcceleration);
+  r.Field("musicVolume", musicVolume);
+  r.Field("effectsVolume", effectsVolume);
+  r.Field("speedUnit", speedUnit);
+  r.Field("frameCap", frameCap);
+  r.Field("vsync", vsync);
+  r.Field("fullScreen", fullScreen);
+  r.Field("cameraView", cameraView);
   r.Field("applyExpensiveGraphicChanges", applyExpensiveGraphicChanges);
   r.Field("loadingBar", loadingBar);
   r.Field("promptTitle", promptTitle);
@@ -168,6 +175,13 @@ void MenuManager::Reflect(gl::Reflector& r) {
   r.Method("ToggleTouchControl", &MenuManager::ToggleTouchControl);
   r.Method("ToggleTiltControl", &MenuManager::ToggleTiltControl);
   r.Method("ToggleAutoAccel", &MenuManager::ToggleAutoAccel);
+  r.Method("SetMusicVolFromSlider", &MenuManager::SetMusicVolFromSlider);
+  r.Method("SetEffectsVolFromSlider", &MenuManager::SetEffectsVolFromSlider);
+  r.Method("SetSpeedUnitFromDropdown", &MenuManager::SetSpeedUnitFromDropdown);
+  r.Method("SetFrameCapFromDropdown", &MenuManager::SetFrameCapFromDropdown);
+  r.Method("ToggleVSync", &MenuManager::ToggleVSync);
+  r.Method("ToggleFullScreen", &MenuManager::ToggleFullScreen);
+  r.Method("SetCameraViewFromDropdown", &MenuManager::SetCameraViewFromDropdown);
   r.Method("CycleTracks", &MenuManager::CycleTracks);
   r.Method("AdjustRaceType", &MenuManager::AdjustRaceType);
   r.Method("AdjustLaps", &MenuManager::AdjustLaps);

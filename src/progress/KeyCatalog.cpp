@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 
+#include "platform/core/KeyBindings.h"
+#include "platform/core/SettingsKeys.h"
 #include "progress/PrefKeys.h"
 
 namespace {
@@ -17,35 +19,61 @@ struct Expect {
   std::optional<double> min, max;
   // Text: the only values the game understands (empty: any text).
   std::vector<std::string> names;
+  // What the game takes while the key is absent: a value as `prefs get` prints it, or in
+  // brackets what is kept instead.
+  std::string absent;
 };
 
-const std::map<std::string, Expect>& Catalog() {
-  static const std::map<std::string, Expect> c = {
-      {keys::Currency, {Kind::Int, 0, std::nullopt, {}}},
-      {keys::SelectedVehicle, {Kind::Int, 0, std::nullopt, {}}},
-      {keys::PlayerVehicle, {Kind::Text, {}, {}, {}}},
+std::map<std::string, Expect> MakeCatalog() {
+  std::map<std::string, Expect> c = {
+      {keys::Currency, {Kind::Int, 0, std::nullopt, {}, "0"}},
+      {keys::SelectedVehicle, {Kind::Int, 0, std::nullopt, {}, "(the garage's first vehicle)"}},
+      {keys::PlayerVehicle, {Kind::Text, {}, {}, {}, "(the race's own)"}},
       {keys::RaceType,
        {Kind::Text,
         {},
         {},
-        {"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination",
-         "Drift"}}},
-      {keys::AiDifficulty, {Kind::Text, {}, {}, {"Custom", "Easy", "Meduim", "Hard"}}},
-      {keys::Opponents, {Kind::Int, 0, std::nullopt, {}}},
-      {keys::Laps, {Kind::Int, 1, 1000, {}}},
-      {keys::PlayerName, {Kind::Text, {}, {}, {}}},
-      {keys::MasterVolume, {Kind::Float, 0, 1, {}}},
-      {keys::GraphicLevel, {Kind::Int, 0, std::nullopt, {}}},
-      {keys::AutoAcceleration, {Kind::Text, {}, {}, {"True", "False"}}},
-      {keys::MobileControlType, {Kind::Text, {}, {}, {"Touch", "Tilt"}}},
-      {keys::Sounds, {Kind::Int, 0, 1, {}}},
-      {keys::Music, {Kind::Int, 0, 1, {}}},
-      {keys::privacyChecked, {Kind::Int, 0, 1, {}}},
-      {keys::Mode, {Kind::Int, {}, {}, {}}},
-      {keys::Level, {Kind::Int, 1, std::nullopt, {}}},
-      {keys::unlockLevels, {Kind::Int, 0, 1, {}}},
-      {keys::Coins, {Kind::Int, {}, {}, {}}},
+        {"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination", "Drift"},
+        "(the race's own)"}},
+      {keys::AiDifficulty,
+       {Kind::Text, {}, {}, {"Custom", "Easy", "Meduim", "Hard"}, "(the race's own)"}},
+      {keys::Opponents, {Kind::Int, 0, std::nullopt, {}, "(the race's own)"}},
+      {keys::Laps, {Kind::Int, 1, 1000, {}, "(the race's own)"}},
+      {keys::PlayerName, {Kind::Text, {}, {}, {}, "(the race's own)"}},
+      {keys::MasterVolume, {Kind::Float, 0, 1, {}, "1"}},
+      {keys::GraphicLevel, {Kind::Int, 0, std::nullopt, {}, "(quality unchanged)"}},
+      {keys::AutoAcceleration, {Kind::Text, {}, {}, {"True", "False"}, ""}},
+      {keys::MobileControlType, {Kind::Text, {}, {}, {"Touch", "Tilt"}, "(neither chosen)"}},
+      {keys::Sounds, {Kind::Int, 0, 1, {}, "0"}},
+      {keys::Music, {Kind::Int, 0, 1, {}, "0"}},
+      {keys::privacyChecked, {Kind::Int, 0, 1, {}, "0"}},
+      {keys::Mode, {Kind::Int, {}, {}, {}, "0"}},
+      {keys::Level, {Kind::Int, 1, std::nullopt, {}, "1"}},
+      {keys::unlockLevels, {Kind::Int, 0, 1, {}, "0"}},
+      {keys::Coins, {Kind::Int, {}, {}, {}, "0"}},
+
+      // Settings the engine applies; their keys are spelled in platform/core/SettingsKeys.h.
+      {gl::settingskeys::MusicVolume, {Kind::Float, 0, 1, {}, "1"}},
+      {gl::settingskeys::EffectsVolume, {Kind::Float, 0, 1, {}, "1"}},
+      {gl::settingskeys::FrameCap, {Kind::Int, 0, 60, {}, "0"}},
+      {gl::settingskeys::VSync, {Kind::Int, 0, 1, {}, "1"}},
+      {gl::settingskeys::FullScreen, {Kind::Int, 0, 1, {}, "0"}},
+      {gl::settingskeys::SpeedUnit, {Kind::Text, {}, {}, {"kmh", "mph"}, "kmh"}},
+      {gl::settingskeys::CameraView, {Kind::Int, 0, 2, {}, "0"}},
   };
+  // The driving bindings: a key's SDL name, or a pad button's "Pad ..." name; absent, the
+  // bindings' own default.
+  for (int i = 0; i < gl::kDriveActionCount; ++i) {
+    auto a = static_cast<gl::DriveAction>(i);
+    const auto& d = gl::KeyBindings::Defaults().of(a);
+    c[gl::BindKeyPref(a)] = {Kind::Text, {}, {}, {}, d.keys.empty() ? "" : d.keys.front()};
+    c[gl::BindPadPref(a)] = {Kind::Text, {}, {}, {}, d.pad};
+  }
+  return c;
+}
+
+const std::map<std::string, Expect>& Catalog() {
+  static const std::map<std::string, Expect> c = MakeCatalog();
   return c;
 }
 
@@ -62,6 +90,12 @@ std::string Number(double v) {
 }
 
 }  // namespace
+
+std::optional<std::string> KeyDefault(const std::string& key) {
+  auto it = Catalog().find(key);
+  if (it == Catalog().end()) return std::nullopt;
+  return it->second.absent;
+}
 
 std::vector<std::string> KeyWarnings(const std::string& key, const gl::PrefValue& value) {
   auto it = Catalog().find(key);

@@ -30,12 +30,13 @@ void ControlsHint::Update() {
   if (showing_) ShowPanels();
 }
 
-// A player who has touched the screen drives by the pedals; one with a controller plugged in,
-// by its buttons; anyone else by the keys. The hint follows as that changes.
+// A player who has touched the screen drives by the pedals; one whose last press was on a
+// controller, by its buttons; anyone else by the keys. The hint follows as that changes.
 void ControlsHint::ShowPanels() {
   touched_ = touched_ || (showing_ && gl::Input::touchCount() > 0);
   bool touch = showing_ && touched_;
-  bool pad = showing_ && !touch && gl::Input::padConnected();
+  bool pad = showing_ && !touch && gl::Input::padConnected() &&
+             gl::Input::lastDevice() == gl::InputDevice::Pad;
   bool keys = showing_ && !touch && !pad;
   for (auto [panel, on] : {std::pair{&keysPanel, keys}, {&padPanel, pad}, {&touchPanel, touch}})
     if (*panel && (*panel)->activeSelf() != on) (*panel)->SetActive(on);

@@ -58,14 +58,28 @@ TEST(ControlsHint, ShowsTheKeysOnTheFirstRacesGridOnly) {
   EXPECT_FALSE(again.Shown("Touch"));
 }
 
-// The hint names what the player drives with: a plugged-in controller's buttons, and once the
-// screen has been touched the on-screen pedals, which then stay told.
+// The hint names what the player drives with: the keys, a plugged-in controller's buttons once
+// one of them was the last pressed (and the keys again after a key), and once the screen has
+// been touched the on-screen pedals, which then stay told.
 TEST(ControlsHint, AControllerOrATouchTurnsItToTheirControls) {
   Race r;
-  r.h.engine->input().SetPadConnected(true);
+  gl::InputState& in = r.h.engine->input();
+  in.SetPadConnected(true);
   r.h.Frames(1);
+  EXPECT_TRUE(r.Shown("Keys")) << "a pad lying plugged in is not what the player holds";
+  auto tap = [&](const char* key) {
+    in.SetKey(key, true);
+    r.h.Frames(1);
+    in.SetKey(key, false);
+    r.h.Frames(1);
+  };
+  tap(gl::pad::A);
   EXPECT_TRUE(r.Shown("Pad"));
   EXPECT_FALSE(r.Shown("Keys"));
+  tap("W");
+  EXPECT_TRUE(r.Shown("Keys"));
+  tap(gl::pad::LeftShoulder);
+  EXPECT_TRUE(r.Shown("Pad"));
   gl::Touch t;
   t.position = {640, 360};
   r.h.engine->input().SetTouches({t});

@@ -70,6 +70,8 @@ TEST_P(WindowHudContrast, EveryElementReadsOverTheScenery) {
   o.headless = false;
   o.autopilot = true;
   gl::Engine engine(o);
+  // A phone's screen, where the pedals show.
+  engine.input().SetTouchScreen(true);
   engine.prefs().SetString("RaceType", "Circuit");
   engine.prefs().SetInt("Opponents", 5);
   engine.prefs().SetInt("Mode", GetParam().mode);

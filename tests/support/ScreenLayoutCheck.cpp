@@ -199,9 +199,13 @@ std::vector<std::string> CheckLayout(gl::Engine& engine, const gl::GameObject* r
 std::vector<std::string> CheckScreenStates(gl::Engine& engine, gl::ScreenStates& states,
                                            TextMeter& meter) {
   std::vector<std::string> problems;
-  const gl::GameObject* root = states.gameObject();
+  gl::GameObject* root = states.gameObject();
   for (const gl::ScreenState& s : states.states) {
     states.Apply(s.name);
+    // The pages of a panel (the settings' pages) are checked with their panel shown.
+    if (!root->activeInHierarchy() && root->parentObject())
+      for (gl::GameObject* g = root; g; g = g->parentObject())
+        if (!g->activeSelf()) g->SetActive(true);
     if (!root->activeInHierarchy()) {
       problems.push_back(s.name + ": " + root->path() +
                          " is hidden, so nothing of the screen can be checked");

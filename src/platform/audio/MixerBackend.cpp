@@ -170,7 +170,7 @@ void MixerBackend::SetVoicePitch(int voice, float pitch) {
   } else {
     live_[voice] = v;
   }
-  Mix_Volume(voice, static_cast<int>(std::lround(voiceVolume_[voice] * master_ * MIX_MAX_VOLUME)));
+  Mix_Volume(voice, Level(voice));
   if (held || paused_) PauseVoice(voice);
 }
 
@@ -188,7 +188,9 @@ int MixerBackend::Play(const std::string& clip, float volume, bool loop, float p
   live_.erase(ch);
   voiceClip_[ch] = {clip, loop};
   voiceVolume_[ch] = std::clamp(volume, 0.f, 1.f);
-  Mix_Volume(ch, static_cast<int>(std::lround(voiceVolume_[ch] * master_ * MIX_MAX_VOLUME)));
+  voiceGroup_[ch] = 0;
+  Mix_GroupChannel(ch, 0);
+  Mix_Volume(ch, Level(ch));
   if (paused_) PauseVoice(ch);
   return ch;
 }
@@ -203,7 +205,7 @@ void MixerBackend::Stop(int voice) {
 void MixerBackend::SetVoiceVolume(int voice, float v) {
   if (!open_ || voice < 0) return;
   voiceVolume_[voice] = std::clamp(v, 0.f, 1.f);
-  Mix_Volume(voice, static_cast<int>(std::lround(voiceVolume_[voice] * master_ * MIX_MAX_VOLUME)));
+  Mix_Volume(voice, Level(voice));
 }
 
 bool MixerBackend::Playing(int voice) const { return open_ && voice >= 0 && Mix_Playing(voice); }
@@ -211,8 +213,34 @@ bool MixerBackend::Playing(int voice) const { return open_ && voice >= 0 && Mix_
 void MixerBackend::SetMasterVolume(float v) {
   master_ = std::clamp(v, 0.f, 1.f);
   if (!open_) return;
-  for (auto& [ch, vol] : voiceVolume_)
-    Mix_Volume(ch, static_cast<int>(std::lround(vol * master_ * MIX_MAX_VOLUME)));
+  for (auto& [ch, vol] : voiceVolume_) Mix_Volume(ch, Level(ch));
+}
+
+void MixerBackend::SetVoiceGroup(int voice, int group) {
+  if (!open_ || voice < 0) return;
+  group = group == 1 ? 1 : 0;
+  voiceGroup_[voice] = group;
+  Mix_GroupChannel(voice, group);
+  Mix_Volume(voice, Level(voice));
+}
+
+void MixerBackend::SetGroupVolume(int group, float v) {
+  groupVolume_[group == 1 ? 1 : 0] = std::clamp(v, 0.f, 1.f);
+  if (!open_) return;
+  for (auto& [ch, g] : voiceGroup_)
+    if (g == group) Mix_Volume(ch, Level(ch));
+}
+
+int MixerBackend::ChannelVolume(int voice) const {
+  return open_ && voice >= 0 ? Mix_Volume(voice, -1) : 0;
+}
+
+int MixerBackend::Level(int voice) const {
+  auto v = voiceVolume_.find(voice);
+  float own = v == voiceVolume_.end() ? 1.f : v->second;
+  auto g = voiceGroup_.find(voice);
+  float group = groupVolume_[g != voiceGroup_.end() && g->second == 1 ? 1 : 0];
+  return static_cast<int>(std::lround(own * master_ * group * MIX_MAX_VOLUME));
 }
 
 // SDL_mixer marks a voice paused with the tick count at the moment of the pause, so a pause in

@@ -30,6 +30,12 @@ class MixerBackend : public Subsystem {
   void SetVoicePitch(int voice, float pitch);
   // The listener: every voice scales by it; pause holds every voice where it is.
   void SetMasterVolume(float v);
+  // Puts a voice in one of SDL_mixer's channel groups (0 effects, 1 music; a voice starts in
+  // 0), and scales a group's voices by its volume on top of the master.
+  void SetVoiceGroup(int voice, int group);
+  void SetGroupVolume(int group, float v);
+  // The mixer's volume of a voice's channel now, 0 to MIX_MAX_VOLUME, for checks.
+  int ChannelVolume(int voice) const;
   float masterVolume() const { return master_; }
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
@@ -53,6 +59,10 @@ class MixerBackend : public Subsystem {
   bool paused_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<int, float> voiceVolume_;
+  float groupVolume_[2] = {1, 1};
+  std::map<int, int> voiceGroup_;  // channel: its group, as told to SDL_mixer
+  // The volume SDL_mixer is given for a voice: its own, the master's and its group's.
+  int Level(int voice) const;
   std::map<int, VoiceClip> voiceClip_;
   // Owned by the mixer's effect on that channel, which frees it when the channel stops.
   std::map<int, LiveVoice*> live_;

@@ -10,8 +10,8 @@ namespace gl {
 
 std::string SdlMixerAudioBackend::SynthNameFor(const AudioClip& clip) {
   const Json& d = clip.description;
-  if (d.is_object() && d.contains("synth") && d["synth"].is_object() && d["synth"].contains("clip") &&
-      d["synth"]["clip"].is_string())
+  if (d.is_object() && d.contains("synth") && d["synth"].is_object() &&
+      d["synth"].contains("clip") && d["synth"]["clip"].is_string())
     return d["synth"]["clip"].get<std::string>();
   std::string n = clip.name;
   std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -27,8 +27,10 @@ std::string SdlMixerAudioBackend::SynthNameFor(const AudioClip& clip) {
 }
 
 VoiceId SdlMixerAudioBackend::Play(const AudioClip& clip, float volume, bool loop) {
-  int ch = mixer_.Play(SynthNameFor(clip), volume, loop);
+  std::string synth = SynthNameFor(clip);
+  int ch = mixer_.Play(synth, volume, loop);
   if (ch < 0) return 0;
+  if (synth.rfind("music_", 0) == 0) mixer_.SetVoiceGroup(ch, static_cast<int>(AudioGroup::Music));
   if (auto it = owner_.find(ch); it != owner_.end()) channel_.erase(it->second);
   VoiceId id = next_++;
   owner_[ch] = id;

@@ -117,6 +117,7 @@ void Engine::Frame(double dt, double realDt, const std::function<void()>& feedIn
   time_.delta = frameDelta;
 
   RunStartQueue();
+  for (auto* s : subsystems_) s->BeforeUpdate();
   RunHook(Component::kUpdateHook);
 
   ResumeRoutines(false);

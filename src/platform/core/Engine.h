@@ -22,8 +22,8 @@
 namespace gl {
 
 struct EngineOptions {
-  std::string dataDir;    // empty: the store lives in memory only
-  std::string assetDir;   // empty: the assets the build was configured with
+  std::string dataDir;   // empty: the store lives in memory only
+  std::string assetDir;  // empty: the assets the build was configured with
   uint64_t seed = 0;
   bool headless = true;
   bool autopilot = false;
@@ -38,6 +38,8 @@ class Subsystem {
  public:
   virtual ~Subsystem() = default;
   virtual void FixedStep(double /*dt*/) {}
+  // After the frame's input is read and new objects have started, before any Update.
+  virtual void BeforeUpdate() {}
   virtual void Render() {}
   virtual void EndOfFrame() {}
   // Before the objects of the active scene are destroyed by a scene load.
@@ -70,9 +72,8 @@ class Engine {
   GameObject* Instantiate(GameObject* original, GameObject* parent = nullptr);
   GameObject* Instantiate(GameObject* original, const glm::vec3& pos, const glm::quat& rot,
                           GameObject* parent = nullptr);
-  GameObject* InstantiateTemplate(const Json& tmpl, const std::string& source,
-                                  const glm::vec3& pos, const glm::quat& rot,
-                                  GameObject* parent = nullptr);
+  GameObject* InstantiateTemplate(const Json& tmpl, const std::string& source, const glm::vec3& pos,
+                                  const glm::quat& rot, GameObject* parent = nullptr);
   // Deferred to the end of the frame (or after delay seconds of game time).
   void Destroy(GameObject* obj, float delay = 0);
   void Destroy(Component* c);

@@ -28,6 +28,10 @@ class GameObject : public Object {
   // Made at run time from other objects (a batch's merged meshes): never written out nor copied,
   // as a copy makes its own from the objects it was made from.
   bool runtimeOnly = false;
+  // Kept off the screen while set: neither drawn nor touched, with its active flag and
+  // everything under it left as they are (the on-screen pedals of a desktop nobody has touched).
+  // A run-time state, never written out.
+  bool offScreen = false;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

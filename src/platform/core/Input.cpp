@@ -1,6 +1,7 @@
 #include "platform/core/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Engine.h"
 
@@ -8,6 +9,7 @@ namespace gl {
 
 void InputState::SetKey(const std::string& key, bool down) {
   if (down) {
+    lastDevice_ = IsPadKey(key) ? InputDevice::Pad : InputDevice::Keyboard;
     fed_.insert(key);
     wentDown_.insert(key);
   } else {
@@ -24,6 +26,14 @@ void InputState::SetPointer(glm::vec2 pos, bool down) {
 }
 
 void InputState::BeginFrame() {
+  drivingClaimed_ = drivingNow_;
+  drivingNow_ = false;
+  // The desktop's mouse is finger 0; only a finger on the glass counts as touching the screen.
+  for (const Touch& t : touches_)
+    if (t.fingerId != 0) {
+      if (t.phase == TouchPhase::Began) lastDevice_ = InputDevice::Touch;
+      touched_ = true;
+    }
   pressed_.clear();
   released_.clear();
   // A tap that went down and up again between two frames is held for this one frame, so it
@@ -57,14 +67,38 @@ void InputState::ClearAll() {
   axisExtra_.clear();
 }
 
+bool InputState::BackPressed() const {
+  if (keyCapture_) return false;
+  if (GetKeyDown(kBackKey)) return true;
+  if (backKeyTaken_) return false;
+  return pressed_.count(pad::Back) > 0 || (!drivingClaimed_ && pressed_.count(pad::B) > 0);
+}
+
+// The overlay that holds the back key takes it here even while the game cannot see it.
+bool InputState::TakeBackPress() {
+  bool b = !drivingClaimed_ && pressed_.erase(pad::B) > 0;
+  bool back = pressed_.erase(kBackKey) > 0;
+  bool padBack = pressed_.erase(pad::Back) > 0;
+  return back || padBack || b;
+}
+
+void InputState::RequestRumble(float low, float high, float seconds) {
+  low = std::clamp(low, 0.f, 1.f);
+  high = std::clamp(high, 0.f, 1.f);
+  if (low + high < rumble_.low + rumble_.high) return;
+  rumble_ = Rumble{low, high, std::max(0.f, seconds)};
+}
+
+InputState::Rumble InputState::TakeRumble() { return std::exchange(rumble_, Rumble{}); }
+
 float InputState::GetAxis(const std::string& axis) const {
   float v = 0;
   if (axis == "Horizontal") {
-    if (GetKey("Left") || GetKey("A")) v -= 1;
-    if (GetKey("Right") || GetKey("D")) v += 1;
+    if (bindings_.Held(*this, DriveAction::SteerLeft)) v -= 1;
+    if (bindings_.Held(*this, DriveAction::SteerRight)) v += 1;
   } else if (axis == "Vertical") {
-    if (GetKey("Down") || GetKey("S")) v -= 1;
-    if (GetKey("Up") || GetKey("W")) v += 1;
+    if (bindings_.Held(*this, DriveAction::Brake)) v -= 1;
+    if (bindings_.Held(*this, DriveAction::Throttle)) v += 1;
   }
   auto it = axisExtra_.find(axis);
   if (it != axisExtra_.end()) v += it->second;
@@ -98,5 +132,9 @@ Touch Input::GetTouch(int i) {
 glm::vec3 Input::acceleration() { return In().tilt(); }
 bool Input::tiltAvailable() { return In().tiltAvailable(); }
 bool Input::padConnected() { return In().padConnected(); }
+bool Input::BackPressed() { return In().BackPressed(); }
+InputDevice Input::lastDevice() { return In().lastDevice(); }
+bool Input::touchScreen() { return In().touchScreen() || In().touched(); }
+void Input::Rumble(float low, float high, float seconds) { In().RequestRumble(low, high, seconds); }
 
 }  // namespace gl

@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/KeyBindings.h"
+
 namespace gl {
 
 // The device back key, by SDL's name: Android's back button reaches the window host as it.
 inline constexpr const char* kBackKey = "Escape";
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The kind of device the player used last, so prompts name the buttons in their hands.
+enum class InputDevice { Keyboard, Pad, Touch };
 
 struct Touch {
   int fingerId = 0;
@@ -31,8 +36,12 @@ class InputState {
   void SetTiltAvailable(bool available) { tiltAvailable_ = available; }
   // Whether a game controller is plugged in, so screens can name its buttons.
   void SetPadConnected(bool connected) { padConnected_ = connected; }
+  // Whether the screen itself takes touches (a phone), rather than only a mouse.
+  void SetTouchScreen(bool touch) { touchScreen_ = touch; }
   // Extra axis input from a gamepad or on-screen control, added to the keys' value.
   void SetAxisExtra(const std::string& axis, float v) { axisExtra_[axis] = v; }
+  // A pad's stick or trigger moved far enough to count as the player picking it up.
+  void NotePadUsed() { lastDevice_ = InputDevice::Pad; }
   // Engine side: turns the fed state into this frame's pressed and released sets.
   void BeginFrame();
   void ClearAll();
@@ -45,9 +54,34 @@ class InputState {
   // which components update, and only the overlay sees a press, through TakeBackPress().
   void SetBackKeyTaken(bool taken) { backKeyTaken_ = taken; }
   bool backKeyTaken() const { return backKeyTaken_; }
-  // Whether the back key went down this frame; the press is spent, so a reader later in the
-  // frame does not see it again after the overlay has closed on it.
-  bool TakeBackPress() { return pressed_.erase(kBackKey) > 0; }
+  // Whether the back key (or a pad's back button, or its B while no car is being driven) went
+  // down this frame; the press is spent, so a reader later in the frame does not see it again
+  // after the overlay has closed on it.
+  bool TakeBackPress();
+  bool BackPressed() const;
+  // The player's car takes the arrows, Enter and the pad's face buttons this frame: moving
+  // between on-screen controls waits until it stops (a pause, the end of the race). Said by the
+  // driving code every frame it drives; read the next frame.
+  void ClaimForDriving() { drivingNow_ = true; }
+  bool drivingClaimed() const { return drivingClaimed_; }
+  KeyBindings& bindings() { return bindings_; }
+  const KeyBindings& bindings() const { return bindings_; }
+  InputDevice lastDevice() const { return lastDevice_; }
+  // While a settings control waits for a key to bind, keys move no focus and are no back key.
+  void SetKeyCapture(bool on) { keyCapture_ = on; }
+  bool keyCapture() const { return keyCapture_; }
+  // The keys and pad buttons that went down this frame.
+  const std::set<std::string>& pressedKeys() const { return pressed_; }
+  bool touchScreen() const { return touchScreen_; }
+  // Whether a finger has touched the screen in this run (the mouse does not count).
+  bool touched() const { return touched_; }
+  // A shake of the pad: strength 0..1 of its low and high motors, for `seconds`. The host
+  // takes the latest request each frame; a stronger one replaces a weaker one in the frame.
+  struct Rumble {
+    float low = 0, high = 0, seconds = 0;
+  };
+  void RequestRumble(float low, float high, float seconds);
+  Rumble TakeRumble();
   float GetAxis(const std::string& axis) const;
   glm::vec2 pointer() const { return pointer_; }
   bool pointerDown() const { return pointerDown_; }
@@ -70,6 +104,11 @@ class InputState {
   bool padConnected_ = false;
   std::map<std::string, float> axisExtra_;
   bool backKeyTaken_ = false;
+  bool drivingNow_ = false, drivingClaimed_ = false;
+  bool touchScreen_ = false, touched_ = false, keyCapture_ = false;
+  InputDevice lastDevice_ = InputDevice::Keyboard;
+  KeyBindings bindings_;
+  Rumble rumble_;
 
   bool Visible(const std::string& k) const { return !backKeyTaken_ || k != kBackKey; }
 };
@@ -94,8 +133,12 @@ class Input {
   static bool tiltAvailable();
   // True while a game controller is plugged in.
   static bool padConnected();
-  // The device back key.
-  static bool BackPressed() { return GetKeyDown(kBackKey); }
+  // The device back key (a pad's back button, or its B while no car is being driven).
+  static bool BackPressed();
+  static InputDevice lastDevice();
+  // Whether the on-screen pedals belong on the screen: a touch screen, or one touched already.
+  static bool touchScreen();
+  static void Rumble(float low, float high, float seconds);
 };
 
 }  // namespace gl

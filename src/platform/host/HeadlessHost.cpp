@@ -1,10 +1,10 @@
 #include "platform/host/HeadlessHost.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -12,6 +12,7 @@
 #include "platform/core/Transcript.h"
 #include "platform/host/InputScript.h"
 #include "platform/serialize/SceneIO.h"
+#include "platform/ui/FocusNavigator.h"
 
 namespace gl {
 namespace {
@@ -46,8 +47,10 @@ long ResidentKilobytes() {
 
 std::string DefaultDataDir() {
   // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return std::string(x) + "/gritline";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/gritline";
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/')
+    return std::string(x) + "/gritline";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::string(h) + "/.local/share/gritline";
   return ".gritline";
 }
 
@@ -63,6 +66,7 @@ int RunHeadless(const HostOptions& o) {
   int code = kExitOk;
   {
     Engine engine(EngineOptionsFor(o, true));
+    FocusNavigatorOf(engine);
     InputScript script;
     if (!o.input.empty()) script = InputScript::Load(o.input);
     std::string start = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;

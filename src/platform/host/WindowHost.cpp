@@ -15,13 +15,16 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/QuietStderr.h"
+#include "platform/core/SettingsKeys.h"
 #include "platform/core/Transcript.h"
 #include "platform/host/InputScript.h"
 #include "platform/host/StartupClock.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ShaderLibrary.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 
@@ -38,27 +41,49 @@ void SwitchTextInput(bool on) {
     SDL_StopTextInput();
 }
 
-// Game controller buttons as the keys the game already reads.
+// Game controller buttons by the names the bindings and the focus read them by.
 const char* ControllerKey(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return "Space";  // handbrake
+      return pad::A;
     case SDL_CONTROLLER_BUTTON_B:
-      return "N";  // nitro
+      return pad::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return pad::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return pad::Y;
     case SDL_CONTROLLER_BUTTON_START:
-      return "P";  // pause
+      return pad::Start;
     case SDL_CONTROLLER_BUTTON_BACK:
-      return "Escape";  // the back key
+      return pad::Back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return pad::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return pad::RightShoulder;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return "Up";
+      return pad::Up;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return "Down";
+      return pad::Down;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return "Left";
+      return pad::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return "Right";
+      return pad::Right;
     default:
       return nullptr;
+  }
+}
+
+// The left stick as four keys for moving between controls: pressed past half way, let go
+// under a third, so a stick resting near the edge does not chatter.
+void StickKeys(InputState& in, bool& held, float v, const char* negative, const char* positive) {
+  const char* key = v < 0 ? negative : positive;
+  if (!held && std::fabs(v) > 0.5f) {
+    held = true;
+    in.SetKey(key, true);
+  } else if (held && std::fabs(v) < 0.33f) {
+    held = false;
+    in.SetKey(negative, false);
+    in.SetKey(positive, false);
   }
 }
 
@@ -82,6 +107,10 @@ struct WindowHost::Impl {
   glm::vec2 mouse{0};
   bool mouseDown = false;
   float steer = 0, throttle = 0, brake = 0;
+  bool stickX = false, stickY = false;
+  // The display settings as last applied, so a change in the store (the settings panel, F11)
+  // is applied once; -1 before the first frame.
+  int fullscreenSetting = -1, vsyncSetting = -1;
   bool videoStarted = false;
   // The debug overlay (F3): its text is rebuilt a few times a second, so it can be read and
   // the UI keeps few text textures.
@@ -227,6 +256,9 @@ void WindowHost::PumpEvents(Engine& engine) {
         if (down && !e.key.repeat && key == "F11") {
           bool full = SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
           SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          // Remembered for the next start, as the settings' switch is.
+          m.fullscreenSetting = full ? 0 : 1;
+          Prefs::SetInt(settingskeys::FullScreen, m.fullscreenSetting);
           break;
         }
         // While a field is being edited its keys are text, not driving.
@@ -297,10 +329,23 @@ void WindowHost::PumpEvents(Engine& engine) {
           SDL_GameControllerClose(it->second);
           m.pads.erase(it);
           m.steer = m.throttle = m.brake = 0;
+          // A button held as the pad went is let go, not held for good.
+          for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            if (const char* k = ControllerKey(Uint8(b))) in.SetKey(k, false);
+          for (const char* k : {pad::StickUp, pad::StickDown, pad::StickLeft, pad::StickRight})
+            in.SetKey(k, false);
+          m.stickX = m.stickY = false;
         }
         break;
       case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m.steer = StickValue(e.caxis.value);
+        if (std::abs(int(e.caxis.value)) > 16000) in.NotePadUsed();
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+          m.steer = StickValue(e.caxis.value);
+          StickKeys(in, m.stickX, m.steer, pad::StickLeft, pad::StickRight);
+        }
+        // SDL's y grows downwards.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+          StickKeys(in, m.stickY, -StickValue(e.caxis.value), pad::StickDown, pad::StickUp);
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
           m.throttle = std::max(0.f, e.caxis.value / 32767.f);
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
@@ -333,6 +378,13 @@ void WindowHost::PumpEvents(Engine& engine) {
   }
   in.SetTiltAvailable(tilt);
   in.SetPadConnected(!m.pads.empty());
+  // A touch screen that comes and goes (a tablet's detachable one) leaves the pedals up.
+  if (SDL_GetNumTouchDevices() > 0) in.SetTouchScreen(true);
+  // Rumble on every pad that has motors; SDL stops it by itself when the time is up.
+  if (InputState::Rumble r = in.TakeRumble(); r.seconds > 0)
+    for (auto& [id, p] : m.pads)
+      SDL_GameControllerRumble(p, Uint16(r.low * 0xffff), Uint16(r.high * 0xffff),
+                               Uint32(r.seconds * 1000));
   in.SetAxisExtra("Horizontal", m.steer);
   in.SetAxisExtra("Vertical", m.throttle - m.brake);
 }
@@ -343,6 +395,8 @@ void WindowHost::Draw(Engine& engine) {
   impl_->renderer->RenderWorld(engine, size);
   impl_->ui.Layout(engine, size);
   impl_->uiRenderer->Draw(impl_->ui, size);
+  if (auto frame = FocusNavigatorOf(engine).FrameRect(size))
+    impl_->uiRenderer->DrawFocusFrame(*frame, float(size.y) / 720.f);
   if (impl_->overlay) DrawOverlay(size);
 }
 
@@ -363,6 +417,24 @@ void WindowHost::DrawOverlay(glm::ivec2 size) {
 }
 
 void WindowHost::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+int WindowHost::ApplyDisplaySettings() {
+  Impl& m = *impl_;
+  int full = Prefs::GetInt(settingskeys::FullScreen, 0) == 1 ? 1 : 0;
+  if (full != m.fullscreenSetting) {
+    // A window opened full screen from the command line stays so until the player says.
+    if (m.fullscreenSetting != -1 || full == 1)
+      SDL_SetWindowFullscreen(m.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    m.fullscreenSetting = full;
+  }
+  int vsync = Prefs::GetInt(settingskeys::VSync, 1) == 0 ? 0 : 1;
+  if (vsync != m.vsyncSetting) {
+    SDL_GL_SetSwapInterval(vsync && options_.vsync ? 1 : 0);
+    m.vsyncSetting = vsync;
+  }
+  int cap = Prefs::GetInt(settingskeys::FrameCap, 0);
+  return cap == 30 || cap == 60 ? cap : 0;
+}
 
 std::vector<uint8_t> WindowHost::ReadPixels() const {
   glm::ivec2 s = drawableSize();
@@ -446,6 +518,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
       Application::SetLinkOpener(
           [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
+    FocusNavigatorOf(engine).beginEditing = [&host](InputField* f) { host.ui().BeginEditing(f); };
     DrawStep draw(host, engine);
     engine.AddSubsystem(&draw);
     InputScript script;
@@ -478,6 +551,11 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
       uint64_t freq = SDL_GetPerformanceFrequency(), before = SDL_GetPerformanceCounter();
       bool focused = true, shown = false;
       while (!engine.quitRequested() && !host.closeRequested() && !QuitSignalled()) {
+        // A frame cap (a phone's battery wants 30) waits out the rest of the frame's share.
+        if (int cap = host.ApplyDisplaySettings(); cap > 0) {
+          double spent = double(SDL_GetPerformanceCounter() - before) / double(freq);
+          if (spent < 1.0 / cap) SDL_Delay(Uint32((1.0 / cap - spent) * 1000.0));
+        }
         uint64_t now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a debugger) must not throw the cars a huge time step.
         double dt = std::min(0.1, double(now - before) / double(freq));

@@ -47,6 +47,9 @@ class WindowHost {
   // Draws the world and the UI into the back buffer (not yet shown).
   void Draw(Engine& engine);
   void Present();
+  // Follows the stored display settings (full screen, vsync) when they change; returns the
+  // stored frame cap in frames per second, 0 for none (the display's own pace).
+  int ApplyDisplaySettings();
   bool SaveScreenshot(const std::string& file);
   // The back buffer as RGBA, bottom row first.
   std::vector<uint8_t> ReadPixels() const;

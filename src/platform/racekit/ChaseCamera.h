@@ -13,9 +13,14 @@ class GameObject;
 // cars have moved, so the view never lags a frame behind its target. The view widens as the car
 // gathers speed and dips when the car lands from a jump; both come on top of the distance,
 // height and field of view set on it (the career's presets set those), and both belong to this
-// view alone, never to the replay's trackside ones.
+// view alone, never to the replay's trackside ones. Landings and impacts shake the player's pad.
+//
+// The player picks how it follows (near behind, far behind, or from the front bumper) with the
+// camera key; the choice is stored and kept for the next race. The far view scales whatever
+// distance and height are set, so the career's presets still act on it.
 class ChaseCamera : public Component {
  public:
+  enum class View { ChaseNear, ChaseFar, Bumper };
   Ref<GameObject> target;
   // World units behind the target.
   float distance = 6.f;
@@ -37,6 +42,11 @@ class ChaseCamera : public Component {
   float widening() const { return widen_; }
   float thump() const { return dip_; }
 
+  View view() const { return view_; }
+  // Stores the choice too.
+  void SetView(View v);
+
+  void Awake() override;
   void OnEnable() override;
   void LateUpdate() override;
   void Reflect(Reflector& r) override;
@@ -48,8 +58,10 @@ class ChaseCamera : public Component {
   glm::vec3 last_{0};
   float fall_ = 0;
   float speed_ = 0;
+  float flat_ = 0;  // the target's speed over the ground last frame, m/s
   float widen_ = 0;
   float dip_ = 0, dipRate_ = 0;
+  View view_ = View::ChaseNear;
 };
 
 }  // namespace gl

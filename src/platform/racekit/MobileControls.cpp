@@ -34,6 +34,16 @@ std::string ControlAt(const GameObject* group, glm::vec2 at, glm::ivec2 screen) 
 
 void MobileControls::Update() {
   steer_ = throttle_ = brake_ = 0;
+  // The pedals and steering buttons belong to a touch screen: on a desktop they stay off the
+  // screen (and a click where they would be drives nothing) until a finger touches it.
+  bool shown = Input::touchScreen();
+  for (GameObject* g : {touchGroup.get(), tiltGroup.get()})
+    if (g) g->offScreen = !shown;
+  if (!shown) {
+    if (tilt())
+      steer_ = std::clamp(Input::acceleration().x / std::max(tiltForFullLock, 0.05f), -1.f, 1.f);
+    return;
+  }
   GameObject* group = tilt() ? tiltGroup.get() : touchGroup.get();
   // Laid-out controls are pressed where they are drawn, whatever the window's size.
   bool drawn = group && group->activeInHierarchy() && ScreenRectOf(group, Camera::screenSize());

@@ -8,6 +8,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Time.h"
 #include "platform/racekit/AiDriver.h"
 #include "platform/racekit/MobileControls.h"
 #include "platform/racekit/RaceController.h"
@@ -18,6 +19,8 @@ namespace gl {
 
 void PlayerInput::Start() {
   control_ = gameObject()->GetComponent<DriveControl>();
+  // The player's own keys, as the settings stored them.
+  Engine::Current()->input().bindings().Load();
   mobile_ = Engine::Current()->FindObjectOfType<MobileControls>();
   if (Prefs::GetString(racekeys::AutoAcceleration) == "True") autoAcceleration = true;
   // Under the autopilot the computer drives; the keys still pause and ask for respawns.
@@ -46,14 +49,21 @@ void PlayerInput::OnDisable() {
 
 void PlayerInput::Update() {
   // Without a race there is nothing to pause or to be put back on.
-  if (RaceController* race = RaceController::instance) {
-    if (Input::GetKeyDown("P") || Input::GetKeyDown("Escape")) race->RequestPause();
-    if (Input::GetKeyDown("R")) race->RequestRespawn(gameObject());
+  InputState& in = Engine::Current()->input();
+  const KeyBindings& keys = in.bindings();
+  RaceController* race = RaceController::instance;
+  if (race) {
+    if (keys.Pressed(in, DriveAction::Pause)) race->RequestPause();
+    if (keys.Pressed(in, DriveAction::Respawn)) race->RequestRespawn(gameObject());
   }
   pedalHeld_ = false;
   if (!control_) return;
   // The computer has the wheel (autopilot, the drive to a time trial's start line).
   if (auto* ai = gameObject()->GetComponent<AiDriver>(); ai && ai->enabled()) return;
+  // While the car is under way at full pace the arrows and the pad's buttons are the car's; on
+  // a paused or slowed screen (a pause panel, a level's end) they move between its controls.
+  if (Time::timeScale() > 0.5f && (!race || race->raceState() == RaceState::Racing))
+    in.ClaimForDriving();
   float steer = Input::GetAxis("Horizontal");
   float vertical = Input::GetAxis("Vertical");
   float throttle = vertical > 0 ? vertical : 0.f;
@@ -65,8 +75,8 @@ void PlayerInput::Update() {
   }
   if (autoAcceleration && brake == 0) throttle = 1;
   pedalHeld_ = throttle > 0.1f || brake > 0.1f;
-  control_->SetInputs(steer, throttle, brake, Input::GetKey("Space"));
-  if (Input::GetKeyDown("N")) control_->FireNitro();
+  control_->SetInputs(steer, throttle, brake, keys.Held(in, DriveAction::Handbrake));
+  if (keys.Pressed(in, DriveAction::Nitro)) control_->FireNitro();
 }
 
 void PlayerInput::Reflect(Reflector& r) { r.Field("autoAcceleration", autoAcceleration); }

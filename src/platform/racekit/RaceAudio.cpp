@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/SettingsKeys.h"
 #include "platform/core/Time.h"
 #include "platform/racekit/RacePrefKeys.h"
 
@@ -35,7 +36,8 @@ void RaceAudio::Update() {
   }
   if (skidSource) {
     float slip = player_ ? std::fabs(glm::dot(v, player_->transform().right())) : 0.f;
-    float k = std::clamp((slip - skidStartSlip) / std::max(skidFullSlip - skidStartSlip, 0.1f), 0.f, 1.f);
+    float k =
+        std::clamp((slip - skidStartSlip) / std::max(skidFullSlip - skidStartSlip, 0.1f), 0.f, 1.f);
     skidSource->volume = running ? skidVolume * k : 0.f;
   }
 }
@@ -43,6 +45,8 @@ void RaceAudio::Update() {
 void RaceAudio::ApplyVolume() {
   masterVolume = Prefs::GetFloat(racekeys::MasterVolume, 1.f);
   AudioListener::setVolume(masterVolume);
+  Audio::SetGroupVolume(AudioGroup::Music, Prefs::GetFloat(settingskeys::MusicVolume, 1.f));
+  Audio::SetGroupVolume(AudioGroup::Effects, Prefs::GetFloat(settingskeys::EffectsVolume, 1.f));
 }
 
 void RaceAudio::StartMusic() {

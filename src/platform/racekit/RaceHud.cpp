@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/racekit/DriftScorer.h"
 #include "platform/racekit/RacePrefKeys.h"
+#include "platform/racekit/SpeedUnit.h"
 #include "platform/racekit/StandingsBoard.h"
 
 namespace gl {
@@ -156,7 +157,9 @@ void RaceHud::ShowCheckpointTime(float seconds) {
   ShowRaceMessage(Fill(checkpointTimeFormat, Rounded(seconds)), 1.5f, Color::White());
 }
 void RaceHud::ShowTrapSpeed(float kmh) {
-  ShowRaceMessage(Fill(trapSpeedFormat, Rounded(kmh)), 1.5f, Color::White());
+  SpeedUnit unit = CurrentSpeedUnit();
+  ShowRaceMessage(Fill(InSpeedUnit(trapSpeedFormat, unit), Rounded(SpeedFromKmh(kmh, unit))), 1.5f,
+                  Color::White());
 }
 
 std::string RaceHud::MedalText(float points) const {
@@ -283,7 +286,9 @@ void RaceHud::ShowReadouts() {
       s += Fill(driftGainFormat, Number(scorer->currentPoints()));
     SetLive(scoreText, s);
   } else if (rules.score == RaceRules::Score::SpeedTrapTotal) {
-    SetLive(scoreText, Fill(speedTrapFormat, Number(me->speedTrapTotal)));
+    SpeedUnit unit = CurrentSpeedUnit();
+    SetLive(scoreText, Fill(InSpeedUnit(speedTrapFormat, unit),
+                            Number(SpeedFromKmh(me->speedTrapTotal, unit))));
   }
 }
 
@@ -305,7 +310,8 @@ std::string RaceHud::ResultOf(const RacerStats& r, const RacerStats* winner) con
   if (rules.showsScore && rules.score == RaceRules::Score::DriftPoints)
     return Fill(resultsPointsFormat, Number(r.driftPoints));
   if (rules.showsScore && rules.score == RaceRules::Score::SpeedTrapTotal)
-    return Fill(resultsSpeedFormat, Number(r.speedTrapTotal));
+    return Fill(InSpeedUnit(resultsSpeedFormat, CurrentSpeedUnit()),
+                Number(SpeedFromKmh(r.speedTrapTotal, CurrentSpeedUnit())));
   if (r.knockedOut) return resultsOutText;
   // Only a racer that crossed the line has a race time; one whose race was ended for it (the
   // replay switches every input off) is still on the road.

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <glm/gtc/constants.hpp>
 #include <optional>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Texture.h"
@@ -80,6 +83,34 @@ int CornerSteps(float radius) { return radius <= 0 ? 1 : radius < 6 ? 3 : radius
 
 }  // namespace
 
+namespace {
+// A colour of the screens' theme by name ("#rrggbb" or "#rrggbbaa"); the fallback, with a log
+// line, when the theme or the colour is missing.
+Color ThemeColor(const std::string& file, const std::string& name, Color fallback) {
+  std::ifstream in(file);
+  Json theme = in ? Json::parse(in, nullptr, false) : Json();
+  const Json* c = theme.is_object() && theme.contains("colors") && theme["colors"].is_object() &&
+                          theme["colors"].contains(name) && theme["colors"][name].is_string()
+                      ? &theme["colors"][name]
+                      : nullptr;
+  std::string hex = c ? c->get<std::string>() : "";
+  unsigned v[4] = {0, 0, 0, 255};
+  int n = (hex.size() == 7 || hex.size() == 9) && hex[0] == '#' ? int(hex.size() - 1) / 2 : 0;
+  for (int i = 0; i < n; ++i) {
+    char* end = nullptr;
+    std::string part = hex.substr(1 + 2 * i, 2);
+    v[i] = unsigned(std::strtoul(part.c_str(), &end, 16));
+    if (!end || *end) n = 0;
+  }
+  if (n < 3) {
+    Log::Warning("UiRenderer: the theme " + file + " has no colour \"" + name +
+                 "\"; a built-in one is used");
+    return fallback;
+  }
+  return Color{v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3] / 255.f};
+}
+}  // namespace
+
 UiRenderer::UiRenderer(GlRenderer& r, const std::string& fontDir) : gl_(r) {
   program_ = gl_.shaders().Program("ui.vert", "ui.frag", {}, "UI");
   MakeFloatVertexArray(vao_, vbo_, {{0, 2}, {2, 2}, {3, 4}});
@@ -87,7 +118,20 @@ UiRenderer::UiRenderer(GlRenderer& r, const std::string& fontDir) : gl_(r) {
   white_ = gl_.TextureFor(nullptr);
   if (!TTF_WasInit() && TTF_Init() != 0)
     Log::Error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
-  fontFiles_ = FontFiles::Resolve(fontDir.empty() ? FontFiles::DefaultDir() : fontDir);
+  std::string fonts = fontDir.empty() ? FontFiles::DefaultDir() : fontDir;
+  fontFiles_ = FontFiles::Resolve(fonts);
+  focusColor_ = ThemeColor(fonts + "/../templates/ui/theme.json", "focusFrame",
+                           Color{1.f, 0.82f, 0.29f, 1.f});
+}
+
+void UiRenderer::DrawFocusFrame(const UiRect& r, float scale) {
+  Begin(screen_);
+  float width = std::max(2.f, 4 * scale), gap = std::max(1.f, 3 * scale);
+  UiRect outer{r.min - glm::vec2(gap + width), r.max + glm::vec2(gap + width)};
+  RoundedRing(outer, std::min(outer.size().x, outer.size().y) * 0.2f, width, focusColor_);
+  Flush();
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
 }
 
 UiRenderer::~UiRenderer() {

@@ -34,6 +34,8 @@ class UiRenderer {
   // White text (lines split at '\n') on a dark box whose text starts topLeft pixels from the
   // screen's top left corner, over whatever is drawn: the debug overlay.
   void DrawPanel(const std::string& text, int pixelSize, glm::vec2 topLeft, glm::ivec2 screen);
+  // The keys' and pad's focus: a ring just outside the focused control, in the theme's colour.
+  void DrawFocusFrame(const UiRect& r, float scale);
   bool hasFont() const { return !fontFiles_[0].empty(); }
   // Where a label's glyphs may lie in its box: inside the rim of their outline (clamped as drawn),
   // and 0.15 em in from the sides of a face the label is drawn on, so text never touches or
@@ -111,6 +113,7 @@ class UiRenderer {
   // drawn `rise_` screen pixels below its place.
   float fade_ = 1.f;
   float rise_ = 0.f;
+  Color focusColor_;
 };
 
 }  // namespace gl

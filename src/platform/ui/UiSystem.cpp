@@ -69,6 +69,7 @@ std::optional<UiRect> ScreenRectOf(const GameObject* widget, glm::ivec2 screen) 
   const Canvas* canvas = nullptr;
   // The outermost canvas lays out the whole tree, as Layout does with canvases inside canvases.
   for (const GameObject* g = widget; g; g = g->parentObject()) {
+    if (g->offScreen) return std::nullopt;
     chain.push_back(g);
     if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) canvas = c;
   }
@@ -125,7 +126,7 @@ void UiSystem::Layout(Engine& engine, glm::ivec2 screen) {
     float scale = CanvasScale(*c, screen);
     auto visit = [&](auto&& self, GameObject* o, const UiRect& r,
                      const std::optional<UiRect>& clip) -> void {
-      if (!o->activeSelf()) return;
+      if (!o->activeSelf() || o->offScreen) return;
       index_[o] = nodes_.size();
       nodes_.push_back({o, r, scale, clip});
       std::optional<UiRect> inner = clip;
@@ -234,6 +235,13 @@ WidgetState UiSystem::StateOf(const Component* w) const {
     if (p.get() == w) return WidgetState::Pressed;
   if (hovered_.get() == w) return WidgetState::Highlighted;
   return WidgetState::Normal;
+}
+
+void UiSystem::BeginEditing(InputField* f) {
+  if (!f || !Interactable(f) || editing_.get() == f) return;
+  if (editing_) EndEditing();
+  editing_ = f;
+  if (textInputSwitch) textInputSwitch(true);
 }
 
 void UiSystem::EndEditing() {

@@ -71,7 +71,11 @@ class UiSystem {
   // The topmost widget under a point that takes pointer input (the drawing order reversed),
   // and whether anything drawn there blocks the pointer from what lies beneath.
   Component* HitTest(glm::vec2 pos, bool* blocked = nullptr) const;
+  // The topmost node drawn at a point that takes the pointer or scrolls, or null.
+  const Node* TopmostNodeAt(glm::vec2 pos) const { return TopmostAt(pos, true); }
   WidgetState StateOf(const Component* widget) const;
+  // Starts editing a field as a tap on it would (a key's confirm on a focused field).
+  void BeginEditing(InputField* field);
   InputField* editing() const { return editing_.get(); }
   Dropdown* openDropdown() const { return open_.get(); }
   // Screen rectangles of the open dropdown's options, in option order.

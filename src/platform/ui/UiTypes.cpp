@@ -9,6 +9,7 @@
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/KeyBindButton.h"
 #include "platform/ui/LineDrawing.h"
 #include "platform/ui/PanelTransition.h"
 #include "platform/ui/RectTransform.h"
@@ -30,6 +31,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<Image>("Image");
   TypeRegistry::Register<Button>("Button");
   TypeRegistry::Register<BackKeyControl>("BackKeyControl");
+  TypeRegistry::Register<KeyBindButton>("KeyBindButton");
   TypeRegistry::Register<Toggle>("Toggle");
   TypeRegistry::Register<Slider>("Slider");
   TypeRegistry::Register<Dropdown>("Dropdown");

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -23,6 +22,31 @@ TEST(SynthClips, EveryClipHasSound) {
     EXPECT_GT(peak, 3000) << n;
   }
   EXPECT_TRUE(SynthesizeClip("tuba").empty());
+}
+
+// Music and effects each answer to their own volume on top of the master: the music (a clip
+// that synthesises as music) in SDL_mixer's music group, everything else in the effects group.
+TEST(MixerBackend, MusicAndEffectsHaveTheirOwnVolumes) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlMixerAudioBackend audio;
+  AudioClip music, horn;
+  music.name = "GameplayMusic";
+  horn.name = "Horn";
+  VoiceId m = audio.Play(music, 1, true), h = audio.Play(horn, 1, true);
+  if (!m || !h) GTEST_SKIP() << "SDL_mixer cannot open even the dummy driver";
+  audio.SetMasterVolume(0.5f);
+  audio.SetGroupVolume(AudioGroup::Music, 0.5f);
+  EXPECT_EQ(audio.VoiceLevel(m), 32);  // 128 x 0.5 x 0.5
+  EXPECT_EQ(audio.VoiceLevel(h), 64);
+  audio.SetGroupVolume(AudioGroup::Effects, 0);
+  audio.SetGroupVolume(AudioGroup::Music, 1);
+  EXPECT_EQ(audio.VoiceLevel(h), 0);
+  EXPECT_EQ(audio.VoiceLevel(m), 64);
+  audio.SetVolume(m, 0.5f);
+  EXPECT_EQ(audio.VoiceLevel(m), 32) << "a voice's own volume still counts";
+  VoiceId later = audio.Play(horn, 1, false);
+  EXPECT_EQ(audio.VoiceLevel(later), 0) << "a sound started later joins its group's volume";
+  EXPECT_EQ(Mix_GroupCount(static_cast<int>(AudioGroup::Music)), 1);
 }
 
 TEST(MixerBackend, PlaysAndHonoursTheListener) {

@@ -226,6 +226,9 @@ TEST_P(WindowPlay, LeavingTheWindowPausesTheRaceUntilResumed) {
 TEST_P(WindowPlay, ScriptedTouchesHoldAndPressButtons) {
   auto* mobile = engine().FindObjectOfType<MobileControls>();
   ASSERT_NE(mobile, nullptr);
+  // A phone's screen, where the pedals show before the first touch.
+  engine().input().SetTouchScreen(true);
+  Frames(1);
   // Script touches land where the 1280x720 layout puts the gas pedal and the pause button.
   auto at = [&](const char* path) {
     auto r = ScreenRectOf(engine().FindPath(path), {1280, 720});

@@ -576,7 +576,11 @@ TEST_F(WindowRender, ControllerAndWindowKeys) {
   frame();
   EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), -1);
   EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 1);
-  for (const char* k : {"Space", "N", "P", "Escape"}) EXPECT_TRUE(in.GetKeyDown(k)) << k;
+  // The face buttons drive by their bindings: handbrake, nitro and pause (Start and Back).
+  for (DriveAction a : {DriveAction::Handbrake, DriveAction::Nitro, DriveAction::Pause})
+    EXPECT_TRUE(in.bindings().Pressed(in, a)) << KeyBindings::ActionName(a);
+  for (const char* k : {pad::A, pad::B, pad::Start, pad::Back}) EXPECT_TRUE(in.GetKeyDown(k)) << k;
+  EXPECT_TRUE(in.BackPressed()) << "the pad's back button is the back key";
   // A stick at rest inside the dead zone steers straight; the brake trigger reverses.
   axis(SDL_CONTROLLER_AXIS_LEFTX, 3000);
   axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
@@ -585,8 +589,8 @@ TEST_F(WindowRender, ControllerAndWindowKeys) {
   frame();
   EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0);
   EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), -1);
-  EXPECT_FALSE(in.GetKey("N"));
-  EXPECT_TRUE(in.GetKey("Space"));
+  EXPECT_FALSE(in.bindings().Held(in, DriveAction::Nitro));
+  EXPECT_TRUE(in.bindings().Held(in, DriveAction::Handbrake));
 
   bool before = host_->fullscreen();
   SDL_Event f11{};
@@ -653,12 +657,13 @@ TEST_F(WindowRender, PluggedInControllerDrives) {
   InputState& in = engine_->input();
   EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 1);
   EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 1);
-  EXPECT_TRUE(in.GetKey("N"));
+  EXPECT_TRUE(in.bindings().Held(in, DriveAction::Nitro));
   SDL_JoystickClose(pad);
   SDL_JoystickDetachVirtual(index);
   frame();
   frame();
   EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0) << "an unplugged pad lets go of the wheel";
+  EXPECT_FALSE(in.bindings().Held(in, DriveAction::Nitro)) << "and of its buttons";
 }
 
 // A shader file that is missing or does not compile stops the window from opening with a line

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Prefs.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/racekit/ChaseCamera.h"
 #include "platform/racekit/CinematicCamera.h"
@@ -110,4 +112,57 @@ TEST(ChaseCamera, ASteadyDescentIsNoLandingAtAnyFrameRate) {
     EXPECT_LT(deepest, 1e-3f);
     EXPECT_NEAR(v.chase->widening(), 12 * (20.f - 8) / (40 - 8), 0.3f);  // at 20 m/s flat
   }
+}
+
+// The camera key steps through near, far and bumper views and stores the choice, which the
+// next race's camera starts from; the far view scales the distance and height set on it (a
+// career preset's too), the bumper view rides ahead of the car looking down the road.
+TEST(ChaseCamera, TheCameraKeyPicksTheViewAndItIsKept) {
+  Views v;
+  v.chase->distance = 5;
+  v.chase->height = 2;
+  auto offset = [&] {
+    v.h.Frames(1, kDt);
+    return v.chase->transform().position() - v.car->transform().position();
+  };
+  auto press = [&] {
+    v.h.engine->input().SetKey("C", true);
+    v.h.Frames(1, kDt);
+    v.h.engine->input().SetKey("C", false);
+  };
+  EXPECT_NEAR(offset().z, -5, 1e-3);
+  press();
+  EXPECT_EQ(v.chase->view(), ChaseCamera::View::ChaseFar);
+  glm::vec3 far = offset();
+  EXPECT_NEAR(far.z, -8, 1e-3);
+  EXPECT_NEAR(far.y, 2.7f, 0.05f);
+  v.chase->distance = 10;  // a preset changes the distance: the far view follows it
+  EXPECT_NEAR(offset().z, -16, 1e-3);
+  press();
+  glm::vec3 bumper = offset();
+  EXPECT_GT(bumper.z, 1.5f);
+  EXPECT_LT(bumper.y, 1.2f);
+  EXPECT_GT(v.chase->transform().forward().z, 0.9f) << "looking down the road";
+  EXPECT_EQ(Prefs::GetInt("CameraView"), 2);
+  auto* next = v.h.engine->CreateGameObject("NextRace")->AddComponent<ChaseCamera>();
+  EXPECT_EQ(next->view(), ChaseCamera::View::Bumper) << "kept for the next race";
+}
+
+// A landing and a sudden stop (a wall) each ask the pad to shake, harder for the harder hit;
+// steady driving does not.
+TEST(ChaseCamera, LandingsAndImpactsShakeThePad) {
+  Views v;
+  InputState& in = v.h.engine->input();
+  v.Move({0, 0, 20}, 1);
+  in.TakeRumble();
+  v.Move({0, 0, 20}, 0.5f);
+  EXPECT_EQ(in.TakeRumble().seconds, 0) << "steady driving";
+  v.Move({0, 0, 2}, 2 * kDt);  // 18 m/s lost at once
+  InputState::Rumble hit = in.TakeRumble();
+  EXPECT_GT(hit.seconds, 0);
+  EXPECT_GT(hit.low, 0.5f);
+  v.Move({0, -12, 2}, 0.5f);
+  in.TakeRumble();
+  v.Move({0, 0, 2}, 2 * kDt);  // the fall stops
+  EXPECT_GT(in.TakeRumble().seconds, 0) << "a landing";
 }

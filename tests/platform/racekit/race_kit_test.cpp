@@ -386,6 +386,39 @@ TEST(MobileControls, GroupByStoredTypeAndWhatTouchesGive) {
   }
 }
 
+// On a desktop the pedals stay off the screen, and a click where they would be drives nothing,
+// until a finger touches the screen; a touch screen shows them from the start.
+TEST(MobileControls, PedalsShowOnlyOnATouchScreenOrOnceTouched) {
+  for (bool touchScreen : {false, true}) {
+    EngineHarness h({}, true);
+    gl::Json scene = {
+        {"name", "Controls"},
+        {"objects",
+         {{{"name", "Touch"}},
+          {{"name", "Mobile"},
+           {"components", {{{"type", "MobileControls"}, {"touchGroup", {{"ref", "Touch"}}}}}}}}}};
+    h.engine->input().SetTouchScreen(touchScreen);
+    ASSERT_TRUE(h.LoadSceneText(scene.dump(), "Controls"));
+    auto* mc = h.engine->FindObjectOfType<gl::MobileControls>();
+    gl::GameObject* group = h.engine->FindPath("Touch");
+    auto press = [&](int finger) {
+      h.engine->Frame(1.0 / 60, 1.0 / 60, [&] {
+        h.engine->input().SetTouches(
+            {gl::Touch{finger, {1200, 100}, {0, 0}, gl::TouchPhase::Began}});
+      });
+      return mc->throttle();
+    };
+    h.Frames(1);
+    EXPECT_EQ(group->offScreen, !touchScreen);
+    EXPECT_TRUE(group->activeSelf()) << "its active flag is left as the scene has it";
+    EXPECT_EQ(press(0), touchScreen ? 1.f : 0.f) << "the mouse, as finger 0";
+    EXPECT_EQ(press(1), 1.f) << "a finger";
+    h.engine->input().SetTouches({});
+    h.Frames(1);
+    EXPECT_FALSE(group->offScreen) << "once touched they stay";
+  }
+}
+
 // The player's engine note follows the car's speed, the skid its sideways slide, and both fall
 // silent while time stands still.
 TEST(RaceAudio, EngineNoteAndSkidFollowThePlayersCar) {

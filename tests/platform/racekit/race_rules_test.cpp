@@ -7,6 +7,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/racekit/PathCircuit.h"
 #include "platform/racekit/RaceRules.h"
+#include "platform/racekit/SpeedUnit.h"
 #include "platform/racekit/StandingsBoard.h"
 #include "support/RaceFlowScene.h"
 
@@ -82,4 +83,14 @@ TEST(RaceRules, AnEnduranceRaceIsARow) {
   EXPECT_EQ(other.rank, 1);
   EXPECT_EQ(me.rank, 2);
   EXPECT_TRUE(f.rm().raceCompleted);
+}
+
+// Speeds show in the chosen unit: the HUD's km/h texts read "mph" and the numbers convert;
+// km/h leaves both as they are.
+TEST(SpeedUnit, TextsAndNumbersFollowTheChoice) {
+  EXPECT_EQ(gl::InSpeedUnit("Speed {} km/h", gl::SpeedUnit::Mph), "Speed {} mph");
+  EXPECT_EQ(gl::InSpeedUnit("{} km/h", gl::SpeedUnit::Kmh), "{} km/h");
+  EXPECT_NEAR(gl::SpeedFromKmh(160.9344f, gl::SpeedUnit::Mph), 100, 1e-3);
+  EXPECT_NEAR(gl::SpeedFromMetresPerSecond(10, gl::SpeedUnit::Kmh), 36, 1e-4);
+  EXPECT_STREQ(gl::SpeedUnitLabel(gl::SpeedUnit::Mph), "mph");
 }
