@@ -132,6 +132,8 @@ TEST(RaceHudLayout, ControlsHintKeepsClearOfTheDrivingControls) {
 // their plate, end above it on every shape, and it stays clear of the pedals below.
 TEST(RaceHudLayout, SpeedometerKeepsClearOfAFullFieldsStandings) {
   EngineHarness h({}, true);
+  // A phone's screen, where the pedals show.
+  h.engine->input().SetTouchScreen(true);
   ASSERT_TRUE(h.engine->LoadFirstScene("DirtCircuit"));
   h.Frames(1);
   h.engine->FindPath("Canvas/RacingPanel")->SetActive(true);
