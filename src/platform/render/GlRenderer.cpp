@@ -39,6 +39,10 @@ const std::vector<std::string> kShaderFiles = {
 // Past that a curve spans too few pixels for the difference from per-vertex light to show.
 constexpr float kCloseUpExtent = 8, kCloseUpDistance = 80;
 
+// Metres from the centre to a side, across the ground, past which a mesh is a broad layer of
+// ground (the outskirts' plane) rather than a thing standing on it. Splat terrain always is.
+constexpr float kBroadExtent = 100;
+
 // Texture units beside the main texture (0) and the shadow map (1).
 constexpr int kSplatUnit = 2, kDetailUnit = 3;
 
@@ -126,14 +130,16 @@ GlRenderer::Surface GlRenderer::SurfaceOf(const Material& m) {
   return m.mainTexture ? Surface::Textured : Surface::Plain;
 }
 
-GlRenderer::Lit GlRenderer::MakeLit(Surface surface, bool shadowed, Shading shading, bool glossy) {
+GlRenderer::Lit GlRenderer::MakeLit(Surface surface, Shadowing shadowing, Shading shading,
+                                    bool glossy) {
   std::vector<std::string> defines;
   bool fine = shading != Shading::Vertex;
   if (surface == Surface::Textured) defines.push_back("TEXTURED");
   // The cheap levels read the splat alone: one fetch a pixel, as a plain texture costs.
   if (surface == Surface::Terrain) defines.push_back("TERRAIN");
   if (surface == Surface::Terrain && fine) defines.push_back("DETAIL");
-  if (shadowed) defines.push_back("SHADOWS");
+  if (shadowing != Shadowing::None) defines.push_back("SHADOWS");
+  if (shadowing == Shadowing::Paired) defines.push_back("PAIRED_TAPS");
   if (fine) defines.push_back("PIXEL_FOG");
   if (shading == Shading::Pixel) defines.push_back("PIXEL_LIGHT");
   if (glossy) defines.push_back("GLOSSY");
@@ -184,9 +190,10 @@ GlRenderer::Lit GlRenderer::MakeLit(Surface surface, bool shadowed, Shading shad
   return l;
 }
 
-GlRenderer::Lit& GlRenderer::LitFor(Surface surface, bool shadowed, Shading shading, bool glossy) {
-  Lit& l = lit_[int(surface)][shadowed ? 1 : 0][int(shading)][glossy ? 1 : 0];
-  if (!l.program) l = MakeLit(surface, shadowed, shading, glossy);
+GlRenderer::Lit& GlRenderer::LitFor(Surface surface, Shadowing shadowing, Shading shading,
+                                    bool glossy) {
+  Lit& l = lit_[int(surface)][int(shadowing)][int(shading)][glossy ? 1 : 0];
+  if (!l.program) l = MakeLit(surface, shadowing, shading, glossy);
   return l;
 }
 
@@ -233,12 +240,15 @@ GlRenderer::GlRenderer(const std::string& shaderDir) : shaders_(shaderDir) {
               renderer.find("softpipe") != std::string::npos ||
               renderer.find("swrast") != std::string::npos ||
               renderer.find("SWR") != std::string::npos;
+  pairedShadowTaps = software_;
   if (software_)
     Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   // Programs are built when first needed (a software renderer spends ~10 ms on each); the
   // fullest build of the lit shader is made now, so a driver that cannot take it shows at once.
   ok_ = shaders_.Load(kShaderFiles) &&
-        LitFor(Surface::Textured, true, Shading::Pixel, true).program->ok();
+        LitFor(Surface::Textured, pairedShadowTaps ? Shadowing::Paired : Shadowing::Full,
+               Shading::Pixel, true)
+            .program->ok();
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white, true, false);
   std::vector<uint8_t> noise = CloudNoise();
@@ -688,6 +698,7 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     // Near to far by the centre, with broad meshes (ground, road, batched scenery) pushed back
     // by their size: they lie beneath or behind the small things in front of the camera.
     float dist = glm::distance(centre, eye) + 0.25f * std::sqrt(4 * extent.x * extent.z);
+    bool broad = std::max(extent.x, extent.z) >= kBroadExtent;
     bool closeUp = std::max({extent.x, extent.y, extent.z}) < kCloseUpExtent &&
                    glm::distance(centre, eye) < kCloseUpDistance;
     const auto& mats = r->sharedMaterials();
@@ -696,7 +707,8 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
       for (auto& m : mats) {
         if (!m || m->shaderKind() == ShaderKind::Sky) continue;
         items_.push_back({mesh.get(), shadow, m.get(), 0, 0, model, dist,
-                          r->castShadows && !m->transparent(), visible, closeUp});
+                          r->castShadows && !m->transparent(), visible, closeUp,
+                          broad || m->splatTexture != nullptr});
       }
     } else if (!mats.empty()) {
       for (size_t p = 0; p < mesh->parts.size(); ++p) {
@@ -704,7 +716,8 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
         const SubMesh& part = mesh->parts[p];
         if (!m || m->shaderKind() == ShaderKind::Sky || part.count == 0) continue;
         items_.push_back({mesh.get(), shadow, m.get(), part.first, part.count, model, dist,
-                          r->castShadows && !m->transparent(), visible, closeUp});
+                          r->castShadows && !m->transparent(), visible, closeUp,
+                          broad || m->splatTexture != nullptr});
       }
     }
   }
@@ -717,11 +730,17 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     if (!it.visible) continue;
     (it.material->transparent() ? transparent_ : opaque_).push_back(&it);
   }
-  // Near to far, so the depth test turns away hidden pixels before they are shaded; textured
-  // and plain builds of the shader each draw their share in one run.
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) {
-    int ta = int(SurfaceOf(*a->material)), tb = int(SurfaceOf(*b->material));
-    if (ta != tb) return ta < tb;
+  // Near to far, so the depth test turns away hidden pixels before they are shaded; plain,
+  // textured and ground builds of the shader each draw their share in one run. The ground
+  // comes last, the splat terrain before any broad plane of plain ground (the outskirts) that
+  // lies under it, so a pixel of ground is shaded once, by the layer on top.
+  auto rank = [](const Item* i) {
+    int s = int(SurfaceOf(*i->material));
+    return i->broad ? (s == int(Surface::Terrain) ? 3 : 4) : s;
+  };
+  std::sort(opaque_.begin(), opaque_.end(), [&](const Item* a, const Item* b) {
+    int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb;
     return a->distance < b->distance;
   });
   std::stable_sort(transparent_.begin(), transparent_.end(),
@@ -766,7 +785,10 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
                       : glossy || it->closeUp ? Shading::Pixel
                                               : Shading::PixelFog;
     Surface surface = SurfaceOf(m);
-    Lit& l = LitFor(surface, shadowed, shading, glossy);
+    Shadowing shadowing = !shadowed          ? Shadowing::None
+                          : pairedShadowTaps ? Shadowing::Paired
+                                             : Shadowing::Full;
+    Lit& l = LitFor(surface, shadowing, shading, glossy);
     if (!l.program->ok()) continue;
     if (&l != current) {
       if (l.boundFrame != frame_) {

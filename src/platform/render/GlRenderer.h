@@ -38,7 +38,12 @@ class GlRenderer {
   const ShaderLibrary& shaders() const { return shaders_; }
   // Mesa's CPU renderers: every pixel costs CPU time, so the quality level draws fewer.
   bool software() const { return software_; }
-  void setSoftware(bool on) { software_ = on; }
+  void setSoftware(bool on) { software_ = pairedShadowTaps = on; }
+  // Each pixel takes half the shadow filter's taps and shares them with its neighbour in the
+  // row, which takes the other half: the same filter over a pair of pixels for half the
+  // fetches. On by default on software renderers, where the fetches are most of a shadowed
+  // pixel's cost.
+  bool pairedShadowTaps = false;
 
   // Draws the 3D view into the default framebuffer of drawableSize pixels, at the quality
   // level's render scale, anti-aliasing and shadows.
@@ -106,6 +111,7 @@ class GlRenderer {
     // the road and the batched scenery are broad and lit per vertex, which on their gentle
     // curves and flat faces looks the same for far less.
     bool closeUp;
+    bool broad;  // a layer of ground, drawn after everything that stands on it
   };
   // One build of the lit shader and its uniform locations, looked up once.
   struct Lit {
@@ -121,11 +127,13 @@ class GlRenderer {
   enum class Shading { Vertex, PixelFog, Pixel };
   // What a surface's colour comes from: its colour alone, its main texture, or a ground splat.
   enum class Surface { Plain, Textured, Terrain };
+  // Whether a surface receives the sun's shadow, and through the full or the paired filter.
+  enum class Shadowing { None, Full, Paired };
   static Surface SurfaceOf(const Material& m);
-  Lit& LitFor(Surface surface, bool shadowed, Shading shading, bool glossy);
+  Lit& LitFor(Surface surface, Shadowing shadowing, Shading shading, bool glossy);
   GlProgram& ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
                         const char* name);
-  Lit MakeLit(Surface surface, bool shadowed, Shading shading, bool glossy);
+  Lit MakeLit(Surface surface, Shadowing shadowing, Shading shading, bool glossy);
   void BindSurface(const Lit& l, const Material& m, Surface surface, Shading shading);
   void Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye);
   void DrawItems(const std::vector<const Item*>& items, bool shadowed, bool pixelLit);
@@ -168,7 +176,7 @@ class GlRenderer {
   DynamicScale dynamic_;
   float lastScale_ = 1;
   int64_t frame_ = 0;
-  Lit lit_[3][2][3][2];  // [surface][shadowed][shading][glossy]
+  Lit lit_[3][3][3][2];  // [surface][shadowing][shading][glossy]
   std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_, contactShadow_, snow_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;
