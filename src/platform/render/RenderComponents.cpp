@@ -260,7 +260,7 @@ QualityProfile QualityProfileFor(int level) {
       {0.5f, 0.4f, 0, 0, false},    // Very Low
       {0.67f, 0.5f, 0, 0, false},   // Low
       {0.85f, 0.55f, 0, 0, false},  // Medium
-      {1.f, 0.6f, 1024, 0, true},   // High
+      {1.f, 0.75f, 1024, 0, true},  // High
       {1.f, 0.75f, 2048, 2, true},  // Very High
       {1.f, 1.f, 2048, 4, true},    // Ultra
   };
