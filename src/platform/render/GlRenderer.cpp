@@ -240,7 +240,9 @@ GlRenderer::GlRenderer(const std::string& shaderDir) : shaders_(shaderDir) {
               renderer.find("softpipe") != std::string::npos ||
               renderer.find("swrast") != std::string::npos ||
               renderer.find("SWR") != std::string::npos;
-  pairedShadowTaps = software_;
+  // llvmpipe works out dFdx for each row of a 2x2 block, as the pairing needs; a renderer with
+  // one difference for the whole block (softpipe) would mix the rows.
+  pairedShadowTaps = renderer.find("llvmpipe") != std::string::npos;
   if (software_)
     Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   // Programs are built when first needed (a software renderer spends ~10 ms on each); the

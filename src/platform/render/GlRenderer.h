@@ -41,8 +41,7 @@ class GlRenderer {
   void setSoftware(bool on) { software_ = pairedShadowTaps = on; }
   // Each pixel takes half the shadow filter's taps and shares them with its neighbour in the
   // row, which takes the other half: the same filter over a pair of pixels for half the
-  // fetches. On by default on software renderers, where the fetches are most of a shadowed
-  // pixel's cost.
+  // fetches. On by default on llvmpipe, where the fetches are much of a shadowed pixel's cost.
   bool pairedShadowTaps = false;
 
   // Draws the 3D view into the default framebuffer of drawableSize pixels, at the quality
