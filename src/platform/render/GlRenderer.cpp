@@ -43,6 +43,10 @@ constexpr float kCloseUpExtent = 8, kCloseUpDistance = 80;
 // ground (the outskirts' plane) rather than a thing standing on it. Splat terrain always is.
 constexpr float kBroadExtent = 100;
 
+// Fog worked out at a triangle's corners comes within a percent or two of per-pixel fog when
+// its edges are no longer than this share of the fog's depth (end less start).
+constexpr float kFogEdgeShare = 0.05f;
+
 // Texture units beside the main texture (0) and the shadow map (1).
 constexpr int kSplatUnit = 2, kDetailUnit = 3;
 
@@ -131,7 +135,7 @@ GlRenderer::Surface GlRenderer::SurfaceOf(const Material& m) {
 }
 
 GlRenderer::Lit GlRenderer::MakeLit(Surface surface, Shadowing shadowing, Shading shading,
-                                    bool glossy) {
+                                    bool pixelFog, bool glossy) {
   std::vector<std::string> defines;
   bool fine = shading != Shading::Vertex;
   if (surface == Surface::Textured) defines.push_back("TEXTURED");
@@ -140,7 +144,7 @@ GlRenderer::Lit GlRenderer::MakeLit(Surface surface, Shadowing shadowing, Shadin
   if (surface == Surface::Terrain && fine) defines.push_back("DETAIL");
   if (shadowing != Shadowing::None) defines.push_back("SHADOWS");
   if (shadowing == Shadowing::Paired) defines.push_back("PAIRED_TAPS");
-  if (fine) defines.push_back("PIXEL_FOG");
+  if (fine && pixelFog) defines.push_back("PIXEL_FOG");
   if (shading == Shading::Pixel) defines.push_back("PIXEL_LIGHT");
   if (glossy) defines.push_back("GLOSSY");
   Lit l{};
@@ -191,9 +195,9 @@ GlRenderer::Lit GlRenderer::MakeLit(Surface surface, Shadowing shadowing, Shadin
 }
 
 GlRenderer::Lit& GlRenderer::LitFor(Surface surface, Shadowing shadowing, Shading shading,
-                                    bool glossy) {
-  Lit& l = lit_[int(surface)][int(shadowing)][int(shading)][glossy ? 1 : 0];
-  if (!l.program) l = MakeLit(surface, shadowing, shading, glossy);
+                                    bool pixelFog, bool glossy) {
+  Lit& l = lit_[int(surface)][int(shadowing)][int(shading)][pixelFog ? 1 : 0][glossy ? 1 : 0];
+  if (!l.program) l = MakeLit(surface, shadowing, shading, pixelFog, glossy);
   return l;
 }
 
@@ -242,14 +246,15 @@ GlRenderer::GlRenderer(const std::string& shaderDir) : shaders_(shaderDir) {
               renderer.find("SWR") != std::string::npos;
   // llvmpipe works out dFdx for each row of a 2x2 block, as the pairing needs; a renderer with
   // one difference for the whole block (softpipe) would mix the rows.
-  pairedShadowTaps = renderer.find("llvmpipe") != std::string::npos;
+  llvmpipe_ = renderer.find("llvmpipe") != std::string::npos;
+  pairedShadowTaps = llvmpipe_;
   if (software_)
     Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   // Programs are built when first needed (a software renderer spends ~10 ms on each); the
   // fullest build of the lit shader is made now, so a driver that cannot take it shows at once.
   ok_ = shaders_.Load(kShaderFiles) &&
         LitFor(Surface::Textured, pairedShadowTaps ? Shadowing::Paired : Shadowing::Full,
-               Shading::Pixel, true)
+               Shading::Pixel, true, true)
             .program->ok();
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white, true, false);
@@ -703,6 +708,20 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     bool broad = std::max(extent.x, extent.z) >= kBroadExtent;
     bool closeUp = std::max({extent.x, extent.y, extent.z}) < kCloseUpExtent &&
                    glm::distance(centre, eye) < kCloseUpDistance;
+    // Per vertex, fog is exact on a mesh wholly short of the fog's start or wholly past its end
+    // (0 or 1 at every corner), and close where its triangles are short beside the fog's depth;
+    // only the rest pay for it on every pixel.
+    auto fogPerPixel = [&](uint32_t indices) {
+      if (light_.fog.y <= 0) return false;
+      float d = glm::distance(centre, eye), radius = glm::length(extent);
+      float start = light_.fog.x, end = start + 1 / light_.fog.y;
+      if (d + radius <= start || d - radius >= end) return false;
+      // The mean edge of its triangles, were they spread over its box's faces.
+      float faces = 8 * (extent.x * extent.y + extent.y * extent.z + extent.z * extent.x);
+      float edge = std::sqrt(2 * faces / float(std::max(1u, indices / 3)));
+      // Height fog thickens the fog up to 1 + its density times, so its depth shrinks as much.
+      return edge > kFogEdgeShare * (end - start) / (1 + light_.fogHeight.z);
+    };
     const auto& mats = r->sharedMaterials();
     const Mesh* shadow = r->shadowMesh ? r->shadowMesh.get() : mesh.get();
     if (mesh->parts.empty()) {
@@ -710,7 +729,8 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
         if (!m || m->shaderKind() == ShaderKind::Sky) continue;
         items_.push_back({mesh.get(), shadow, m.get(), 0, 0, model, dist,
                           r->castShadows && !m->transparent(), visible, closeUp,
-                          broad || m->splatTexture != nullptr});
+                          broad || m->splatTexture != nullptr,
+                          fogPerPixel(uint32_t(mesh->indices.size()))});
       }
     } else if (!mats.empty()) {
       for (size_t p = 0; p < mesh->parts.size(); ++p) {
@@ -719,7 +739,7 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
         if (!m || m->shaderKind() == ShaderKind::Sky || part.count == 0) continue;
         items_.push_back({mesh.get(), shadow, m.get(), part.first, part.count, model, dist,
                           r->castShadows && !m->transparent(), visible, closeUp,
-                          broad || m->splatTexture != nullptr});
+                          broad || m->splatTexture != nullptr, fogPerPixel(part.count)});
       }
     }
   }
@@ -785,12 +805,12 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
     bool glossy = pixelLit && m.glossy();
     Shading shading = !pixelLit               ? Shading::Vertex
                       : glossy || it->closeUp ? Shading::Pixel
-                                              : Shading::PixelFog;
+                                              : Shading::Detail;
     Surface surface = SurfaceOf(m);
     Shadowing shadowing = !shadowed          ? Shadowing::None
                           : pairedShadowTaps ? Shadowing::Paired
                                              : Shadowing::Full;
-    Lit& l = LitFor(surface, shadowing, shading, glossy);
+    Lit& l = LitFor(surface, shadowing, shading, it->fogPerPixel, glossy);
     if (!l.program->ok()) continue;
     if (&l != current) {
       if (l.boundFrame != frame_) {
