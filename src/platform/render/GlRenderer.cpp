@@ -447,10 +447,11 @@ bool GlRenderer::DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye,
     depthModel_ = depth.Loc("uModel");
     depthLightViewProj_ = depth.Loc("uLightViewProj");
   }
+  for (int i = 0; i < 2; ++i) shadowPlanes_[i] = FrustumPlanes(cascadeViewProj_[i]);
   for (int i = 0; i < maps; ++i) {
     glViewport(size * i, 0, size, size);
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &cascadeViewProj_[i][0][0]);
-    const auto lightPlanes = FrustumPlanes(cascadeViewProj_[i]);
+    const auto& lightPlanes = shadowPlanes_[i];
     for (const Item* it : casters_) {
       const Mesh& mesh = *it->shadowMesh;
       glm::vec3 c = glm::vec3(it->model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
@@ -470,6 +471,11 @@ bool GlRenderer::DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye,
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   return true;
+}
+
+bool GlRenderer::OutsideShadowMaps(glm::vec3 centre, glm::vec3 extent) const {
+  return BoxOutside(shadowPlanes_[0], centre, extent) &&
+         BoxOutside(shadowPlanes_[1], centre, extent);
 }
 
 void GlRenderer::EnsureShadowMap(int size) {
@@ -730,7 +736,7 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
         items_.push_back({mesh.get(), shadow, m.get(), 0, 0, model, dist,
                           r->castShadows && !m->transparent(), visible, closeUp,
                           broad || m->splatTexture != nullptr,
-                          fogPerPixel(uint32_t(mesh->indices.size()))});
+                          fogPerPixel(uint32_t(mesh->indices.size())), centre, extent});
       }
     } else if (!mats.empty()) {
       for (size_t p = 0; p < mesh->parts.size(); ++p) {
@@ -739,7 +745,8 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
         if (!m || m->shaderKind() == ShaderKind::Sky || part.count == 0) continue;
         items_.push_back({mesh.get(), shadow, m.get(), part.first, part.count, model, dist,
                           r->castShadows && !m->transparent(), visible, closeUp,
-                          broad || m->splatTexture != nullptr, fogPerPixel(part.count)});
+                          broad || m->splatTexture != nullptr, fogPerPixel(part.count), centre,
+                          extent});
       }
     }
   }
@@ -807,7 +814,10 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
                       : glossy || it->closeUp ? Shading::Pixel
                                               : Shading::Detail;
     Surface surface = SurfaceOf(m);
-    Shadowing shadowing = !shadowed          ? Shadowing::None
+    // Far ground and scenery beyond both maps get no shadow at all (the far map's fade has
+    // brought it to nothing there), so they skip the lookup.
+    bool receives = shadowed && !OutsideShadowMaps(it->centre, it->extent);
+    Shadowing shadowing = !receives          ? Shadowing::None
                           : pairedShadowTaps ? Shadowing::Paired
                                              : Shadowing::Full;
     Lit& l = LitFor(surface, shadowing, shading, it->fogPerPixel, glossy);

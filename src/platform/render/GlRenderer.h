@@ -117,6 +117,7 @@ class GlRenderer {
     // Its triangles are long beside the fog's depth and it reaches into the fog: fog worked
     // out at its corners would be visibly off in their middles.
     bool fogPerPixel;
+    glm::vec3 centre{0}, extent{0};  // its world box, for culling
   };
   // One build of the lit shader and its uniform locations, looked up once.
   struct Lit {
@@ -153,6 +154,9 @@ class GlRenderer {
   // Metres of the view the near shadow map covers, and the far map's half size.
   static constexpr float kNearShadow = 14, kFarShadow = 70;
   glm::mat4 cascadeViewProj_[2]{glm::mat4(1), glm::mat4(1)};
+  // Whether a box lies outside both maps, where no shadow falls; set once the maps are drawn.
+  bool OutsideShadowMaps(glm::vec3 centre, glm::vec3 extent) const;
+  std::array<glm::vec4, 6> shadowPlanes_[2]{};
   glm::mat4 frameShadow_[2]{glm::mat4(1), glm::mat4(1)};  // world to atlas coordinates
   float shadowOffsets_[2] = {0, 0};                       // metres along the normal
   float shadowSpread_[2] = {1.5f, 1.5f};                  // the filter's step, in texels
