@@ -820,7 +820,9 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
     Shadowing shadowing = !receives          ? Shadowing::None
                           : pairedShadowTaps ? Shadowing::Paired
                                              : Shadowing::Full;
-    Lit& l = LitFor(surface, shadowing, shading, it->fogPerPixel, glossy);
+    // The cheap levels fog every vertex, whatever the mesh.
+    bool pixelFog = shading != Shading::Vertex && it->fogPerPixel;
+    Lit& l = LitFor(surface, shadowing, shading, pixelFog, glossy);
     if (!l.program->ok()) continue;
     if (&l != current) {
       if (l.boundFrame != frame_) {
