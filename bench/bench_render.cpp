@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +42,14 @@ std::unique_ptr<gl::Engine> RaceEngine() {
 }
 
 double Ms(uint64_t ticks) { return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
+
+// CPU time in milliseconds of the whole process, every thread (the driver's too), or of the
+// calling thread alone.
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 void BM_RaceFrame(benchmark::State& state) {
   gl::Log::SetStderr(false);
@@ -80,6 +89,8 @@ void BM_RaceFrame(benchmark::State& state) {
   double logic = 0, draw = 0, readback = 0;
   gl::GlRenderer::PassTimes passes{};
   host.renderer().profilePasses = state.range(1) != 0;
+  const double cpuStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID),
+               mainStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
   for (auto _ : state) {
     uint64_t t0 = SDL_GetPerformanceCounter();
     e->Frame(kFrame, kFrame);
@@ -99,7 +110,14 @@ void BM_RaceFrame(benchmark::State& state) {
     const auto& p = host.renderer().passTimes();
     for (size_t i = 0; i < passes.size(); ++i) passes[i] += p[i];
   }
+  const double cpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart,
+               mainCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart;
   std::sort(ms.begin(), ms.end());
+  // What a frame costs the machine in all, on every thread: on a shared machine it moves far
+  // less with the others' load than the wall-clock times do.
+  state.counters["cpu_ms"] = cpu / double(ms.size());
+  // Of which this thread's: game logic, the draws sent, the driver's vertex work.
+  state.counters["main_cpu_ms"] = mainCpu / double(ms.size());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
   state.counters["scale_3d"] = scaleSum / double(ms.size());

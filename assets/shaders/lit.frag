@@ -6,7 +6,7 @@
 in vec3 vShadowNear;
 in vec4 vShadowFar;
 #endif
-#ifdef PIXEL_FOG
+#if defined(PIXEL_FOG) || defined(GLOSSY)
 in vec3 vWorld;
 #endif
 #ifdef PIXEL_LIGHT
@@ -16,7 +16,7 @@ in float vOcclusion;
 #ifdef GLOSSY
 #include "gloss.glsl"
 #endif
-#ifdef PIXEL_FOG
+#if defined(PIXEL_FOG) || defined(GLOSSY)
 uniform vec3 uCamPos;
 #endif
 in vec2 vUv;

@@ -2,10 +2,11 @@
 // use: TEXTURED, SHADOWS, PIXEL_LIGHT, which works light out per pixel from the interpolated
 // normal, and GLOSSY (with PIXEL_LIGHT), for surfaces that mirror the sky. Without PIXEL_LIGHT
 // light is worked out per vertex, the cheap form: the same on flat faces, coarser on smooth
-// ones. A pixel always fetches its texture and its shadow. PIXEL_FOG (always with PIXEL_LIGHT,
-// and alone for broad things lit per vertex) fogs each pixel by its own distance; without it
-// fog too is worked out per vertex. TERRAIN (instead of TEXTURED) blends the ground's layers by
-// a splat laid over the world's xz plane, and DETAIL adds a fine tiling texture over it.
+// ones. A pixel always fetches its texture and its shadow. PIXEL_FOG fogs each pixel by its own
+// distance, for meshes whose triangles are long beside the fog's depth; without it fog is
+// worked out per vertex, which on short triangles comes within a percent of it. TERRAIN
+// (instead of TEXTURED) blends the ground's layers by a splat laid over the world's xz plane,
+// and DETAIL adds a fine tiling texture over it.
 #include "lighting.glsl"
 #include "fog.glsl"
 layout(location = 0) in vec3 aPos;
@@ -25,7 +26,7 @@ out vec2 vSplatUv;
 #endif
 out vec4 vColor;
 out vec4 vLit;  // rgb: the light that reaches the face (ambient only when shadowed); a: fog
-#ifdef PIXEL_FOG
+#if defined(PIXEL_FOG) || defined(GLOSSY)
 out vec3 vWorld;
 #endif
 #ifdef PIXEL_LIGHT
@@ -43,11 +44,13 @@ void main() {
   vec3 n = normalize(uNormalMat * aNormal);
   float ndl = uUnlit == 1 ? 0.0 : SunFacing(n);
   vec3 ambient = uUnlit == 1 ? vec3(1.0) : Ambient(n) * aOcclusion;
-  // Fog per vertex on the cheap levels: it only grows past the start distance, where faces
-  // are small on screen. The per-pixel levels fog each pixel.
+  // Fog per vertex on the cheap levels (it only grows past the start distance, where faces
+  // are small on screen) and on short triangles; the finer levels fog long ones per pixel.
+#if defined(PIXEL_FOG) || defined(GLOSSY)
+  vWorld = w.xyz;
+#endif
 #ifdef PIXEL_FOG
   float fog = 0.0;
-  vWorld = w.xyz;
 #else
   float fog = FogAmount(distance(w.xyz, uCamPos), w.y);
 #endif

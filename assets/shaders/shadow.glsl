@@ -10,12 +10,28 @@ uniform vec4 uShadowSpread;  // the filter's step in the near (xy) and the far (
 // weigh sixteen texels, so an edge fades over a few texels instead of stepping. The step is a
 // few centimetres of ground or a texel, whichever is more, so an edge is as soft in a sharp
 // map as in a coarse one.
+#ifdef PAIRED_TAPS
+// The grid's taps come in opposite pairs, so the left pixel of each pair of columns takes two
+// and the right one the other two, and each adds half its neighbour's difference (dFdx):
+// both see all four, for half the fetches. The shadow then changes every other pixel across
+// the row, a step far finer than the filter's fade. side is 1 on the left pixel and -1 on the
+// right, worked out from how the pair's columns fall, so it holds on any target.
+float ShadowPcf(vec3 l, vec2 t) {
+  float p = fract(gl_FragCoord.x * 0.5);
+  float side = (0.5 - p) * dFdx(p) * 8.0;
+  vec2 a = vec2(-0.5, -1.5) * side, b = vec2(1.5, -0.5) * side;
+  float own = 0.5 * (texture(uShadow, vec3(l.xy + a * t, l.z)) +
+                     texture(uShadow, vec3(l.xy + b * t, l.z)));
+  return own + 0.5 * side * dFdx(own);
+}
+#else
 float ShadowPcf(vec3 l, vec2 t) {
   return 0.25 * (texture(uShadow, vec3(l.xy + vec2(-0.5, -1.5) * t, l.z)) +
                  texture(uShadow, vec3(l.xy + vec2(1.5, -0.5) * t, l.z)) +
                  texture(uShadow, vec3(l.xy + vec2(0.5, 1.5) * t, l.z)) +
                  texture(uShadow, vec3(l.xy + vec2(-1.5, 0.5) * t, l.z)));
 }
+#endif
 
 // How much sun reaches a point, given its place in both maps; 1 is none of it blocked.
 float SunVisible(vec3 near, vec3 far) {

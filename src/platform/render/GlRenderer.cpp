@@ -39,6 +39,14 @@ const std::vector<std::string> kShaderFiles = {
 // Past that a curve spans too few pixels for the difference from per-vertex light to show.
 constexpr float kCloseUpExtent = 8, kCloseUpDistance = 80;
 
+// Metres from the centre to a side, across the ground, past which a mesh is a broad layer of
+// ground (the outskirts' plane) rather than a thing standing on it. Splat terrain always is.
+constexpr float kBroadExtent = 100;
+
+// Fog worked out at a triangle's corners comes within a percent or two of per-pixel fog when
+// its edges are no longer than this share of the fog's depth (end less start).
+constexpr float kFogEdgeShare = 0.05f;
+
 // Texture units beside the main texture (0) and the shadow map (1).
 constexpr int kSplatUnit = 2, kDetailUnit = 3;
 
@@ -126,15 +134,17 @@ GlRenderer::Surface GlRenderer::SurfaceOf(const Material& m) {
   return m.mainTexture ? Surface::Textured : Surface::Plain;
 }
 
-GlRenderer::Lit GlRenderer::MakeLit(Surface surface, bool shadowed, Shading shading, bool glossy) {
+GlRenderer::Lit GlRenderer::MakeLit(Surface surface, Shadowing shadowing, Shading shading,
+                                    bool pixelFog, bool glossy) {
   std::vector<std::string> defines;
   bool fine = shading != Shading::Vertex;
   if (surface == Surface::Textured) defines.push_back("TEXTURED");
   // The cheap levels read the splat alone: one fetch a pixel, as a plain texture costs.
   if (surface == Surface::Terrain) defines.push_back("TERRAIN");
   if (surface == Surface::Terrain && fine) defines.push_back("DETAIL");
-  if (shadowed) defines.push_back("SHADOWS");
-  if (fine) defines.push_back("PIXEL_FOG");
+  if (shadowing != Shadowing::None) defines.push_back("SHADOWS");
+  if (shadowing == Shadowing::Paired) defines.push_back("PAIRED_TAPS");
+  if (fine && pixelFog) defines.push_back("PIXEL_FOG");
   if (shading == Shading::Pixel) defines.push_back("PIXEL_LIGHT");
   if (glossy) defines.push_back("GLOSSY");
   Lit l{};
@@ -184,9 +194,10 @@ GlRenderer::Lit GlRenderer::MakeLit(Surface surface, bool shadowed, Shading shad
   return l;
 }
 
-GlRenderer::Lit& GlRenderer::LitFor(Surface surface, bool shadowed, Shading shading, bool glossy) {
-  Lit& l = lit_[int(surface)][shadowed ? 1 : 0][int(shading)][glossy ? 1 : 0];
-  if (!l.program) l = MakeLit(surface, shadowed, shading, glossy);
+GlRenderer::Lit& GlRenderer::LitFor(Surface surface, Shadowing shadowing, Shading shading,
+                                    bool pixelFog, bool glossy) {
+  Lit& l = lit_[int(surface)][int(shadowing)][int(shading)][pixelFog ? 1 : 0][glossy ? 1 : 0];
+  if (!l.program) l = MakeLit(surface, shadowing, shading, pixelFog, glossy);
   return l;
 }
 
@@ -233,12 +244,18 @@ GlRenderer::GlRenderer(const std::string& shaderDir) : shaders_(shaderDir) {
               renderer.find("softpipe") != std::string::npos ||
               renderer.find("swrast") != std::string::npos ||
               renderer.find("SWR") != std::string::npos;
+  // llvmpipe works out dFdx for each row of a 2x2 block, as the pairing needs; a renderer with
+  // one difference for the whole block (softpipe) would mix the rows.
+  llvmpipe_ = renderer.find("llvmpipe") != std::string::npos;
+  pairedShadowTaps = llvmpipe_;
   if (software_)
     Log::Info("Software renderer (" + renderer + "): the 3D view is drawn smaller and scaled up");
   // Programs are built when first needed (a software renderer spends ~10 ms on each); the
   // fullest build of the lit shader is made now, so a driver that cannot take it shows at once.
   ok_ = shaders_.Load(kShaderFiles) &&
-        LitFor(Surface::Textured, true, Shading::Pixel, true).program->ok();
+        LitFor(Surface::Textured, pairedShadowTaps ? Shadowing::Paired : Shadowing::Full,
+               Shading::Pixel, true, true)
+            .program->ok();
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white, true, false);
   std::vector<uint8_t> noise = CloudNoise();
@@ -430,10 +447,11 @@ bool GlRenderer::DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye,
     depthModel_ = depth.Loc("uModel");
     depthLightViewProj_ = depth.Loc("uLightViewProj");
   }
+  for (int i = 0; i < 2; ++i) shadowPlanes_[i] = FrustumPlanes(cascadeViewProj_[i]);
   for (int i = 0; i < maps; ++i) {
     glViewport(size * i, 0, size, size);
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &cascadeViewProj_[i][0][0]);
-    const auto lightPlanes = FrustumPlanes(cascadeViewProj_[i]);
+    const auto& lightPlanes = shadowPlanes_[i];
     for (const Item* it : casters_) {
       const Mesh& mesh = *it->shadowMesh;
       glm::vec3 c = glm::vec3(it->model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
@@ -453,6 +471,11 @@ bool GlRenderer::DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye,
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   return true;
+}
+
+bool GlRenderer::OutsideShadowMaps(glm::vec3 centre, glm::vec3 extent) const {
+  return BoxOutside(shadowPlanes_[0], centre, extent) &&
+         BoxOutside(shadowPlanes_[1], centre, extent);
 }
 
 void GlRenderer::EnsureShadowMap(int size) {
@@ -691,15 +714,32 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     // Near to far by the centre, with broad meshes (ground, road, batched scenery) pushed back
     // by their size: they lie beneath or behind the small things in front of the camera.
     float dist = glm::distance(centre, eye) + 0.25f * std::sqrt(4 * extent.x * extent.z);
+    bool broad = std::max(extent.x, extent.z) >= kBroadExtent;
     bool closeUp = std::max({extent.x, extent.y, extent.z}) < kCloseUpExtent &&
                    glm::distance(centre, eye) < kCloseUpDistance;
+    // Per vertex, fog is exact on a mesh wholly short of the fog's start or wholly past its end
+    // (0 or 1 at every corner), and close where its triangles are short beside the fog's depth;
+    // only the rest pay for it on every pixel.
+    auto fogPerPixel = [&](uint32_t indices) {
+      if (light_.fog.y <= 0) return false;
+      float d = glm::distance(centre, eye), radius = glm::length(extent);
+      float start = light_.fog.x, end = start + 1 / light_.fog.y;
+      if (d + radius <= start || d - radius >= end) return false;
+      // The mean edge of its triangles, were they spread over its box's faces.
+      float faces = 8 * (extent.x * extent.y + extent.y * extent.z + extent.z * extent.x);
+      float edge = std::sqrt(2 * faces / float(std::max(1u, indices / 3)));
+      // Height fog thickens the fog up to 1 + its density times, so its depth shrinks as much.
+      return edge > kFogEdgeShare * (end - start) / (1 + light_.fogHeight.z);
+    };
     const auto& mats = r->sharedMaterials();
     const Mesh* shadow = r->shadowMesh ? r->shadowMesh.get() : mesh.get();
     if (mesh->parts.empty()) {
       for (auto& m : mats) {
         if (!m || m->shaderKind() == ShaderKind::Sky) continue;
         items_.push_back({mesh.get(), shadow, m.get(), 0, 0, model, dist,
-                          r->castShadows && !m->transparent(), visible, closeUp});
+                          r->castShadows && !m->transparent(), visible, closeUp,
+                          broad || m->splatTexture != nullptr,
+                          fogPerPixel(uint32_t(mesh->indices.size())), centre, extent});
       }
     } else if (!mats.empty()) {
       for (size_t p = 0; p < mesh->parts.size(); ++p) {
@@ -707,7 +747,9 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
         const SubMesh& part = mesh->parts[p];
         if (!m || m->shaderKind() == ShaderKind::Sky || part.count == 0) continue;
         items_.push_back({mesh.get(), shadow, m.get(), part.first, part.count, model, dist,
-                          r->castShadows && !m->transparent(), visible, closeUp});
+                          r->castShadows && !m->transparent(), visible, closeUp,
+                          broad || m->splatTexture != nullptr, fogPerPixel(part.count), centre,
+                          extent});
       }
     }
   }
@@ -720,11 +762,17 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     if (!it.visible) continue;
     (it.material->transparent() ? transparent_ : opaque_).push_back(&it);
   }
-  // Near to far, so the depth test turns away hidden pixels before they are shaded; textured
-  // and plain builds of the shader each draw their share in one run.
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) {
-    int ta = int(SurfaceOf(*a->material)), tb = int(SurfaceOf(*b->material));
-    if (ta != tb) return ta < tb;
+  // Near to far, so the depth test turns away hidden pixels before they are shaded; plain,
+  // textured and ground builds of the shader each draw their share in one run. The ground
+  // comes last, the splat terrain before any broad plane of plain ground (the outskirts) that
+  // lies under it, so a pixel of ground is shaded once, by the layer on top.
+  auto rank = [](const Item* i) {
+    int s = int(SurfaceOf(*i->material));
+    return i->broad ? (s == int(Surface::Terrain) ? 3 : 4) : s;
+  };
+  std::sort(opaque_.begin(), opaque_.end(), [&](const Item* a, const Item* b) {
+    int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb;
     return a->distance < b->distance;
   });
   std::stable_sort(transparent_.begin(), transparent_.end(),
@@ -767,9 +815,17 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool shadowed,
     bool glossy = pixelLit && m.glossy();
     Shading shading = !pixelLit               ? Shading::Vertex
                       : glossy || it->closeUp ? Shading::Pixel
-                                              : Shading::PixelFog;
+                                              : Shading::Detail;
     Surface surface = SurfaceOf(m);
-    Lit& l = LitFor(surface, shadowed, shading, glossy);
+    // Far ground and scenery beyond both maps get no shadow at all (the far map's fade has
+    // brought it to nothing there), so they skip the lookup.
+    bool receives = shadowed && !OutsideShadowMaps(it->centre, it->extent);
+    Shadowing shadowing = !receives          ? Shadowing::None
+                          : pairedShadowTaps ? Shadowing::Paired
+                                             : Shadowing::Full;
+    // The cheap levels fog every vertex, whatever the mesh.
+    bool pixelFog = shading != Shading::Vertex && it->fogPerPixel;
+    Lit& l = LitFor(surface, shadowing, shading, pixelFog, glossy);
     if (!l.program->ok()) continue;
     if (&l != current) {
       if (l.boundFrame != frame_) {

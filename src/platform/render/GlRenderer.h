@@ -38,7 +38,14 @@ class GlRenderer {
   const ShaderLibrary& shaders() const { return shaders_; }
   // Mesa's CPU renderers: every pixel costs CPU time, so the quality level draws fewer.
   bool software() const { return software_; }
-  void setSoftware(bool on) { software_ = on; }
+  void setSoftware(bool on) {
+    software_ = on;
+    pairedShadowTaps = on && llvmpipe_;
+  }
+  // Each pixel takes half the shadow filter's taps and shares them with its neighbour in the
+  // row, which takes the other half: the same filter over a pair of pixels for half the
+  // fetches. On by default on llvmpipe, where the fetches are much of a shadowed pixel's cost.
+  bool pairedShadowTaps = false;
 
   // Draws the 3D view into the default framebuffer of drawableSize pixels, at the quality
   // level's render scale, anti-aliasing and shadows.
@@ -106,6 +113,11 @@ class GlRenderer {
     // the road and the batched scenery are broad and lit per vertex, which on their gentle
     // curves and flat faces looks the same for far less.
     bool closeUp;
+    bool broad;  // a layer of ground, drawn after everything that stands on it
+    // Its triangles are long beside the fog's depth and it reaches into the fog: fog worked
+    // out at its corners would be visibly off in their middles.
+    bool fogPerPixel;
+    glm::vec3 centre{0}, extent{0};  // its world box, for culling
   };
   // One build of the lit shader and its uniform locations, looked up once.
   struct Lit {
@@ -116,16 +128,19 @@ class GlRenderer {
         glossiness, clearCoat, splat, dirt, road, verge, grass, snow, detail;
     int64_t boundFrame = -1;  // the frame whose camera and light it was last given
   };
-  // Where light and fog are worked out: per vertex (the cheap levels), light per vertex but
-  // fog (and a ground's detail) per pixel, or both per pixel.
-  enum class Shading { Vertex, PixelFog, Pixel };
+  // Where light is worked out: per vertex (the cheap levels), per vertex with a ground's
+  // detail per pixel, or per pixel. Fog is per vertex on the cheap levels; on the others it is
+  // per pixel on the items that need it (Item::fogPerPixel).
+  enum class Shading { Vertex, Detail, Pixel };
   // What a surface's colour comes from: its colour alone, its main texture, or a ground splat.
   enum class Surface { Plain, Textured, Terrain };
+  // Whether a surface receives the sun's shadow, and through the full or the paired filter.
+  enum class Shadowing { None, Full, Paired };
   static Surface SurfaceOf(const Material& m);
-  Lit& LitFor(Surface surface, bool shadowed, Shading shading, bool glossy);
+  Lit& LitFor(Surface surface, Shadowing shadowing, Shading shading, bool pixelFog, bool glossy);
   GlProgram& ProgramFor(std::unique_ptr<GlProgram>& p, const char* vs, const char* fs,
                         const char* name);
-  Lit MakeLit(Surface surface, bool shadowed, Shading shading, bool glossy);
+  Lit MakeLit(Surface surface, Shadowing shadowing, Shading shading, bool pixelFog, bool glossy);
   void BindSurface(const Lit& l, const Material& m, Surface surface, Shading shading);
   void Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 eye);
   void DrawItems(const std::vector<const Item*>& items, bool shadowed, bool pixelLit);
@@ -139,6 +154,9 @@ class GlRenderer {
   // Metres of the view the near shadow map covers, and the far map's half size.
   static constexpr float kNearShadow = 14, kFarShadow = 70;
   glm::mat4 cascadeViewProj_[2]{glm::mat4(1), glm::mat4(1)};
+  // Whether a box lies outside both maps, where no shadow falls; set once the maps are drawn.
+  bool OutsideShadowMaps(glm::vec3 centre, glm::vec3 extent) const;
+  std::array<glm::vec4, 6> shadowPlanes_[2]{};
   glm::mat4 frameShadow_[2]{glm::mat4(1), glm::mat4(1)};  // world to atlas coordinates
   float shadowOffsets_[2] = {0, 0};                       // metres along the normal
   float shadowSpread_[2] = {1.5f, 1.5f};                  // the filter's step, in texels
@@ -165,10 +183,11 @@ class GlRenderer {
   ShaderLibrary shaders_;
   bool ok_ = false;
   bool software_ = false;
+  bool llvmpipe_ = false;
   DynamicScale dynamic_;
   float lastScale_ = 1;
   int64_t frame_ = 0;
-  Lit lit_[3][2][3][2];  // [surface][shadowed][shading][glossy]
+  Lit lit_[3][3][3][2][2];  // [surface][shadowing][shading][pixel fog][glossy]
   std::unique_ptr<GlProgram> depth_, sky_, skyBehind_, particle_, present_, contactShadow_, snow_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
   GLuint noise_ = 0;

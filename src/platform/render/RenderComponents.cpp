@@ -277,7 +277,7 @@ QualityProfile QualityProfileFor(int level) {
       {0.5f, 0.4f, 0, 0, false, 0.35f},    // Very Low
       {0.67f, 0.5f, 0, 0, false, 0.5f},    // Low
       {0.85f, 0.55f, 0, 0, false, 0.75f},  // Medium
-      {1.f, 0.6f, 1024, 0, true, 1.f},     // High
+      {1.f, 0.75f, 1024, 0, true, 1.f},    // High
       {1.f, 0.75f, 2048, 2, true, 1.25f},  // Very High
       {1.f, 1.f, 2048, 4, true, 1.5f},     // Ultra
   };

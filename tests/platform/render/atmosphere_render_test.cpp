@@ -79,6 +79,46 @@ TEST_F(Fog, PerPixelLevelsFogEachPixelByItsDistance) {
   EXPECT_LT(At(w / 2, h / 2 - 3).sum(), 3 * 150);
 }
 
+// Ground cut into triangles short beside the fog's depth is fogged at their corners, the
+// cheap way, on every level; it must show the fog that long triangles, fogged pixel by pixel,
+// show at the same places, within 2 %.
+TEST_F(Fog, ShortTrianglesFoggedAtTheirCornersMatchPerPixelFog) {
+  RenderSettings* rs = Scene(20);
+  rs->fogColorFromSky = false;
+  rs->fogColor = Color::White();
+  rs->fogStartDistance = 20;
+  rs->fogEndDistance = 420;
+  // The same 40 m by 1 km of ground, in 5 m squares.
+  auto fine = std::make_shared<Mesh>();
+  const int across = 8, along = 200;
+  for (int j = 0; j <= along; ++j)
+    for (int i = 0; i <= across; ++i)
+      fine->vertices.push_back({{-20.f + 5.f * i, 0, 1.f + 5.f * j}, {0, 1, 0}, {0, 0}});
+  for (int j = 0; j < along; ++j)
+    for (int i = 0; i < across; ++i) {
+      uint32_t a = uint32_t(j * (across + 1) + i), b = a + 1, c = a + across + 1, d = c + 1;
+      fine->indices.insert(fine->indices.end(), {a, c, b, b, c, d});
+    }
+  fine->RecalculateBounds();
+  GameObject* coarse = engine_->FindPath("Ground");
+  coarse->GetComponent<MeshFilter>()->setSharedMesh(FarGround(20));
+  Render(3);
+  std::vector<uint8_t> perPixel = pixels_;
+  coarse->GetComponent<MeshFilter>()->setSharedMesh(fine);
+  Render(3);
+  int worst = 0;
+  for (int y = 2; y < h / 2 - 1; ++y)
+    for (int x = w / 2 - 10; x <= w / 2 + 10; ++x) {
+      size_t i = (size_t(y) * w + x) * 4;
+      for (size_t c = 0; c < 3; ++c)
+        worst = std::max(worst, std::abs(perPixel[i + c] - pixels_[i + c]));
+    }
+  EXPECT_LE(worst, 5);  // 2 % of full scale
+  // And the fog is there: the ground a few rows under the horizon is far paler than at the
+  // bottom of the view.
+  EXPECT_GT(At(w / 2, h / 2 - 3).sum(), At(w / 2, 2).sum() + 150);
+}
+
 // Height fog: low ground fogs sooner than the same distance of fog higher up.
 TEST_F(Fog, LowGroundFogsSoonerUnderHeightFog) {
   RenderSettings* rs = Scene();

@@ -70,6 +70,47 @@ TEST_F(Shadows, ShadowEdgeIsSoftOnTheLevelsThatCastShadows) {
   }
 }
 
+// On a software renderer each pixel takes half the filter's taps and borrows the rest from
+// its neighbour in the row. The slab's soft edge, near and far from the camera, must come out
+// as the full filter draws it, give or take a level, and still fade rather than step.
+TEST_F(Shadows, PairedTapsDrawTheFullFiltersSoftEdge) {
+  Ground();
+  Camera* cam = engine_->FindPath("Camera")->GetComponent<Camera>();
+  cam->fieldOfView = 10;
+  sun_->transform().setEulerAngles({45, 0, 0});
+  sun_->shadows = Light::LightShadows::Soft;
+  Shape("Slab", Mesh::Box(), {1.5f, 3, -3}, {3, 0.2f, 3}, Plain(Color::White()));
+  struct View {
+    glm::vec3 eye, at;
+    const char* name;
+  };
+  // Straight down on the edge (the near map), and from forty metres (the far map).
+  for (View v :
+       {View{{0, 12, 0}, {0, 0, 0.001f}, "near"}, View{{-40, 12, 0}, {1.5f, 0, 0}, "far"}}) {
+    cam->transform().localPosition = v.eye;
+    cam->transform().LookAt(v.at);
+    host_->renderer().pairedShadowTaps = false;
+    Render(3);
+    std::vector<uint8_t> full = pixels_;
+    host_->renderer().pairedShadowTaps = true;
+    Render(3);
+    int worst = 0, lo = 999, hi = 0, between = 0;
+    for (size_t i = 0; i + 3 < full.size(); i += 4)
+      for (size_t c = 0; c < 3; ++c)
+        worst = std::max(worst, std::abs(full[i + c] - pixels_[i + c]));
+    const int y = h / 2;
+    for (int x = 0; x < w; ++x)
+      lo = std::min(lo, At(x, y).sum()), hi = std::max(hi, At(x, y).sum());
+    ASSERT_GT(hi - lo, 60) << v.name << ": no shadow";
+    for (int x = 0; x < w; ++x) {
+      int s = At(x, y).sum();
+      if (s > lo + (hi - lo) / 5 && s < hi - (hi - lo) / 5) ++between;
+    }
+    EXPECT_LE(worst, 6) << v.name;
+    EXPECT_GE(between, 3) << v.name;
+  }
+}
+
 // The sun grazing flat ground and a box standing on it: the open ground is one even shade (no
 // acne), and the shadow starts at the box's foot (no gap under it).
 TEST_F(Shadows, NoAcneOnGrazedGroundAndNoGapAtACastersFoot) {
