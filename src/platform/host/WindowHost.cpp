@@ -13,12 +13,14 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/SdlMixerAudioBackend.h"
 #include "platform/core/Application.h"
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuietStderr.h"
 #include "platform/core/Transcript.h"
 #include "platform/host/InputScript.h"
 #include "platform/host/StartupClock.h"
+#include "platform/host/WindowIcon.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ShaderLibrary.h"
@@ -139,12 +141,14 @@ bool WindowHost::Open(std::string* error) {
   if (!impl_->context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
   SDL_GL_SetSwapInterval(options_.vsync && options_.screenshot.empty() ? 1 : 0);
-  impl_->renderer = std::make_unique<GlRenderer>(
-      options_.shaderDir.empty() ? ShaderLibrary::DefaultDir() : options_.shaderDir);
+  const std::string assets = FindAssetDir(options_.assetDir);
+  SetWindowIcon(impl_->window, assets);
+  impl_->renderer = std::make_unique<GlRenderer>(options_.shaderDir.empty() ? assets + "/shaders"
+                                                                            : options_.shaderDir);
   if (!impl_->renderer->ok())
     return fail("the shaders in " + impl_->renderer->shaders().dir() +
                 " cannot be read or do not compile on this GL driver");
-  impl_->uiRenderer = std::make_unique<UiRenderer>(*impl_->renderer);
+  impl_->uiRenderer = std::make_unique<UiRenderer>(*impl_->renderer, assets + "/fonts");
   impl_->ui.textInputSwitch = &SwitchTextInput;
   SDL_StopTextInput();
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
@@ -414,8 +418,8 @@ class DrawStep : public Subsystem {
 int RunWindow(const HostOptions& o, const WindowOptions& window) {
   WindowOptions w = window;
   if (!w.screenshot.empty()) w.invisibleOk = true;
-  // Another asset folder (an older checkout's, say) brings its own shaders.
-  if (w.shaderDir.empty() && !o.assetDir.empty()) w.shaderDir = o.assetDir + "/shaders";
+  // Another asset folder (an older checkout's, say) brings its own shaders and fonts.
+  w.assetDir = o.assetDir;
   if (!o.transcript.empty() && !Transcript::OpenFile(o.transcript)) {
     std::fprintf(stderr, "gritline: cannot write the transcript %s\n", o.transcript.c_str());
     return kExitBadArguments;
@@ -453,7 +457,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
     script.SetUi(&host.ui());
     std::string start = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
     if (start.empty() || !engine.LoadFirstScene(start)) {
-      std::fprintf(stderr, "gritline: the start scene \"%s\" cannot be loaded\n", start.c_str());
+      ReportStartFailure(start, engine.assetDir());
       code = kExitSceneFailed;
     } else if (!w.screenshot.empty()) {
       // Fixed frames, so a screenshot shows the same moment every time; only the last is drawn,
