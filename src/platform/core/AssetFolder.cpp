@@ -36,7 +36,7 @@ const Found& Default() {
 std::string InstalledAssetDir(const std::string& exeDir) {
   namespace fs = std::filesystem;
   fs::path bin(exeDir);
-  for (fs::path candidate : {bin / ".." / "share" / "gritline" / "assets", bin / "assets"}) {
+  for (const fs::path& candidate : {bin / ".." / "share" / "gritline" / "assets", bin / "assets"}) {
     if (!HoldsBuildList(candidate)) continue;
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(candidate, ec);
