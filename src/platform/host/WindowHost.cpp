@@ -21,6 +21,9 @@
 #include "platform/host/InputScript.h"
 #include "platform/host/StartupClock.h"
 #include "platform/host/WindowIcon.h"
+#if GRITLINE_INSPECTOR
+#include "platform/inspector/Inspector.h"
+#endif
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ShaderLibrary.h"
@@ -90,11 +93,18 @@ struct WindowHost::Impl {
   bool overlay = false;
   std::string overlayText;
   int overlayAge = 0;
+#if GRITLINE_INSPECTOR
+  std::unique_ptr<Inspector> inspector;
+  Uint64 lastDraw = 0;
+#endif
 };
 
 WindowHost::WindowHost(WindowOptions o) : impl_(std::make_unique<Impl>()), options_(std::move(o)) {}
 
 WindowHost::~WindowHost() {
+#if GRITLINE_INSPECTOR
+  impl_->inspector.reset();
+#endif
   impl_->uiRenderer.reset();
   impl_->renderer.reset();
   for (auto& [id, p] : impl_->pads) SDL_GameControllerClose(p);
@@ -150,6 +160,9 @@ bool WindowHost::Open(std::string* error) {
                 " cannot be read or do not compile on this GL driver");
   impl_->uiRenderer = std::make_unique<UiRenderer>(*impl_->renderer, assets + "/fonts");
   impl_->ui.textInputSwitch = &SwitchTextInput;
+#if GRITLINE_INSPECTOR
+  impl_->inspector = std::make_unique<Inspector>(impl_->window, impl_->context);
+#endif
   SDL_StopTextInput();
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
     if (SDL_IsGameController(i))
@@ -196,6 +209,9 @@ void WindowHost::PumpEvents(Engine& engine) {
              : std::next(it);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+#if GRITLINE_INSPECTOR
+    if (m.inspector->HandleEvent(e)) continue;
+#endif
     switch (e.type) {
       case SDL_QUIT:
         close_ = true;
@@ -348,6 +364,15 @@ void WindowHost::Draw(Engine& engine) {
   impl_->ui.Layout(engine, size);
   impl_->uiRenderer->Draw(impl_->ui, size);
   if (impl_->overlay) DrawOverlay(size);
+#if GRITLINE_INSPECTOR
+  Uint64 now = SDL_GetPerformanceCounter();
+  float frameMs =
+      impl_->lastDraw
+          ? float(double(now - impl_->lastDraw) * 1000.0 / double(SDL_GetPerformanceFrequency()))
+          : 0.f;
+  impl_->lastDraw = now;
+  impl_->inspector->Draw(engine, frameMs, float(impl_->renderer->lastFrameMs()));
+#endif
 }
 
 void WindowHost::DrawOverlay(glm::ivec2 size) {
