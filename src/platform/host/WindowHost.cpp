@@ -181,7 +181,13 @@ glm::ivec2 WindowHost::drawableSize() const {
 UiSystem& WindowHost::ui() { return impl_->ui; }
 GlRenderer& WindowHost::renderer() { return *impl_->renderer; }
 
-bool WindowHost::overlayShown() const { return impl_->overlay; }
+bool WindowHost::overlayShown() const {
+#if GRITLINE_INSPECTOR
+  // The inspector's frame-time graph stands in for the plain figures in these builds.
+  if (impl_->inspector) return impl_->inspector->graphShown();
+#endif
+  return impl_->overlay;
+}
 
 bool WindowHost::fullscreen() const {
   return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -57,7 +57,8 @@ class WindowHost {
   GlRenderer& renderer();
   bool closeRequested() const { return close_; }
   bool fullscreen() const;
-  // The debug overlay of frame time, 3D scale, draw calls and triangles, which F3 shows and hides.
+  // The debug overlay of frame time, 3D scale, draw calls and triangles, which F3 shows and hides
+  // (in inspector builds, the inspector's frame-time graph).
   bool overlayShown() const;
 
  private:
