@@ -168,7 +168,7 @@ int Demo(gl::HostOptions o, bool secondsGiven) {
 
 // Crashes, as asked, once the first scene is active, so the report has transcript lines to
 // show: "signal" by a bad memory access, "exception" by an exception nothing catches.
-void CrashOnFirstScene(std::string how) {
+void CrashOnFirstScene(const std::string& how) {
   gl::Transcript::SetListener([how](const gl::Json& e) {
     if (e.value("ev", "") != "scene") return;
     if (how == "exception") throw std::runtime_error("a crash the test asked for");

@@ -84,7 +84,6 @@ void OnFatalSignal(int sig, siginfo_t* info, void* context) {
     backward::StackTrace trace;
     void* pc = nullptr;
 #ifdef REG_RIP
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): the register holds the faulting address.
     pc = reinterpret_cast<void*>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
 #endif
     if (pc)
