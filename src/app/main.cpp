@@ -1,17 +1,22 @@
 // The `gritline` command: play in a window, run headless, or read and write the store.
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "app/AllTypes.h"
 #include "platform/core/Application.h"
+#include "platform/core/AssetFolder.h"
 #include "platform/core/DataDirLock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transcript.h"
+#include "platform/host/CrashReport.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/InputScript.h"
 #include "platform/host/WindowHost.h"
@@ -161,6 +166,16 @@ int Demo(gl::HostOptions o, bool secondsGiven) {
   return rc;
 }
 
+// Crashes, as asked, once the first scene is active, so the report has transcript lines to
+// show: "signal" by a bad memory access, "exception" by an exception nothing catches.
+void CrashOnFirstScene(const std::string& how) {
+  gl::Transcript::SetListener([how](const gl::Json& e) {
+    if (e.value("ev", "") != "scene") return;
+    if (how == "exception") throw std::runtime_error("a crash the test asked for");
+    std::raise(SIGSEGV);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +219,8 @@ int main(int argc, char** argv) {
                    : std::string("expected WxH, each from 64 to 8192 pixels");
       });
   app.add_flag("--has-window", hasWindow, "Exit 0 when this build can open a window");
+  bool paths = false;
+  app.add_flag("--paths", paths, "Print the asset and data folders this run would use, then exit");
   bool fullscreen = false, startupTime = false;
   app.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
   app.add_flag("--startup-time", startupTime,
@@ -233,6 +250,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gritline: %s\n", why.c_str());
     return gl::kExitBadArguments;
   }
+  if (paths) {
+    std::printf("assets\t%s\t(%s)\n", gl::FindAssetDir(o.assetDir).c_str(),
+                gl::AssetDirOrigin(o.assetDir).c_str());
+    std::printf("data\t%s\n", (o.dataDir.empty() ? gl::DefaultDataDir() : o.dataDir).c_str());
+    return 0;
+  }
   RegisterAllTypes();
   // One game process per data folder; reading the store from the side is harmless.
   std::unique_ptr<gl::DataDirLock> claim;
@@ -252,6 +275,11 @@ int main(int argc, char** argv) {
     }
   }
   if (*prefs) return PrefsCommand(action, key, *prefs, o.dataDir, ival, fval, text);
+  if (claim) {
+    gl::InstallCrashReport(o.dataDir.empty() ? gl::DefaultDataDir() : o.dataDir);
+    // Only the crash-report tests set this: they crash a child on purpose to find its report.
+    if (const char* how = std::getenv("GRITLINE_CRASH_TEST")) CrashOnFirstScene(how);
+  }
   if (hasWindow) {
     std::string why;
     if (gl::CanOpenWindow(&why)) return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transcript.h"
 
@@ -18,7 +19,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   previous_ = g_current;
   g_current = this;
   if (options_.captureTranscript) Transcript::SetCapture(true);
-  assetDir_ = options_.assetDir.empty() ? std::string(GRITLINE_ASSET_DIR) : options_.assetDir;
+  assetDir_ = FindAssetDir(options_.assetDir);
   active_ = std::make_unique<Scene>();
   persistent_.name = "DontDestroyOnLoad";
   Random::InitState(options_.seed);

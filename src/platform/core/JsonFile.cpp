@@ -1,9 +1,8 @@
 #include "platform/core/JsonFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Utf8.h"
 
@@ -57,14 +56,12 @@ std::optional<Json> ParseJsonText(const std::string& text, const std::string& na
 }
 
 std::optional<Json> ParseJsonFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) {
     Log::Error(path + ": cannot be read");
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseJsonText(ss.str(), path);
+  return ParseJsonText(*text, path);
 }
 
 }  // namespace gl

@@ -1,10 +1,10 @@
 #include "platform/core/Resources.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Utf8.h"
@@ -24,7 +24,9 @@ bool SafeRelative(const std::string& p) {
 struct TemplateCache {
   std::map<std::string, std::shared_ptr<const Json>> byPath;
 };
-std::map<std::string, std::shared_ptr<const Json>>& Cache() { return Engine::Current()->State<TemplateCache>().byPath; }
+std::map<std::string, std::shared_ptr<const Json>>& Cache() {
+  return Engine::Current()->State<TemplateCache>().byPath;
+}
 }  // namespace
 
 std::string Resources::AssetPath(const std::string& rel) {
@@ -33,11 +35,7 @@ std::string Resources::AssetPath(const std::string& rel) {
 
 std::optional<std::string> Resources::ReadAssetFile(const std::string& rel) {
   if (!SafeRelative(rel)) return std::nullopt;
-  std::ifstream in(AssetPath(rel), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return ReadWholeFile(AssetPath(rel));
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {

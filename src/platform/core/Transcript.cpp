@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/core/TranscriptTail.h"
 
 namespace gl {
 namespace {
@@ -30,13 +31,16 @@ Capture* Captures() {
 }
 }  // namespace
 
-bool Transcript::Active() { return S().file || Captures() || S().listener; }
+bool Transcript::Active() {
+  return S().file || Captures() || S().listener || TranscriptTail::kept();
+}
 
 void Transcript::Emit(const std::string& ev, Json fields) {
   TranscriptState& s = S();
   Capture* capture = Captures();
   bool kept = s.all || s.categories.count(ev);
-  if (!s.listener && (!kept || (!s.file && !capture))) return;
+  bool tail = TranscriptTail::kept();
+  if (!s.listener && !tail && (!kept || (!s.file && !capture))) return;
   Json line = Json::object();
   line["f"] = Time::frameCount();
   // Rounded so that transcripts compare equal across runs and compilers.
@@ -46,10 +50,13 @@ void Transcript::Emit(const std::string& ev, Json fields) {
   line["ev"] = ev;
   if (fields.is_object())
     for (auto& [k, v] : fields.items()) line[k] = v;
+  std::string text;
+  if (kept && (s.file || tail)) text = DumpJson(line);
+  // Kept before the listener sees the event, so a crash the event causes is in the tail too.
+  if (kept && tail) TranscriptTail::Record(text);
   if (s.listener) s.listener(line);
   if (!kept) return;
   if (s.file) {
-    std::string text = DumpJson(line);
     std::fputs(text.c_str(), s.file);
     std::fputc('\n', s.file);
   }
@@ -94,7 +101,9 @@ const std::vector<Json>& Transcript::Captured() {
   Capture* capture = Captures();
   return capture ? capture->captured : none;
 }
-void Transcript::SetListener(std::function<void(const Json&)> listener) { S().listener = std::move(listener); }
+void Transcript::SetListener(std::function<void(const Json&)> listener) {
+  S().listener = std::move(listener);
+}
 void Transcript::ClearCaptured() {
   if (Capture* capture = Captures()) capture->captured.clear();
 }

@@ -1,5 +1,6 @@
 #include "platform/host/HeadlessHost.h"
 
+#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -26,6 +27,20 @@ void InstallQuitSignals() {
 }
 bool QuitSignalled() { return g_signalled != 0; }
 
+void ReportStartFailure(const std::string& start, const std::string& assetDir) {
+  // The asset folder is named because a wrong one (a moved or half-installed game) is the
+  // usual cause, and an empty build list leaves no scene name to give.
+  if (start.empty())
+    std::fprintf(stderr,
+                 "gritline: no start scene: the build list %s/build.json names no scenes "
+                 "(give --assets or --scene)\n",
+                 assetDir.c_str());
+  else
+    std::fprintf(stderr,
+                 "gritline: the start scene \"%s\" cannot be loaded from the assets in %s\n",
+                 start.c_str(), assetDir.c_str());
+}
+
 EngineOptions EngineOptionsFor(const HostOptions& o, bool headless) {
   EngineOptions eo;
   eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
@@ -46,6 +61,14 @@ long ResidentKilobytes() {
 }
 
 std::string DefaultDataDir() {
+#if defined(__ANDROID__) || defined(_WIN32) || defined(__APPLE__)
+  if (char* pref = SDL_GetPrefPath("", "gritline")) {
+    std::string dir(pref);
+    SDL_free(pref);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+  }
+#endif
   // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/')
     return std::string(x) + "/gritline";
@@ -71,7 +94,7 @@ int RunHeadless(const HostOptions& o) {
     if (!o.input.empty()) script = InputScript::Load(o.input);
     std::string start = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
     if (start.empty() || !engine.LoadFirstScene(start)) {
-      std::fprintf(stderr, "gritline: the start scene \"%s\" cannot be loaded\n", start.c_str());
+      ReportStartFailure(start, engine.assetDir());
       code = kExitSceneFailed;
     } else {
       InstallQuitSignals();

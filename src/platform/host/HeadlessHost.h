@@ -34,8 +34,9 @@ int RunHeadless(const HostOptions& options);
 // The process's resident memory in kilobytes, or -1 where it cannot be read.
 long ResidentKilobytes();
 
-// The data directory: the given one, else $XDG_DATA_HOME/gritline, else
-// ~/.local/share/gritline.
+// The data directory: $XDG_DATA_HOME/gritline, else ~/.local/share/gritline on a Linux
+// desktop (where players' saves have always been); elsewhere the platform's own place for an
+// application's data (SDL_GetPrefPath).
 std::string DefaultDataDir();
 
 // The engine settings both hosts start from.
@@ -44,5 +45,9 @@ EngineOptions EngineOptionsFor(const HostOptions& options, bool headless);
 // Stops the run cleanly (committing the store) on SIGINT and SIGTERM.
 void InstallQuitSignals();
 bool QuitSignalled();
+
+// Tells on stderr why the run could not start: the start scene and the asset folder it was
+// looked for in.
+void ReportStartFailure(const std::string& start, const std::string& assetDir);
 
 }  // namespace gl

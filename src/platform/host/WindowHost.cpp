@@ -13,6 +13,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/SdlMixerAudioBackend.h"
 #include "platform/core/Application.h"
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
@@ -21,6 +22,10 @@
 #include "platform/core/Transcript.h"
 #include "platform/host/InputScript.h"
 #include "platform/host/StartupClock.h"
+#include "platform/host/WindowIcon.h"
+#if GRITLINE_INSPECTOR
+#include "platform/inspector/Inspector.h"
+#endif
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ShaderLibrary.h"
@@ -117,11 +122,18 @@ struct WindowHost::Impl {
   bool overlay = false;
   std::string overlayText;
   int overlayAge = 0;
+#if GRITLINE_INSPECTOR
+  std::unique_ptr<Inspector> inspector;
+  Uint64 lastDraw = 0;
+#endif
 };
 
 WindowHost::WindowHost(WindowOptions o) : impl_(std::make_unique<Impl>()), options_(std::move(o)) {}
 
 WindowHost::~WindowHost() {
+#if GRITLINE_INSPECTOR
+  impl_->inspector.reset();
+#endif
   impl_->uiRenderer.reset();
   impl_->renderer.reset();
   for (auto& [id, p] : impl_->pads) SDL_GameControllerClose(p);
@@ -168,13 +180,18 @@ bool WindowHost::Open(std::string* error) {
   if (!impl_->context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
   SDL_GL_SetSwapInterval(options_.vsync && options_.screenshot.empty() ? 1 : 0);
-  impl_->renderer = std::make_unique<GlRenderer>(
-      options_.shaderDir.empty() ? ShaderLibrary::DefaultDir() : options_.shaderDir);
+  const std::string assets = FindAssetDir(options_.assetDir);
+  SetWindowIcon(impl_->window, assets);
+  impl_->renderer = std::make_unique<GlRenderer>(options_.shaderDir.empty() ? assets + "/shaders"
+                                                                            : options_.shaderDir);
   if (!impl_->renderer->ok())
     return fail("the shaders in " + impl_->renderer->shaders().dir() +
                 " cannot be read or do not compile on this GL driver");
-  impl_->uiRenderer = std::make_unique<UiRenderer>(*impl_->renderer);
+  impl_->uiRenderer = std::make_unique<UiRenderer>(*impl_->renderer, assets + "/fonts");
   impl_->ui.textInputSwitch = &SwitchTextInput;
+#if GRITLINE_INSPECTOR
+  impl_->inspector = std::make_unique<Inspector>(impl_->window, impl_->context);
+#endif
   SDL_StopTextInput();
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
     if (SDL_IsGameController(i))
@@ -193,7 +210,13 @@ glm::ivec2 WindowHost::drawableSize() const {
 UiSystem& WindowHost::ui() { return impl_->ui; }
 GlRenderer& WindowHost::renderer() { return *impl_->renderer; }
 
-bool WindowHost::overlayShown() const { return impl_->overlay; }
+bool WindowHost::overlayShown() const {
+#if GRITLINE_INSPECTOR
+  // The inspector's frame-time graph stands in for the plain figures in these builds.
+  if (impl_->inspector) return impl_->inspector->graphShown();
+#endif
+  return impl_->overlay;
+}
 
 bool WindowHost::fullscreen() const {
   return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -221,6 +244,9 @@ void WindowHost::PumpEvents(Engine& engine) {
              : std::next(it);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+#if GRITLINE_INSPECTOR
+    if (m.inspector->HandleEvent(e)) continue;
+#endif
     switch (e.type) {
       case SDL_QUIT:
         close_ = true;
@@ -398,6 +424,15 @@ void WindowHost::Draw(Engine& engine) {
   if (auto frame = FocusNavigatorOf(engine).FrameRect(size))
     impl_->uiRenderer->DrawFocusFrame(*frame, float(size.y) / 720.f);
   if (impl_->overlay) DrawOverlay(size);
+#if GRITLINE_INSPECTOR
+  Uint64 now = SDL_GetPerformanceCounter();
+  float frameMs =
+      impl_->lastDraw
+          ? float(double(now - impl_->lastDraw) * 1000.0 / double(SDL_GetPerformanceFrequency()))
+          : 0.f;
+  impl_->lastDraw = now;
+  impl_->inspector->Draw(engine, frameMs, float(impl_->renderer->lastFrameMs()));
+#endif
 }
 
 void WindowHost::DrawOverlay(glm::ivec2 size) {
@@ -486,8 +521,8 @@ class DrawStep : public Subsystem {
 int RunWindow(const HostOptions& o, const WindowOptions& window) {
   WindowOptions w = window;
   if (!w.screenshot.empty()) w.invisibleOk = true;
-  // Another asset folder (an older checkout's, say) brings its own shaders.
-  if (w.shaderDir.empty() && !o.assetDir.empty()) w.shaderDir = o.assetDir + "/shaders";
+  // Another asset folder (an older checkout's, say) brings its own shaders and fonts.
+  w.assetDir = o.assetDir;
   if (!o.transcript.empty() && !Transcript::OpenFile(o.transcript)) {
     std::fprintf(stderr, "gritline: cannot write the transcript %s\n", o.transcript.c_str());
     return kExitBadArguments;
@@ -526,7 +561,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
     script.SetUi(&host.ui());
     std::string start = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
     if (start.empty() || !engine.LoadFirstScene(start)) {
-      std::fprintf(stderr, "gritline: the start scene \"%s\" cannot be loaded\n", start.c_str());
+      ReportStartFailure(start, engine.assetDir());
       code = kExitSceneFailed;
     } else if (!w.screenshot.empty()) {
       // Fixed frames, so a screenshot shows the same moment every time; only the last is drawn,

@@ -25,7 +25,9 @@ struct WindowOptions {
   bool invisibleOk = false;
   // Play runs: print how long the first frame took to appear after start-up, then quit.
   bool startupTime = false;
-  // The GLSL files the renderer compiles; empty: the shaders of the build's own assets.
+  // The asset folder whose shaders, fonts and icon the window uses; empty: FindAssetDir's.
+  std::string assetDir;
+  // The GLSL files the renderer compiles; empty: the asset folder's shaders.
   std::string shaderDir;
 };
 
@@ -58,7 +60,8 @@ class WindowHost {
   GlRenderer& renderer();
   bool closeRequested() const { return close_; }
   bool fullscreen() const;
-  // The debug overlay of frame time, 3D scale, draw calls and triangles, which F3 shows and hides.
+  // The debug overlay of frame time, 3D scale, draw calls and triangles, which F3 shows and hides
+  // (in inspector builds, the inspector's frame-time graph).
   bool overlayShown() const;
 
  private:

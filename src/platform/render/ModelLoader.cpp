@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -30,6 +31,25 @@ bool EndsWith(const std::string& s, const std::string& end) {
 bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
                const unsigned char*, int, void*) {
   return true;
+}
+
+// The buffers beside a .gltf are read as every other asset is, through SDL's file layer, so a
+// packed asset archive serves them too.
+bool BufferExists(const std::string& path, void*) { return ReadWholeFile(path).has_value(); }
+std::string SamePath(const std::string& path, void*) { return path; }
+bool ReadBuffer(std::vector<unsigned char>* out, std::string* err, const std::string& path, void*) {
+  std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    if (err) *err += "the file " + path + " cannot be read\n";
+    return false;
+  }
+  out->assign(bytes->begin(), bytes->end());
+  return true;
+}
+bool WriteNothing(std::string* err, const std::string& path, const std::vector<unsigned char>&,
+                  void*) {
+  if (err) *err += "models are never written (" + path + ")\n";
+  return false;
 }
 
 // One accessor read as floats, `comps` to an element; normalised integers come back 0..1.
@@ -320,6 +340,7 @@ std::shared_ptr<Mesh> Load(const std::string& assetPath, const std::string& part
   std::string dir = full.substr(0, full.find_last_of('/') + 1);
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(SkipImage, nullptr);
+  loader.SetFsCallbacks({BufferExists, SamePath, ReadBuffer, WriteNothing, nullptr});
   tinygltf::Model model;
   std::string err, warn;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());

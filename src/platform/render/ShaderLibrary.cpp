@@ -1,14 +1,15 @@
 #include "platform/render/ShaderLibrary.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Log.h"
 #include "platform/render/GlUtil.h"
 
 namespace gl {
 
-std::string ShaderLibrary::DefaultDir() { return std::string(GRITLINE_ASSET_DIR) + "/shaders"; }
+std::string ShaderLibrary::DefaultDir() { return FindAssetDir() + "/shaders"; }
 
 ShaderLibrary::ShaderLibrary(std::string dir, std::string prelude)
     : dir_(std::move(dir)), prelude_(std::move(prelude)) {}
@@ -18,12 +19,13 @@ bool ShaderLibrary::Expand(const std::string& file, const std::string& from,
   // An include met a second time (a shared file two others pull in, or a loop) adds nothing.
   if (std::find(seen.begin(), seen.end(), file) != seen.end()) return true;
   seen.push_back(file);
-  std::ifstream in(dir_ + "/" + file, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = ReadWholeFile(dir_ + "/" + file);
+  if (!text) {
     Log::Error("Shader file " + dir_ + "/" + file + " cannot be read" +
                (from.empty() ? std::string() : " (included from " + from + ")"));
     return false;
   }
+  std::istringstream in(*text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {

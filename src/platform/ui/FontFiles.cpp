@@ -2,11 +2,12 @@
 
 #include <filesystem>
 
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Log.h"
 
 namespace gl {
 
-std::string FontFiles::DefaultDir() { return std::string(GRITLINE_ASSET_DIR) + "/fonts"; }
+std::string FontFiles::DefaultDir() { return FindAssetDir() + "/fonts"; }
 
 std::array<std::string, FontFiles::kFaces> FontFiles::Resolve(const std::string& dir) {
   namespace fs = std::filesystem;
