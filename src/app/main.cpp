@@ -13,6 +13,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transcript.h"
 #include "platform/host/HeadlessHost.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/host/BrowserHost.h"
+#endif
 #include "platform/host/InputScript.h"
 #include "platform/host/WindowHost.h"
 #include "progress/KeyCatalog.h"
@@ -253,5 +256,10 @@ int main(int argc, char** argv) {
   w.fullscreen = fullscreen;
   w.startupTime = startupTime;
   if (!screenshot.empty() && !app.count("--seconds")) o.seconds = 1;
+#ifdef __EMSCRIPTEN__
+  // The page: one frame per animation callback; main returns and the page plays on.
+  return gl::RunBrowser(o, w);
+#else
   return gl::RunWindow(o, w);
+#endif
 }
