@@ -121,6 +121,9 @@ class WebDriver:
     def run(self, script, *args):
         return self.call("POST", "/execute/sync", {"script": script, "args": list(args)})
 
+    def run_async(self, script, *args):
+        return self.call("POST", "/execute/async", {"script": script, "args": list(args)})
+
     def logs(self):
         return [e["message"] for e in self.call("POST", "/se/log", {"type": "browser"})]
 
@@ -278,6 +281,32 @@ def check_browser(opts):
         if again or not stored:
             fail(f"the store did not survive the reload (stored again: {again}, file: {stored})")
         print("web checks: browser: the store survived a reload")
+        # A store the browser kept broken is moved aside, said once, and the game plays on.
+        # (The running game's own commits would write its cached pages back over the damage,
+        # so this page stops syncing once the broken file is in the browser's storage.)
+        d.run_async("Module.gritlineSync = () => {};"
+                    "for (const f of ['-wal', '-shm']) try { FS.unlink('/data/prefs.db' + f); } catch (e) {}"
+                    "FS.writeFile('/data/prefs.db', 'not a database '.repeat(300));"
+                    "FS.syncfs(false, () => arguments[arguments.length - 1](true));")
+        mark = len(page.lines)
+        d.call("POST", "/url", {"url": url})
+        page.wait_for('"ev":"first_frame"', 120, after=mark)
+        time.sleep(1.0)
+        page.read()
+        aside = [l for l in page.lines[mark:] if "moved aside" in l]
+        if len(aside) != 1:
+            fail(f"a corrupt store was not moved aside once: {aside}\n" +
+                 "\n".join(l for l in page.lines[mark:] if '"ev":"text"' not in l)[:3000])
+        # A store the browser dropped (storage pressure, cleared site data) is said once.
+        d.run("indexedDB.deleteDatabase('/data');")
+        mark = len(page.lines)
+        d.call("POST", "/url", {"url": url})
+        page.wait_for('"ev":"first_frame"', 120, after=mark)
+        page.read()
+        gone = [l for l in page.lines[mark:] if "saved progress in this browser is gone" in l]
+        if len(gone) != 1:
+            fail(f"a dropped store was not said once: {gone}")
+        print("web checks: browser: a corrupt store was moved aside, a dropped one was told")
         stats = d.run("return window.gritlineStats;")
         print(f"web checks: browser: gritlineStats {json.dumps(stats)}")
     finally:
