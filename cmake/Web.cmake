@@ -75,9 +75,10 @@ function(WebExecutables)
   # after what this build caches.
   file(GLOB page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*.html"
        "${CMAKE_SOURCE_DIR}/web/*.webmanifest" "${CMAKE_SOURCE_DIR}/web/*.png")
-  add_custom_command(TARGET gritline POST_BUILD
+  add_custom_target(web_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page} "${CMAKE_BINARY_DIR}"
     COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DSRC=${CMAKE_SOURCE_DIR}
             -P "${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake"
     COMMENT "The page around the game")
+  add_dependencies(web_page gritline)
 endfunction()

@@ -269,6 +269,17 @@ def check_browser(opts):
         if dist < 2.0:
             fail(f"a held tap on the touch pedal moved the car {dist:.2f} m")
         print(f"web checks: browser: WebGL2, a race frame of {n} colours, the pedal moved the car {dist:.1f} m")
+        # The page losing the focus is the desktop's focus loss; the back gesture is the back key.
+        mark = len(page.lines)
+        d.run("window.dispatchEvent(new FocusEvent('blur'));")
+        page.wait_for('"ev":"focus","value":false', 10, after=mark)
+        page.wait_for('"path":"Canvas/PausedPanel","value":true', 10, after=mark)
+        d.run("window.dispatchEvent(new FocusEvent('focus'));")
+        page.wait_for('"ev":"focus","value":true', 10, after=mark)
+        mark = len(page.lines)
+        d.run("history.back();")
+        page.wait_for('"path":"Canvas/PausedPanel","value":false', 10, after=mark)
+        print("web checks: browser: losing the focus pauses the race, the back gesture resumes it")
         # The store: the first race stored the steering mode; after a reload it is read back,
         # so it is not stored again.
         mark = len(page.lines)
@@ -307,6 +318,19 @@ def check_browser(opts):
         if len(gone) != 1:
             fail(f"a dropped store was not said once: {gone}")
         print("web checks: browser: a corrupt store was moved aside, a dropped one was told")
+        # Installed from a link: the service worker keeps the game, so it starts with no server.
+        if not d.run_async("navigator.serviceWorker.ready.then(() => arguments[arguments.length - 1]("
+                           "!!navigator.serviceWorker.controller));"):
+            fail("the page is not under its service worker")
+        manifest = d.run("return fetch('manifest.webmanifest').then(r => r.json());")
+        if manifest.get("display") != "fullscreen" or manifest.get("orientation") != "landscape":
+            fail(f"the manifest does not ask for full screen in landscape: {manifest}")
+        server.terminate()
+        server.wait()
+        mark = len(page.lines)
+        d.call("POST", "/url", {"url": url})
+        page.wait_for('"ev":"first_frame"', 120, after=mark)
+        print("web checks: browser: the game starts offline from its service worker")
         stats = d.run("return window.gritlineStats;")
         print(f"web checks: browser: gritlineStats {json.dumps(stats)}")
     finally:
