@@ -108,7 +108,8 @@ struct BrowserRun {
   double before = 0;
   bool shown = false, focused = true, backHeld = false;
   bool syncWanted = false;
-  // The last second of frames, for the page's figures: (end time, frame ms, game work ms).
+  // The last second of frames, for the page's figures: when each ended, the time from the
+  // frame before, and the main thread's work in it (the game and its draw calls), in ms.
   struct Sample {
     double at, frameMs, workMs;
   };
@@ -162,9 +163,10 @@ void Frame(void*) {
   Engine& engine = *r.engine;
   double now = emscripten_get_now();
   // A tab in the background gets no frames: the first one back must not be one huge step.
-  double dt = std::min(0.1, (now - r.before) / 1000.0);
+  double interval = now - r.before;
+  double dt = std::min(0.1, interval / 1000.0);
   if (dt <= 0) dt = 1.0 / 60.0;
-  r.host->renderer().NoteFrame(now - r.before);
+  r.host->renderer().NoteFrame(interval);
   r.before = now;
   int angle = EM_ASM_INT({ return (screen.orientation && screen.orientation.angle) || 0; });
   engine.Frame(dt, dt, [&] {
@@ -188,7 +190,7 @@ void Frame(void*) {
       AudioListener::setInBackground(!(r.focused = engine.focused()));
   });
   double end = emscripten_get_now();
-  r.frames.push_back({end, now - (r.frames.empty() ? now : r.frames.back().at), end - now});
+  r.frames.push_back({end, interval, end - now});
   if (!r.shown) {
     r.shown = true;
     Transcript::Emit("first_frame", {{"ms", MsSinceStartup()}});
