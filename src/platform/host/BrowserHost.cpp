@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transcript.h"
 #include "platform/host/InputScript.h"
+#include "platform/host/ScreenTilt.h"
 #include "platform/host/StartupClock.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
@@ -86,15 +87,6 @@ EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void*) {
   g_motion = {true, e->accelerationIncludingGravityX, e->accelerationIncludingGravityY,
               e->accelerationIncludingGravityZ};
   return EM_FALSE;
-}
-
-// The tilt in the screen's axes as it is held (x right, y up), as the pull of gravity in g: a
-// phone rolled to the right reads a positive x, as the tilt steering expects. The browser
-// reports the device's push against gravity, in the device's upright axes.
-glm::vec3 TiltOnScreen(const Motion& m, int screenAngle) {
-  double a = screenAngle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
-  double x = m.x * c - m.y * s, y = m.x * s + m.y * c;
-  return -glm::vec3(float(x), float(y), float(m.z)) / 9.80665f;
 }
 
 struct BrowserRun {
@@ -173,7 +165,7 @@ void Frame(void*) {
     r.host->PumpEvents(engine);
     InputState& in = engine.input();
     if (g_motion.seen) {
-      in.SetTilt(TiltOnScreen(g_motion, angle));
+      in.SetTilt(ScreenTilt(glm::vec3(g_motion.x, g_motion.y, g_motion.z), angle));
       in.SetTiltAvailable(true);
     }
     // A back gesture is one press of the back key: down for a frame, then up.
