@@ -18,6 +18,9 @@
 #include "platform/core/Transcript.h"
 #include "platform/host/CrashReport.h"
 #include "platform/host/HeadlessHost.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/host/BrowserHost.h"
+#endif
 #include "platform/host/InputScript.h"
 #include "platform/host/WindowHost.h"
 #include "progress/KeyCatalog.h"
@@ -294,5 +297,10 @@ int main(int argc, char** argv) {
   w.startupTime = startupTime;
   if (!windowSize.empty()) std::sscanf(windowSize.c_str(), "%dx%d", &w.width, &w.height);
   if (!screenshot.empty() && !app.count("--seconds")) o.seconds = 1;
+#ifdef __EMSCRIPTEN__
+  // The page: one frame per animation callback; main returns and the page plays on.
+  return gl::RunBrowser(o, w);
+#else
   return gl::RunWindow(o, w);
+#endif
 }

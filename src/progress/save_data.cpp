@@ -7,37 +7,36 @@
 #include "platform/core/Prefs.h"
 #include "progress/PrefKeys.h"
 
+std::shared_ptr<const SaveDataNotification::List> SaveDataNotification::Snapshot() const {
+  std::lock_guard lock(mutex_);
+  return list_;
+}
+
 int SaveDataNotification::Subscribe(Callback callback) {
   int id = nextId_.fetch_add(1);
   auto fn = std::make_shared<const Callback>(std::move(callback));
-  auto old = list_.load();
-  std::shared_ptr<const List> next;
-  do {
-    auto grown = std::make_shared<List>(*old);
-    grown->push_back({id, fn});
-    next = std::move(grown);
-  } while (!list_.compare_exchange_weak(old, next));
+  std::lock_guard lock(mutex_);
+  auto grown = std::make_shared<List>(*list_);
+  grown->push_back({id, fn});
+  list_ = std::move(grown);
   return id;
 }
 
 void SaveDataNotification::Unsubscribe(int id) {
-  auto old = list_.load();
-  std::shared_ptr<const List> next;
-  do {
-    auto found = std::find_if(old->begin(), old->end(), [id](auto& s) { return s.id == id; });
-    if (found == old->end()) return;
-    auto shrunk = std::make_shared<List>(*old);
-    shrunk->erase(shrunk->begin() + (found - old->begin()));
-    next = std::move(shrunk);
-  } while (!list_.compare_exchange_weak(old, next));
+  std::lock_guard lock(mutex_);
+  auto found = std::find_if(list_->begin(), list_->end(), [id](auto& s) { return s.id == id; });
+  if (found == list_->end()) return;
+  auto shrunk = std::make_shared<List>(*list_);
+  shrunk->erase(shrunk->begin() + (found - list_->begin()));
+  list_ = std::move(shrunk);
 }
 
 void SaveDataNotification::Raise() const {
-  auto snapshot = list_.load();
+  auto snapshot = Snapshot();
   for (auto& s : *snapshot) (*s.callback)();
 }
 
-size_t SaveDataNotification::subscriberCount() const { return list_.load()->size(); }
+size_t SaveDataNotification::subscriberCount() const { return Snapshot()->size(); }
 
 // Kept by the engine, so the next engine in the process starts from a launch's choices and
 // with no subscriber of the last run.

@@ -2,11 +2,14 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // A notification without arguments whose subscriber list may be changed from any thread.
-// Subscribing and unsubscribing replace the whole list by compare-and-swap; raising reads one
-// snapshot, so a subscriber removed during a raise may still be called by that raise.
+// Subscribing and unsubscribing replace the whole list under a short lock; raising takes one
+// snapshot and calls it unlocked, so a subscriber may unsubscribe from inside its call, and one
+// removed during a raise may still be called by that raise. (A lock rather than an atomic
+// shared_ptr: the browser build's standard library has no atomic shared_ptr.)
 class SaveDataNotification {
  public:
   using Callback = std::function<void()>;
@@ -22,7 +25,9 @@ class SaveDataNotification {
     std::shared_ptr<const Callback> callback;
   };
   using List = std::vector<Subscriber>;
-  std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
+  std::shared_ptr<const List> Snapshot() const;
+  mutable std::mutex mutex_;
+  std::shared_ptr<const List> list_ = std::make_shared<const List>();
   std::atomic<int> nextId_{1};
 };
 

@@ -10,6 +10,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneFormat.h"
+#include "platform/core/Tasks.h"
 #include "platform/core/Transcript.h"
 
 namespace gl {
@@ -56,8 +57,7 @@ int Engine::BuildIndexOf(const std::string& name) const {
 std::string Engine::ResolveSceneFile(const std::string& nameOrFile, int* buildIndex) const {
   *buildIndex = BuildIndexOf(nameOrFile);
   if (*buildIndex >= 0) return build_[*buildIndex].file;
-  if (nameOrFile.size() > 5 && nameOrFile.ends_with(".json") &&
-      std::filesystem::exists(nameOrFile))
+  if (nameOrFile.size() > 5 && nameOrFile.ends_with(".json") && std::filesystem::exists(nameOrFile))
     return nameOrFile;
   return "";
 }
@@ -99,7 +99,8 @@ void Engine::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation
   int idx = -1;
   std::string file = ResolveSceneFile(name, &idx);
   if (file.empty()) {
-    Log::Error("Scene \"" + name + "\" cannot be loaded: it is not in the build list; the "
+    Log::Error("Scene \"" + name +
+               "\" cannot be loaded: it is not in the build list; the "
                "current scene stays");
     if (op) op->failed = true;
     return;
@@ -113,7 +114,7 @@ void Engine::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation
   if (op) {
     // Read and parsed on a worker; handed over two frames later whatever the machine's speed,
     // so headless runs stay deterministic.
-    auto fut = std::make_shared<std::future<WorkerParse>>(std::async(std::launch::async, [file] {
+    auto fut = std::make_shared<std::future<WorkerParse>>(RunTask([file] {
       LogHold hold;
       WorkerParse out;
       out.json = ParseJsonFile(file);

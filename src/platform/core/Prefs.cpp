@@ -16,6 +16,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Tasks.h"
 #include "platform/core/Transcript.h"
 #include "platform/core/Utf8.h"
 
@@ -428,12 +429,12 @@ PrefsStore::Read PrefsStore::ReadUntilReadable(std::string path,
 void PrefsStore::StartReader() {
   if (reader_.valid() || loaded_) return;
   stopReader_ = std::make_shared<std::atomic<bool>>(false);
-  reader_ = std::async(std::launch::async, &PrefsStore::ReadUntilReadable, path_, stopReader_);
+  reader_ = RunTask(&PrefsStore::ReadUntilReadable, path_, stopReader_);
 }
 
 bool PrefsStore::TakeReaderResult() {
   if (!reader_.valid()) StartReader();
-  if (reader_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  if (!TaskDone(reader_)) return false;
   Read read = reader_.get();
   if (read.code == SQLITE_NOTADB || read.code == SQLITE_CORRUPT) {
     // The writer's open checks the file and moves it aside.

@@ -166,9 +166,17 @@ bool WindowHost::Open(std::string* error) {
   if ((d == "offscreen" || d == "dummy") && !(asked && *asked) && !options_.invisibleOk)
     return fail("no display (DISPLAY and WAYLAND_DISPLAY are unset; SDL found only its \"" + d +
                 "\" driver)");
+#ifdef __EMSCRIPTEN__
+  // A browser's GL is WebGL2, that is OpenGL ES 3.0. The canvas has no multisampling of its
+  // own: the renderer resolves its multisampled view into it.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -502,22 +510,6 @@ bool CanOpenWindow(std::string* why) {
   return host.Open(why);
 }
 
-namespace {
-// Draws the frame at the renderer's point in the frame loop.
-class DrawStep : public Subsystem {
- public:
-  DrawStep(WindowHost& host, Engine& engine) : host_(host), engine_(engine) {}
-  void Render() override {
-    if (enabled) host_.Draw(engine_);
-  }
-  bool enabled = true;
-
- private:
-  WindowHost& host_;
-  Engine& engine_;
-};
-}  // namespace
-
 int RunWindow(const HostOptions& o, const WindowOptions& window) {
   WindowOptions w = window;
   if (!w.screenshot.empty()) w.invisibleOk = true;
@@ -554,7 +546,7 @@ int RunWindow(const HostOptions& o, const WindowOptions& window) {
           [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     Audio::SetBackend(std::make_unique<SdlMixerAudioBackend>());
     FocusNavigatorOf(engine).beginEditing = [&host](InputField* f) { host.ui().BeginEditing(f); };
-    DrawStep draw(host, engine);
+    WindowDrawStep draw(host, engine);
     engine.AddSubsystem(&draw);
     InputScript script;
     if (!o.input.empty()) script = InputScript::Load(o.input);

@@ -72,6 +72,20 @@ class WindowHost {
   bool close_ = false;
 };
 
+// Draws the frame at the renderer's point in the frame loop.
+class WindowDrawStep : public Subsystem {
+ public:
+  WindowDrawStep(WindowHost& host, Engine& engine) : host_(host), engine_(engine) {}
+  void Render() override {
+    if (enabled) host_.Draw(engine_);
+  }
+  bool enabled = true;
+
+ private:
+  WindowHost& host_;
+  Engine& engine_;
+};
+
 // Whether a window can be opened here (a display, or SDL_VIDEODRIVER=offscreen).
 bool CanOpenWindow(std::string* why = nullptr);
 

@@ -16,10 +16,20 @@ class GlProgram;
 class ShaderLibrary {
  public:
   static constexpr const char* kDesktopPrelude = "#version 330 core\n";
+  // WebGL2's GLSL ES 3.00: a fragment shader has no default float precision, and no sampler
+  // of shadow maps has one at all.
+  static constexpr const char* kEsPrelude =
+      "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+      "precision highp sampler2DShadow;\n";
+#ifdef __EMSCRIPTEN__
+  static constexpr const char* kBuildPrelude = kEsPrelude;
+#else
+  static constexpr const char* kBuildPrelude = kDesktopPrelude;
+#endif
   // The shader folder of the assets the build was configured with.
   static std::string DefaultDir();
 
-  explicit ShaderLibrary(std::string dir = DefaultDir(), std::string prelude = kDesktopPrelude);
+  explicit ShaderLibrary(std::string dir = DefaultDir(), std::string prelude = kBuildPrelude);
   // Reads the files with their includes; false, with a log line naming each file that is
   // missing or broken, when any of them cannot be used.
   bool Load(const std::vector<std::string>& files);

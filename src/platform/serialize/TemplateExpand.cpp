@@ -301,8 +301,11 @@ class Expander {
           if (!node->contains("components") || !(*node)["components"].is_array())
             (*node)["components"] = Json::array();
           Json& list = (*node)["components"];
+          // By the name itself: a lambda may not capture a structured binding before C++20's
+          // last compilers (the browser's clang 14 among them).
+          const Json& type = v[i];
           auto found = std::find_if(list.begin(), list.end(), [&](const Json& c) {
-            return c.is_object() && c.contains("type") && c["type"] == v[i];
+            return c.is_object() && c.contains("type") && c["type"] == type;
           });
           if (found == list.end()) {
             ctx.Error(at_i, "\"" + rel + "\" in the template " + tmpl + " has no " +

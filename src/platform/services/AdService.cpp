@@ -7,6 +7,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Tasks.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transcript.h"
 
@@ -86,7 +87,7 @@ void AdService::ReloadConfig() {
   configLoading_ = true;
   const std::string& dir = Application::dataPath();
   std::string path = dir.empty() ? std::string() : dir + "/ads.json";
-  StartCoroutine(HandOverConfig(std::async(std::launch::async, &AdsConfig::Read, path)));
+  StartCoroutine(HandOverConfig(RunTask(&AdsConfig::Read, path)));
 }
 
 Routine AdService::HandOverConfig(std::future<AdsConfigRead> read) {
@@ -314,8 +315,10 @@ Routine AdService::TopBanner() {
   if (topBanner_) topBanner_->SetActive(false);
   primary_.Consume(AdFormat::Banner);
   Report("banner", false, "requested", &primary_);
-  if (!primary_.loading(AdFormat::Banner)) co_await StartCoroutine(Load(&primary_, AdFormat::Banner));
-  else co_await WaitWhile{[this] { return primary_.loading(AdFormat::Banner); }};
+  if (!primary_.loading(AdFormat::Banner))
+    co_await StartCoroutine(Load(&primary_, AdFormat::Banner));
+  else
+    co_await WaitWhile{[this] { return primary_.loading(AdFormat::Banner); }};
   if (!primary_.loaded(AdFormat::Banner)) co_return;
   if (topBanner_) topBanner_->SetActive(true);
   Report("banner", true, "shown", &primary_);

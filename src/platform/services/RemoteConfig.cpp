@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Tasks.h"
 #include "platform/core/Time.h"
 
 namespace gl {
@@ -23,7 +24,7 @@ void RemoteConfig::Fetch(std::function<void(bool)> done) {
   const std::string& dir = Application::dataPath();
   path_ = dir.empty() ? std::string() : dir + "/remote_config.json";
   Pending p;
-  p.result = std::async(std::launch::async, &RemoteConfig::Read, path_);
+  p.result = RunTask(&RemoteConfig::Read, path_);
   p.completeFrame = Time::frameCount() + kFetchFrames;
   if (done) p.done.push_back(std::move(done));
   pending_ = std::move(p);
