@@ -254,6 +254,11 @@ def check_browser(opts):
             fail(f"the race frame is (nearly) blank: {n} colours")
         # A held tap on the touch pedal once the countdown is over: the car leaves the grid.
         page.wait_for('"value":"GO!"', 60)
+        # Headless Chromium is no touch screen: the pedals show once a finger has touched it.
+        scale = d.run("const c = document.getElementById('canvas');"
+                      "return c.getBoundingClientRect().width / c.width;")
+        d.hold_touch(d.run("return window.innerWidth / 2;"), d.run("return window.innerHeight / 3;"), 100)
+        time.sleep(0.3)
         gas = page.query("Canvas/RacingPanel/TouchControls/Gas")
         car = page.query("Rover")
         if not gas.get("found") or not gas.get("active") or "rect" not in gas or not car.get("found"):

@@ -231,6 +231,9 @@ int RunBrowser(const HostOptions& o, const WindowOptions& window) {
     return kExitNoWindow;
   }
   r.engine = std::make_unique<Engine>(EngineOptionsFor(o, false));
+  // A phone's browser says it takes touch before any finger lands, so its pedals show at once.
+  if (EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 || ('ontouchstart' in window); }))
+    r.engine->input().SetTouchScreen(true);
   Application::SetLinkOpener([](const std::string& url) {
     // A new tab that cannot reach back into the game's page.
     EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
