@@ -120,10 +120,13 @@ const std::vector<std::string> kRacing = {"Canvas/RacingPanel/TouchControls/Gas"
                                           "Canvas/RacePanel/Speedometer/Speed",
                                           "Canvas/RacePanel/Standings",
                                           "Canvas/RacePanel/Minimap"};
-const std::vector<std::string> kLevel = {
-    "Canvas/RacingPanel/TouchControls/Brake", "LevelCanvas/RacePanel/Timer",
-    "LevelCanvas/RacePanel/Pause", "LevelCanvas/RacePanel/Pause/Icon", "LevelCanvas/RacePanel/Nitro",
-    "Canvas/RacePanel/Speedometer/Speed", "Levels/Level1/Objective/Text"};
+const std::vector<std::string> kLevel = {"Canvas/RacingPanel/TouchControls/Brake",
+                                         "LevelCanvas/RacePanel/Timer",
+                                         "LevelCanvas/RacePanel/Pause",
+                                         "LevelCanvas/RacePanel/Pause/Icon",
+                                         "LevelCanvas/RacePanel/Nitro",
+                                         "Canvas/RacePanel/Speedometer/Speed",
+                                         "Levels/Level1/Objective/Text"};
 
 INSTANTIATE_TEST_SUITE_P(
     Scenery, WindowHudContrast,

@@ -12,18 +12,18 @@ class Rigidbody;
 // Rigidbody on its object.
 class ArcadeDrive : public Component, public DriveControl {
  public:
-  bool canControl = true;  // the input switch
-  float maxSpeed = 26.f;       // m/s
-  float acceleration = 9.f;    // m/s^2
+  bool canControl = true;    // the input switch
+  float maxSpeed = 26.f;     // m/s
+  float acceleration = 9.f;  // m/s^2
   float brakeDecel = 14.f;
   float reverseSpeed = 7.f;
-  float turnRate = 80.f;       // degrees per second at full lock
-  float steerLockAngle = 30.f; // what a driver's full lock means, degrees
-  float grip = 6.f;            // sideways speed shed per second
-  float rideHeight = 0.6f;     // metres from the object's origin to the ground
-  float spring = 60.f;         // per kg
+  float turnRate = 80.f;        // degrees per second at full lock
+  float steerLockAngle = 30.f;  // what a driver's full lock means, degrees
+  float grip = 6.f;             // sideways speed shed per second
+  float rideHeight = 0.6f;      // metres from the object's origin to the ground
+  float spring = 60.f;          // per kg
   float damper = 8.f;
-  float nitroBoost = 8.f;      // m/s^2 extra while the nitro burns
+  float nitroBoost = 8.f;  // m/s^2 extra while the nitro burns
   float nitroDuration = 1.5f;
   Ref<GameObject> nitroGroup;  // direct children with a ParticleEmitter flare on nitro
 
