@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/racekit/SpeedUnit.h"
 #include "platform/ui/LineDrawing.h"
 
 namespace gl {
@@ -12,6 +13,10 @@ namespace gl {
 int Speedometer::InUnit(float metresPerSecond, Unit unit) {
   float perHour = std::fabs(metresPerSecond) * (unit == Unit::Mph ? 3600.f / 1609.344f : 3.6f);
   return static_cast<int>(std::lround(perHour));
+}
+
+Speedometer::Unit Speedometer::DisplayUnit() const {
+  return CurrentSpeedUnit() == SpeedUnit::Mph ? Unit::Mph : unit;
 }
 
 void Speedometer::LateUpdate() {

@@ -32,9 +32,9 @@ class Speedometer : public Component {
   Color barColor = Color::Clear();
   Color fillColor = Color::White();
 
-  // The unit the read-out shows; the one place that choice is read, so a setting can switch
-  // it by setting `unit`.
-  Unit DisplayUnit() const { return unit; }
+  // The unit the read-out shows: mph when the player chose it in the settings, else the
+  // scene's own `unit`.
+  Unit DisplayUnit() const;
   // A speed in metres per second in that unit, rounded to a whole number.
   static int InUnit(float metresPerSecond, Unit unit);
 

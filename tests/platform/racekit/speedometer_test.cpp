@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/racekit/SpeedUnit.h"
 #include "platform/ui/LineDrawing.h"
 #include "platform/ui/Text.h"
 #include "support/EngineHarness.h"
@@ -74,7 +75,8 @@ TEST(Speedometer, ReadsThePlayersBody) {
   h.Frames(30);
   EXPECT_EQ(speedEvents(), before) << "a steady speed writes no new text";
 
-  speedo->unit = Speedometer::Unit::Mph;
+  // The player's choice in the settings switches it.
+  SetSpeedUnit(SpeedUnit::Mph);
   h.Frames(1);
   EXPECT_EQ(text("Speed"), "56");
   EXPECT_EQ(text("Unit"), "mph");
