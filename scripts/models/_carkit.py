@@ -19,6 +19,9 @@ import bpy
 from mathutils import Matrix, Vector
 from mathutils.bvhtree import BVHTree
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _bake import hemisphere, linear  # noqa: E402
+
 PAINT, GLASS, TRIM, LIGHTS = 0, 1, 2, 3
 TYRE, RIM = 0, 1
 BODY_MATERIALS = ("Paint", "Glass", "Trim", "Lights")
@@ -37,10 +40,6 @@ AMBER = (1.0, 0.6, 0.1)
 AO_RAYS = 24
 AO_REACH = 1.6  # m: what lies further than this does not darken a corner
 AUTO_SMOOTH = math.radians(50)  # facets meeting at more than this stay hard
-
-
-def _linear(c):
-    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
 
 
 def G(x, y, z):
@@ -78,7 +77,7 @@ class Model:
                 else:
                     # v is turned over: the export turns it back to glTF's top-down v.
                     loop[uvl].uv = ((p.x - x0) / (x1 - x0), 1.0 - (p.z - y0) / (y1 - y0))
-                loop[col] = (_linear(tint[0]), _linear(tint[1]), _linear(tint[2]), 1.0)
+                loop[col] = (linear(tint[0]), linear(tint[1]), linear(tint[2]), 1.0)
         scratch = bpy.data.meshes.new("part")
         part.to_mesh(scratch)
         part.free()
@@ -217,17 +216,6 @@ def _radial(a):
     return G(0, math.sin(a), math.cos(a)).to_track_quat("Z", "X").to_matrix().to_4x4()
 
 
-def _hemisphere(n):
-    # A fixed spread of directions (golden-angle spiral), so every run bakes the same shade.
-    dirs = []
-    for i in range(n):
-        z = 1.0 - (i + 0.5) / n
-        r = math.sqrt(max(0.0, 1.0 - z * z))
-        a = i * math.pi * (3.0 - math.sqrt(5.0))
-        dirs.append(Vector((r * math.cos(a), r * math.sin(a), z)))
-    return dirs
-
-
 def finish(m, name, materials, ground=None):
     """Bakes the occlusion (with the ground plane at game height `ground`, or none) into the
     tints and makes the node's object."""
@@ -236,7 +224,7 @@ def finish(m, name, materials, ground=None):
     bm.verts.index_update()
     bm.faces.index_update()
     tree = BVHTree.FromBMesh(bm)
-    dirs = _hemisphere(AO_RAYS)
+    dirs = hemisphere(AO_RAYS)
     col = bm.loops.layers.color["Col"]
     cache = {}
     for face in bm.faces:

@@ -19,6 +19,9 @@ import bpy
 from mathutils import Matrix, Vector
 from mathutils.bvhtree import BVHTree
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _bake import hemisphere, linear  # noqa: E402
+
 GAME_TO_BLENDER = Matrix.Rotation(math.pi / 2, 4, "X")  # (x, y, z) -> (x, -z, y)
 AO_RAYS = 24
 AO_REACH = 3.0
@@ -173,21 +176,6 @@ def lamp():
                    Matrix.Translation((0, 0, 0.26)) @ Matrix.Rotation(math.pi / 2, 4, "X"))
     p.add(face, LIGHT, slot=1)
     return p
-
-
-def hemisphere(n):
-    dirs = []
-    for i in range(n):
-        z = 1.0 - (i + 0.5) / n
-        r = math.sqrt(max(0.0, 1.0 - z * z))
-        a = i * math.pi * (3.0 - math.sqrt(5.0))
-        dirs.append(Vector((r * math.cos(a), r * math.sin(a), z)))
-    return dirs
-
-
-def linear(v):
-    """The palette is picked in sRGB, as a colour picker shows it; the game blends in linear light."""
-    return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
 
 
 def finish(piece, materials):

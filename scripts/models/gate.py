@@ -16,6 +16,9 @@ import bpy
 from mathutils import Matrix, Vector
 from mathutils.bvhtree import BVHTree
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _bake import hemisphere  # noqa: E402
+
 HALF = 7.5        # m from the centre to each post
 POST = 0.45       # m square
 BEVEL = 0.06      # m taken off every edge, in two segments: it catches the light
@@ -51,17 +54,6 @@ def build():
     box(bm, (0, 0, 3.15), (2 * HALF - POST, 0.22, 0.12), 0)  # and its bottom one
     bm.normal_update()
     return bm
-
-
-def hemisphere(n):
-    # A fixed spread of directions (golden-angle spiral), so every run bakes the same shade.
-    dirs = []
-    for i in range(n):
-        z = 1.0 - (i + 0.5) / n
-        r = math.sqrt(max(0.0, 1.0 - z * z))
-        a = i * math.pi * (3.0 - math.sqrt(5.0))
-        dirs.append(Vector((r * math.cos(a), r * math.sin(a), z)))
-    return dirs
 
 
 def bake_occlusion(bm, mesh):

@@ -19,6 +19,9 @@ import bpy
 from mathutils import Matrix, Vector
 from mathutils.bvhtree import BVHTree
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _bake import hemisphere  # noqa: E402
+
 
 def out_dir():
     return sys.argv[sys.argv.index("--") + 1]
@@ -120,17 +123,6 @@ def planar_uv(bm, material, tile):
         if f.material_index == material:
             for loop in f.loops:
                 loop[uv].uv = (loop.vert.co.x / tile, loop.vert.co.z / tile)
-
-
-def hemisphere(n):
-    # A fixed spread of directions (golden-angle spiral), so every run bakes the same shade.
-    dirs = []
-    for i in range(n):
-        z = 1.0 - (i + 0.5) / n
-        r = math.sqrt(max(0.0, 1.0 - z * z))
-        a = i * math.pi * (3.0 - math.sqrt(5.0))
-        dirs.append(Vector((r * math.cos(a), r * math.sin(a), z)))
-    return dirs
 
 
 def bake(bm, rays=24, reach=3.0, strength=0.7, ground=True, shade=None):
