@@ -453,7 +453,8 @@ bool GlRenderer::DrawShadowMaps(int size, const Camera& cam, glm::vec3 eye,
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &cascadeViewProj_[i][0][0]);
     const auto& lightPlanes = shadowPlanes_[i];
     for (const Item* it : casters_) {
-      const Mesh& mesh = *it->shadowMesh;
+      const Mesh& mesh = i == 1 && it->farShadowMesh ? *it->farShadowMesh : *it->shadowMesh;
+      if (mesh.indices.empty()) continue;
       glm::vec3 c = glm::vec3(it->model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
       glm::vec3 h = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
       glm::mat3 m3(it->model);
@@ -738,10 +739,10 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
     if (mesh->parts.empty()) {
       for (auto& m : mats) {
         if (!m || m->shaderKind() == ShaderKind::Sky) continue;
-        items_.push_back({mesh.get(), shadow, m.get(), 0, 0, model, dist,
-                          r->castShadows && !m->transparent(), visible, closeUp,
-                          broad || m->splatTexture != nullptr,
-                          fogPerPixel(uint32_t(mesh->indices.size())), centre, extent});
+        items_.push_back(
+            {mesh.get(), shadow, m.get(), 0, 0, model, dist, r->castShadows && !m->transparent(),
+             visible, closeUp, broad || m->splatTexture != nullptr,
+             fogPerPixel(uint32_t(mesh->indices.size())), centre, extent, r->farShadowMesh.get()});
       }
     } else if (!mats.empty()) {
       for (size_t p = 0; p < mesh->parts.size(); ++p) {
@@ -751,7 +752,7 @@ void GlRenderer::Collect(Engine& engine, const glm::mat4& viewProj, glm::vec3 ey
         items_.push_back({mesh.get(), shadow, m.get(), part.first, part.count, model, dist,
                           r->castShadows && !m->transparent(), visible, closeUp,
                           broad || m->splatTexture != nullptr, fogPerPixel(part.count), centre,
-                          extent});
+                          extent, r->farShadowMesh.get()});
       }
     }
   }

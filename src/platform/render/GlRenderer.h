@@ -118,6 +118,9 @@ class GlRenderer {
     // out at its corners would be visibly off in their middles.
     bool fogPerPixel;
     glm::vec3 centre{0}, extent{0};  // its world box, for culling
+    // What it casts into the far shadow map, where small props' shadows are a texel or two
+    // and not worth their triangles; null casts `shadowMesh` there too.
+    const Mesh* farShadowMesh = nullptr;
   };
   // One build of the lit shader and its uniform locations, looked up once.
   struct Lit {

@@ -25,6 +25,10 @@ class MeshRenderer : public Component {
   // Set at run time and never saved: the shape cast in the shadow pass in place of the drawn
   // one (a StaticBatch gives one renderer of each cell the shadow of every caster in it).
   std::shared_ptr<Mesh> shadowMesh;
+  // Set at run time and never saved: what it casts into the far shadow map instead, where a
+  // small prop's shadow covers a texel or two (a batch's cell casts only its big shapes there;
+  // empty casts nothing). Null: the same as the near map.
+  std::shared_ptr<Mesh> farShadowMesh;
 
   const std::vector<std::shared_ptr<Material>>& sharedMaterials();
   void setSharedMaterials(std::vector<std::shared_ptr<Material>> m);

@@ -27,6 +27,10 @@ Cell CellOf(glm::vec3 p, float cell, int grid) {
 // A shape wider than a cell is cut into about this many pieces across: enough for culling to
 // leave out what is behind the camera, few enough that the pieces in view stay a few draws.
 constexpr float kPiecesAcross = 4;
+// A prop lower or narrower than this (grass, shrubs, rails, posts, a spectator) casts only into
+// the near shadow map: in the far one, a texel is 7 to 14 cm, its shadow would be a few texels
+// and its triangles cost the shadow pass as much as a tree's.
+constexpr float kFarCasterSize = 1.f;
 
 // src carried by m, its triangles shared out to the meshes that `into` picks for each one;
 // corners shared inside src stay shared inside each piece.
@@ -85,6 +89,7 @@ void StaticBatch::Start() {
   // The shadow pass draws no colour, so every caster of a cell goes into one mesh, whatever
   // its material: a draw a cell instead of one for each material in it.
   std::map<Cell, std::shared_ptr<Mesh>> shadows;
+  std::map<Cell, std::shared_ptr<Mesh>> farShadows;
   auto batchFor = [&](MeshRenderer& r, Material* mat, Cell c) -> Mesh& {
     int order = materialOrder.emplace(mat, int(materialOrder.size())).first->second;
     Batch& b = batches[Key{order, c}];
@@ -95,14 +100,17 @@ void StaticBatch::Start() {
     }
     return *b.mesh;
   };
-  auto shadowFor = [&](Cell c) -> Mesh& {
-    auto& s = shadows[c];
+  auto shadowIn = [&](std::map<Cell, std::shared_ptr<Mesh>>& into, Cell c,
+                      const char* name) -> Mesh& {
+    auto& s = into[c];
     if (!s) {
       s = std::make_shared<Mesh>();
-      s->name = "batch shadow";
+      s->name = name;
     }
     return *s;
   };
+  auto shadowFor = [&](Cell c) -> Mesh& { return shadowIn(shadows, c, "batch shadow"); };
+  auto farShadowFor = [&](Cell c) -> Mesh& { return shadowIn(farShadows, c, "batch far shadow"); };
   std::vector<MeshRenderer*> done;
   for (MeshRenderer* r : renderers) {
     Material* mat = MergeableMaterial(*r);
@@ -122,14 +130,20 @@ void StaticBatch::Start() {
       SplitTriangles(src, toLocal * world, [&](glm::vec3 localCentre) {
         Cell c = CellOf(glm::vec3(fromLocal * glm::vec4(localCentre, 1)), cell, grid);
         into.assign({&batchFor(*r, mat, c)});
-        if (r->castShadows) into.push_back(&shadowFor(c));
+        if (r->castShadows) into.insert(into.end(), {&shadowFor(c), &farShadowFor(c)});
         return into;
       });
     } else {
       glm::vec3 centre = glm::vec3(world * glm::vec4((src.boundsMin + src.boundsMax) * 0.5f, 1));
       Cell c = CellOf(centre, cell, 1);
       AppendTransformed(batchFor(*r, mat, c), src, toLocal * world);
-      if (r->castShadows) AppendTransformed(shadowFor(c), src, toLocal * world);
+      if (r->castShadows) {
+        AppendTransformed(shadowFor(c), src, toLocal * world);
+        // Made even when nothing goes in, so a cell of small props casts none far away.
+        Mesh& far = farShadowFor(c);
+        if (extent.y * 2 >= kFarCasterSize && width >= kFarCasterSize)
+          AppendTransformed(far, src, toLocal * world);
+      }
     }
     done.push_back(r);
   }
@@ -147,6 +161,10 @@ void StaticBatch::Start() {
     if (r->castShadows) {
       s->second->RecalculateBounds();
       r->shadowMesh = std::move(s->second);
+      if (auto far = farShadows.find(key.second); far != farShadows.end() && far->second) {
+        far->second->RecalculateBounds();
+        r->farShadowMesh = std::move(far->second);
+      }
     }
   }
   merged_ = static_cast<int>(done.size());

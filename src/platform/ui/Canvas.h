@@ -1,10 +1,13 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 
 namespace gl {
+
+class Engine;
 
 // The root of a widget tree. Its widgets scale from the reference resolution to the screen.
 class Canvas : public Component {
@@ -16,7 +19,12 @@ class Canvas : public Component {
   // Lays out below any band a ScreenInset holds at the top of the screen (the ad banner).
   bool clearOfTopInset = false;
 
+  void Awake() override;
+  void OnDestroy() override;
   void Reflect(Reflector& r) override;
+  // What FindObjectsOfType<Canvas>() finds, in its order, without walking the scene: the UI is
+  // laid out every frame, and a race scene holds thousands of objects with no canvas.
+  static std::vector<Canvas*> FindAll(Engine& engine);
 };
 
 }  // namespace gl

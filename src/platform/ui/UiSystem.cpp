@@ -110,7 +110,7 @@ void UiSystem::Layout(Engine& engine, glm::ivec2 screen) {
   nodes_.clear();
   index_.clear();
   std::vector<Canvas*> canvases;
-  for (Canvas* c : engine.FindObjectsOfType<Canvas>())
+  for (Canvas* c : Canvas::FindAll(engine))
     if (c->enabled()) canvases.push_back(c);
   // A canvas inside another canvas is laid out as part of its parent's tree.
   canvases.erase(std::remove_if(canvases.begin(), canvases.end(),

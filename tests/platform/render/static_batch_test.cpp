@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,4 +89,40 @@ TEST(StaticBatch, MergedMeshesKeepTheirVertexColours) {
     }
     EXPECT_GT(merged, 0);
   }
+}
+
+// Small props cast only into the near shadow map: in the far one their shadows are a few
+// texels, for as many triangles as a tree's. A cell casts its big shapes there, and a cell of
+// small ones nothing at all, while the near map keeps every caster.
+TEST(StaticBatch, OnlyBigShapesCastIntoTheFarShadowMap) {
+  EngineHarness h;
+  gl::Engine& e = *h.engine;
+  auto material = std::make_shared<gl::Material>("Standard");
+  gl::GameObject* root = e.CreateGameObject("Scenery");
+  root->SetActive(false);
+  auto piece = [&](glm::vec3 at, glm::vec3 size) {
+    gl::GameObject* g = e.CreateGameObject("Piece", root);
+    g->transform().localPosition = at;
+    g->transform().localScale = size;
+    g->AddComponent<gl::MeshFilter>()->mesh = "box";
+    g->AddComponent<gl::MeshRenderer>()->setSharedMaterials({material});
+  };
+  piece({0, 0, 0}, {0.4f, 0.6f, 0.4f});   // a shrub
+  piece({2, 0, 0}, {1.5f, 3, 1.5f});      // a tree
+  piece({50, 0, 0}, {6, 0.1f, 0.1f});     // a rail: long but thin
+  piece({52, 0, 0}, {0.3f, 1.8f, 0.3f});  // a spectator: tall but narrow
+  auto* batch = root->AddComponent<gl::StaticBatch>();
+  batch->cellSize = 20;
+  root->SetActive(true);
+  h.Frames(2);
+  const size_t box = gl::Mesh::Box()->indices.size();
+  std::vector<std::pair<size_t, size_t>> casts;  // near, far indices by cell
+  for (auto& child : root->children()) {
+    auto* r = child->GetComponent<gl::MeshRenderer>();
+    if (!child->name.starts_with("batch ") || !r || !r->castShadows) continue;
+    ASSERT_TRUE(r->shadowMesh && r->farShadowMesh);
+    casts.push_back({r->shadowMesh->indices.size(), r->farShadowMesh->indices.size()});
+  }
+  std::sort(casts.begin(), casts.end(), [](auto& a, auto& b) { return a.second > b.second; });
+  EXPECT_EQ(casts, (std::vector<std::pair<size_t, size_t>>{{2 * box, box}, {2 * box, 0}}));
 }
