@@ -319,6 +319,9 @@ def main():
             ui.label("Label", "fine", caption, where=pin("top", (176, 36), (0, 4))),
             ui.label("Value", "fine", "", color="accentText", where=pin("bottom", (176, 40), (0, 8))),
             button("Plus", "+", [call(method, 1)], pin("right", (TAP, TAP), (0, 0)), font="heading")]))
+        # For the keys and a pad the row is one control whose value left and right change.
+        row.with_component(sk.comp("CounterRow", minus=row.child("Minus").placed_ref("Button"),
+                                   plus=row.child("Plus").placed_ref("Button")))
         track_labels[key] = row.child("Value")
     # What each place of the race pays, under the race settings at the left, narrow enough to
     # clear the browsing arrows and the BACK button on every screen shape: a line per place, so

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,5 +73,65 @@ INSTANTIATE_TEST_SUITE_P(
              : s.substr(0, s.find('.')) == "keys_career" ? std::string("KeysCareer")
                                                          : std::string("PadCareer");
     });
+
+}  // namespace
+
+namespace {
+
+// On the track panel each race setting is one row for the keys and a pad: up and down go from
+// row to row, left and right change the value, Enter or A steps it up. The scripts take one
+// opponent away and three laps on (two by Right, one by Enter), then start the race, which
+// stores the settings. The rows' - and + buttons are never focused one by one.
+class RaceSettingsByKeys : public ::testing::TestWithParam<const char*> {};
+
+std::string StoredValue(const std::string& dir, const std::string& key) {
+  std::string out = dir + "/" + key + ".txt";
+  std::string cmd = std::string(GRITLINE_BINARY) + " prefs get " + key + " --data-dir " + dir +
+                    " >" + out + " 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return "(none)";
+  std::ifstream in(out);
+  std::string v;
+  std::getline(in, v);
+  return v;
+}
+
+TEST_P(RaceSettingsByKeys, ChangeLapsAndOpponentsAndStoreThem) {
+  std::string dir = EngineHarness::MakeTempDir();
+  std::string cmd = std::string(GRITLINE_BINARY) +
+                    " --headless --seed 1 --scene MainMenu --seconds 11 --data-dir " + dir +
+                    " --input " + GRITLINE_TEST_FIXTURES "/" + GetParam() + " --transcript " + dir +
+                    "/t.jsonl 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::vector<std::string> focused;
+  // What the panel showed first: the track's own settings.
+  std::map<std::string, int> shown;
+  std::ifstream in(dir + "/t.jsonl");
+  for (std::string line; std::getline(in, line);) {
+    gl::Json e = gl::Json::parse(line);
+    if (e["ev"] == "ui_focus") focused.push_back(e["path"]);
+    for (const char* row : {"Laps", "Opponents"})
+      if (e["ev"] == "text" && !shown.count(row) &&
+          e["path"] == std::string("Canvas/TrackSelectPanel/Adjust/") + row + "/Value")
+        shown[row] = std::stoi(e["value"].get<std::string>());
+  }
+  ASSERT_EQ(shown.size(), 2u) << "the race settings never showed";
+  for (const char* row : {"Laps", "Opponents"})
+    EXPECT_NE(std::find(focused.begin(), focused.end(),
+                        std::string("Canvas/TrackSelectPanel/Adjust/") + row),
+              focused.end())
+        << row << " was never focused";
+  for (const std::string& f : focused)
+    EXPECT_TRUE(f.find("/Minus") == std::string::npos && f.find("/Plus") == std::string::npos)
+        << f << " is a row's own step button";
+  EXPECT_EQ(StoredValue(dir, "Laps"), std::to_string(shown["Laps"] + 3));
+  EXPECT_EQ(StoredValue(dir, "Opponents"), std::to_string(shown["Opponents"] - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, RaceSettingsByKeys,
+                         ::testing::Values("keys_race_settings.input.jsonl",
+                                           "pad_race_settings.input.jsonl"),
+                         [](const auto& info) {
+                           return std::string(info.param).rfind("keys", 0) == 0 ? "Keys" : "Pad";
+                         });
 
 }  // namespace

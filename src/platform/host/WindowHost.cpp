@@ -375,10 +375,11 @@ void WindowHost::PumpEvents(Engine& engine) {
         if (std::abs(int(e.caxis.value)) > 16000) in.NotePadUsed();
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
           m.steer = StickValue(e.caxis.value);
-          StickKeys(in, m.stickX, m.steer, pad::StickLeft, pad::StickRight);
+          // The stick moves no focus off a field being edited: A or B leaves it first.
+          if (!m.ui.editing()) StickKeys(in, m.stickX, m.steer, pad::StickLeft, pad::StickRight);
         }
         // SDL's y grows downwards.
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY && !m.ui.editing())
           StickKeys(in, m.stickY, -StickValue(e.caxis.value), pad::StickDown, pad::StickUp);
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
           m.throttle = std::max(0.f, e.caxis.value / 32767.f);
@@ -387,8 +388,11 @@ void WindowHost::PumpEvents(Engine& engine) {
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        if (const char* k = ControllerKey(e.cbutton.button))
+        if (const char* k = ControllerKey(e.cbutton.button)) {
+          // While a field is being edited the pad's A and B end it, as Enter and Escape do.
+          if (e.type == SDL_CONTROLLERBUTTONDOWN && m.ui.Key(k)) break;
           in.SetKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+        }
         break;
       default:
         break;

@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/BackKeyControl.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CounterRow.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
@@ -43,6 +44,19 @@ ScrollRect* ScrollOf(const GameObject* o) {
 bool Within(const GameObject* o, const GameObject* root) {
   for (; o; o = o->parentObject())
     if (o == root) return true;
+  return false;
+}
+
+CounterRow* LiveCounterRow(const GameObject* o) {
+  auto* r = o->GetComponent<CounterRow>();
+  return r && r->Usable() ? r : nullptr;
+}
+
+// A counter row's own step buttons are not focused one by one: the row stands for both.
+bool StepOfCounterRow(const Component* c) {
+  for (const GameObject* g = c->gameObject()->parentObject(); g; g = g->parentObject())
+    if (CounterRow* r = LiveCounterRow(g); r && (r->minus.get() == c || r->plus.get() == c))
+      return true;
   return false;
 }
 
@@ -112,12 +126,18 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::Candidates(glm::ivec2 scr
   layout_.Layout(engine_, screen);
   std::vector<Candidate> out;
   for (const UiSystem::Node& n : layout_.nodes()) {
+    if (n.rect.empty() || !n.object->activeInHierarchy()) continue;
     Component* c = SelectableOf(n.object);
-    if (!c || !Interactable(c) || n.rect.empty() || !n.object->activeInHierarchy()) continue;
+    CounterRow* row = c ? nullptr : LiveCounterRow(n.object);
+    if (row) c = row;
+    if (!c || (!row && (!Interactable(c) || StepOfCounterRow(c)))) continue;
     UiRect seen = n.clip ? Intersect(n.rect, *n.clip) : n.rect;
     if (!seen.empty()) {
       // Under another screen (a prompt, a shade) a control is out of reach, as for a finger.
-      if (layout_.HitTest(seen.centre()) == c) out.push_back({c, n.rect});
+      // A row's middle is its own backing or label, never one of its buttons.
+      const UiSystem::Node* top = row ? layout_.TopmostNodeAt(seen.centre()) : nullptr;
+      if (row ? top && Within(top->object, n.object) : layout_.HitTest(seen.centre()) == c)
+        out.push_back({c, n.rect});
       continue;
     }
     // Scrolled out of its list: reachable while the list itself is, and scrolled to on focus.
@@ -160,6 +180,12 @@ bool FocusNavigator::Adjust(Component* c, int step) {
     d->setValue(d->value() + step);
     return true;
   }
+  if (auto* row = dynamic_cast<CounterRow*>(c)) {
+    // At its limit (a step button that cannot be pressed) the row keeps the focus all the same,
+    // as a slider at its end does.
+    row->Step(step);
+    return true;
+  }
   return false;
 }
 
@@ -174,6 +200,8 @@ void FocusNavigator::Confirm(Component* c) {
       d->setValue(d->value() + 1 < static_cast<int>(d->options.size()) ? d->value() + 1 : 0);
   } else if (auto* f = dynamic_cast<InputField*>(c)) {
     if (beginEditing) beginEditing(f);
+  } else if (auto* row = dynamic_cast<CounterRow*>(c)) {
+    row->Step(1);
   }
 }
 
@@ -224,6 +252,22 @@ void FocusNavigator::BeforeUpdate() {
   }
   if (dir == glm::vec2(0)) return;
   if (dir.y == 0 && Adjust(at->control, dir.x > 0 ? 1 : -1)) return;
+  // Counter rows side by side in a grid are walked in reading order by up and down, since left
+  // and right set their values: every row is reached, and past the first or the last the focus
+  // leaves the group as anywhere else.
+  if (dir.y != 0 && dynamic_cast<CounterRow*>(at->control)) {
+    const GameObject* group = at->control->gameObject()->parentObject();
+    std::vector<Component*> rows;
+    for (const Candidate& c : all)
+      if (dynamic_cast<CounterRow*>(c.control) && c.control->gameObject()->parentObject() == group)
+        rows.push_back(c.control);
+    auto i = std::find(rows.begin(), rows.end(), at->control) - rows.begin();
+    auto next = dir.y < 0 ? i + 1 : i - 1;
+    if (next >= 0 && next < static_cast<long>(rows.size())) {
+      Focus(rows[next]);
+      return;
+    }
+  }
   const UiRect from = at->rect;
   // Within a quarter turn either side of the way pressed, nearest first and straight ahead
   // before off to the side; only when nothing lies there, anything further that way, so no

@@ -16,11 +16,11 @@ class InputField;
 // Moves a focus between the controls on show, so every screen works with the keys alone and
 // with a game controller alone: the arrows, the d-pad and the left stick move it to the nearest
 // control that way; Enter or the pad's A presses, flips or steps it; left and right adjust a
-// slider or a drop-down in place. Going back is the back key's own (BackKeyControl and the
-// screens that read it), which a pad's B reaches too. A control hidden under another screen or
-// not interactable is never focused. The frame shows once a key or pad moves the focus and
-// hides when the mouse or a finger is used; nothing moves while a car is being driven, whose
-// keys these are.
+// slider, a drop-down or a counter row (CounterRow) in place. Going back is the back key's own
+// (BackKeyControl and the screens that read it), which a pad's B reaches too. A control hidden
+// under another screen or not interactable is never focused. The frame shows once a key or pad
+// moves the focus and hides when the mouse or a finger is used; nothing moves while a car is being
+// driven, whose keys these are.
 class FocusNavigator : public Subsystem {
  public:
   explicit FocusNavigator(Engine& engine) : engine_(engine) {}

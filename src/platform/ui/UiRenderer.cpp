@@ -121,14 +121,20 @@ UiRenderer::UiRenderer(GlRenderer& r, const std::string& fontDir) : gl_(r) {
   std::string fonts = fontDir.empty() ? FontFiles::DefaultDir() : fontDir;
   fontFiles_ = FontFiles::Resolve(fonts);
   focusColor_ = ThemeColor(fonts + "/../templates/ui/theme.json", "focusFrame",
-                           Color{1.f, 0.82f, 0.29f, 1.f});
+                           Color{0.24f, 0.88f, 1.f, 1.f});
 }
 
 void UiRenderer::DrawFocusFrame(const UiRect& r, float scale) {
   Begin(screen_);
   float width = std::max(2.f, 4 * scale), gap = std::max(1.f, 3 * scale);
+  float edge = std::max(1.f, 2 * scale);
   UiRect outer{r.min - glm::vec2(gap + width), r.max + glm::vec2(gap + width)};
-  RoundedRing(outer, std::min(outer.size().x, outer.size().y) * 0.2f, width, focusColor_);
+  float radius = std::min(outer.size().x, outer.size().y) * 0.2f;
+  // A dark rim on both sides keeps the ring apart from the light swatches and the bright sky it
+  // may lie on, and from the yellow marks (a chosen finish, a ticked box) beside it.
+  UiRect rim{outer.min - glm::vec2(edge), outer.max + glm::vec2(edge)};
+  RoundedRing(rim, radius + edge, width + 2 * edge, Color{0, 0, 0, 0.7f});
+  RoundedRing(outer, radius, width, focusColor_);
   Flush();
   glBindVertexArray(0);
   glDisable(GL_BLEND);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/KeyBindings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -241,6 +242,7 @@ void UiSystem::BeginEditing(InputField* f) {
   if (!f || !Interactable(f) || editing_.get() == f) return;
   if (editing_) EndEditing();
   editing_ = f;
+  textBeforeEditing_ = f->text();
   if (textInputSwitch) textInputSwitch(true);
 }
 
@@ -249,6 +251,14 @@ void UiSystem::EndEditing() {
   editing_ = nullptr;
   if (textInputSwitch) textInputSwitch(false);
   if (f) f->EndEdit();
+}
+
+void UiSystem::CancelEditing() {
+  InputField* f = editing_.get();
+  editing_ = nullptr;
+  if (textInputSwitch) textInputSwitch(false);
+  // Nothing was entered, so nothing is handed on: the field just shows what it held.
+  if (f) f->setText(textBeforeEditing_);
 }
 
 void UiSystem::Pointer(int id, glm::vec2 p, PointerPhase phase) {
@@ -311,10 +321,7 @@ void UiSystem::Pointer(int id, glm::vec2 p, PointerPhase phase) {
   } else if (auto* d = dynamic_cast<Dropdown*>(was)) {
     if (!d->options.empty()) open_ = d;
   } else if (auto* f = dynamic_cast<InputField*>(was)) {
-    if (editing_.get() != f) {
-      editing_ = f;
-      if (textInputSwitch) textInputSwitch(true);
-    }
+    BeginEditing(f);
   }
 }
 
@@ -328,8 +335,12 @@ void UiSystem::TextInput(const std::string& utf8) {
 bool UiSystem::Key(const std::string& key) {
   InputField* f = editing_.get();
   if (!f) return false;
-  if (key == "Return" || key == "Keypad Enter" || key == "Escape") {
+  // Enter or a pad's A keeps what was typed; Escape or B leaves the field as it was, so a
+  // player with only a pad, who cannot type, always has a way out.
+  if (key == "Return" || key == "Keypad Enter" || key == pad::A) {
     EndEditing();
+  } else if (key == "Escape" || key == pad::B || key == pad::Back) {
+    CancelEditing();
   } else if (key == "Backspace") {
     std::string t = f->text();
     PopLastCharacter(t);

@@ -65,7 +65,8 @@ class UiSystem {
   bool Wheel(glm::vec2 pos, float notches);
   // Text typed while an input field is being edited.
   void TextInput(const std::string& utf8);
-  // Key presses by SDL name; true when the UI used the key (an input field being edited).
+  // Key presses by SDL name, and a pad's buttons by theirs; true when the UI used the key (an
+  // input field being edited takes them all).
   bool Key(const std::string& key);
 
   // The topmost widget under a point that takes pointer input (the drawing order reversed),
@@ -93,6 +94,8 @@ class UiSystem {
     bool scrolling = false;
   };
   void EndEditing();
+  // Leaves the field with the text it had when editing began.
+  void CancelEditing();
   // The topmost node that takes the pointer at p: a control or an image, and with
   // `viewports` a scroll viewport too.
   const Node* TopmostAt(glm::vec2 p, bool viewports) const;
@@ -104,6 +107,7 @@ class UiSystem {
   std::map<int, Drag> drags_;
   Ref<Component> hovered_;
   Ref<InputField> editing_;
+  std::string textBeforeEditing_;
   Ref<Dropdown> open_;
   // The top of the screen an open list may use: below the band a ScreenInset holds.
   float listTop_ = 0;

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColumnLayout.h"
+#include "platform/ui/CounterRow.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
@@ -32,6 +33,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<Button>("Button");
   TypeRegistry::Register<BackKeyControl>("BackKeyControl");
   TypeRegistry::Register<KeyBindButton>("KeyBindButton");
+  TypeRegistry::Register<CounterRow>("CounterRow");
   TypeRegistry::Register<Toggle>("Toggle");
   TypeRegistry::Register<Slider>("Slider");
   TypeRegistry::Register<Dropdown>("Dropdown");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -8,12 +10,15 @@
 #include "platform/core/Transcript.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CounterRow.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiSystem.h"
 
 namespace gl {
 namespace {
@@ -202,6 +207,113 @@ TEST_F(Focus, PadBIsTheBackKeyOnlyOffTheRoad) {
   EXPECT_FALSE(pressed(pad::B, true));
   EXPECT_TRUE(pressed(pad::Back, true));
   EXPECT_TRUE(pressed(kBackKey, true));
+}
+
+// The track panel's shape: four counter rows two across (a value between - and +, from 0 to 3),
+// and a button under the right-hand column. The rest of the screen is put away.
+class CounterRows : public Focus {
+ protected:
+  CounterRows() {
+    panel_->SetActive(false);
+    GameObject* group = Place("Rows", canvas_, {100, 100}, {800, 500});
+    for (int i = 0; i < 4; ++i) {
+      GameObject* row = Place("Row" + std::to_string(i), group,
+                              {20 + 400.f * (i % 2), 300 - 150.f * (i / 2)}, {360, 100});
+      row->AddComponent<Image>();
+      rows_[i] = row->AddComponent<CounterRow>();
+      rows_[i]->minus = Place("Minus", row, {0, 0}, {100, 100})->AddComponent<Button>();
+      rows_[i]->plus = Place("Plus", row, {260, 0}, {100, 100})->AddComponent<Button>();
+      rows_[i]->minus->onClick.AddListener([this, i] { Step(i, -1); });
+      rows_[i]->plus->onClick.AddListener([this, i] { Step(i, 1); });
+    }
+    go_ = Place("Go", group, {420, 0}, {360, 90})->AddComponent<Button>();
+    engine_->Frame(1.0 / 60, 1.0 / 60);
+  }
+  // As the garage does, a button that would go past the end cannot be pressed.
+  void Step(int i, int by) {
+    value_[i] = std::clamp(value_[i] + by, 0, 3);
+    rows_[i]->minus->interactable = value_[i] > 0;
+    rows_[i]->plus->interactable = value_[i] < 3;
+  }
+  CounterRow* rows_[4];
+  Button* go_;
+  int value_[4] = {1, 1, 1, 1};
+};
+
+// Left and right change the focused row's value and Enter steps it up, the pad's d-pad and A
+// alike; up and down walk the rows in reading order, then on to what lies beyond; a row at its
+// limit keeps the focus, and the rows' own buttons are never focused.
+TEST_F(CounterRows, SideKeysSetTheValueAndUpDownWalkTheRows) {
+  Key("Down");
+  ASSERT_EQ(Focused(), "Row0");
+  struct Step {
+    const char* key;
+    const char* to;
+    int values[4];
+  } steps[] = {
+      {"Right", "Row0", {2, 1, 1, 1}},        {"Right", "Row0", {3, 1, 1, 1}},
+      {"Right", "Row0", {3, 1, 1, 1}},  // at its end: nothing, and the focus stays
+      {"Return", "Row0", {3, 1, 1, 1}},       {"Left", "Row0", {2, 1, 1, 1}},
+      {"Down", "Row1", {2, 1, 1, 1}},         {pad::Left, "Row1", {2, 0, 1, 1}},
+      {pad::StickLeft, "Row1", {2, 0, 1, 1}},  // at its start
+      {"Down", "Row2", {2, 0, 1, 1}},         {pad::A, "Row2", {2, 0, 2, 1}},
+      {"Down", "Row3", {2, 0, 2, 1}},         {pad::Right, "Row3", {2, 0, 2, 2}},
+      {"Down", "Go", {2, 0, 2, 2}},           {"Up", "Row3", {2, 0, 2, 2}},
+      {pad::Up, "Row2", {2, 0, 2, 2}},        {"Up", "Row1", {2, 0, 2, 2}},
+      {"Up", "Row0", {2, 0, 2, 2}},           {"Up", "Side", {2, 0, 2, 2}},
+  };
+  for (const Step& s : steps) {
+    Key(s.key);
+    EXPECT_EQ(Focused(), s.to) << "after " << s.key;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(value_[i], s.values[i]) << "row " << i << " after " << s.key;
+  }
+  for (Component* c : nav_->Focusable({1280, 720}))
+    EXPECT_TRUE(c->gameObject()->name != "Minus" && c->gameObject()->name != "Plus");
+  // A row neither of whose buttons can be pressed is passed over.
+  rows_[2]->minus->interactable = rows_[2]->plus->interactable = false;
+  Key("Down");
+  ASSERT_EQ(Focused(), "Row3");
+  Key("Up");
+  EXPECT_EQ(Focused(), "Row1");
+}
+
+// Enter on a text field starts the system's text entry; a pad alone gets out of it again with B
+// (the old text back) or A (the typed text kept), and its focus then moves on as before.
+TEST_F(Focus, APadAloneLeavesATextField) {
+  panel_->SetActive(false);
+  GameObject* form = Place("Form", canvas_, {0, 0}, {1280, 500});
+  auto* field = Place("Name", form, {100, 300}, {400, 90})->AddComponent<InputField>();
+  Place("Below", form, {100, 100}, {400, 90})->AddComponent<Button>();
+  field->setText("Rex");
+  std::vector<std::string> ended;
+  field->onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
+  UiSystem ui;
+  nav_->beginEditing = [&ui](InputField* f) { ui.BeginEditing(f); };
+  // The window host hands its keys to the widgets first, as it does with the pad's buttons.
+  auto press = [&](const char* k) {
+    if (!ui.Key(k)) Key(k);
+  };
+  press(pad::Down);
+  ASSERT_EQ(Focused(), "Name");
+  press(pad::A);
+  ASSERT_EQ(ui.editing(), field);
+  ui.TextInput("Zed");
+  press(pad::Down);  // taken by the field: the focus does not wander off while it is edited
+  EXPECT_EQ(Focused(), "Name");
+  press(pad::B);
+  EXPECT_EQ(ui.editing(), nullptr);
+  EXPECT_EQ(field->text(), "Rex");
+  EXPECT_TRUE(ended.empty()) << "nothing was entered";
+  press(pad::A);
+  ui.TextInput("Zed");
+  press(pad::A);
+  EXPECT_EQ(ui.editing(), nullptr);
+  EXPECT_EQ(field->text(), "RexZed");
+  EXPECT_EQ(ended, std::vector<std::string>{"RexZed"});
+  press(pad::Down);
+  EXPECT_EQ(Focused(), "Below");
+  EXPECT_FALSE(engine_->input().BackPressed());
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Engine.h"
+#include "platform/core/KeyBindings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -152,6 +156,40 @@ TEST_F(UiInput, ToggleSliderDropdownAndInputField) {
   Click({50, 265});
   Click({600, 200});
   EXPECT_EQ(ended.size(), 2u);
+}
+
+// Enter (or a pad's A) keeps what was typed and hands it on; Escape (or B, or the pad's back
+// button) leaves the field as it was and hands nothing on. Either way the keys are the game's
+// again, and while the field is edited it takes every key, a pad's d-pad too.
+TEST_F(UiInput, LeavingATextFieldKeepsOrRestoresItsText) {
+  auto* f = Widget<InputField>("Name", {0, 500}, {400, 60});
+  struct Case {
+    const char* key;
+    bool keeps;
+  } cases[] = {{"Return", true},  {"Keypad Enter", true}, {pad::A, true},
+               {"Escape", false}, {pad::B, false},        {pad::Back, false}};
+  for (const Case& c : cases) {
+    f->setText("Rex");
+    std::vector<std::string> ended;
+    f->onEndEdit.RemoveAllListeners();
+    f->onEndEdit.AddListener([&](std::string v) { ended.push_back(v); });
+    ui_.BeginEditing(f);
+    ui_.TextInput("Zed");
+    EXPECT_TRUE(ui_.Key(pad::Down)) << c.key;
+    EXPECT_TRUE(ui_.Key(c.key)) << c.key;
+    EXPECT_EQ(ui_.editing(), nullptr) << c.key;
+    EXPECT_EQ(f->text(), c.keeps ? "RexZed" : "Rex") << c.key;
+    EXPECT_EQ(ended, c.keeps ? std::vector<std::string>{"RexZed"} : std::vector<std::string>{})
+        << c.key;
+    EXPECT_FALSE(ui_.Key(c.key)) << c.key << ": the game's again";
+  }
+  // A field started by a tap keeps the text it had then, too.
+  f->setText("Rex");
+  Click({50, 265});
+  ASSERT_EQ(ui_.editing(), f);
+  ui_.TextInput("Zed");
+  ui_.Key("Escape");
+  EXPECT_EQ(f->text(), "Rex");
 }
 
 // An open list reads top to bottom in option order, hangs below its control when it fits, rises
