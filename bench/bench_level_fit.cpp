@@ -1,7 +1,8 @@
 // Level fit: the autopilot drives every career level under both sceneries and each level's time
 // limit is set against its time. A level fits when the autopilot finishes with time to spare,
 // but not so much that the clock never matters. Prints one row per level and scenery; exits 1
-// when a level does not fit.
+// when a level does not fit. The limits are fitted with the career's first car (the Rover);
+// `--car N` drives the career car N (CurrentPlayer: 0 Rover, 1 Sprinter, 2 Hauler) instead.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,13 +28,14 @@ struct Run {
 
 // With `trace` set, prints the player's car once a second of the run: where it is, how fast it
 // goes and how far along the course it has come.
-Run DriveLevel(int level, int mode, bool trace = false) {
+Run DriveLevel(int level, int mode, int car, bool trace = false) {
   gl::EngineOptions o;
   o.seed = 1;
   o.autopilot = true;
   gl::Engine e(o);
   e.prefs().SetInt("Mode", mode);
   save_data::instance().CurrentLevel = level;
+  save_data::instance().CurrentPlayer = car;
   e.LoadFirstScene("GamePlay");
   Run run;
   double started = -1;
@@ -72,16 +74,21 @@ Run DriveLevel(int level, int mode, bool trace = false) {
 int main(int argc, char** argv) {
   RegisterAllTypes();
   gl::Log::SetStderr(false);
-  if (argc == 3) {  // bench_level_fit LEVEL dirt|snow: watch one run
-    Run r = DriveLevel(std::atoi(argv[1]), std::strcmp(argv[2], "snow") == 0 ? 1 : 0, true);
+  int car = 0;
+  if (argc >= 3 && std::strcmp(argv[argc - 2], "--car") == 0) {
+    car = std::atoi(argv[argc - 1]);
+    argc -= 2;
+  }
+  if (argc == 3) {  // bench_level_fit LEVEL dirt|snow [--car N]: watch one run
+    Run r = DriveLevel(std::atoi(argv[1]), std::strcmp(argv[2], "snow") == 0 ? 1 : 0, car, true);
     std::printf("limit %.1f  autopilot %.1f\n", r.limit, r.driven);
     return 0;
   }
   bool fits = true;
-  std::printf("level  scenery  limit  autopilot  spare\n");
+  std::printf("career car %d\nlevel  scenery  limit  autopilot  spare\n", car);
   for (int level = 0; level < content::LevelCount(); ++level)
     for (int mode : {0, 1}) {
-      Run r = DriveLevel(level, mode);
+      Run r = DriveLevel(level, mode, car);
       float spare = r.limit - r.driven;
       // A good driver beats the autopilot; a few seconds in hand at its pace leaves room for a
       // mistake without making the clock toothless. The first levels teach: their clocks are

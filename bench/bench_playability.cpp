@@ -52,6 +52,8 @@ struct Job {
   float keyLine = 0;  // on the path: the racing line's half width the script drives, 0 the centre
   int careerLevel = -1;   // type "Level": the level index driven with the keys
   bool newcomer = false;  // type "Level": the clumsy key script
+  // type "Level": the career car driven (CurrentPlayer: 0 Rover, 1 Sprinter, 2 Hauler)
+  int careerCar = 0;
 };
 
 // On the levels that teach, at least this much of the clock (s) is left when the practised key
@@ -131,6 +133,7 @@ Result RunLevelJob(const Job& job) {
   o.seed = uint64_t(job.seed);
   gl::Engine e(o);
   save_data::instance().CurrentLevel = job.careerLevel;
+  save_data::instance().CurrentPlayer = job.careerCar;
   Result r;
   r.racers = 1;
   r.player = 0;
@@ -410,8 +413,10 @@ bool ReportLevels(const std::vector<Job>& jobs, const std::vector<Result>& res) 
   if (practised.empty()) return true;
   bool fits = true;
   std::printf(
-      "\n== career levels with the keys (dirt; seconds left on the clock at the finish, below 0 "
-      "that much over it, - never there) ==\nlevel  limit  practised (grip)  newcomer\n");
+      "\n== career levels with the keys (dirt, career car %d; seconds left on the clock at the "
+      "finish, below 0 that much over it, - never there) ==\nlevel  limit  practised (grip)  "
+      "newcomer\n",
+      jobs.empty() ? 0 : jobs.back().careerCar);
   auto shown = [](float left) {
     char buf[16];
     std::snprintf(buf, sizeof buf, left < -900 ? "    -" : "%5.1f", left);
@@ -440,6 +445,7 @@ int main(int argc, char** argv) {
   const std::string driftTrack = content::TrackWithRaceType("Drift");
   bool withKeys = true;
   std::vector<std::string> types;  // empty: every kind of race
+  int careerCar = 0;               // the career car the levels are driven with
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--seeds" && i + 1 < argc)
@@ -452,10 +458,13 @@ int main(int argc, char** argv) {
       withKeys = false;
     else if (a == "--types" && i + 1 < argc)
       types = Split(argv[++i]);
+    else if (a == "--car" && i + 1 < argc)
+      careerCar = std::atoi(argv[++i]);
     else {
       std::fprintf(
           stderr,
-          "usage: %s [--seeds N] [--jobs N] [--tracks A,B] [--types Circuit,Keys,..] [--no-keys]\n",
+          "usage: %s [--seeds N] [--jobs N] [--tracks A,B] [--types Circuit,Keys,..] [--no-keys] "
+          "[--car N]\n",
           argv[0]);
       return 2;
     }
@@ -489,12 +498,14 @@ int main(int argc, char** argv) {
         Job j{"GamePlay", "Level", "", 1};
         j.careerLevel = level;
         j.keyGrip = g;
+        j.careerCar = careerCar;
         jobs.push_back(j);
       }
       Job n{"GamePlay", "Level", "", 1};
       n.careerLevel = level;
       n.keyGrip = kNewcomerGrip;
       n.newcomer = true;
+      n.careerCar = careerCar;
       jobs.push_back(n);
     }
   if (!types.empty())

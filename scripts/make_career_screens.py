@@ -159,12 +159,16 @@ def career_model(i, resource):
     identity, so the model stands where it says)."""
     d = out.read_json("resources/vehicles/%s.json" % resource)
     visual = next(c for c in d.get("children", []) if c.get("name") == "Visual")
+    # A car on a turntable is switched off: no exhaust smoke, as in the garage.
+    visual = dict(visual, children=[c for c in visual["children"] if c.get("name") != "Effects"])
     out.write("textures/CareerLivery%d.json" % (i + 1), dict(LIVERIES[i], size=64))
     out.write("materials/CareerLivery%d.json" % (i + 1), {
         "shader": "Standard", "color": "#ffffffff", "mainTexture": {"asset": "textures/CareerLivery%d" % (i + 1)}})
     dressed = replaced(visual, {"asset": "materials/Paint" + resource},
                        {"asset": "materials/CareerLivery%d" % (i + 1)})
-    return sk.Node("Model", position=SHOWROOM_SPOT, rotation=[0, 215, 0], children=[sk.from_json(dressed)])
+    # Its tyres on the turntable's top, as the garage stands its cars.
+    spot = [SHOWROOM_SPOT[0], round(sk.TURNTABLE_TOP - sk.wheel_ground(d), 3), SHOWROOM_SPOT[2]]
+    return sk.Node("Model", position=spot, rotation=[0, 215, 0], children=[sk.from_json(dressed)])
 
 
 def car_card(i, resource, car_call, reward_call):
@@ -177,24 +181,19 @@ def car_card(i, resource, car_call, reward_call):
     return ui.panel("Car%d" % (i + 1), [career_model(i, resource), buy, video], active=i == 0)
 
 
-# Where the career garage's turntable stands: its camera sees it left of the middle, beside the
-# car's card.
-SHOWROOM_SPOT = [-2.4, 0.75, 0]
+# Where the career garage's turntable stands on its floor: its camera sees it left of the
+# middle, beside the car's card.
+SHOWROOM_SPOT = [-2.4, 0, 0]
+# The garage's standing lamps, round the career's turntable.
+LAMPS = [(-6.0, 5.0), (6.5, 4.0)]
 
 
 def career_showroom(scene):
-    """The room behind the car panel: a lit floor, a turntable and a back wall, as the garage's.
+    """The room behind the car panel: the garage's room, its turntable under the career's car.
     The room rides on the car panel (world space, as the models do), so the challenge screen
     before it never shows it through its backdrop."""
     sk.showroom_lighting(scene, [0, 2.2, -8], [5, 0, 0])
-    room = sk.Node("Showroom")
-    part = lambda name, mesh, mat, pos, scale: sk.Node(name, [
-        sk.comp("MeshFilter", mesh=mesh), sk.comp("MeshRenderer", materials=[sk.asset("materials/" + mat)])],
-        position=pos, scale=scale)
-    room.add(part("Floor", "plane", "GarageFloor", [0, 0, 0], [4, 1, 4]))
-    room.add(part("Turntable", "cylinder", "GarageTurntable", [SHOWROOM_SPOT[0], 0.1, 0], [6, 0.2, 6]))
-    room.add(part("Backdrop", "box", "GarageWall", [0, 7, 9], [30, 14, 0.5]))
-    return room
+    return sk.Node("Showroom", children=sk.garage_room(LAMPS, tuple(SHOWROOM_SPOT)))
 
 
 # The challenge screen, with the career garage as its second panel: a challenge, then a car,

@@ -123,13 +123,9 @@ def showroom_model(name, template):
     visual = next(c for c in d.get("children", []) if c.get("name") == "Visual")
     # A car on a turntable is switched off: no exhaust smoke, nothing for wheels to mark.
     visual = dict(visual, children=[c for c in visual["children"] if c.get("name") != "Effects"])
-    # Its tyres on the turntable's top: where the wheels stand at rest, less their radius, is
-    # where the ground meets the car.
-    wheels = next(c for c in d["components"] if c["type"] == "WheelVisuals")
-    ground = min(w["transform"]["position"][1] for w in visual["children"] if w["name"].startswith("Wheel"))
-    ground -= wheels["wheelRadius"]
+    # Its tyres on the turntable's top.
     node = sk.Node(name, [sk.comp("BoxCollider", size=[2.2, 1.8, 4.6], center=[0, 0.5, 0])],
-                   position=[0, round(TURNTABLE_TOP - ground, 3), 0], rotation=[0, 210, 0])
+                   position=[0, round(sk.TURNTABLE_TOP - sk.wheel_ground(d), 3), 0], rotation=[0, 210, 0])
     node.add(sk.from_json(visual))
     return node
 
@@ -151,15 +147,9 @@ CAMERA_VIEWS = [
 ]
 # Where the two standing lamps stand, aimed at the turntable.
 LAMPS = [(-6.0, 5.0), (6.5, 4.0)]
-# The turntable (scripts/models/garage_room.py)'s top, m above the floor.
-TURNTABLE_TOP = 0.2
 
 
 def showroom(scene):
-    # The career screens' showroom still uses the plain floor, turntable and wall materials.
-    out.write("materials/GarageFloor.json", {"shader": "Standard", "color": "#3a3f47ff"})
-    out.write("materials/GarageTurntable.json", {"shader": "Standard", "color": "#8a929eff"})
-    out.write("materials/GarageWall.json", {"shader": "Standard", "color": "#26303cff"})
     # The room's and the turntable's colours are in their models' vertex colours; the glow
     # (the wall stripe, the ceiling panels, the lamps, the turntable's rim) is unlit.
     out.write("materials/GarageRoom.json", {"shader": "Standard", "color": "#ffffffff"})
@@ -177,20 +167,8 @@ def showroom(scene):
         "floats": {"_Rotation": 0, "_Cloudiness": 0.1}})
     sk.showroom_lighting(scene, [0, 2.6, -8.5], [12, 0, 0])
     room = scene.add(sk.Node("Showroom"))
-    def model(name, piece, lit, pos=(0, 0, 0), yaw=0, **extra):
-        """A piece of models/GarageRoom, lit, with its glowing part (PIECEGlow) as a child."""
-        shape = lambda p, m: [sk.comp("MeshFilter", model=sk.asset("models/GarageRoom"), part=p),
-                              sk.comp("MeshRenderer", materials=[sk.asset("materials/" + m)], **extra)]
-        node = sk.Node(name, shape(piece, lit), position=list(pos), rotation=[0, round(yaw, 1), 0])
-        node.add(sk.Node("Glow", shape(piece + "Glow", "GarageGlow")))
-        return node
-    room.add(part("Floor", "plane", "GarageTiledFloor", [0, 0, -5], [3.4, 1, 4.0], castShadows=False))
-    # The hall's walls and ceiling stand round the floor; they cast no shadow, so the sun still
-    # lights the car inside them.
-    room.add(model("Room", "Room", "GarageRoom", castShadows=False))
-    room.add(model("Turntable", "Turntable", "GarageDeck"))
-    for k, (x, z) in enumerate(LAMPS):
-        room.add(model("Lamp%d" % (k + 1), "Lamp", "GarageRoom", (x, 0, z), sk.yaw_deg((-x, 0, -z))))
+    for piece in sk.garage_room(LAMPS):
+        room.add(piece)
     cars = room.add(sk.Node("Cars"))
     # The camera stays a metre inside the hall's walls (scripts/models/garage_room.py), however far
     # a view would put it.

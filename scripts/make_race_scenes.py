@@ -182,7 +182,9 @@ CONTROL_KEYS = [("UP / W", "accelerate"), ("DOWN / S", "brake, reverse"), ("LEFT
                 ("SPACE", "handbrake"), ("N", "nitro"), ("R", "back on the road")]
 CONTROL_PAD = [("RT", "accelerate"), ("LT", "brake, reverse"), ("LEFT STICK", "steer"),
                ("A", "handbrake"), ("B", "nitro"), ("START", "pause")]
-CONTROL_TOUCH = [("GAS", "hold to drive"), ("BRAKE", "slow down, reverse"), ("<  >", "steer")]
+# The steering pads carry chevrons, not words: their row shows the same two icons (a pair of
+# icon names in place of a key's text).
+CONTROL_TOUCH = [("GAS", "hold to drive"), ("BRAKE", "slow down, reverse"), (("steerLeft", "steerRight"), "steer")]
 
 
 def controls_hint():
@@ -194,13 +196,22 @@ def controls_hint():
     ui = sk.ui
     line, width = 26, 380
 
+    def key_cell(key):
+        if isinstance(key, str):
+            return ui.label("Key", "fine", key, "MiddleLeft", where=sk.stretch())
+        # Icons a line high, side by side at the left, as the pads they stand for.
+        side = line - 4
+        return sk.Node("Key", [sk.stretch()], [
+            ui.icon("Icon%d" % (k + 1), icon, sk.rect((0, 0.5), (k * (side + 6), 0), (side, side), (0, 0.5)))
+            for k, icon in enumerate(key)])
+
     def panel(name, rows):
         height = 30 + len(rows) * line + 20
         return sk.Node(name, [sk.pin("bottom", (width, height), (0, 24)), t.face("panel", "panel")], [
             ui.label("Title", "fine", "CONTROLS", "UpperLeft", color="accentText",
                      where=sk.rect((0, 1), (12, -8), (200, 30), (0, 1)))] + [
             sk.Node("Line%d" % (i + 1), [sk.rect((0, 1), (12, -40 - i * line), (width - 24, line), (0, 1))], [
-                ui.label("Key", "fine", key, "MiddleLeft", where=sk.stretch()),
+                key_cell(key),
                 ui.label("Does", "fine", does, "MiddleRight", where=sk.stretch())])
             for i, (key, does) in enumerate(rows)], active=False)
 

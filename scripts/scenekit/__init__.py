@@ -9,7 +9,7 @@
 """
 from . import content, kit, splat, ui
 from .placing import Placer, variant_of
-from .stage import showroom_lighting
+from .stage import TURNTABLE_TOP, garage_room, showroom_lighting, wheel_ground
 from .anchors import centered, pin, rect, stretch, stretch_band
 from .geometry import behind_on_loop, bilinear, r3, smooth_loop, yaw_deg
 from .node import Handle, Instance, Node, Outside, Scene, asset, comp, from_json, template, template_ref

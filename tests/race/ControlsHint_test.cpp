@@ -8,6 +8,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/Prefs.h"
 #include "platform/racekit/RaceController.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -89,4 +91,25 @@ TEST(ControlsHint, AControllerOrATouchTurnsItToTheirControls) {
   EXPECT_TRUE(r.Shown("Touch"));
   EXPECT_FALSE(r.Shown("Pad"));
   EXPECT_FALSE(r.Shown("Keys"));
+}
+
+// The touch panel tells steering by the chevrons the steering pads wear, drawn in the icon
+// face, not by signs in the text face that look nothing like the pads.
+TEST(ControlsHint, TouchSteeringShowsThePadsOwnChevrons) {
+  Race r;
+  auto icon = [&](const std::string& path) {
+    gl::GameObject* go = r.h.engine->FindPath("Canvas/" + path);
+    EXPECT_TRUE(go) << path;
+    auto* img = go ? go->GetComponent<gl::Image>() : nullptr;
+    return img ? img->icon : std::string();
+  };
+  const std::string left = icon("RacingPanel/TouchControls/SteerLeft/Icon");
+  const std::string right = icon("RacingPanel/TouchControls/SteerRight/Icon");
+  ASSERT_FALSE(left.empty());
+  ASSERT_NE(left, right);
+  EXPECT_EQ(icon("ControlsHint/Touch/Line3/Key/Icon1"), left);
+  EXPECT_EQ(icon("ControlsHint/Touch/Line3/Key/Icon2"), right);
+  gl::GameObject* does = r.h.engine->FindPath("Canvas/ControlsHint/Touch/Line3/Does");
+  ASSERT_TRUE(does);
+  EXPECT_EQ(does->GetComponent<gl::Text>()->text(), "steer");
 }
