@@ -132,7 +132,7 @@ def showroom_model(name, template):
 
 # How the garage's camera frames the car on each panel (GarageCamera): the angle round the car,
 # how much of the screen it fills and where, clear of the panel's own widgets.
-CAMERA_VIEWS = [
+GARAGE_VIEWS = [
     # The logo at the top left and the buttons along the bottom: the car big, a little right.
     {"state": "Main", "yaw": -28, "pitch": 13, "fill": 0.66, "screenX": 0.1, "screenY": 0.04},
     # The name and bars at the left, the arrows and actions below.
@@ -172,7 +172,7 @@ def showroom(scene):
     cars = room.add(sk.Node("Cars"))
     # The camera stays a metre inside the hall's walls (scripts/models/garage_room.py), however far
     # a view would put it.
-    scene.find("MainCamera").with_component(sk.comp("GarageCamera", cars=cars.ref(), views=CAMERA_VIEWS,
+    scene.find("MainCamera").with_component(sk.comp("GarageCamera", cars=cars.ref(), views=GARAGE_VIEWS,
                                                    moveTime=0.6, roomMin=[-15, 0.5, -23], roomMax=[15, 8, 13]))
     return [cars.add(showroom_model(n, tmpl)) for n, tmpl, *_ in VEHICLES]
 

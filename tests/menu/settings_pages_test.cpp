@@ -82,6 +82,10 @@ TEST(SettingsPages, TheStoredChoicesShow) {
     EXPECT_EQ(fresh.At<gl::Dropdown>("SoundRight/FrameCap/Dropdown")->value(), 2);  // display
     EXPECT_TRUE(fresh.At<gl::Toggle>("SoundRight/VSync/Toggle")->isOn());
     EXPECT_EQ(fresh.At<gl::Dropdown>("SoundLeft/Units/Dropdown")->value(), 0);  // km/h
+    // The race camera's choices are the views by name (a list of the garage camera's framings
+    // once took their place).
+    EXPECT_EQ(fresh.At<gl::Dropdown>("Controls/Bindings/Content/View/Dropdown")->options,
+              (std::vector<std::string>{"Chase near", "Chase far", "Bumper"}));
   }
   Garage g([] {
     gl::Prefs::SetFloat(sk::EffectsVolume, 0.3f);
