@@ -1,8 +1,11 @@
-"""What every modelling script bakes with: the fixed spread of directions the occlusion rays take,
-and the palette's sRGB figures turned into the linear light the game blends in. Imported by the
+"""What every modelling script builds and bakes with: a part merged into the model's mesh, the
+fixed spread of directions the occlusion rays take, and the palette's sRGB figures turned into the
+linear light the game blends in. Imported by the
 modelling scripts; not a model of its own (build_assets skips names starting with "_")."""
 import math
 
+import bmesh
+import bpy
 from mathutils import Vector
 
 
@@ -20,3 +23,19 @@ def hemisphere(n):
 def linear(v):
     """The palette is picked in sRGB, as a colour picker shows it; the game blends in linear light."""
     return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+
+
+def new_part():
+    """An empty part with the UV layer every model's faces carry."""
+    part = bmesh.new()
+    part.loops.layers.uv.new("UVMap")
+    return part
+
+
+def merge_part(bm, part):
+    """Adds a finished part to bm and frees it (through a scratch mesh: bmesh has no direct join)."""
+    scratch = bpy.data.meshes.new("part")
+    part.to_mesh(scratch)
+    part.free()
+    bm.from_mesh(scratch)
+    bpy.data.meshes.remove(scratch)

@@ -20,7 +20,7 @@ from mathutils import Matrix, Vector
 from mathutils.bvhtree import BVHTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _bake import hemisphere, linear  # noqa: E402
+from _bake import hemisphere, linear, merge_part  # noqa: E402
 
 PAINT, GLASS, TRIM, LIGHTS = 0, 1, 2, 3
 TYRE, RIM = 0, 1
@@ -78,11 +78,7 @@ class Model:
                     # v is turned over: the export turns it back to glTF's top-down v.
                     loop[uvl].uv = ((p.x - x0) / (x1 - x0), 1.0 - (p.z - y0) / (y1 - y0))
                 loop[col] = (linear(tint[0]), linear(tint[1]), linear(tint[2]), 1.0)
-        scratch = bpy.data.meshes.new("part")
-        part.to_mesh(scratch)
-        part.free()
-        self.bm.from_mesh(scratch)
-        bpy.data.meshes.remove(scratch)
+        merge_part(self.bm, part)
 
     def box(self, centre, size, material=PAINT, tint=WHITE, bevel=0.03, rot=None, segments=1):
         """A block; `rot` (degrees about the game's x, then y) tilts it."""

@@ -20,7 +20,7 @@ from mathutils import Matrix, Vector
 from mathutils.bvhtree import BVHTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _bake import hemisphere, linear  # noqa: E402
+from _bake import hemisphere, linear, merge_part, new_part  # noqa: E402
 
 BEVEL = 0.04
 AO_RAYS = 32
@@ -76,17 +76,7 @@ class Piece:
             if key not in self.palette:
                 self.palette.append(key)
             f.material_index = self.palette.index(key)
-        scratch = bpy.data.meshes.new("part")
-        part.to_mesh(scratch)
-        part.free()
-        self.bm.from_mesh(scratch)
-        bpy.data.meshes.remove(scratch)
-
-
-def new_part():
-    part = bmesh.new()
-    part.loops.layers.uv.new("UVMap")
-    return part
+        merge_part(self.bm, part)
 
 
 def box(centre, size, rot=None):

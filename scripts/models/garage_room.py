@@ -20,7 +20,7 @@ from mathutils import Matrix, Vector
 from mathutils.bvhtree import BVHTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _bake import hemisphere, linear  # noqa: E402
+from _bake import hemisphere, linear, merge_part, new_part  # noqa: E402
 
 GAME_TO_BLENDER = Matrix.Rotation(math.pi / 2, 4, "X")  # (x, y, z) -> (x, -z, y)
 AO_RAYS = 24
@@ -61,17 +61,7 @@ class Piece:
             self.palette.append((colour, slot))
         for f in part.faces:
             f.material_index = self.palette.index((colour, slot))
-        scratch = bpy.data.meshes.new("part")
-        part.to_mesh(scratch)
-        part.free()
-        self.bm.from_mesh(scratch)
-        bpy.data.meshes.remove(scratch)
-
-
-def new_part():
-    part = bmesh.new()
-    part.loops.layers.uv.new("UVMap")
-    return part
+        merge_part(self.bm, part)
 
 
 def box(centre, size, flip=False):

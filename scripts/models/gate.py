@@ -17,7 +17,7 @@ from mathutils import Matrix, Vector
 from mathutils.bvhtree import BVHTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _bake import hemisphere  # noqa: E402
+from _bake import hemisphere, merge_part  # noqa: E402
 
 HALF = 7.5        # m from the centre to each post
 POST = 0.45       # m square
@@ -36,11 +36,7 @@ def box(bm, centre, size, material):
                     affect="EDGES", profile=0.5, clamp_overlap=True)
     for f in part.faces:
         f.material_index = material
-    scratch = bpy.data.meshes.new("part")
-    part.to_mesh(scratch)
-    part.free()
-    bm.from_mesh(scratch)
-    bpy.data.meshes.remove(scratch)
+    merge_part(bm, part)
 
 
 def build():

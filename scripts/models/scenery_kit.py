@@ -20,7 +20,7 @@ from mathutils import Matrix, Vector
 from mathutils.bvhtree import BVHTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _bake import hemisphere  # noqa: E402
+from _bake import hemisphere, merge_part  # noqa: E402
 
 
 def out_dir():
@@ -30,11 +30,7 @@ def out_dir():
 def _merge(bm, part, material):
     for f in part.faces:
         f.material_index = material
-    scratch = bpy.data.meshes.new("scratch")
-    part.to_mesh(scratch)
-    part.free()
-    bm.from_mesh(scratch)
-    bpy.data.meshes.remove(scratch)
+    merge_part(bm, part)
 
 
 def _fresh():
